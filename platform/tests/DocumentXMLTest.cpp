@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "foundation/tests/ImpressionQt.h"
 #include "platform/DocumentXML.h"
 
 namespace {
