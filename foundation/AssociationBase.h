@@ -82,9 +82,7 @@ class TAssociation_BASE : public TObjetInterfacable {
 
   const K& CleA(int32_t pos) const { return FAssocs[std::size_t(FIndexParCle[std::size_t(pos)])].Cle; }
   const V& ValeurA(int32_t pos) const { return FAssocs[std::size_t(FIndexParCle[std::size_t(pos)])].Valeur; }
-  const V& ValeurInverseA(int32_t pos) const {
-    return FAssocs[std::size_t(FIndexParValeur[std::size_t(pos)])].Valeur;
-  }
+  const V& ValeurInverseA(int32_t pos) const { return FAssocs[std::size_t(FIndexParValeur[std::size_t(pos)])].Valeur; }
   bool ChercherCle(const K& cle, int32_t& pos) const;
   // Searches (key, value) over the key index, or (value, key) over the value index.
   bool ChercherPaire(bool parValeur, const K& cle, const V& valeur, int32_t& pos) const;

@@ -5,8 +5,7 @@
 TAssociationClasseClasse::TAssociationClasseClasse()
     : TAssociationClasseClasse_BASE(ClasseRacine(), true, false, false) {}
 
-TAssociationObjetClasse::TAssociationObjetClasse()
-    : TAssociationObjetClasse_BASE(ClasseRacine(), true, false, false) {}
+TAssociationObjetClasse::TAssociationObjetClasse() : TAssociationObjetClasse_BASE(ClasseRacine(), true, false, false) {}
 
 TAssociationCardinalCardinal::TAssociationCardinalCardinal(uint32_t valeurParDefaut, bool avecLookupInverse)
     : TAssociationCardinalCardinal_BASE(valeurParDefaut, true, false, avecLookupInverse) {}

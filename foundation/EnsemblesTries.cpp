@@ -81,7 +81,7 @@ template <class T>
 bool TypeEnsembleValeurs<T>::Remove(const T& x) {
   int32_t pos = 0;
   if (this->FCount == 0 || !FindPos(x, pos)) return false;
-  Delete(pos);
+  this->Delete(pos);
   return true;
 }
 
@@ -108,27 +108,8 @@ void TypeEnsembleValeurs<T>::Intersect(std::span<const T> valeurs) {
 }
 
 template <class T>
-T TypeEnsembleValeurs<T>::Delete(int32_t pos) {
-  pos = this->Normaliser(pos);
-  this->VerifierPosition(pos);
-  T resultat = this->Lire(pos);
-  this->RendrePrive();
-  this->FermerTrou(pos, 1);
-  return resultat;
-}
-
-template <class T>
-void TypeEnsembleValeurs<T>::Delete(int32_t debut, int32_t apresFin) {
-  debut = this->Normaliser(debut);
-  apresFin = this->NormaliserFin(apresFin);
-  if (debut >= apresFin) return;
-  if (debut < 0 || apresFin > this->FCount) LeverErreurEtendue();
-  this->RendrePrive();
-  this->FermerTrou(debut, apresFin - debut);
-}
-
-template <class T>
-std::vector<T> TypeEnsembleValeurs<T>::GetItems(int32_t debut, int32_t apresFin, const TypeMethodeFiltre& filtre) const {
+std::vector<T> TypeEnsembleValeurs<T>::GetItems(int32_t debut, int32_t apresFin,
+                                                const TypeMethodeFiltre& filtre) const {
   debut = this->Normaliser(debut);
   apresFin = this->NormaliserFin(apresFin);
   std::vector<T> choisis;

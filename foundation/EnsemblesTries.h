@@ -58,9 +58,6 @@ class TypeEnsembleValeurs : public TStockageValeurs<T> {
   void Intersect(std::span<const T> valeurs);
   void Intersect(std::initializer_list<T> valeurs) { Intersect(VueValeurs(valeurs)); }
 
-  T Delete(int32_t pos);
-  void Delete(int32_t debut, int32_t apresFin);
-
   // The elements of [debut, apresFin) that the filter keeps (all without one).
   std::vector<T> GetItems(int32_t debut, int32_t apresFin, const TypeMethodeFiltre& filtre = {}) const;
   std::vector<T> GetItems(const TypeMethodeFiltre& filtre = {}) const { return GetItems(0, 0, filtre); }
@@ -84,9 +81,7 @@ class TypeEnsembleValeurs : public TStockageValeurs<T> {
   static TypeEnsembleValeurs DifferenceSymetrique(const TypeEnsembleValeurs& a, const TypeEnsembleValeurs& b);
   static bool EstSousEnsemble(const TypeEnsembleValeurs& a, const TypeEnsembleValeurs& b);
 
-  friend bool operator==(const TypeEnsembleValeurs& a, const TypeEnsembleValeurs& b) {
-    return CompareTotal(a, b) == 0;
-  }
+  friend bool operator==(const TypeEnsembleValeurs& a, const TypeEnsembleValeurs& b) { return CompareTotal(a, b) == 0; }
   friend bool operator<=(const TypeEnsembleValeurs& a, const TypeEnsembleValeurs& b) { return EstSousEnsemble(a, b); }
   friend bool operator<(const TypeEnsembleValeurs& a, const TypeEnsembleValeurs& b) {
     return a.Count() < b.Count() && EstSousEnsemble(a, b);

@@ -33,9 +33,7 @@ void TypeListeValeurs<T>::SetItems(const std::vector<T>& source) {
 }
 
 template <class T>
-void TypeListeValeurs<T>::SetElement(int32_t n, const T& valeur)
-  requires std::same_as<T, QString>
-{
+void TypeListeValeurs<T>::SetElement(int32_t n, const T& valeur) requires std::same_as<T, QString> {
   n = this->Normaliser(n);
   this->VerifierPosition(n);
   const T copie = valeur;
@@ -108,26 +106,6 @@ void TypeListeValeurs<T>::AddNoDup(std::span<const T> valeurs) {
     while (curseur < existants.FCount && ComparerNaturel(existants.Lire(curseur), v) < 0) ++curseur;
     if (curseur == existants.FCount || !(existants.Lire(curseur) == v)) Append(v);
   }
-}
-
-template <class T>
-T TypeListeValeurs<T>::Delete(int32_t pos) {
-  pos = this->Normaliser(pos);
-  this->VerifierPosition(pos);
-  T resultat = this->Lire(pos);
-  this->RendrePrive();
-  this->FermerTrou(pos, 1);
-  return resultat;
-}
-
-template <class T>
-void TypeListeValeurs<T>::Delete(int32_t debut, int32_t apresFin) {
-  debut = this->Normaliser(debut);
-  apresFin = this->NormaliserFin(apresFin);
-  if (debut >= apresFin) return;
-  if (debut < 0 || apresFin > this->FCount) LeverErreurEtendue();
-  this->RendrePrive();
-  this->FermerTrou(debut, apresFin - debut);
 }
 
 template <class T>

@@ -34,8 +34,7 @@ class TypeListeValeurs : public TStockageValeurs<T> {
   void Assign(const TypeListeValeurs& liste);
   void SetItems(const std::vector<T>& source);
 
-  void SetElement(int32_t n, const T& valeur)
-    requires std::same_as<T, QString>;
+  void SetElement(int32_t n, const T& valeur) requires std::same_as<T, QString>;
 
   void Append(const T& x);
   void Append(std::span<const T> valeurs);
@@ -43,22 +42,17 @@ class TypeListeValeurs : public TStockageValeurs<T> {
   void Append(const TypeListeValeurs& liste);
   void Insert(int32_t pos, const T& x);
   void Insert(int32_t pos, std::span<const T> valeurs);
-  void Insert(int32_t pos, std::initializer_list<T> valeurs) {
-    Insert(pos, VueValeurs(valeurs));
-  }
+  void Insert(int32_t pos, std::initializer_list<T> valeurs) { Insert(pos, VueValeurs(valeurs)); }
   void Insert(int32_t pos, const TypeListeValeurs& liste);
   // Appends the values not in the list (as it was), in ascending natural order.
   void AddNoDup(std::span<const T> valeurs);
   void AddNoDup(std::initializer_list<T> valeurs) { AddNoDup(VueValeurs(valeurs)); }
 
-  T Delete(int32_t pos);
-  void Delete(int32_t debut, int32_t apresFin);
+  using Base::Delete;
   // Removes the items at strictly ascending positions; matching stops at the
   // first position that is not greater than the one before it.
   void Delete(std::span<const int32_t> positions);
-  void Delete(std::initializer_list<int32_t> positions) {
-    Delete(VueValeurs(positions));
-  }
+  void Delete(std::initializer_list<int32_t> positions) { Delete(VueValeurs(positions)); }
   int32_t RemoveOnce(const T& x, bool depuisFin = false);
   void RemoveEvery(std::span<const T> valeurs, bool depuisFin = false);
   void RemoveEvery(std::initializer_list<T> valeurs, bool depuisFin = false) {
@@ -75,9 +69,7 @@ class TypeListeValeurs : public TStockageValeurs<T> {
     return index >= 0;
   }
   bool IsEqual(std::span<const T> valeurs) const;
-  bool IsEqual(std::initializer_list<T> valeurs) const {
-    return IsEqual(VueValeurs(valeurs));
-  }
+  bool IsEqual(std::initializer_list<T> valeurs) const { return IsEqual(VueValeurs(valeurs)); }
 
   void MovePos(int32_t pos1, int32_t pos2);
   // Quicksort, not stable.
@@ -86,9 +78,7 @@ class TypeListeValeurs : public TStockageValeurs<T> {
   std::vector<int32_t> GetSort(const TypeMethodeComparaisonListe& comparer = {}) const;
   // The list becomes the items at the given positions, in that order.
   void ApplyIndex(std::span<const int32_t> positions);
-  void ApplyIndex(std::initializer_list<int32_t> positions) {
-    ApplyIndex(VueValeurs(positions));
-  }
+  void ApplyIndex(std::initializer_list<int32_t> positions) { ApplyIndex(VueValeurs(positions)); }
 
   friend bool operator==(const TypeListeValeurs& a, const TypeListeValeurs& b) { return a.EgaleA(b); }
   // A new list of a's items then b's (storage of exactly both counts).

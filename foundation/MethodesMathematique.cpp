@@ -81,8 +81,7 @@ F Arrondir(long double x, bool accepterArrondi) {
   if (drapeaux & FE_INVALID) throw EInvalidOp(ChargerChaine(ErreursCalcul_RS_OperationInvalide));
   if (drapeaux & FE_OVERFLOW) throw EOverflow(ChargerChaine(ErreursCalcul_RS_Debordement));
   if (drapeaux & FE_UNDERFLOW) throw EUnderflow(ChargerChaine(ErreursCalcul_RS_DebordementNegatif));
-  if ((drapeaux & FE_INEXACT) && !accepterArrondi)
-    throw EInvalidOp(ChargerChaine(ErreursCalcul_RS_OperationInvalide));
+  if ((drapeaux & FE_INEXACT) && !accepterArrondi) throw EInvalidOp(ChargerChaine(ErreursCalcul_RS_OperationInvalide));
   return resultat;
 }
 

@@ -56,6 +56,26 @@ T TStockageValeurs<T>::GetElement(int32_t n) const {
 }
 
 template <class T>
+T TStockageValeurs<T>::Delete(int32_t pos) {
+  pos = Normaliser(pos);
+  VerifierPosition(pos);
+  T resultat = Lire(pos);
+  RendrePrive();
+  FermerTrou(pos, 1);
+  return resultat;
+}
+
+template <class T>
+void TStockageValeurs<T>::Delete(int32_t debut, int32_t apresFin) {
+  debut = Normaliser(debut);
+  apresFin = NormaliserFin(apresFin);
+  if (debut >= apresFin) return;
+  if (debut < 0 || apresFin > FCount) LeverErreurEtendue();
+  RendrePrive();
+  FermerTrou(debut, apresFin - debut);
+}
+
+template <class T>
 void TStockageValeurs<T>::VerifierPosition(int32_t pos) const {
   if (pos < 0 || pos >= FCount) LeverErreurEtendue();
 }

@@ -63,7 +63,8 @@ class TStockageValeurs {
   // and tells whether it could; GetCurrent reads the item reached.
   class TIterateurRev {
    public:
-    TIterateurRev(std::shared_ptr<const TTableau> items, int32_t count) : FItems(std::move(items)), FIndexCourant(count) {}
+    TIterateurRev(std::shared_ptr<const TTableau> items, int32_t count)
+        : FItems(std::move(items)), FIndexCourant(count) {}
     TIterateurRev GetEnumerator() const { return *this; }
     bool MoveNext() {
       if (FIndexCourant == 0) return false;
@@ -116,6 +117,11 @@ class TStockageValeurs {
   // Item `n`, normalised.
   T GetElement(int32_t n) const;
   T operator[](int32_t n) const { return GetElement(n); }
+
+  // Removes and returns item `pos`, normalised.
+  T Delete(int32_t pos);
+  // Removes the items of [debut, apresFin), both normalised; nothing when empty.
+  void Delete(int32_t debut, int32_t apresFin);
 
   TIterateurFwd GetEnumerator() const { return TIterateurFwd(FItems, FCount); }
   TIterateurRev Rev() const { return TIterateurRev(FItems, FCount); }

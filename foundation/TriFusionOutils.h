@@ -31,8 +31,7 @@ void EmpilerSequence(TPileSequences& pile, int32_t debut, int32_t longueur);
 // stack, not owned), then heap blocks owned here.
 class TTamponFusion {
  public:
-  TTamponFusion(void* zoneInitiale, int32_t capaciteInitiale)
-      : FPointeur(zoneInitiale), FCapacite(capaciteInitiale) {}
+  TTamponFusion(void* zoneInitiale, int32_t capaciteInitiale) : FPointeur(zoneInitiale), FCapacite(capaciteInitiale) {}
   void* Pointeur() const { return FPointeur; }
   int32_t Capacite() const { return FCapacite; }
 

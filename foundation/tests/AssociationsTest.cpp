@@ -190,7 +190,7 @@ TEST_P(AssociationProprietaire, UnObjetRemplaceResteVivant) {
   EXPECT_EQ(detruits, 0);
   m->SetValeur(QStringLiteral("k"), nullptr);
   EXPECT_EQ(detruits, 1);  // the current one
-  ancien->Liberer();      // the replaced one is the caller's again
+  ancien->Liberer();       // the replaced one is the caller's again
   EXPECT_EQ(detruits, 2);
 }
 

@@ -71,8 +71,9 @@ TEST_F(BufferSocket, UneTrameEnTroisEcrituresEstLueEntiere) {
   const uint32_t longueur = uint32_t(corps.size());
   std::memcpy(trame.data(), &longueur, 4);
   trame.insert(trame.end(), corps.begin(), corps.end());
-  const std::vector<std::vector<uint8_t>> morceaux = {
-      {trame.begin(), trame.begin() + 3}, {trame.begin() + 3, trame.begin() + 2000}, {trame.begin() + 2000, trame.end()}};
+  const std::vector<std::vector<uint8_t>> morceaux = {{trame.begin(), trame.begin() + 3},
+                                                      {trame.begin() + 3, trame.begin() + 2000},
+                                                      {trame.begin() + 2000, trame.end()}};
 
   std::vector<uint8_t> lu;
   for (std::size_t i = 0; i < morceaux.size(); ++i) {

@@ -162,10 +162,8 @@ struct CasSuppressionPositions {
 
 TYPED_TEST(ListeTypee, SuppressionDePositionsCroissantes) {
   const CasSuppressionPositions cas[] = {
-      {{1, 3}, {0, 2, 4}},
-      {{3, 1}, {0, 1, 2, 4}},  // the 1 is never matched
-      {{}, {0, 1, 2, 3, 4}},
-      {{0, 0, 2}, {1, 2, 3, 4}},  // a repeat stops the matching
+      {{1, 3}, {0, 2, 4}},    {{3, 1}, {0, 1, 2, 4}},     // the 1 is never matched
+      {{}, {0, 1, 2, 3, 4}},  {{0, 0, 2}, {1, 2, 3, 4}},  // a repeat stops the matching
       {{4, 9}, {0, 1, 2, 3}},
   };
   for (const auto& c : cas) {
@@ -302,7 +300,8 @@ TYPED_TEST(ListeTypee, UnComparateurIncoherentNeSortPasDeLaListe) {
   l.SortInPlace([](const TypeParam&, const TypeParam&) { return -1; });
   l.SortInPlace([](const TypeParam&, const TypeParam&) { return 1; });
   auto tries = l.Items();
-  std::sort(tries.begin(), tries.end(), [](const TypeParam& a, const TypeParam& b) { return ComparerNaturel(a, b) < 0; });
+  std::sort(tries.begin(), tries.end(),
+            [](const TypeParam& a, const TypeParam& b) { return ComparerNaturel(a, b) < 0; });
   EXPECT_EQ(tries, Vals<TypeParam>({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));  // nothing lost or duplicated
 }
 

@@ -48,11 +48,9 @@ TEST(MethodesMathematique, IncrementSansDebordement16EtDebordeSurAjout) {
     bool reponseAjout;
   };
   const Cas cas[] = {
-      {32760, 10, 32767, false, 32767, false},
-      {-32760, -10, -32766, true, -32766, true},
+      {32760, 10, 32767, false, 32767, false},     {-32760, -10, -32766, true, -32766, true},
       {32767, -32767, 32767, false, -32767, true},  // an infinite increment wins only in DebordeSurAjout
-      {-32767, 4, -32767, true, -32767, true},
-      {100, -32767, -32767, true, -32767, true},
+      {-32767, 4, -32767, true, -32767, true},     {100, -32767, -32767, true, -32767, true},
       {100, 23, 123, false, 123, false},
   };
   for (const auto& c : cas) {
@@ -69,15 +67,22 @@ TEST(MethodesMathematique, ProduitSansDebordement) {
   struct Cas {
     int32_t a, b, produit;
   };
-  const Cas cas[] = {{65536, 65536, Inf},      {-65536, 65536, -Inf}, {-65536, -65536, Inf}, {0, Inf, 0},
-                     {Inf, 0, 0},              {46340, 46340, 2147395600}, {-7, 6, -42},    {Inf, 1, Inf},
-                     {-2147483647 - 1, 0, 0}, {1, -2147483646, -2147483646}};
+  const Cas cas[] = {{65536, 65536, Inf},
+                     {-65536, 65536, -Inf},
+                     {-65536, -65536, Inf},
+                     {0, Inf, 0},
+                     {Inf, 0, 0},
+                     {46340, 46340, 2147395600},
+                     {-7, 6, -42},
+                     {Inf, 1, Inf},
+                     {-2147483647 - 1, 0, 0},
+                     {1, -2147483646, -2147483646}};
   for (const auto& c : cas) EXPECT_EQ(M::ProduitSansDebordement(c.a, c.b), c.produit) << c.a << " * " << c.b;
 }
 
 TEST(MethodesMathematique, Pourcentage) {
-  EXPECT_EQ(M::PourcentageValeur(50, 3, 100), 1);     // 1.5 truncated
-  EXPECT_EQ(M::PourcentageValeur(-50, 3, 100), -1);   // toward zero
+  EXPECT_EQ(M::PourcentageValeur(50, 3, 100), 1);                                   // 1.5 truncated
+  EXPECT_EQ(M::PourcentageValeur(-50, 3, 100), -1);                                 // toward zero
   EXPECT_EQ(M::PourcentageValeur(2000000000, 2000000000, 2000000000), 2000000000);  // no intermediate overflow
   EXPECT_EQ(M::PourcentageValeur(2000000000, 3, 1), Inf);
   EXPECT_EQ(M::PourcentageValeur(-2000000000, 3, 1), -Inf);
@@ -85,9 +90,20 @@ TEST(MethodesMathematique, Pourcentage) {
 }
 
 TEST(MethodesMathematique, NombresPremiers) {
-  const std::pair<uint32_t, bool> cas[] = {{0, false}, {1, false},  {2, true},   {3, true},   {4, false},
-                                           {5, true},  {9, false},  {25, false}, {49, false}, {97, true},
-                                           {121, false}, {4294967291u, true}, {4294967295u, false}, {65521u * 65521u, false}};
+  const std::pair<uint32_t, bool> cas[] = {{0, false},
+                                           {1, false},
+                                           {2, true},
+                                           {3, true},
+                                           {4, false},
+                                           {5, true},
+                                           {9, false},
+                                           {25, false},
+                                           {49, false},
+                                           {97, true},
+                                           {121, false},
+                                           {4294967291u, true},
+                                           {4294967295u, false},
+                                           {65521u * 65521u, false}};
   for (const auto& [n, premier] : cas) EXPECT_EQ(M::EstNombrePremier(n), premier) << n;
 }
 
@@ -97,9 +113,9 @@ TEST(MethodesMathematique, PartieEntiereEtArrondis) {
     int32_t defaut, proche, exces;
   };
   const Cas cas[] = {
-      {-2.5, -3, -2, -2},       {2.5, 2, 3, 3},         {2.9999999999, 2, 3, 3}, {2.1, 2, 2, 3},
-      {3e9, Inf, Inf, Inf},     {-3e9, -Inf, -Inf, -Inf}, {0.0, 0, 0, 0},        {-0.0000001, -1, 0, 0},
-      {2147483646.5, 2147483646, Inf, Inf},
+      {-2.5, -3, -2, -2}, {2.5, 2, 3, 3},         {2.9999999999, 2, 3, 3},
+      {2.1, 2, 2, 3},     {3e9, Inf, Inf, Inf},   {-3e9, -Inf, -Inf, -Inf},
+      {0.0, 0, 0, 0},     {-0.0000001, -1, 0, 0}, {2147483646.5, 2147483646, Inf, Inf},
   };
   for (const auto& c : cas) {
     EXPECT_EQ(M::PartieEntiere(c.reel), c.defaut) << c.reel;
@@ -144,8 +160,8 @@ TEST(MethodesMathematique, DivisionParDefaut) {
   struct Cas {
     int32_t num, denom, div, mod;
   };
-  const Cas cas[] = {{-7, 2, -4, 1}, {7, 2, 3, 1}, {-8, 2, -4, 0}, {0, 5, 0, 0}, {-1, 7, -1, 6},
-                     {-2147483647 - 1, 3, -715827883, 1}};
+  const Cas cas[] = {{-7, 2, -4, 1}, {7, 2, 3, 1},   {-8, 2, -4, 0},
+                     {0, 5, 0, 0},   {-1, 7, -1, 6}, {-2147483647 - 1, 3, -715827883, 1}};
   for (const auto& c : cas) {
     EXPECT_EQ(M::DivExact(c.num, c.denom), c.div) << c.num << " / " << c.denom;
     int32_t div = 0, mod = 0;

@@ -44,7 +44,8 @@ TEST(TriFusionOutils, ErreursDesBornesEtDuContrat) {
     int32_t longueur, depuis, jusqua;
     const char* message;
   };
-  const Cas cas[] = {{10, 5, 4, "fromIndex > toIndex"}, {10, -1, 4, "fromIndex < 0"}, {10, 0, 11, "toIndex > arrayLen"}};
+  const Cas cas[] = {
+      {10, 5, 4, "fromIndex > toIndex"}, {10, -1, 4, "fromIndex < 0"}, {10, 0, 11, "toIndex > arrayLen"}};
   for (const auto& c : cas) {
     try {
       VerifierBornesTri(c.longueur, c.depuis, c.jusqua);
