@@ -70,6 +70,13 @@ R Crc(const std::array<R, N>& table, const void* tampon, std::size_t taille) {
   return crc;
 }
 
+int32_t PartieEntiereEtendue(long double reel) {
+  if (std::isnan(reel)) throw EInvalidOp(ChargerChaine(ErreursCalcul_RS_OperationInvalide));
+  if (reel > TMethodesMathematique::PlusInfini) return TMethodesMathematique::PlusInfini;
+  if (reel < TMethodesMathematique::MoinsInfini) return TMethodesMathematique::MoinsInfini;
+  return int32_t(std::floor(reel));
+}
+
 template <class F>
 F Arrondir(long double x, bool accepterArrondi) {
   std::fenv_t environnement;
@@ -125,23 +132,18 @@ bool TMethodesMathematique::EstNombrePremier(uint32_t nombre) {
   return true;
 }
 
-int32_t TMethodesMathematique::PartieEntiere(double reel) {
-  if (std::isnan(reel)) throw EInvalidOp(ChargerChaine(ErreursCalcul_RS_OperationInvalide));
-  if (reel > PlusInfini) return PlusInfini;
-  if (reel < MoinsInfini) return MoinsInfini;
-  return int32_t(std::floor(reel));
-}
+int32_t TMethodesMathematique::PartieEntiere(double reel) { return PartieEntiereEtendue(reel); }
 
 int32_t TMethodesMathematique::ReelEnEntier(double reel, TypeArrondi arrondi) {
   switch (arrondi) {
     case TypeArrondi::ArrondiParDefaut:
-      return PartieEntiere(reel);
+      return PartieEntiereEtendue(reel);
     case TypeArrondi::ArrondiAuPlusProche:
-      return PartieEntiere(reel + 0.5);
+      return PartieEntiereEtendue((long double)reel + 0.5L);  // the sum kept exact
     case TypeArrondi::ArrondiParExces:
-      return -PartieEntiere(-reel);
+      return -PartieEntiereEtendue(-(long double)reel);
   }
-  return PartieEntiere(reel);
+  return PartieEntiereEtendue(reel);
 }
 
 double TMethodesMathematique::EntierEnReel(int32_t entier) {

@@ -123,6 +123,7 @@ TEST(MethodesMathematique, PartieEntiereEtArrondis) {
     EXPECT_EQ(M::ReelEnEntier(c.reel, TypeArrondi::ArrondiAuPlusProche), c.proche) << c.reel;
     EXPECT_EQ(M::ReelEnEntier(c.reel, TypeArrondi::ArrondiParExces), c.exces) << c.reel;
   }
+  EXPECT_EQ(M::ReelEnEntier(0.49999999999999994, TypeArrondi::ArrondiAuPlusProche), 0);  // below a half
   EXPECT_THROW(M::PartieEntiere(std::nan("")), EInvalidOp);
   EXPECT_EQ(M::EntierEnReel(Inf), std::numeric_limits<double>::infinity());
   EXPECT_EQ(M::EntierEnReel(-Inf), -std::numeric_limits<double>::infinity());
