@@ -10,6 +10,7 @@
 // Without a comparison method the natural order applies (OrdreNaturel.h).
 // One thread at a time.
 
+#include <concepts>
 #include <functional>
 #include <initializer_list>
 #include <span>
