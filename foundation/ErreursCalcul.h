@@ -1,9 +1,8 @@
 #pragma once
 // Range and floating-point errors.
 //
-// ERangeError is raised by the value containers for a position outside them
-// (it is also an EListError, so code that catches container misuse sees it);
-// the EMathError family by the conversions that watch the floating-point
+// ERangeError (in Exceptions.h) is raised by the value containers for a
+// position outside them; the EMathError family by the conversions that watch the floating-point
 // flags. Their texts are resource strings.
 
 #include "foundation/ChainesRessource.h"
@@ -14,12 +13,6 @@ RESOURCESTRING(ErreursCalcul_RS_OperationInvalide, "Opération en virgule flotta
 RESOURCESTRING(ErreursCalcul_RS_Debordement, "Débordement de virgule flottante");
 RESOURCESTRING(ErreursCalcul_RS_DebordementNegatif, "Débordement négatif de virgule flottante");
 RESOURCESTRING(ErreursCalcul_RS_DivisionParZero, "Division par zéro");
-
-class ERangeError : public TExceptionDerivee<ERangeError, EListError> {
- public:
-  using TExceptionDerivee::TExceptionDerivee;
-  static constexpr const char* NomClasse = "ERangeError";
-};
 
 class EDivByZero : public TExceptionDerivee<EDivByZero, Exception> {
  public:

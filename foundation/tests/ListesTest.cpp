@@ -135,7 +135,7 @@ TYPED_TEST(ListeTypee, AccesIndexeNormaliseEtBorne) {
     try {
       l.GetElement(n);
       ADD_FAILURE() << n;
-    } catch (const EListError& e) {
+    } catch (const ERangeError& e) {
       EXPECT_STREQ(e.ClassName(), "ERangeError");
       EXPECT_EQ(e.Message(), QStringLiteral("Erreur de vérification d'étendue"));
     }
