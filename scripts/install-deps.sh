@@ -8,8 +8,10 @@ packages=(
   g++ cmake ninja-build ccache pkg-config
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
-  # libraries
-  qt6-base-dev libssl-dev
+  # libraries (one a line)
+  qt6-base-dev
+  libxml2-dev
+  libssl-dev
 )
 
 missing=()
