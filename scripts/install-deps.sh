@@ -12,6 +12,8 @@ packages=(
   qt6-base-dev
   libxml2-dev
   libssl-dev
+  # browser for the journal page test
+  chromium
 )
 
 missing=()
