@@ -18,9 +18,9 @@
 
 #include "foundation/MagasinRegistre.h"
 
-enum TypeRegistreAlternatif { RA_Defaut, RA_Registre32, RA_Registre64 };
+enum TypeRegistreAlternatif : int { RA_Defaut, RA_Registre32, RA_Registre64 };
 // Machine then user (the user's value wins when present), or the reverse.
-enum TypeOrdreLectureClefs { OLC_MachineUser, OLC_UserMachine };
+enum TypeOrdreLectureClefs : int { OLC_MachineUser, OLC_UserMachine };
 
 // The access flag that the original adds for a view: 0, 0x200 or 0x100.
 uint32_t DrapeauAccesVue(TypeRegistreAlternatif vue);

@@ -103,7 +103,7 @@ struct IIndentInterface : IInterface {
   using Parent = IInterface;
 };
 
-enum TypeIndentStyle { indArrow, indXML, indYAML };
+enum TypeIndentStyle : int { indArrow, indXML, indYAML };
 
 class TDbgIndenter : public TBaseDbgLogger {
  public:

@@ -29,7 +29,7 @@ struct TypePlacementFenetre {
 };
 
 // The position modes of a form, numbered as the original's.
-enum TypePositionFiche {
+enum TypePositionFiche : int {
   poDesigned = 0,
   poDefault = 1,
   poDefaultPosOnly = 2,

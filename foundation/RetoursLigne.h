@@ -4,7 +4,7 @@
 
 #include <QString>
 
-enum TypeStyleRetourLigne { tlbsLF = 0, tlbsCRLF = 1 };
+enum TypeStyleRetourLigne : int { tlbsLF = 0, tlbsCRLF = 1 };
 
 inline constexpr TypeStyleRetourLigne StyleRetourLigneParDefaut = tlbsCRLF;
 
