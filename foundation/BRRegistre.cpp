@@ -15,9 +15,12 @@ RESOURCESTRING(BRRegistre_RS_EchecSuppression, "RegDeleteValue failed for path \
 
 uint32_t DrapeauAccesVue(TypeRegistreAlternatif vue) {
   switch (vue) {
-    case RA_Registre32: return 0x200;
-    case RA_Registre64: return 0x100;
-    default: return 0;
+    case RA_Registre32:
+      return 0x200;
+    case RA_Registre64:
+      return 0x100;
+    default:
+      return 0;
   }
 }
 
@@ -53,8 +56,7 @@ int32_t TRegistre::LireInt(TypeRuche ruche, const QString& chemin, const QString
   return int32_t(valeur.Entier);
 }
 
-QStringList& TRegistre::LireMultiStr(TypeRuche ruche, const QString& chemin, const QString& nom,
-                                     QStringList& liste) {
+QStringList& TRegistre::LireMultiStr(TypeRuche ruche, const QString& chemin, const QString& nom, QStringList& liste) {
   Effacer();
   if (!OuvrirPourLire(ruche, chemin)) return liste;
   TValeurRegistre valeur;

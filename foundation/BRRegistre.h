@@ -29,7 +29,8 @@ class TRegistre : public TErreurRegistre {
  public:
   QString Chemin;  // the key path of the operations without an explicit path
 
-  QString LireMachineClefStr(const QString& NomCle, const QString& Valeur, TypeRegistreAlternatif aAlternate = RA_Defaut);
+  QString LireMachineClefStr(const QString& NomCle, const QString& Valeur,
+                             TypeRegistreAlternatif aAlternate = RA_Defaut);
   QString LireUserClefStr(const QString& NomCle, const QString& Valeur, TypeRegistreAlternatif aAlternate = RA_Defaut);
   int32_t LireMachineClefInt(const QString& NomCle, int32_t Valeur, TypeRegistreAlternatif aAlternate = RA_Defaut);
   int32_t LireUserClefInt(const QString& NomCle, int32_t Valeur, TypeRegistreAlternatif aAlternate = RA_Defaut);
@@ -43,7 +44,8 @@ class TRegistre : public TErreurRegistre {
   QString LireUserClef(const QString& Path, const QString& NomCle, TypeRegistreAlternatif aAlternate = RA_Defaut);
 
   // Each answers !Erreur().
-  bool EcrireMachineClefStr(const QString& NomCle, const QString& Valeur, TypeRegistreAlternatif aAlternate = RA_Defaut);
+  bool EcrireMachineClefStr(const QString& NomCle, const QString& Valeur,
+                            TypeRegistreAlternatif aAlternate = RA_Defaut);
   bool EcrireUserClefStr(const QString& NomCle, const QString& Valeur, TypeRegistreAlternatif aAlternate = RA_Defaut);
   bool EcrireMachineClefInt(const QString& NomCle, int32_t Valeur, TypeRegistreAlternatif aAlternate = RA_Defaut);
   bool EcrireUserClefInt(const QString& NomCle, int32_t Valeur, TypeRegistreAlternatif aAlternate = RA_Defaut);

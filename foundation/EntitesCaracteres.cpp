@@ -40,8 +40,8 @@ TEntiteLue LireEntite(const QString& chaine, qsizetype debut) {
     const QStringView chiffres = QStringView(chaine).mid(debut + 2, e.Fin - debut - 2);
     e.Code = CodeNumerique(chiffres);
     if (e.Code < 0)
-      throw EConvertError(Format(ChargerChaine(EntitesCaracteres_RS_EntiteInvalide),
-                                 {chiffres.toString(), chaine, int(debut + 1)}));
+      throw EConvertError(
+          Format(ChargerChaine(EntitesCaracteres_RS_EntiteInvalide), {chiffres.toString(), chaine, int(debut + 1)}));
   }
   return e;
 }
@@ -104,8 +104,10 @@ QString TEntitesSgml::RemplacerCodesEntitesParNoms(const QString& chaine) const 
     out += QStringView(chaine).mid(i, amp - i);
     const TEntiteLue e = LireEntite(chaine, amp);
     const auto nom = FDict.constFind(uint32_t(e.Code));
-    if (nom != FDict.cend()) out += *nom;
-    else out += QStringView(chaine).mid(amp, e.Fin - amp + 1);
+    if (nom != FDict.cend())
+      out += *nom;
+    else
+      out += QStringView(chaine).mid(amp, e.Fin - amp + 1);
     i = e.Fin + 1;
   }
   out += QStringView(chaine).mid(i);

@@ -48,8 +48,7 @@ class TEntitesXml : public TEntitesSgml {
 // `garderAscii`, entities of codes below 128 stay encoded, named when they have a name.
 QString RemplacerEntitesParCaracteres(const QString& chaine, const TEntitesSgml& entites, bool garderAscii);
 // Each character that `encodage` cannot represent becomes its entity.
-QString RemplacerCaracteresNonEncodables(const QString& chaine, const PEncodage& encodage,
-                                         const TEntitesSgml& entites);
+QString RemplacerCaracteresNonEncodables(const QString& chaine, const PEncodage& encodage, const TEntitesSgml& entites);
 
 // "&", "<", ">" and, when asked, the double quote, as entities.
 QString EchapperCaracteresHtml(const QString& chaine, bool avecGuillemets);

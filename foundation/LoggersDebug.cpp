@@ -92,9 +92,15 @@ class TIndentObject final : public TImplemente<TObjetInterfacable, IIndentInterf
 
 IPtr<IIndentInterface> TDbgIndenter::push(const QString& aStr) {
   switch (FIndentStyle) {
-    case indArrow: ad(FIndentStr + QStringLiteral("--> ") + aStr); break;
-    case indXML: ad(FIndentStr + QStringLiteral("<node name=\"") + aStr + QStringLiteral("\">")); break;
-    case indYAML: ad(FIndentStr + aStr); break;
+    case indArrow:
+      ad(FIndentStr + QStringLiteral("--> ") + aStr);
+      break;
+    case indXML:
+      ad(FIndentStr + QStringLiteral("<node name=\"") + aStr + QStringLiteral("\">"));
+      break;
+    case indYAML:
+      ad(FIndentStr + aStr);
+      break;
   }
   adln();
   FIndentStr += QLatin1String("  ");
@@ -107,21 +113,28 @@ void TDbgIndenter::FermerBloc() {
   FIndentStr.chop(2);
   const QString nom = FBlockNames.last();
   switch (FIndentStyle) {
-    case indArrow: ad(FIndentStr + QStringLiteral("<-- ") + nom).adln(); break;
-    case indXML: ad(FIndentStr + QStringLiteral("</node> <!-- ") + nom + QStringLiteral(" -->")).adln(); break;
-    case indYAML: break;
+    case indArrow:
+      ad(FIndentStr + QStringLiteral("<-- ") + nom).adln();
+      break;
+    case indXML:
+      ad(FIndentStr + QStringLiteral("</node> <!-- ") + nom + QStringLiteral(" -->")).adln();
+      break;
+    case indYAML:
+      break;
   }
   FBlockNames.removeLast();
 }
 
 TLogger& TDbgIndenter::log(const QString& aStr) {
   switch (FIndentStyle) {
-    case indArrow: return ad(FIndentStr + QStringLiteral("*** ") + aStr);
+    case indArrow:
+      return ad(FIndentStr + QStringLiteral("*** ") + aStr);
     case indXML:
       ad(FIndentStr + QStringLiteral("<log val=\"") + aStr);
       FDbgStorage->SetLineEnd(QStringLiteral("\"/>"));
       return *this;
-    case indYAML: return ad(FIndentStr + QStringLiteral("log : ") + aStr);
+    case indYAML:
+      return ad(FIndentStr + QStringLiteral("log : ") + aStr);
   }
   return *this;
 }
@@ -134,9 +147,7 @@ IPtr<IIndentInterface> TDbgTagLogger::push(const void* AKey, const QString& aStr
   return isTagged(AKey) ? push(aStr) : nullptr;
 }
 
-TLogger& TDbgTagLogger::log(const void* AKey, const QString& aStr) {
-  return isTagged(AKey) ? log(aStr) : NilLogger();
-}
+TLogger& TDbgTagLogger::log(const void* AKey, const QString& aStr) { return isTagged(AKey) ? log(aStr) : NilLogger(); }
 
 TLogger& TDbgTagLogger::logln(const void* AKey, const QString& aStr) {
   return isTagged(AKey) ? logln(aStr) : NilLogger();

@@ -41,10 +41,7 @@ class TLogger {
   TLogger& ad(double valeur);
   TLogger& ad(bool valeur);
   template <std::integral T>
-    requires(!std::same_as<T, bool>)
-  TLogger& ad(T valeur) {
-    return ad(QString::number(valeur));
-  }
+  requires(!std::same_as<T, bool>) TLogger& ad(T valeur) { return ad(QString::number(valeur)); }
 
   TLogger& ad_();
   template <class T>

@@ -44,13 +44,13 @@ struct TValeurRegistre {
 
 namespace CodeRegistre {
 inline constexpr int Succes = 0;
-inline constexpr int Introuvable = 2;        // key or value absent
-inline constexpr int AccesRefuse = 5;        // the hive cannot be written
-inline constexpr int NonDisponible = 21;     // no store installed
+inline constexpr int Introuvable = 2;          // key or value absent
+inline constexpr int AccesRefuse = 5;          // the hive cannot be written
+inline constexpr int NonDisponible = 21;       // no store installed
 inline constexpr int ParametreIncorrect = 87;  // a name or a value beyond the limits
 inline constexpr int RucheEndommagee = 1009;   // the hive's file cannot be read; it is left untouched
 inline constexpr int ErreurEntreeSortie = 1016;
-inline constexpr int TypeNonGere = 1630;     // the value has another type than the one asked for
+inline constexpr int TypeNonGere = 1630;  // the value has another type than the one asked for
 }  // namespace CodeRegistre
 
 // Limits of every store.

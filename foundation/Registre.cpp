@@ -46,8 +46,7 @@ bool LireSession(const QString& nom, QString& valeur) {
   const QString chemin = CheminSession();
   const bool machineDAbord = MagasinRegistreCourant().PeutEcrire(TypeRuche::Machine);
   valeur = machineDAbord ? registre->LireClef(chemin, nom) : registre->LireUserClef(chemin, nom);
-  if (valeur.isEmpty())
-    valeur = machineDAbord ? registre->LireUserClef(chemin, nom) : registre->LireClef(chemin, nom);
+  if (valeur.isEmpty()) valeur = machineDAbord ? registre->LireUserClef(chemin, nom) : registre->LireClef(chemin, nom);
   return !registre->Erreur();
 }
 
@@ -102,8 +101,7 @@ bool EcrireValeurSession(const QString& nom, const QString& valeur) {
   TRegistreSimple* registre = Etat().Registre.get();
   if (!registre) return false;
   const QString chemin = CheminSession();
-  if (MagasinRegistreCourant().PeutEcrire(TypeRuche::Machine) && registre->EcrireClef(chemin, nom, valeur))
-    return true;
+  if (MagasinRegistreCourant().PeutEcrire(TypeRuche::Machine) && registre->EcrireClef(chemin, nom, valeur)) return true;
   return registre->EcrireUserClef(chemin, nom, valeur);
 }
 
@@ -151,8 +149,7 @@ void EnregistrerPositionFenetre(IFenetrePlacable& fenetre, const QStringList& so
   TRegistreSimple* registre = RegistreApplication();
   TypePlacementFenetre placement;
   if (!registre || !fenetre.LirePlacement(placement)) return;
-  registre->EcrireUserClef(CheminFenetres(sousCles), fenetre.NomClasseFenetre() + suffixe,
-                           PlacementEnTexte(placement));
+  registre->EcrireUserClef(CheminFenetres(sousCles), fenetre.NomClasseFenetre() + suffixe, PlacementEnTexte(placement));
 }
 
 bool RestaurerPositionFenetre(IFenetrePlacable& fenetre, TypePositionFiche position, const QStringList& sousCles,

@@ -34,7 +34,9 @@ bool TRegistreSimple::Ecrire(TypeRuche ruche, const QString& chemin, const QStri
   return !Erreur();
 }
 
-QString TRegistreSimple::LireClef(const QString& Path, const QString& Key) { return Lire(TypeRuche::Machine, Path, Key); }
+QString TRegistreSimple::LireClef(const QString& Path, const QString& Key) {
+  return Lire(TypeRuche::Machine, Path, Key);
+}
 QString TRegistreSimple::LireUserClef(const QString& Path, const QString& Key) {
   return Lire(TypeRuche::Utilisateur, Path, Key);
 }

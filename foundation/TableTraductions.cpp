@@ -8,8 +8,7 @@ size_t qHash(const TypeCleParIdRessourceEtModule& cle, size_t seed) noexcept {
   return qHashMulti(seed, cle.IdRessource, quintptr(cle.Module));
 }
 
-void TTableTraductions::VerifierPaireLibre(const TypeCleParIdRessourceEtModule& paire,
-                                           const TTraduction* sauf) const {
+void TTableTraductions::VerifierPaireLibre(const TypeCleParIdRessourceEtModule& paire, const TTraduction* sauf) const {
   const TTraduction* tenant = FDictParIdRessource.value(paire, nullptr);
   if (tenant && tenant != sauf)
     throw EListError(Format(QStringLiteral("Traduction en double pour la ressource %d du module %x (%s)"),

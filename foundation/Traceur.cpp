@@ -1,9 +1,10 @@
 #include "foundation/Traceur.h"
 
-#include <QBuffer>
-#include <QFile>
 #include <fcntl.h>
 #include <unistd.h>
+
+#include <QBuffer>
+#include <QFile>
 
 #include "foundation/DateTime.h"
 #include "foundation/ValeursSecretes.h"

@@ -24,9 +24,9 @@ QStringList Mots(const QString& nom) {
       continue;
     }
     // "MotDePasse": a capital after a small letter; "AESKey": a capital before a small one.
-    const bool hausse = c.isUpper() && i > 0 &&
-                        (texte[i - 1].isLower() ||
-                         (texte[i - 1].isUpper() && i + 1 < texte.size() && texte[i + 1].isLower()));
+    const bool hausse =
+        c.isUpper() && i > 0 &&
+        (texte[i - 1].isLower() || (texte[i - 1].isUpper() && i + 1 < texte.size() && texte[i + 1].isLower()));
     if (hausse && !mot.isEmpty()) mots.append(std::exchange(mot, QString()));
     mot += c.toLower();
   }

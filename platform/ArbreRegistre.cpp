@@ -14,18 +14,10 @@ auto ChercherParNom(V& liste, const QString& nom) -> decltype(&*liste.begin()) {
 }
 }  // namespace
 
-TCleRegistre* TCleRegistre::SousCle(const QString& nom) {
-  return ChercherParNom(SousCles, nom);
-}
-const TCleRegistre* TCleRegistre::SousCle(const QString& nom) const {
-  return ChercherParNom(SousCles, nom);
-}
-TValeurNommee* TCleRegistre::Valeur(const QString& nom) {
-  return ChercherParNom(Valeurs, nom);
-}
-const TValeurNommee* TCleRegistre::Valeur(const QString& nom) const {
-  return ChercherParNom(Valeurs, nom);
-}
+TCleRegistre* TCleRegistre::SousCle(const QString& nom) { return ChercherParNom(SousCles, nom); }
+const TCleRegistre* TCleRegistre::SousCle(const QString& nom) const { return ChercherParNom(SousCles, nom); }
+TValeurNommee* TCleRegistre::Valeur(const QString& nom) { return ChercherParNom(Valeurs, nom); }
+const TValeurNommee* TCleRegistre::Valeur(const QString& nom) const { return ChercherParNom(Valeurs, nom); }
 
 const TCleRegistre* TCleRegistre::Trouver(const QStringList& composants) const {
   const TCleRegistre* cle = this;
@@ -64,7 +56,8 @@ bool TCleRegistre::DefinirValeur(const QString& nom, const TValeurRegistre& vale
 }
 
 bool TCleRegistre::SupprimerValeur(const QString& nom) {
-  const auto it = std::find_if(Valeurs.begin(), Valeurs.end(), [&](const auto& v) { return MemeNomRegistre(v.Nom, nom); });
+  const auto it =
+      std::find_if(Valeurs.begin(), Valeurs.end(), [&](const auto& v) { return MemeNomRegistre(v.Nom, nom); });
   if (it == Valeurs.end()) return false;
   Valeurs.erase(it);
   return true;

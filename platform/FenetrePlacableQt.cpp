@@ -4,7 +4,9 @@
 #include <QScreen>
 
 namespace {
-TypeRectangle VersRectangle(const QRect& r) { return TypeRectangle{r.x(), r.y(), r.x() + r.width(), r.y() + r.height()}; }
+TypeRectangle VersRectangle(const QRect& r) {
+  return TypeRectangle{r.x(), r.y(), r.x() + r.width(), r.y() + r.height()};
+}
 QRect VersQRect(const TypeRectangle& r) { return QRect(r.Gauche, r.Haut, r.Largeur(), r.Hauteur()); }
 }  // namespace
 

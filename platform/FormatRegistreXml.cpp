@@ -48,8 +48,8 @@ bool EstTexteXml(const QString& s) {
 QString EnBase64(const QString& s) { return QString::fromLatin1(TEncodage::Unicode()->GetBytes(s).toBase64()); }
 
 bool DepuisBase64(QStringView texte, QString& s) {
-  const auto resultat =
-      QByteArray::fromBase64Encoding(texte.toLatin1(), QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
+  const auto resultat = QByteArray::fromBase64Encoding(
+      texte.toLatin1(), QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
   if (!resultat || resultat.decoded.size() % 2) return false;
   s = TEncodage::Unicode()->GetString(resultat.decoded);
   return true;
@@ -58,8 +58,10 @@ bool DepuisBase64(QStringView texte, QString& s) {
 // ---- writing
 
 void EcrireNom(QXmlStreamWriter& w, const QString& nom) {
-  if (EstTexteXml(nom)) w.writeAttribute(QStringLiteral("nom"), nom);
-  else w.writeAttribute(QStringLiteral("nom64"), EnBase64(nom));
+  if (EstTexteXml(nom))
+    w.writeAttribute(QStringLiteral("nom"), nom);
+  else
+    w.writeAttribute(QStringLiteral("nom64"), EnBase64(nom));
 }
 
 // The text of the current element (its attributes still open).
@@ -157,7 +159,8 @@ class TLecteurRuche {
 
   bool LireNom(int longueurMax, QString& nom) {
     const QXmlStreamAttributes a = r.attributes();
-    if (a.hasAttribute(QStringLiteral("nom"))) nom = a.value(QStringLiteral("nom")).toString();
+    if (a.hasAttribute(QStringLiteral("nom")))
+      nom = a.value(QStringLiteral("nom")).toString();
     else if (!a.hasAttribute(QStringLiteral("nom64")) || !DepuisBase64(a.value(QStringLiteral("nom64")), nom))
       return Echec(QStringLiteral("nom absent ou illisible"));
     if (nom.size() > longueurMax) return Echec(QStringLiteral("nom trop long"));

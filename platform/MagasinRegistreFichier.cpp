@@ -1,14 +1,15 @@
 #include "platform/MagasinRegistreFichier.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QtGlobal>
 #include <cerrno>
 #include <cstdlib>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/ArbreRegistre.h"
 #include "platform/FormatRegistreXml.h"
@@ -43,8 +44,10 @@ int CodeDepuisErrno(int erreur) {
     case ENOENT:
     case EEXIST:
     case ELOOP:
-    case ENAMETOOLONG: return CodeRegistre::AccesRefuse;
-    default: return CodeRegistre::ErreurEntreeSortie;
+    case ENAMETOOLONG:
+      return CodeRegistre::AccesRefuse;
+    default:
+      return CodeRegistre::ErreurEntreeSortie;
   }
 }
 
@@ -218,13 +221,19 @@ TMagasinRegistreFichier::TRuche& TMagasinRegistreFichier::Ruche(TypeRuche ruche)
 
 QString TMagasinRegistreFichier::FichierRuche(TypeRuche ruche) const { return Ruche(ruche).Fichier; }
 
-int TMagasinRegistreFichier::OuvrirCle(TypeRuche ruche, const QString& chemin) {
+template <class F>
+int TMagasinRegistreFichier::Consulter(TypeRuche ruche, const QString& chemin, F&& lire) {
   QStringList c;
   if (!DecouperCheminRegistre(chemin, c)) return CodeRegistre::ParametreIncorrect;
   const std::lock_guard verrou(FVerrou);
   TRuche& r = Ruche(ruche);
   if (const int code = r.Charger()) return code;
-  return r.Racine.Trouver(c) ? CodeRegistre::Succes : CodeRegistre::Introuvable;
+  const TCleRegistre* cle = r.Racine.Trouver(c);
+  return cle ? lire(*cle) : CodeRegistre::Introuvable;
+}
+
+int TMagasinRegistreFichier::OuvrirCle(TypeRuche ruche, const QString& chemin) {
+  return Consulter(ruche, chemin, [](const TCleRegistre&) { return CodeRegistre::Succes; });
 }
 
 int TMagasinRegistreFichier::CreerCle(TypeRuche ruche, const QString& chemin) {
@@ -241,22 +250,19 @@ int TMagasinRegistreFichier::CreerCle(TypeRuche ruche, const QString& chemin) {
 
 int TMagasinRegistreFichier::LireValeur(TypeRuche ruche, const QString& chemin, const QString& nom,
                                         TValeurRegistre& valeur) {
-  QStringList c;
-  if (!DecouperCheminRegistre(chemin, c)) return CodeRegistre::ParametreIncorrect;
-  const std::lock_guard verrou(FVerrou);
-  TRuche& r = Ruche(ruche);
-  if (const int code = r.Charger()) return code;
-  const TCleRegistre* cle = r.Racine.Trouver(c);
-  const TValeurNommee* v = cle ? cle->Valeur(nom) : nullptr;
-  if (!v) return CodeRegistre::Introuvable;
-  valeur = v->Valeur;
-  return CodeRegistre::Succes;
+  return Consulter(ruche, chemin, [&](const TCleRegistre& cle) {
+    const TValeurNommee* v = cle.Valeur(nom);
+    if (!v) return CodeRegistre::Introuvable;
+    valeur = v->Valeur;
+    return CodeRegistre::Succes;
+  });
 }
 
 int TMagasinRegistreFichier::EcrireValeur(TypeRuche ruche, const QString& chemin, const QString& nom,
                                           const TValeurRegistre& valeur) {
   QStringList c;
-  if (!DecouperCheminRegistre(chemin, c) || nom.size() > LongueurMaxNomValeur || valeur.TailleDonnees() > TailleMaxDonneesValeur)
+  if (!DecouperCheminRegistre(chemin, c) || nom.size() > LongueurMaxNomValeur ||
+      valeur.TailleDonnees() > TailleMaxDonneesValeur)
     return CodeRegistre::ParametreIncorrect;
   const std::lock_guard verrou(FVerrou);
   return Ruche(ruche).Modifier([&](TCleRegistre& arbre, bool& change) {
@@ -294,29 +300,19 @@ int TMagasinRegistreFichier::SupprimerCle(TypeRuche ruche, const QString& chemin
 }
 
 int TMagasinRegistreFichier::EnumererSousCles(TypeRuche ruche, const QString& chemin, QStringList& noms) {
-  QStringList c;
-  if (!DecouperCheminRegistre(chemin, c)) return CodeRegistre::ParametreIncorrect;
-  const std::lock_guard verrou(FVerrou);
-  TRuche& r = Ruche(ruche);
-  if (const int code = r.Charger()) return code;
-  const TCleRegistre* cle = r.Racine.Trouver(c);
-  if (!cle) return CodeRegistre::Introuvable;
-  noms.clear();
-  for (const TCleRegistre& s : cle->SousCles) noms.append(s.Nom);
-  return CodeRegistre::Succes;
+  return Consulter(ruche, chemin, [&](const TCleRegistre& cle) {
+    noms.clear();
+    for (const TCleRegistre& s : cle.SousCles) noms.append(s.Nom);
+    return CodeRegistre::Succes;
+  });
 }
 
 int TMagasinRegistreFichier::EnumererValeurs(TypeRuche ruche, const QString& chemin, QStringList& noms) {
-  QStringList c;
-  if (!DecouperCheminRegistre(chemin, c)) return CodeRegistre::ParametreIncorrect;
-  const std::lock_guard verrou(FVerrou);
-  TRuche& r = Ruche(ruche);
-  if (const int code = r.Charger()) return code;
-  const TCleRegistre* cle = r.Racine.Trouver(c);
-  if (!cle) return CodeRegistre::Introuvable;
-  noms.clear();
-  for (const TValeurNommee& v : cle->Valeurs) noms.append(v.Nom);
-  return CodeRegistre::Succes;
+  return Consulter(ruche, chemin, [&](const TCleRegistre& cle) {
+    noms.clear();
+    for (const TValeurNommee& v : cle.Valeurs) noms.append(v.Nom);
+    return CodeRegistre::Succes;
+  });
 }
 
 bool TMagasinRegistreFichier::PeutEcrire(TypeRuche ruche) {

@@ -36,8 +36,7 @@ class TMagasinRegistreFichier final : public IMagasinRegistre {
   int OuvrirCle(TypeRuche ruche, const QString& chemin) override;
   int CreerCle(TypeRuche ruche, const QString& chemin) override;
   int LireValeur(TypeRuche ruche, const QString& chemin, const QString& nom, TValeurRegistre& valeur) override;
-  int EcrireValeur(TypeRuche ruche, const QString& chemin, const QString& nom,
-                   const TValeurRegistre& valeur) override;
+  int EcrireValeur(TypeRuche ruche, const QString& chemin, const QString& nom, const TValeurRegistre& valeur) override;
   int SupprimerValeur(TypeRuche ruche, const QString& chemin, const QString& nom) override;
   int SupprimerCle(TypeRuche ruche, const QString& chemin) override;
   int EnumererSousCles(TypeRuche ruche, const QString& chemin, QStringList& noms) override;
@@ -47,6 +46,9 @@ class TMagasinRegistreFichier final : public IMagasinRegistre {
  private:
   struct TRuche;
   TRuche& Ruche(TypeRuche ruche) const;
+  // Calls `lire(cle)` on the key of the path, as the file is now.
+  template <class F>
+  int Consulter(TypeRuche ruche, const QString& chemin, F&& lire);
 
   std::mutex FVerrou;
   std::unique_ptr<TRuche> FUtilisateur;

@@ -1,10 +1,11 @@
 #include "platform/VerrouFichier.h"
 
-#include <QFile>
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
+
+#include <QFile>
+#include <cerrno>
 
 TVerrouFichier::TVerrouFichier(const QString& chemin, int permissions) {
   const int fd = ::open(QFile::encodeName(chemin).constData(), O_RDWR | O_CREAT | O_CLOEXEC, permissions);

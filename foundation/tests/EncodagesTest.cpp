@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "foundation/tests/ImpressionQt.h"
-
 #include "foundation/Encodages.h"
 #include "foundation/OutilsChaines.h"
+#include "foundation/tests/ImpressionQt.h"
 
 TEST(Windows1252, ChaqueOctetRevientTelQuel) {
   QByteArray tous;
@@ -15,7 +14,7 @@ TEST(Windows1252, TableDesOctets80a9F) {
   const struct {
     uint8_t Octet;
     char16_t Caractere;
-  } cas[] = {{0x80, u'€'}, {0x81, 0x0081}, {0x8A, u'Š'}, {0x8C, u'Œ'}, {0x92, u'’'},  {0x96, u'–'},
+  } cas[] = {{0x80, u'€'}, {0x81, 0x0081}, {0x8A, u'Š'},   {0x8C, u'Œ'}, {0x92, u'’'},   {0x96, u'–'},
              {0x99, u'™'}, {0x9C, u'œ'},   {0x9D, 0x009D}, {0x9F, u'Ÿ'}, {0xA0, 0x00A0}, {0xE9, u'é'}};
   for (const auto& c : cas) {
     SCOPED_TRACE(c.Octet);
@@ -26,7 +25,8 @@ TEST(Windows1252, TableDesOctets80a9F) {
 
 TEST(Windows1252, CaractereSansOctetDevientPointDInterrogation) {
   // U+0080 is not in the table (0x80 is the euro); a surrogate pair is one character.
-  EXPECT_EQ(VersWindows1252(QString(QChar(0x0080)) + QStringLiteral("ā😀b")), QByteArray("??" "?b"));
+  EXPECT_EQ(VersWindows1252(QString(QChar(0x0080)) + QStringLiteral("ā😀b")), QByteArray("??"
+                                                                                        "?b"));
   EXPECT_EQ(OctetWindows1252(0x20AC), 0x80);
   EXPECT_EQ(OctetWindows1252(0x0100), -1);
 }

@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "foundation/tests/ImpressionQt.h"
-
 #include "foundation/EntitesCaracteres.h"
 #include "foundation/Exceptions.h"
+#include "foundation/tests/ImpressionQt.h"
 
 TEST(EntitesCaracteres, TablesDeDepart) {
   const TEntitesSgml sgml;

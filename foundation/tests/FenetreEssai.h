@@ -39,4 +39,3 @@ class TFenetreEssai : public IFenetrePlacable {
   bool AvecPrincipale = false, AvecProprietaire = false;
   TypeRectangle Principale{1000, 100, 1400, 500}, Proprietaire{100, 100, 300, 300};
 };
-

@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "foundation/tests/ImpressionQt.h"
-
 #include <QBuffer>
 #include <QTemporaryDir>
 
 #include "foundation/Exceptions.h"
 #include "foundation/FichierTexte.h"
+#include "foundation/tests/ImpressionQt.h"
 
 namespace {
 
@@ -58,14 +57,15 @@ TEST_P(FichierTexteEncodage, EcritLaMarquePuisRelitAlIdentique) {
   EXPECT_EQ(LireOctets(chemin), GetParam().Attendu);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Encodages, FichierTexteEncodage,
-    testing::Values(
-        TCasEncodage{"UTF8", TEncodage::UTF8(), QByteArray::fromHex("efbbbf41c3a9e282ac0d0af09f9880")},
-        TCasEncodage{"UTF16LE", TEncodage::Unicode(), QByteArray::fromHex("fffe4100e900ac200d000a003dd800de")},
-        TCasEncodage{"UTF16BE", TEncodage::BigEndianUnicode(), QByteArray::fromHex("feff004100e920ac000d000ad83dde00")},
-        TCasEncodage{"ANSI", TEncodage::ANSI(), QByteArray::fromHex("41e9800d0a3f")}),
-    [](const auto& info) { return std::string(info.param.Nom); });
+INSTANTIATE_TEST_SUITE_P(Encodages, FichierTexteEncodage,
+                         testing::Values(TCasEncodage{"UTF8", TEncodage::UTF8(),
+                                                      QByteArray::fromHex("efbbbf41c3a9e282ac0d0af09f9880")},
+                                         TCasEncodage{"UTF16LE", TEncodage::Unicode(),
+                                                      QByteArray::fromHex("fffe4100e900ac200d000a003dd800de")},
+                                         TCasEncodage{"UTF16BE", TEncodage::BigEndianUnicode(),
+                                                      QByteArray::fromHex("feff004100e920ac000d000ad83dde00")},
+                                         TCasEncodage{"ANSI", TEncodage::ANSI(), QByteArray::fromHex("41e9800d0a3f")}),
+                         [](const auto& info) { return std::string(info.param.Nom); });
 
 TEST(FichierTexte, TexteVideNEcritRienPasMemeLaMarque) {
   QTemporaryDir dossier;

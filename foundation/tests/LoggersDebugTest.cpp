@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "foundation/tests/ImpressionQt.h"
-
 #include <QTemporaryDir>
 
 #include "foundation/LoggersDebug.h"
+#include "foundation/tests/ImpressionQt.h"
 
 namespace {
 

@@ -1,18 +1,15 @@
 #include <gtest/gtest.h>
 
-#include "foundation/tests/ImpressionQt.h"
-
 #include "foundation/OutilsChaines.h"
+#include "foundation/tests/ImpressionQt.h"
 
 TEST(OutilsChaines, ExtraireJusquAuCaractere) {
   const struct {
     QString Texte, Tete, Reste;
   } cas[] = {
-      {"a;b;c", "a", "b;c"},
-      {";abc", "", "abc"},  // a text beginning with the separator
-      {"abc", "abc", ""},   // separator absent: everything, and the text empties
-      {"", "", ""},
-      {"abc;", "abc", ""},
+      {"a;b;c", "a", "b;c"}, {";abc", "", "abc"},  // a text beginning with the separator
+      {"abc", "abc", ""},                          // separator absent: everything, and the text empties
+      {"", "", ""},          {"abc;", "abc", ""},
   };
   for (const auto& c : cas) {
     QString texte = c.Texte;

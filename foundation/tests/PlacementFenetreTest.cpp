@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "foundation/tests/ImpressionQt.h"
-
 #include "foundation/PlacementFenetre.h"
 #include "foundation/tests/FenetreEssai.h"
+#include "foundation/tests/ImpressionQt.h"
 
 TEST(PlacementFenetre, TexteDesCinqChamps) {
   TypePlacementFenetre p;
@@ -34,10 +33,10 @@ TEST(PlacementFenetre, ModesDePosition) {
     bool Principale, Proprietaire;
     int Gauche, Haut;
   } cas[] = {
-      {poDesigned, false, false, 5, 5},      {poDefault, false, false, 0, 0},
-      {poScreenCenter, false, false, 300, 250},  {poDesktopCenter, false, false, 700, 250},
+      {poDesigned, false, false, 5, 5},           {poDefault, false, false, 0, 0},
+      {poScreenCenter, false, false, 300, 250},   {poDesktopCenter, false, false, 700, 250},
       {poMainFormCenter, true, false, 1100, 250}, {poMainFormCenter, false, false, 300, 250},
-      {poOwnerFormCenter, true, true, 100, 150}, {poOwnerFormCenter, true, false, 1100, 250},
+      {poOwnerFormCenter, true, true, 100, 150},  {poOwnerFormCenter, true, false, 1100, 250},
   };
   for (const auto& c : cas) {
     TFenetreEssai f;

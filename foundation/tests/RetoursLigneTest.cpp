@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "foundation/tests/ImpressionQt.h"
-
 #include "foundation/RetoursLigne.h"
+#include "foundation/tests/ImpressionQt.h"
 
 TEST(RetoursLigne, ToutesLesFinsDeLignePrennentLeStyle) {
   const QString texte = QStringLiteral("a\r\nb\rc\nd\n\re");

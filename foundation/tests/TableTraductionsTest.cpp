@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "foundation/tests/ImpressionQt.h"
-
 #include <QBuffer>
 
 #include "foundation/Exceptions.h"
 #include "foundation/TableTraductions.h"
 #include "foundation/Traceur.h"
+#include "foundation/tests/ImpressionQt.h"
 
 TEST(TableTraductions, LePremierNomGagneQuelleQueSoitLaCasse) {
   TTableTraductions table;

@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "foundation/tests/ImpressionQt.h"
-
 #include <QBuffer>
 #include <QTemporaryDir>
 
 #include "foundation/DateTime.h"
 #include "foundation/Horloge.h"
 #include "foundation/Traceur.h"
+#include "foundation/tests/ImpressionQt.h"
 
 namespace {
 
@@ -113,9 +112,9 @@ TEST_F(Traceur, LesSecretsSontMasques) {
   const struct {
     const char* Nom;
     bool Masque;
-  } cas[] = {{"Login", true},       {"MotDePasse", true}, {"LoginCrypte", true}, {"CleAES", true},
-             {"api_key", true},     {"Password", true},   {"mdp", true},         {"Nom", false},
-             {"Cycle", false},      {"Clef", true},       {"Port", false},       {"NomUtilisateur", false}};
+  } cas[] = {{"Login", true},   {"MotDePasse", true}, {"LoginCrypte", true}, {"CleAES", true},
+             {"api_key", true}, {"Password", true},   {"mdp", true},         {"Nom", false},
+             {"Cycle", false},  {"Clef", true},       {"Port", false},       {"NomUtilisateur", false}};
   for (const auto& c : cas) {
     const QString ligne = t.TracerAttribut(QString::fromLatin1(c.Nom), QStringLiteral("s3cret"));
     EXPECT_EQ(ligne.contains(QStringLiteral("s3cret")), !c.Masque) << c.Nom;
@@ -128,7 +127,9 @@ class TObjetTrace : public TCustomTracable {
  public:
   static constexpr const char* NomClasse = "TObjetTrace";
   const char* ClassName() const override { return NomClasse; }
-  QString TracerEnTete(TCustomTraceur* t) override { return t->TracerAttribut(QStringLiteral("Id"), QStringLiteral("7")); }
+  QString TracerEnTete(TCustomTraceur* t) override {
+    return t->TracerAttribut(QStringLiteral("Id"), QStringLiteral("7"));
+  }
   QString TracerContenu(bool complet, TCustomTraceur* t) override {
     return complet ? t->TracerChaine(QStringLiteral("détail")) : QString();
   }

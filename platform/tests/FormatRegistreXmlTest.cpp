@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "foundation/tests/ImpressionQt.h"
-
 #include "platform/FormatRegistreXml.h"
 
 namespace {
@@ -21,14 +20,15 @@ TCleRegistre ArbreDifficile() {
       QString(QChar(0xFFFF)),
   };
   int i = 0;
-  for (const QString& s : difficiles) cle.Valeurs.push_back({QStringLiteral("s%1").arg(i++), TValeurRegistre::DeChaine(s)});
+  for (const QString& s : difficiles)
+    cle.Valeurs.push_back({QStringLiteral("s%1").arg(i++), TValeurRegistre::DeChaine(s)});
   cle.Valeurs.push_back({QStringLiteral("chemin\\avec\\barres"), TValeurRegistre::DeEntier(0)});
   cle.Valeurs.push_back({QString(QChar(0x02)) + QStringLiteral("nom"), TValeurRegistre::DeEntier(0xFFFFFFFFu)});
   cle.Valeurs.push_back({QStringLiteral("bin"), TValeurRegistre::DeBinaire(QByteArray("\x00\xFF\x10", 3))});
   cle.Valeurs.push_back({QStringLiteral("vide"), TValeurRegistre::DeBinaire(QByteArray())});
-  cle.Valeurs.push_back({QStringLiteral("liste"), TValeurRegistre::DeMultiChaine({QStringLiteral("A"), QString(),
-                                                                                 QStringLiteral("B\r\n"),
-                                                                                 QString(QChar(0x03))})});
+  cle.Valeurs.push_back(
+      {QStringLiteral("liste"), TValeurRegistre::DeMultiChaine(
+                                    {QStringLiteral("A"), QString(), QStringLiteral("B\r\n"), QString(QChar(0x03))})});
   cle.Valeurs.push_back({QStringLiteral("liste vide"), TValeurRegistre::DeMultiChaine({})});
   cle.SousCles.push_back(TCleRegistre{QString(QChar(0x04)) + QStringLiteral("clé"), {}, {}});
   racine.SousCles.push_back(cle);
@@ -49,7 +49,8 @@ TEST(FormatRegistreXml, ToutRevientALIdentique) {
 TEST(FormatRegistreXml, LisibleParUnHumain) {
   TCleRegistre racine;
   TCleRegistre session{QStringLiteral("Session"), {}, {}};
-  session.Valeurs.push_back({QStringLiteral("Base 1"), TValeurRegistre::DeChaine(QStringLiteral("/srv/école.profils"))});
+  session.Valeurs.push_back(
+      {QStringLiteral("Base 1"), TValeurRegistre::DeChaine(QStringLiteral("/srv/école.profils"))});
   session.Valeurs.push_back({QStringLiteral("Compte"), TValeurRegistre::DeEntier(42)});
   racine.SousCles.push_back(session);
   const QString xml = QString::fromUtf8(EcrireRucheXml(racine, TypeRuche::Machine));
@@ -83,7 +84,8 @@ TEST(FormatRegistreXml, FichiersRefuses) {
       {"entier vide", entete + "<valeur nom=\"v\" type=\"REG_DWORD\"></valeur>" + fin},
       {"hexadécimal impair", entete + "<valeur nom=\"v\" type=\"REG_BINARY\">abc</valeur>" + fin},
       {"hexadécimal faux", entete + "<valeur nom=\"v\" type=\"REG_BINARY\">zz</valeur>" + fin},
-      {"valeur en double", entete + "<valeur nom=\"V\" type=\"REG_SZ\">a</valeur><valeur nom=\"v\" type=\"REG_SZ\"/>" + fin},
+      {"valeur en double",
+       entete + "<valeur nom=\"V\" type=\"REG_SZ\">a</valeur><valeur nom=\"v\" type=\"REG_SZ\"/>" + fin},
       {"clé en double", entete + "<cle nom=\"A\"/><cle nom=\"a\"/>" + fin},
       {"clé sans nom", entete + "<cle nom=\"\"/>" + fin},
       {"nom absent", entete + "<valeur type=\"REG_SZ\">a</valeur>" + fin},

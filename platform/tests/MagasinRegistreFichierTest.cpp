@@ -29,7 +29,8 @@ TEST_F(MagasinRegistre, ValeursTypeesEcritesLuesEnumereesEtSupprimees) {
     for (int i = 0; i < 4; ++i) ASSERT_EQ(FMagasin->EcrireValeur(ruche, Cle, noms[i], valeurs[i]), 0);
 
   // Another store on the same files sees everything, with its type.
-  TMagasinRegistreFichier autre(FDossier.filePath(QStringLiteral("utilisateur")), FDossier.filePath(QStringLiteral("machine")));
+  TMagasinRegistreFichier autre(FDossier.filePath(QStringLiteral("utilisateur")),
+                                FDossier.filePath(QStringLiteral("machine")));
   for (TypeRuche ruche : {TypeRuche::Machine, TypeRuche::Utilisateur}) {
     for (int i = 0; i < 4; ++i) {
       int code = -1;
@@ -49,7 +50,8 @@ TEST_F(MagasinRegistre, ValeursTypeesEcritesLuesEnumereesEtSupprimees) {
   EXPECT_EQ(code, CodeRegistre::Introuvable);
   Lire(*FMagasin, TypeRuche::Machine, Cle, QStringLiteral("Entier"), code);
   EXPECT_EQ(code, 0);
-  EXPECT_EQ(FMagasin->SupprimerValeur(TypeRuche::Utilisateur, Cle, QStringLiteral("Entier")), CodeRegistre::Introuvable);
+  EXPECT_EQ(FMagasin->SupprimerValeur(TypeRuche::Utilisateur, Cle, QStringLiteral("Entier")),
+            CodeRegistre::Introuvable);
 }
 
 TEST_F(MagasinRegistre, NomsSansCasseEtCheminsNormalises) {
@@ -60,8 +62,10 @@ TEST_F(MagasinRegistre, NomsSansCasseEtCheminsNormalises) {
                                    QStringLiteral("VALEUR"), TValeurRegistre::DeChaine(QStringLiteral("2"))),
             0);
   int code = -1;
-  EXPECT_EQ(Lire(*FMagasin, TypeRuche::Utilisateur, QStringLiteral("software\\BRENMOOR"), QStringLiteral("valeur"), code).Chaine,
-            QStringLiteral("2"));
+  EXPECT_EQ(
+      Lire(*FMagasin, TypeRuche::Utilisateur, QStringLiteral("software\\BRENMOOR"), QStringLiteral("valeur"), code)
+          .Chaine,
+      QStringLiteral("2"));
   QStringList noms;
   EXPECT_EQ(FMagasin->EnumererValeurs(TypeRuche::Utilisateur, QStringLiteral("Software\\Brenmoor"), noms), 0);
   EXPECT_EQ(noms, QStringList{QStringLiteral("Valeur")});  // the first spelling stays
@@ -88,8 +92,9 @@ TEST_F(MagasinRegistre, LimitesRefusees) {
   EXPECT_EQ(FMagasin->EcrireValeur(TypeRuche::Utilisateur, Cle, QString(LongueurMaxNomValeur + 1, u'n'), petite),
             CodeRegistre::ParametreIncorrect);
   const QString tropLongue(int(TailleMaxDonneesValeur / 2) + 1, u'x');
-  EXPECT_EQ(FMagasin->EcrireValeur(TypeRuche::Utilisateur, Cle, QStringLiteral("v"), TValeurRegistre::DeChaine(tropLongue)),
-            CodeRegistre::ParametreIncorrect);
+  EXPECT_EQ(
+      FMagasin->EcrireValeur(TypeRuche::Utilisateur, Cle, QStringLiteral("v"), TValeurRegistre::DeChaine(tropLongue)),
+      CodeRegistre::ParametreIncorrect);
   EXPECT_EQ(FMagasin->EcrireValeur(TypeRuche::Utilisateur, Cle, QStringLiteral("v"),
                                    TValeurRegistre::DeChaine(QString(int(TailleMaxDonneesValeur / 2), u'x'))),
             0);
@@ -111,10 +116,14 @@ TEST_F(MagasinRegistre, RucheEndommageeSignaleeEtJamaisEcrasee) {
 }
 
 TEST_F(MagasinRegistre, DeuxMagasinsEntrelacesNePerdentRien) {
-  TMagasinRegistreFichier autre(FDossier.filePath(QStringLiteral("utilisateur")), FDossier.filePath(QStringLiteral("machine")));
+  TMagasinRegistreFichier autre(FDossier.filePath(QStringLiteral("utilisateur")),
+                                FDossier.filePath(QStringLiteral("machine")));
   for (int i = 0; i < 20; ++i) {
-    ASSERT_EQ(FMagasin->EcrireValeur(TypeRuche::Utilisateur, Cle, QStringLiteral("a%1").arg(i), TValeurRegistre::DeEntier(i)), 0);
-    ASSERT_EQ(autre.EcrireValeur(TypeRuche::Utilisateur, Cle, QStringLiteral("b%1").arg(i), TValeurRegistre::DeEntier(i)), 0);
+    ASSERT_EQ(
+        FMagasin->EcrireValeur(TypeRuche::Utilisateur, Cle, QStringLiteral("a%1").arg(i), TValeurRegistre::DeEntier(i)),
+        0);
+    ASSERT_EQ(
+        autre.EcrireValeur(TypeRuche::Utilisateur, Cle, QStringLiteral("b%1").arg(i), TValeurRegistre::DeEntier(i)), 0);
   }
   QStringList noms;
   ASSERT_EQ(FMagasin->EnumererValeurs(TypeRuche::Utilisateur, Cle, noms), 0);
@@ -154,16 +163,22 @@ TEST_F(MagasinRegistre, FichierEcritALaMainEstLu) {
                 "  </cle></cle></cle>\n"
                 "</registre>\n");
   int code = -1;
-  EXPECT_EQ(Lire(*FMagasin, TypeRuche::Machine, QStringLiteral("Software\\Brenmoor\\Traces"), QStringLiteral("Reseau"), code).Entier, 3u);
-  EXPECT_EQ(Lire(*FMagasin, TypeRuche::Machine, QStringLiteral("Software\\Brenmoor\\Traces"), QStringLiteral("Groupes"), code).Chaines,
-            (QStringList{QStringLiteral("un"), QStringLiteral("deux")}));
+  EXPECT_EQ(
+      Lire(*FMagasin, TypeRuche::Machine, QStringLiteral("Software\\Brenmoor\\Traces"), QStringLiteral("Reseau"), code)
+          .Entier,
+      3u);
+  EXPECT_EQ(
+      Lire(*FMagasin, TypeRuche::Machine, QStringLiteral("Software\\Brenmoor\\Traces"), QStringLiteral("Groupes"), code)
+          .Chaines,
+      (QStringList{QStringLiteral("un"), QStringLiteral("deux")}));
 }
 
 TEST(MagasinRegistreEnvironnement, LaRacineVientDeLEnvironnement) {
   qputenv("KV_REGISTRE_RACINE", "/tmp/racine-essai");
   const auto magasin = TMagasinRegistreFichier::CreerDepuisEnvironnement();
   qunsetenv("KV_REGISTRE_RACINE");
-  EXPECT_EQ(magasin->FichierRuche(TypeRuche::Utilisateur), QStringLiteral("/tmp/racine-essai/utilisateur/Registre.xml"));
+  EXPECT_EQ(magasin->FichierRuche(TypeRuche::Utilisateur),
+            QStringLiteral("/tmp/racine-essai/utilisateur/Registre.xml"));
   EXPECT_EQ(magasin->FichierRuche(TypeRuche::Machine), QStringLiteral("/tmp/racine-essai/machine/Registre.xml"));
 
   qputenv("XDG_CONFIG_HOME", "/tmp/config-essai");

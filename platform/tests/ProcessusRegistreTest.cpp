@@ -38,9 +38,9 @@ class ProcessusRegistre : public testing::Test {
 
 TEST_F(ProcessusRegistre, UnProgrammeLanceDeuxFoisSeSouvientDeSesBasesEtDeSaFenetre) {
   const auto session = [&](const char* base, const char* maximisee, const char* x, const char* y) {
-    return Executer("aide_registre_session", {QString::fromLatin1(base), QString::fromLatin1(maximisee),
-                                              QString::fromLatin1(x), QString::fromLatin1(y), QStringLiteral("280"),
-                                              QStringLiteral("290")});
+    return Executer("aide_registre_session",
+                    {QString::fromLatin1(base), QString::fromLatin1(maximisee), QString::fromLatin1(x),
+                     QString::fromLatin1(y), QStringLiteral("280"), QStringLiteral("290")});
   };
   EXPECT_EQ(session("/srv/a.profils", "0", "20", "10"), QStringLiteral("base1=\nbase2=\nplacement=aucun\n"));
   EXPECT_EQ(session("/srv/b.profils", "1", "30", "40"),
@@ -57,7 +57,8 @@ TEST_F(ProcessusRegistre, DeuxProcessusQuiEcriventEnMemeTempsNePerdentRien) {
     ASSERT_TRUE(p->waitForFinished(120000));
     EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().constData();
   }
-  TMagasinRegistreFichier magasin(FRacine.filePath(QStringLiteral("utilisateur")), FRacine.filePath(QStringLiteral("machine")));
+  TMagasinRegistreFichier magasin(FRacine.filePath(QStringLiteral("utilisateur")),
+                                  FRacine.filePath(QStringLiteral("machine")));
   for (TypeRuche ruche : {TypeRuche::Utilisateur, TypeRuche::Machine}) {
     QStringList noms;
     ASSERT_EQ(magasin.EnumererValeurs(ruche, QStringLiteral("Software\\Brenmoor\\Concurrence"), noms), 0);

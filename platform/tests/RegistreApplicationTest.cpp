@@ -139,8 +139,9 @@ TEST_F(SessionApplication, PlacementDeFenetreEnregistreEtRestaure) {
   for (const auto& c : cas) {
     EcrireRuche(TypeRuche::Utilisateur, cle, QStringLiteral("TFicheEssai"), QString::fromLatin1(c.Stocke));
     TFenetreEssai f;
-    EXPECT_EQ(RestaurerPositionFenetre(f, poScreenCenter, {QStringLiteral("Onglets"), QStringLiteral("Liste")}, QString()),
-              c.Applique)
+    EXPECT_EQ(
+        RestaurerPositionFenetre(f, poScreenCenter, {QStringLiteral("Onglets"), QStringLiteral("Liste")}, QString()),
+        c.Applique)
         << c.Stocke;
     if (!c.Applique) {
       EXPECT_EQ(f.Placement.PositionNormale, (TypeRectangle{300, 250, 500, 350})) << c.Stocke;

@@ -34,8 +34,9 @@ TEST_F(Registre, MessagesDesLecturesDeChaines) {
             QStringLiteral("Échec à l'ouverture de la clé de registre \"Software\\Brenmoor\\Essai\". Erreur #2"));
   FRegistre.EcrireMachineClefInt(QStringLiteral("Entier"), 1);
   EXPECT_EQ(FRegistre.LireMachineClefStr(QStringLiteral("Nom"), QStringLiteral("d")), QStringLiteral("d"));
-  EXPECT_EQ(FRegistre.MessageErreur(),
-            QStringLiteral("Impossible de lire la valeur chaîne de la clé \"Software\\Brenmoor\\Essai\\Nom\". Erreur #2"));
+  EXPECT_EQ(
+      FRegistre.MessageErreur(),
+      QStringLiteral("Impossible de lire la valeur chaîne de la clé \"Software\\Brenmoor\\Essai\\Nom\". Erreur #2"));
   // A value of another type is not read as a string.
   EXPECT_EQ(FRegistre.LireMachineClefStr(QStringLiteral("Entier"), QStringLiteral("d")), QStringLiteral("d"));
   EXPECT_TRUE(FRegistre.MessageErreur().endsWith(QStringLiteral("Erreur #1630")));
@@ -56,8 +57,8 @@ TEST_F(Registre, ChainesLonguesLuesEntieres) {
 }
 
 TEST_F(Registre, ListeSansChainesVides) {
-  ASSERT_TRUE(FRegistre.EcrireMachineClefMultiStr(
-      QStringLiteral("Liste"), {QStringLiteral("A"), QString(), QStringLiteral("B")}));
+  ASSERT_TRUE(FRegistre.EcrireMachineClefMultiStr(QStringLiteral("Liste"),
+                                                  {QStringLiteral("A"), QString(), QStringLiteral("B")}));
   QStringList liste{QStringLiteral("ancien")};
   EXPECT_EQ(FRegistre.LireMachineClefMultiStr(QStringLiteral("Liste"), liste),
             (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
@@ -66,9 +67,10 @@ TEST_F(Registre, ListeSansChainesVides) {
   QStringList inchangee{QStringLiteral("x")};
   FRegistre.LireMachineClefMultiStr(QStringLiteral("Absente"), inchangee);
   EXPECT_EQ(inchangee, QStringList{QStringLiteral("x")});
-  EXPECT_EQ(FRegistre.MessageErreur(),
-            QStringLiteral("Erreur en lisant la valeur (multi-chaînes) de la clé \"Software\\Brenmoor\\Essai/Absente\". "
-                           "Erreur #2 : Le fichier spécifié est introuvable."));
+  EXPECT_EQ(
+      FRegistre.MessageErreur(),
+      QStringLiteral("Erreur en lisant la valeur (multi-chaînes) de la clé \"Software\\Brenmoor\\Essai/Absente\". "
+                     "Erreur #2 : Le fichier spécifié est introuvable."));
 }
 
 TEST_F(Registre, LecturesCombineesParPriorite) {
@@ -78,15 +80,19 @@ TEST_F(Registre, LecturesCombineesParPriorite) {
     TypeOrdreLectureClefs Ordre;
     const char* Attendu;
   } cas[] = {
-      {"m", "u", OLC_MachineUser, "u"},     {"m", nullptr, OLC_MachineUser, "m"},
-      {nullptr, nullptr, OLC_MachineUser, "défaut"}, {"m", "u", OLC_UserMachine, "m"},
-      {nullptr, "u", OLC_UserMachine, "u"}, {"m", "u", TypeOrdreLectureClefs(7), "défaut"},
+      {"m", "u", OLC_MachineUser, "u"},
+      {"m", nullptr, OLC_MachineUser, "m"},
+      {nullptr, nullptr, OLC_MachineUser, "défaut"},
+      {"m", "u", OLC_UserMachine, "m"},
+      {nullptr, "u", OLC_UserMachine, "u"},
+      {"m", "u", TypeOrdreLectureClefs(7), "défaut"},
   };
   for (const auto& c : cas) {
     FRegistre.DetruireClefs(QStringLiteral("V"));
     if (c.Machine) FRegistre.EcrireMachineClefStr(QStringLiteral("V"), QString::fromUtf8(c.Machine));
     if (c.Utilisateur) FRegistre.EcrireUserClefStr(QStringLiteral("V"), QString::fromUtf8(c.Utilisateur));
-    EXPECT_EQ(FRegistre.LireClefsStr(QStringLiteral("V"), QStringLiteral("défaut"), c.Ordre), QString::fromUtf8(c.Attendu));
+    EXPECT_EQ(FRegistre.LireClefsStr(QStringLiteral("V"), QStringLiteral("défaut"), c.Ordre),
+              QString::fromUtf8(c.Attendu));
   }
   FRegistre.EcrireClefsInt(QStringLiteral("N"), 5);
   EXPECT_EQ(FRegistre.LireMachineClefInt(QStringLiteral("N"), 0), 5);
@@ -125,8 +131,9 @@ TEST_F(Registre, EcritureImpossibleEtAucunMagasin) {
 }
 
 TEST_F(Registre, RefusDeLEcritureSignaleParSetValue) {
-  MachineEnLectureSeule("<registre format=\"1\"><cle nom=\"Software\"><cle nom=\"Brenmoor\"><cle nom=\"Essai\"/>"
-                        "</cle></cle></registre>");
+  MachineEnLectureSeule(
+      "<registre format=\"1\"><cle nom=\"Software\"><cle nom=\"Brenmoor\"><cle nom=\"Essai\"/>"
+      "</cle></cle></registre>");
   EXPECT_FALSE(FRegistre.EcrireMachineClefStr(QStringLiteral("V"), QStringLiteral("x")));
   EXPECT_EQ(FRegistre.MessageErreur(),
             QStringLiteral("RegSetValueEx failed for path \"Software\\Brenmoor\\Essai\" key \"V\""));

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/tests/ImpressionQt.h"
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +11,7 @@
 #include <memory>
 
 #include "foundation/Registre.h"
+#include "foundation/tests/ImpressionQt.h"
 #include "platform/MagasinRegistreFichier.h"
 
 class RegistreFichier : public testing::Test {
@@ -28,8 +27,8 @@ class RegistreFichier : public testing::Test {
 
   // A store whose machine hive lives in `dossierMachine`.
   void Installer(const QString& dossierMachine) {
-    FMagasin = std::make_unique<TMagasinRegistreFichier>(FDossier.filePath(QStringLiteral("utilisateur")),
-                                                         dossierMachine);
+    FMagasin =
+        std::make_unique<TMagasinRegistreFichier>(FDossier.filePath(QStringLiteral("utilisateur")), dossierMachine);
     DefinirMagasinRegistre(FMagasin.get());
   }
 

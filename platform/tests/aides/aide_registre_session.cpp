@@ -28,8 +28,8 @@ int main(int argc, char* argv[]) {
   const bool restauree = RestaurerPositionFenetre(placable, poScreenCenter, {QStringLiteral("Principal")}, QString());
   TypePlacementFenetre placement;
   placable.LirePlacement(placement);
-  std::printf("base1=%s\nbase2=%s\nplacement=%s\n", qPrintable(LireBaseMemorisee(1)),
-              qPrintable(LireBaseMemorisee(2)), restauree ? qPrintable(PlacementEnTexte(placement)) : "aucun");
+  std::printf("base1=%s\nbase2=%s\nplacement=%s\n", qPrintable(LireBaseMemorisee(1)), qPrintable(LireBaseMemorisee(2)),
+              restauree ? qPrintable(PlacementEnTexte(placement)) : "aucun");
 
   MemoriserBase(arguments[1]);
   fenetre.setGeometry(arguments[3].toInt(), arguments[4].toInt(), arguments[5].toInt(), arguments[6].toInt());
