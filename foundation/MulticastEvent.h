@@ -4,8 +4,8 @@
 //
 // A handler is identified by its object and its method: Remove and IndexOf
 // find the first one with both. Disable/Enable nest; while disabled, Invoke
-// does nothing. A dispatch calls the handlers present when it starts, staying
-// within the list as it shrinks; an exception from a handler ends the
+// does nothing. A dispatch calls, in order, the handlers present when it
+// starts that are still registered when their turn comes; an exception from a handler ends the
 // dispatch and reaches the caller of Invoke.
 //
 // An event type is a tag naming the parameters, so that two types with the
@@ -64,12 +64,10 @@ class TMulticastEvent : public TMulticastEventBase {
 
   void Invoke(Args... args) {
     if (FDisableCount > 0) return;
-    const std::size_t nombre = FHandlers.size();
-    for (std::size_t i = 0; i < nombre && i < FHandlers.size(); ++i) {
-      // Keep the handler alive should it remove itself while it runs.
-      std::shared_ptr<TAppel> appel = FHandlers[i];
-      appel->Appeler(args...);
-    }
+    // The handlers present now, each called only while it is still registered.
+    const std::vector<std::shared_ptr<TAppel>> presents = FHandlers;
+    for (const std::shared_ptr<TAppel>& appel : presents)
+      if (EstEnregistre(appel.get())) appel->Appeler(args...);
   }
 
  private:
@@ -89,6 +87,12 @@ class TMulticastEvent : public TMulticastEventBase {
     C* Objet;
     void (C::*Methode)(Args...);
   };
+  bool EstEnregistre(const TAppel* appel) const {
+    for (const auto& h : FHandlers)
+      if (h.get() == appel) return true;
+    return false;
+  }
+
   std::vector<std::shared_ptr<TAppel>> FHandlers;
 };
 
