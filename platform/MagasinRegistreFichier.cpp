@@ -9,9 +9,10 @@
 #include <QFileInfo>
 #include <QtGlobal>
 #include <cerrno>
-#include <cstdlib>
 
+#include "foundation/Exceptions.h"
 #include "platform/ArbreRegistre.h"
+#include "platform/FichierAtomique.h"
 #include "platform/FormatRegistreXml.h"
 #include "platform/VerrouFichier.h"
 
@@ -52,26 +53,6 @@ int CodeDepuisErrno(int erreur) {
 }
 
 QByteArray Chemin(const QString& s) { return QFile::encodeName(s); }
-
-bool EcrireTout(int fd, const QByteArray& octets) {
-  const char* p = octets.constData();
-  qsizetype reste = octets.size();
-  while (reste > 0) {
-    const ssize_t n = ::write(fd, p, size_t(reste));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    p += n;
-    reste -= n;
-  }
-  return true;
-}
-
-void SynchroniserDossier(const QString& dossier) {
-  const int fd = ::open(Chemin(dossier).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
 
 }  // namespace
 
@@ -146,24 +127,12 @@ struct TMagasinRegistreFichier::TRuche {
   int Ecrire(TCleRegistre racine) {
     const QByteArray octets = EcrireRucheXml(racine, Type);
     if (octets.size() > TailleMaxFichierRuche) return CodeRegistre::ParametreIncorrect;
-    QByteArray temporaire = Chemin(Fichier + QStringLiteral(".XXXXXX"));
-    const int fd = ::mkostemp(temporaire.data(), O_CLOEXEC);
-    if (fd < 0) return CodeDepuisErrno(errno);
-    bool ok = ::fchmod(fd, mode_t(Permissions)) == 0 && EcrireTout(fd, octets) && ::fsync(fd) == 0;
-    int erreur = ok ? 0 : errno;
-    if (::close(fd) != 0 && ok) {
-      ok = false;
-      erreur = errno;
+    try {
+      EcrireFichierAtomique(Fichier, octets, Permissions);
+    } catch (const EInOutError& erreur) {
+      qWarning("Registre : %s", qPrintable(erreur.Message()));
+      return CodeRegistre::ErreurEntreeSortie;
     }
-    if (ok && ::rename(temporaire.constData(), Chemin(Fichier).constData()) != 0) {
-      ok = false;
-      erreur = errno;
-    }
-    if (!ok) {
-      ::unlink(temporaire.constData());
-      return erreur ? CodeDepuisErrno(erreur) : CodeRegistre::ErreurEntreeSortie;
-    }
-    SynchroniserDossier(Dossier);
     struct stat st {};
     Racine = std::move(racine);
     Chargee = Presente = ::stat(Chemin(Fichier).constData(), &st) == 0;
