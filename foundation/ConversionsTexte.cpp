@@ -36,7 +36,8 @@ bool LireEntier(const QString& texte, uint64_t maxDecimal, uint64_t maxHexa, boo
   if (i < n && (texte[i] == QLatin1Char('$') || texte[i] == QLatin1Char('x') || texte[i] == QLatin1Char('X'))) {
     hexa = true;
     ++i;
-  } else if (i + 1 < n && texte[i] == QLatin1Char('0') && (texte[i + 1] == QLatin1Char('x') || texte[i + 1] == QLatin1Char('X'))) {
+  } else if (i + 1 < n && texte[i] == QLatin1Char('0') &&
+             (texte[i + 1] == QLatin1Char('x') || texte[i + 1] == QLatin1Char('X'))) {
     hexa = true;
     i += 2;
   }
@@ -45,7 +46,9 @@ bool LireEntier(const QString& texte, uint64_t maxDecimal, uint64_t maxHexa, boo
   const uint64_t max = hexa ? maxHexa : maxDecimal;
   magnitude = 0;
   for (; i < n; ++i) {
-    const int chiffre = hexa ? ValeurHexa(texte[i]) : (texte[i].unicode() >= u'0' && texte[i].unicode() <= u'9' ? texte[i].unicode() - u'0' : -1);
+    const int chiffre =
+        hexa ? ValeurHexa(texte[i])
+             : (texte[i].unicode() >= u'0' && texte[i].unicode() <= u'9' ? texte[i].unicode() - u'0' : -1);
     if (chiffre < 0) return false;
     if (magnitude > (max - uint64_t(chiffre)) / base) return false;
     magnitude = magnitude * base + uint64_t(chiffre);
@@ -62,7 +65,8 @@ bool LireEntier(const QString& texte, uint64_t maxDecimal, uint64_t maxHexa, boo
 bool TryStrToInt(const QString& texte, int32_t& valeur) {
   bool negatif = false, hexa = false;
   uint64_t m = 0;
-  if (!LireEntier(texte, uint64_t(std::numeric_limits<int32_t>::max()) + 1, 0xFFFFFFFFu, negatif, hexa, m)) return false;
+  if (!LireEntier(texte, uint64_t(std::numeric_limits<int32_t>::max()) + 1, 0xFFFFFFFFu, negatif, hexa, m))
+    return false;
   if (hexa) {
     const uint32_t motif = negatif ? 0u - uint32_t(m) : uint32_t(m);
     valeur = int32_t(motif);

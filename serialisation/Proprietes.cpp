@@ -220,8 +220,10 @@ void TProprietes::SetValeur(const QString& chemin, TypeValeurProp valeur, bool m
     const bool existe = props->Chercher(nom, index);
     if (reste.isEmpty()) {
       if (existe && !modifiable) throw EListError(ChargerChaine(Proprietes_RS_Doublons));
-      if (existe) props->FProps[index].Valeur = std::move(valeur);
-      else props->FProps.insert(index, TEntree{nom, std::move(valeur)});
+      if (existe)
+        props->FProps[index].Valeur = std::move(valeur);
+      else
+        props->FProps.insert(index, TEntree{nom, std::move(valeur)});
       return;
     }
     if (existe) {
@@ -408,6 +410,13 @@ QStringList TProprietes::CheminsFeuilles() const {
   return chemins;
 }
 
+TypeCoupleEnumere TProprietes::GetFeuilleNumero(int numero) const {
+  TEnumerateurProprietes e(*this);
+  for (int i = 0; numero >= 0 && e.MoveNext(); ++i)
+    if (i == numero) return e.GetCurrent();
+  throw EExceptionProprieteInexistante(Format(ChargerChaine(Proprietes_RS_IndexHorsLimites), {numero}));
+}
+
 void TProprietes::Update(TProprietes& source, bool purgerSource) {
   // The paths are taken first: a value that replaces a leaf may be a sub-tree.
   for (const QString& chemin : CheminsFeuilles()) {
@@ -421,44 +430,64 @@ void TProprietes::Update(TProprietes& source, bool purgerSource) {
 }
 
 void TProprietes::Lier(const QString& chemin, int32_t& valeur, TypeSensLiaison sens) {
-  if (sens == TypeSensLiaison::sLire) valeur = Get(chemin, valeur);
-  else Ajouter(chemin, valeur);
+  if (sens == TypeSensLiaison::sLire)
+    valeur = Get(chemin, valeur);
+  else
+    Ajouter(chemin, valeur);
 }
 void TProprietes::Lier(const QString& chemin, uint32_t& valeur, TypeSensLiaison sens) {
-  if (sens == TypeSensLiaison::sLire) valeur = Get(chemin, valeur);
-  else Ajouter(chemin, valeur);
+  if (sens == TypeSensLiaison::sLire)
+    valeur = Get(chemin, valeur);
+  else
+    Ajouter(chemin, valeur);
 }
 void TProprietes::Lier(const QString& chemin, int64_t& valeur, TypeSensLiaison sens) {
-  if (sens == TypeSensLiaison::sLire) valeur = Get(chemin, valeur);
-  else Ajouter(chemin, valeur);
+  if (sens == TypeSensLiaison::sLire)
+    valeur = Get(chemin, valeur);
+  else
+    Ajouter(chemin, valeur);
 }
 void TProprietes::Lier(const QString& chemin, long double& valeur, TypeSensLiaison sens) {
-  if (sens == TypeSensLiaison::sLire) valeur = Get(chemin, valeur);
-  else Ajouter(chemin, valeur);
+  if (sens == TypeSensLiaison::sLire)
+    valeur = Get(chemin, valeur);
+  else
+    Ajouter(chemin, valeur);
 }
 void TProprietes::Lier(const QString& chemin, QString& valeur, TypeSensLiaison sens) {
-  if (sens == TypeSensLiaison::sLire) valeur = Get(chemin, valeur);
-  else Ajouter(chemin, valeur);
+  if (sens == TypeSensLiaison::sLire)
+    valeur = Get(chemin, valeur);
+  else
+    Ajouter(chemin, valeur);
 }
 void TProprietes::Lier(const QString& chemin, bool& valeur, TypeSensLiaison sens) {
-  if (sens == TypeSensLiaison::sLire) valeur = Get(chemin, valeur);
-  else Ajouter(chemin, valeur);
+  if (sens == TypeSensLiaison::sLire)
+    valeur = Get(chemin, valeur);
+  else
+    Ajouter(chemin, valeur);
 }
 void TProprietes::Lier(const QString& chemin, std::shared_ptr<TProprietes>& valeur, TypeSensLiaison sens) {
-  if (sens == TypeSensLiaison::sLire) valeur = GetProprietes(chemin, valeur);
-  else Ajouter(chemin, TypeValeurProp(valeur));
+  if (sens == TypeSensLiaison::sLire)
+    valeur = GetProprietes(chemin, valeur);
+  else
+    Ajouter(chemin, TypeValeurProp(valeur));
 }
 void TProprietes::Lier(const QString& chemin, QList<int32_t>& valeurs, TypeSensLiaison sens) {
-  if (sens == TypeSensLiaison::sLire) valeurs = GetIntegers(chemin, valeurs);
-  else AjouterIntegers(chemin, valeurs);
+  if (sens == TypeSensLiaison::sLire)
+    valeurs = GetIntegers(chemin, valeurs);
+  else
+    AjouterIntegers(chemin, valeurs);
 }
 void TProprietes::Lier(const QString& chemin, QStringList& valeurs, TypeSensLiaison sens) {
-  if (sens == TypeSensLiaison::sLire) valeurs = GetStrings(chemin, valeurs);
-  else AjouterStrings(chemin, valeurs);
+  if (sens == TypeSensLiaison::sLire)
+    valeurs = GetStrings(chemin, valeurs);
+  else
+    AjouterStrings(chemin, valeurs);
 }
 void TProprietes::LierDateTime(const QString& chemin, TDateTime& valeur, TypeSensLiaison sens) {
-  if (sens == TypeSensLiaison::sLire) valeur = GetDateTime(chemin, valeur);
-  else Ajouter(chemin, TypeValeurProp::DateTime(valeur));
+  if (sens == TypeSensLiaison::sLire)
+    valeur = GetDateTime(chemin, valeur);
+  else
+    Ajouter(chemin, TypeValeurProp::DateTime(valeur));
 }
 
 void TProprietes::LierOctet(const QString& chemin, uint8_t& valeur, TypeSensLiaison sens) {
@@ -468,22 +497,21 @@ void TProprietes::LierOctet(const QString& chemin, uint8_t& valeur, TypeSensLiai
   }
   TypeValeurProp v;
   if (!ChercherValeur(chemin, v)) return;
-  // The low byte of the stored number, whatever its integer kind.
-  switch (v.TypeProp()) {
-    case TypeTypeProp::tvCardinal: valeur = uint8_t(v.AsCardinal()); break;
-    case TypeTypeProp::tvInt64: valeur = uint8_t(v.AsInt64()); break;
-    default: valeur = v.AsByte();
-  }
+  valeur = v.AsByte();
 }
 
 void TProprietes::LierSet(const QString& chemin, void* ensemble, TypeSensLiaison sens, int taille) {
-  if (sens == TypeSensLiaison::sLire) GetSet(chemin, ensemble, taille);
-  else AjouterSet(chemin, ensemble, taille);
+  if (sens == TypeSensLiaison::sLire)
+    GetSet(chemin, ensemble, taille);
+  else
+    AjouterSet(chemin, ensemble, taille);
 }
 
 void TProprietes::LierBlob(const QString& chemin, QIODevice& flux, TypeSensLiaison sens) {
-  if (sens == TypeSensLiaison::sLire) BlobToStream(chemin, flux);
-  else AffecterBlob(chemin, flux);
+  if (sens == TypeSensLiaison::sLire)
+    BlobToStream(chemin, flux);
+  else
+    AffecterBlob(chemin, flux);
 }
 
 // ---------------------------------------------------------------- TSauvegardeur

@@ -38,8 +38,7 @@ class EExceptionPropriete : public TExceptionDerivee<EExceptionPropriete, Except
   static constexpr const char* NomClasse = "EExceptionPropriete";
 };
 
-class EExceptionProprieteTypeMismatch
-    : public TExceptionDerivee<EExceptionProprieteTypeMismatch, EExceptionPropriete> {
+class EExceptionProprieteTypeMismatch : public TExceptionDerivee<EExceptionProprieteTypeMismatch, EExceptionPropriete> {
  public:
   using TExceptionDerivee::TExceptionDerivee;
   static constexpr const char* NomClasse = "EExceptionProprieteTypeMismatch";
@@ -51,8 +50,7 @@ class EExceptionProprieteInexistante : public TExceptionDerivee<EExceptionPropri
   static constexpr const char* NomClasse = "EExceptionProprieteInexistante";
 };
 
-class EExceptionProprietePathInvalide
-    : public TExceptionDerivee<EExceptionProprietePathInvalide, EExceptionPropriete> {
+class EExceptionProprietePathInvalide : public TExceptionDerivee<EExceptionProprietePathInvalide, EExceptionPropriete> {
  public:
   using TExceptionDerivee::TExceptionDerivee;
   static constexpr const char* NomClasse = "EExceptionProprietePathInvalide";
@@ -258,6 +256,12 @@ class TProprietes {
   TEnumerateurProprietes GetEnumerator() const { return TEnumerateurProprietes(*this); }
   // The leaf paths, in enumeration order.
   QStringList CheminsFeuilles() const;
+  // The leaf at a position in enumeration order; past the end raises
+  // "Index propriété hors limites (%d)".
+  TypeCoupleEnumere GetFeuilleNumero(int numero) const;
+
+  // Exchanges the contents of two trees.
+  void Echanger(TProprietes& autre) noexcept { FProps.swap(autre.FProps); }
 
   // Binding: sLire copies the stored value (when there is one) into the
   // variable, sEcrire adds the variable's value at the path.
@@ -273,12 +277,13 @@ class TProprietes {
   void LierDateTime(const QString& chemin, TDateTime& valeur, TypeSensLiaison sens);
   // A byte-sized enumeration, stored as an integer; reading keeps its low byte.
   template <class E>
-    requires(std::is_enum_v<E> && sizeof(E) == 1)
-  void LierEnum(const QString& chemin, E& valeur, TypeSensLiaison sens) {
+  requires(std::is_enum_v<E> && sizeof(E) == 1) void LierEnum(const QString& chemin, E& valeur, TypeSensLiaison sens) {
     uint8_t octet = uint8_t(valeur);
     LierOctet(chemin, octet, sens);
     valeur = E(octet);
   }
+  // A byte stored as an integer (tvInteger); reading keeps its low byte.
+  void LierOctet(const QString& chemin, uint8_t& valeur, TypeSensLiaison sens);
   void LierSet(const QString& chemin, void* ensemble, TypeSensLiaison sens, int taille);
   void LierBlob(const QString& chemin, QIODevice& flux, TypeSensLiaison sens);
 
@@ -290,7 +295,6 @@ class TProprietes {
   friend class ::TEnumerateurProprietes;
 
   bool Chercher(const QString& nom, int& index) const;
-  void LierOctet(const QString& chemin, uint8_t& valeur, TypeSensLiaison sens);
 
   QList<TEntree> FProps;  // sorted by name, case ignored
 };

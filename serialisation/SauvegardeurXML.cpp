@@ -11,8 +11,8 @@ RESOURCESTRING(SauvegardeurXML_RS_TropProfond, "Arborescence de propriétés tro
 
 namespace {
 
-const std::array<const char*, 10> NomsElements = {"Integer", "Cardinal", "Int64",      "Extended", "String",
-                                                   "Boolean", "Proprietes", "Set", "Blob",     "TDateTime"};
+const std::array<const char*, 10> NomsElements = {"Integer", "Cardinal",   "Int64", "Extended", "String",
+                                                  "Boolean", "Proprietes", "Set",   "Blob",     "TDateTime"};
 
 const QString AttributNom = QStringLiteral("nom");
 const QString AttributVal = QStringLiteral("val");
@@ -67,14 +67,30 @@ void TSauvegardeurXML::Ecrire(const TProprietes& props) {
     TNoeudXML element = FNode.AjouterFils(doc.CreerElement(NomElement(valeur.TypeProp())));
     QString val;
     switch (valeur.TypeProp()) {
-      case TypeTypeProp::tvInteger: val = QString::number(valeur.AsInteger()); break;
-      case TypeTypeProp::tvCardinal: val = QString::number(valeur.AsCardinal()); break;
-      case TypeTypeProp::tvInt64: val = QString::number(valeur.AsInt64()); break;
-      case TypeTypeProp::tvExtended: val = FloatToStrPoint(valeur.AsExtended()); break;
-      case TypeTypeProp::tvTDateTime: val = FloatToStrPoint(valeur.AsDateTime()); break;
-      case TypeTypeProp::tvBoolean: val = valeur.AsBoolean() ? QStringLiteral("-1") : QStringLiteral("0"); break;
-      case TypeTypeProp::tvString: element.DefinirTexte(valeur.AsString()); break;
-      case TypeTypeProp::tvProprietes: EcrireXML(*valeur.AsProprietes(), element); break;
+      case TypeTypeProp::tvInteger:
+        val = QString::number(valeur.AsInteger());
+        break;
+      case TypeTypeProp::tvCardinal:
+        val = QString::number(valeur.AsCardinal());
+        break;
+      case TypeTypeProp::tvInt64:
+        val = QString::number(valeur.AsInt64());
+        break;
+      case TypeTypeProp::tvExtended:
+        val = FloatToStrPoint(valeur.AsExtended());
+        break;
+      case TypeTypeProp::tvTDateTime:
+        val = FloatToStrPoint(valeur.AsDateTime());
+        break;
+      case TypeTypeProp::tvBoolean:
+        val = valeur.AsBoolean() ? QStringLiteral("-1") : QStringLiteral("0");
+        break;
+      case TypeTypeProp::tvString:
+        element.DefinirTexte(valeur.AsString());
+        break;
+      case TypeTypeProp::tvProprietes:
+        EcrireXML(*valeur.AsProprietes(), element);
+        break;
       case TypeTypeProp::tvSet: {
         const TypeByteSet s = valeur.AsSet();
         element.DefinirTexte(OctetsVersHexa(s.Octets.data(), qsizetype(s.Octets.size())));
@@ -113,13 +129,27 @@ void TSauvegardeurXML::LireNiveau(TProprietes& props, const TNoeudXML& noeud, in
     const QString val = fils.Attribut(AttributVal).value_or(QString());
 
     switch (TypeTypeProp(genre)) {
-      case TypeTypeProp::tvInteger: props.Ajouter(nom, StrToInt(val)); break;
-      case TypeTypeProp::tvCardinal: props.Ajouter(nom, uint32_t(StrToInt64(val))); break;
-      case TypeTypeProp::tvInt64: props.Ajouter(nom, StrToInt64(val)); break;
-      case TypeTypeProp::tvExtended: props.Ajouter(nom, StrToFloatPoint(val)); break;
-      case TypeTypeProp::tvTDateTime: props.Ajouter(nom, TypeValeurProp::DateTime(double(StrToFloatPoint(val)))); break;
-      case TypeTypeProp::tvBoolean: props.Ajouter(nom, StrToBool(val)); break;
-      case TypeTypeProp::tvString: props.Ajouter(nom, SautsCRLF(fils.Texte())); break;
+      case TypeTypeProp::tvInteger:
+        props.Ajouter(nom, StrToInt(val));
+        break;
+      case TypeTypeProp::tvCardinal:
+        props.Ajouter(nom, uint32_t(StrToInt64(val)));
+        break;
+      case TypeTypeProp::tvInt64:
+        props.Ajouter(nom, StrToInt64(val));
+        break;
+      case TypeTypeProp::tvExtended:
+        props.Ajouter(nom, StrToFloatPoint(val));
+        break;
+      case TypeTypeProp::tvTDateTime:
+        props.Ajouter(nom, TypeValeurProp::DateTime(double(StrToFloatPoint(val))));
+        break;
+      case TypeTypeProp::tvBoolean:
+        props.Ajouter(nom, StrToBool(val));
+        break;
+      case TypeTypeProp::tvString:
+        props.Ajouter(nom, SautsCRLF(fils.Texte()));
+        break;
       case TypeTypeProp::tvProprietes: {
         auto sousArbre = std::make_shared<TProprietes>();
         props.Ajouter(nom, TypeValeurProp(sousArbre));
@@ -147,7 +177,9 @@ void TSauvegardeurXML::EcrireXML(const TProprietes& props, const TNoeudXML& noeu
   TSauvegardeurXML(noeud).Ecrire(props);
 }
 
-int TSauvegardeurXML::LireXML(TProprietes& props, const TNoeudXML& noeud) { return TSauvegardeurXML(noeud).Lire(props); }
+int TSauvegardeurXML::LireXML(TProprietes& props, const TNoeudXML& noeud) {
+  return TSauvegardeurXML(noeud).Lire(props);
+}
 
 int TSauvegardeurXML::MettreAJourXML(TProprietes& reference, const TNoeudXML& noeud, TProprietes* inconnues) {
   return TSauvegardeurXML(noeud).MettreAJour(reference, inconnues);

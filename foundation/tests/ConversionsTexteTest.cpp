@@ -12,12 +12,23 @@ TEST(ConversionsTexte, Entiers) {
     int32_t valeur;
   };
   const Cas cas[] = {
-      {"0", true, 0},           {"-42", true, -42},         {"+7", true, 7},
-      {"  12", true, 12},       {"$FF", true, 255},         {"0x10", true, 16},
-      {"x1f", true, 31},        {"$FFFFFFFF", true, -1},    {"2147483647", true, 2147483647},
-      {"-2147483648", true, int32_t(0x80000000u)},          {"2147483648", false, 0},
-      {"12 ", false, 0},        {"", false, 0},             {"-", false, 0},
-      {"1.5", false, 0},        {"$", false, 0},            {"$100000000", false, 0},
+      {"0", true, 0},
+      {"-42", true, -42},
+      {"+7", true, 7},
+      {"  12", true, 12},
+      {"$FF", true, 255},
+      {"0x10", true, 16},
+      {"x1f", true, 31},
+      {"$FFFFFFFF", true, -1},
+      {"2147483647", true, 2147483647},
+      {"-2147483648", true, int32_t(0x80000000u)},
+      {"2147483648", false, 0},
+      {"12 ", false, 0},
+      {"", false, 0},
+      {"-", false, 0},
+      {"1.5", false, 0},
+      {"$", false, 0},
+      {"$100000000", false, 0},
       {"abc", false, 0},
   };
   for (const Cas& c : cas) {
@@ -44,9 +55,9 @@ TEST(ConversionsTexte, ReelsAvecLePoint) {
     long double valeur;
   };
   const Cas cas[] = {
-      {"1.5", true, 1.5L}, {" -0.25 ", true, -0.25L}, {"1E3", true, 1000.0L}, {"2.5e-1", true, 0.25L},
-      {".5", true, 0.5L},  {"5.", true, 5.0L},        {"1,5", false, 0},      {"", false, 0},
-      {"1e", false, 0},    {"inf", false, 0},         {"nan", false, 0},      {"0x10", false, 0},
+      {"1.5", true, 1.5L},   {" -0.25 ", true, -0.25L}, {"1E3", true, 1000.0L}, {"2.5e-1", true, 0.25L},
+      {".5", true, 0.5L},    {"5.", true, 5.0L},        {"1,5", false, 0},      {"", false, 0},
+      {"1e", false, 0},      {"inf", false, 0},         {"nan", false, 0},      {"0x10", false, 0},
       {"1e99999", false, 0},
   };
   for (const Cas& c : cas) {
@@ -72,7 +83,7 @@ TEST(ConversionsTexte, Booleens) {
     bool valide;
     bool valeur;
   };
-  const Cas cas[] = {{"-1", true, true}, {"0", true, false}, {"2", true, true},      {"true", true, true},
+  const Cas cas[] = {{"-1", true, true},     {"0", true, false},    {"2", true, true}, {"true", true, true},
                      {"FALSE", true, false}, {"oui", false, false}, {"", false, false}};
   for (const Cas& c : cas) {
     bool v = false;

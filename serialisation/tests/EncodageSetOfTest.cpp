@@ -17,12 +17,9 @@ TEST(EncodageSetOf, Encodage) {
     TypeByteSet ensemble;
     const char* texte;
   };
-  const Cas cas[] = {{Ensemble({}), "[]"},
-                     {Ensemble({1, 3, 4, 5}), "[1,3..5]"},
-                     {Ensemble({0, 1, 2, 255}), "[0..2,255]"},
-                     {Ensemble({7}), "[7]"},
-                     {Ensemble({254, 255}), "[254..255]"},
-                     {plein, "[0..255]"}};
+  const Cas cas[] = {
+      {Ensemble({}), "[]"},   {Ensemble({1, 3, 4, 5}), "[1,3..5]"}, {Ensemble({0, 1, 2, 255}), "[0..2,255]"},
+      {Ensemble({7}), "[7]"}, {Ensemble({254, 255}), "[254..255]"}, {plein, "[0..255]"}};
   for (const Cas& c : cas) {
     QString texte;
     EXPECT_TRUE(TEncodageSetOf::EncoderSetOfEnCHaine(texte, c.ensemble));

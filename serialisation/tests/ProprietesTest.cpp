@@ -60,8 +60,7 @@ TEST(Proprietes, LesErreursDonnentLeursMessagesEtNeChangentRien) {
             "Path invalide : sous-propriété de type 4 et non 6 (tvProprietes)");
   EXPECT_EQ(MessageDe<EExceptionProprietePathInvalide>([&] { p.Ajouter("s.t", 1); }),
             "Path invalide : sous-propriete de type 4 et non 6 (tvProprietes)");
-  EXPECT_EQ(MessageDe<EExceptionProprieteInexistante>([&] { p.GetAvecException("z"); }),
-            "Propriété non trouvée : z");
+  EXPECT_EQ(MessageDe<EExceptionProprieteInexistante>([&] { p.GetAvecException("z"); }), "Propriété non trouvée : z");
   QString nom;
   TypeValeurProp v;
   EXPECT_EQ(MessageDe<EExceptionProprieteInexistante>([&] { p.GetPropNumero(1, nom, v); }),
@@ -237,8 +236,8 @@ struct TReglages {
 };
 
 TEST(Proprietes, UneMemeRoutineLitEtEcritUnEnregistrement) {
-  TReglages r{-5, 4000000000u, int64_t(1) << 40, 2.5L, 45000.75, "é\r\nà", true, {1, 2}, {"a", "b"},
-              TypeCouleur::Bleu, {1, 0, 0x80}};
+  TReglages r{-5,     4000000000u, int64_t(1) << 40,  2.5L,        45000.75, "é\r\nà", true,
+              {1, 2}, {"a", "b"},  TypeCouleur::Bleu, {1, 0, 0x80}};
   TProprietes p;
   r.Lier(p, TypeSensLiaison::sEcrire);
   EXPECT_EQ(p.GetAvecException("couleur").TypeProp(), TV::tvInteger);

@@ -18,7 +18,8 @@ TDocumentXML EcrireEtRelire(const TProprietes& props) {
 }
 
 TDocumentXML Document(const char* corps) {
-  return TDocumentXML::DepuisTexte(QStringLiteral("<Options>") + QString::fromUtf8(corps) + QStringLiteral("</Options>"));
+  return TDocumentXML::DepuisTexte(QStringLiteral("<Options>") + QString::fromUtf8(corps) +
+                                   QStringLiteral("</Options>"));
 }
 
 TEST(SauvegardeurXML, ChaqueGenreFaitLAllerRetour) {
@@ -112,7 +113,8 @@ TEST(SauvegardeurXML, LesErreursGardentCeQuiPrecede) {
       {"<Integer nom=\"a\" val=\"1\"/><Extended nom=\"b\" val=\"1,5\"/>",
        "'1,5' n'est pas une valeur en virgule flottante correcte"},
       {"<Integer nom=\"a\" val=\"1\"/><Boolean nom=\"b\" val=\"oui\"/>", "'oui' n'est pas une valeur booléenne"},
-      {"<Integer nom=\"a\" val=\"1\"/><Integer nom=\"A\" val=\"2\"/>", "La liste de chaînes n'autorise pas les doublons"},
+      {"<Integer nom=\"a\" val=\"1\"/><Integer nom=\"A\" val=\"2\"/>",
+       "La liste de chaînes n'autorise pas les doublons"},
   };
   for (const Cas& c : cas) {
     TProprietes p;
