@@ -148,6 +148,8 @@ TEST(MotDePasseCrypte, OldSingleByteForm) {
   TypeLoginCrypte l;
   l.DepuisChaineCourte(ancien("admin"));
   EXPECT_EQ(l.GetValeur(), "ADMIN");
+  l.DepuisChaineCourte(ancien("\x80uro\xE9"));  // single bytes are Windows-1252
+  EXPECT_EQ(l.GetValeur(), QStringLiteral("€UROÉ"));
 }
 
 }  // namespace
