@@ -218,14 +218,14 @@ void TCustomFormatterSur<I>::EcrireObjet(IInterface* objet, TypeClasseFormatSeri
 
 template <class I>
 IPtr<IInterface> TCustomFormatterSur<I>::LireObjet(TypeClasseFormatSerialisation format, TClass classeAttendue) {
-  if (FProfondeurObjets >= LimitesFlux::ProfondeurObjetsMax)
-    throw EReadError(Format(ChargerChaine(Formatter_RS_ImbricationTropProfonde_D), {LimitesFlux::ProfondeurObjetsMax}));
   IPtr<IInterface> instance;
   {
     TVerrouMetaInfo verrou;
     IPtr<IMetaInfo> entree;
     LireMetaInfo(entree);
     if (!entree) return nullptr;
+    if (FProfondeurObjets >= LimitesFlux::ProfondeurObjetsMax)
+      throw EReadError(Format(ChargerChaine(Formatter_RS_ImbricationTropProfonde_D), {LimitesFlux::ProfondeurObjetsMax}));
     IPtr<IMetaInfoClasse> entreeClasse = QueryInterfacePtr<IMetaInfoClasse>(entree);
     if (classeAttendue && (!entreeClasse || !entreeClasse->GetClasse()->HeriteDe(classeAttendue)))
       throw EReadError(Format(ChargerChaine(Formatter_RS_ClasseInattendue_SS), {entree->GetNom(), classeAttendue->ClassName()}));

@@ -76,7 +76,8 @@ class TResultat : public TSerialisableDerive<TResultat, TObjetSerialisable, IRes
   void Serialiser(IFormatter* formatter, TypeClasseFormatSerialisation format) override;
   void Deserialiser(IFormatter* formatter, TypeClasseFormatSerialisation format) override;
 
-  IResultat* CommeResultat() { return this; }
+  // The object as IResultat: the very pointer a query for IResultat answers.
+  virtual IResultat* CommeResultat() { return this; }
 
  private:
   IResultats FResultats;
@@ -100,7 +101,7 @@ class TErreur_ : public TSerialisableDerive<TErreur_, TResultat, IErreur> {
   void AjouterAErreur(IPtr<IErreur>& erreur, const QString& texte) override;
 
   IErreur* CommeErreur() { return this; }
-  IResultat* CommeResultat() { return TResultat::CommeResultat(); }
+  IResultat* CommeResultat() override { return CommeErreur(); }
 };
 
 class TErreur : public TSerialisableDerive<TErreur, TErreur_> {
