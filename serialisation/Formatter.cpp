@@ -10,10 +10,9 @@ namespace {
 
 const QString NomNil = QStringLiteral("NIL");
 
-// Frees an instance whose content could not be read. Objects counted by
-// reference go with their last reference (the caller's); the others are
-// freed here.
-void AbandonnerInstance(IPtr<IInterface>& instance) {
+}  // namespace
+
+void LibererObjetLu(IPtr<IInterface>& instance) {
   IInterface* brut = instance.get();
   if (auto* e = dynamic_cast<EExceptionSerialisable*>(brut)) {
     instance.reset();
@@ -25,8 +24,6 @@ void AbandonnerInstance(IPtr<IInterface>& instance) {
   }
   instance.reset();
 }
-
-}  // namespace
 
 namespace LimitesFlux {
 int64_t OctetsRestants(QIODevice* flux) {
@@ -239,7 +236,7 @@ IPtr<IInterface> TCustomFormatterSur<I>::LireObjet(TypeClasseFormatSerialisation
     format->Deserialiser(instance.get(), CommeFormatter());
   } catch (...) {
     --FProfondeurObjets;
-    AbandonnerInstance(instance);
+    LibererObjetLu(instance);
     throw;
   }
   --FProfondeurObjets;

@@ -46,7 +46,9 @@ struct IFormatter : IFormatterTypesSimples {
   virtual void EcrireObjet(IInterface* objet, TypeClasseFormatSerialisation format) = 0;
   // An object rebuilt from its class name, or null for "NIL". When
   // `classeAttendue` is given, a class that does not descend from it is
-  // refused before anything is created.
+  // refused before anything is created. An object not counted by reference
+  // (an exception, an object without auto-free) is the caller's to free
+  // (LibererObjetLu).
   virtual IPtr<IInterface> LireObjet(TypeClasseFormatSerialisation format, TClass classeAttendue) = 0;
   virtual void EcrireObjetClasse(IInterface* objet, TypeClasseFormatSerialisation format) = 0;
   // As LireObjet, for objects not freed by reference counting: the object
@@ -78,6 +80,11 @@ inline constexpr int ProfondeurObjetsMax = 64;
 // Bytes left to read in `flux`; for a sequential device, what it has now.
 int64_t OctetsRestants(QIODevice* flux);
 }  // namespace LimitesFlux
+
+// Frees an object read from a stream: objects counted by reference go with
+// the last reference (this one), the others (exceptions, objects created
+// without auto-free) are freed here. `objet` is null afterwards.
+void LibererObjetLu(IPtr<IInterface>& objet);
 
 // The read and write errors of the layouts, with the run-time library's texts.
 EReadError CreerErreurLecture();

@@ -66,16 +66,12 @@ QString LireElement(IFormatter* f) {
   IPtr<IInterface> objet = f->LireObjet(TFSComplet::Classe());
   if (!objet) return QStringLiteral("objet NIL");
   if (IPtr<IResultat> r = QueryInterfacePtr<IResultat>(objet)) return QStringLiteral("resultat ") + Decrire(r.get());
-  if (auto* essai = dynamic_cast<TObjetEssai*>(objet.get())) {
-    const QString s = QStringLiteral("objet %1 %2 %3").arg(QString::fromLatin1(essai->ClassName())).arg(essai->Numero).arg(essai->Texte);
-    objet.reset();
-    essai->Liberer();
-    return s;
-  }
-  auto* autre = dynamic_cast<TObjetSerialisable*>(objet.get());
-  const QString s = QStringLiteral("objet %1").arg(QString::fromLatin1(autre ? autre->ClassName() : "?"));
-  objet.reset();
-  if (autre && !autre->AutoLiberation()) autre->Liberer();
+  QString s;
+  if (auto* essai = dynamic_cast<TObjetEssai*>(objet.get()))
+    s = QStringLiteral("objet %1 %2 %3").arg(QString::fromLatin1(essai->ClassName())).arg(essai->Numero).arg(essai->Texte);
+  else if (auto* autre = dynamic_cast<TObjetSerialisable*>(objet.get()))
+    s = QStringLiteral("objet %1").arg(QString::fromLatin1(autre->ClassName()));
+  LibererObjetLu(objet);
   return s;
 }
 
