@@ -72,6 +72,7 @@ struct IBinaryFormatter : IFormatter {
   ~IBinaryFormatter() = default;
 };
 
+// The limits of every reader (docs/formats/serialised-objects.md).
 namespace LimitesFlux {
 // The most bytes one length read from a stream may announce (the frame limit).
 inline constexpr int64_t LongueurMaxFlux = 0x0C800000;
