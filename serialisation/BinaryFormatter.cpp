@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 
 #include "foundation/CodageOctets.h"
@@ -102,6 +103,15 @@ int32_t TBinaryFormatter::LireFixe(T& valeur) {
   return lu;
 }
 
+template <class T>
+int32_t TBinaryFormatter::LireBits(T& valeur) {
+  using Bits = std::conditional_t<sizeof(T) == 4, uint32_t, uint64_t>;
+  Bits bits = 0;
+  const int32_t lu = LireFixe(bits);
+  if (lu >= 0) valeur = std::bit_cast<T>(bits);
+  return lu;
+}
+
 int32_t TBinaryFormatter::EcrireBool(bool v) { return EcrireFixe<uint8_t>(v ? 1 : 0); }
 int32_t TBinaryFormatter::LireBool(bool& v) {
   uint8_t b = 0;
@@ -131,28 +141,11 @@ int32_t TBinaryFormatter::LireWord(uint16_t& v) { return LireFixe(v); }
 int32_t TBinaryFormatter::EcrireLongWord(uint32_t v) { return EcrireFixe(v); }
 int32_t TBinaryFormatter::LireLongWord(uint32_t& v) { return LireFixe(v); }
 
-int32_t TBinaryFormatter::EcrireSingle(float v) {
-  uint8_t octets[4];
-  CodageOctets::EcrireSingleLE(octets, v);
-  return EcrireOctets(octets, 4);
-}
-int32_t TBinaryFormatter::LireSingle(float& v) {
-  uint8_t octets[4];
-  const int32_t lu = LireOctets(octets, 4);
-  if (lu >= 0) v = CodageOctets::LireSingleLE(octets);
-  return lu;
-}
-int32_t TBinaryFormatter::EcrireDouble(double v) {
-  uint8_t octets[8];
-  CodageOctets::EcrireDoubleLE(octets, v);
-  return EcrireOctets(octets, 8);
-}
-int32_t TBinaryFormatter::LireDouble(double& v) {
-  uint8_t octets[8];
-  const int32_t lu = LireOctets(octets, 8);
-  if (lu >= 0) v = CodageOctets::LireDoubleLE(octets);
-  return lu;
-}
+// Floating values travel as the bits of their IEEE 754 form.
+int32_t TBinaryFormatter::EcrireSingle(float v) { return EcrireFixe(std::bit_cast<uint32_t>(v)); }
+int32_t TBinaryFormatter::LireSingle(float& v) { return LireBits(v); }
+int32_t TBinaryFormatter::EcrireDouble(double v) { return EcrireFixe(std::bit_cast<uint64_t>(v)); }
+int32_t TBinaryFormatter::LireDouble(double& v) { return LireBits(v); }
 int32_t TBinaryFormatter::EcrireExtended(long double v) {
   uint8_t octets[CodageOctets::TailleExtended];
   CodageOctets::EcrireExtendedLE(octets, v);

@@ -95,6 +95,8 @@ class TBinaryFormatter : public TCustomFormatterSur<IBinaryFormatter> {
   int32_t EcrireFixe(T valeur);
   template <class T>
   int32_t LireFixe(T& valeur);
+  template <class T>
+  int32_t LireBits(T& valeur);
   int32_t EcrireEnumeration(const void* valeur, const TTypeInfo* type);
   int32_t LireEnumeration(void* valeur, const TTypeInfo* type);
   int32_t EcrireEnsemble(const void* valeur, const TTypeInfo* type);

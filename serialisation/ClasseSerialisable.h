@@ -34,3 +34,11 @@ class TMetaClasseSerialisable : public TMetaClasse {
 };
 
 IPtr<IMetaInfoClasse> DeclarerMetaInfoClasse(TClass classe);
+
+// The class reference of Derived (a descendant of Base), made on first use.
+template <class Derived, class Base>
+TClass ClasseSerialisableDe(TMetaClasseSerialisable::TConstruire construire) {
+  static const TMetaClasseSerialisable classe(Derived::NomClasse, Base::ClasseStatique(), ProprietesPropresDe<Derived, Base>(),
+                                              &Derived::DeclarerMetaInfo, construire);
+  return &classe;
+}

@@ -64,12 +64,7 @@ class TExceptionSerialisableDerivee : public TExceptionDerivee<Derived, Base> {
  public:
   using TExceptionDerivee<Derived, Base>::TExceptionDerivee;
 
-  static TClass ClasseStatique() {
-    static const TMetaClasseSerialisable classe(Derived::NomClasse, Base::ClasseStatique(),
-                                                ProprietesPropresDe<Derived, Base>(), &Derived::DeclarerMetaInfo,
-                                                Constructeur());
-    return &classe;
-  }
+  static TClass ClasseStatique() { return ClasseSerialisableDe<Derived, Base>(Constructeur()); }
   static IPtr<IMetaInfoClasse> DeclarerMetaInfoClasse() { return ::DeclarerMetaInfoClasse(ClasseStatique()); }
   TClass ClassType() const override { return ClasseStatique(); }
 

@@ -11,6 +11,16 @@ IPtr<I> Demander(IInterface* objet) {
   return objet ? QueryInterfacePtr<I>(objet) : IPtr<I>();
 }
 
+// Calls `methode` of the object's interface I; false when the object has none.
+template <class I>
+bool Appliquer(IInterface* objet, void (I::*methode)(IFormatter*, TypeClasseFormatSerialisation), IFormatter* formatter,
+               TypeClasseFormatSerialisation format) {
+  IPtr<I> i = Demander<I>(objet);
+  if (!i) return false;
+  (i.get()->*methode)(formatter, format);
+  return true;
+}
+
 template <class F>
 TClass ClasseFormat(TClass parent) {
   static const TMetaClasse classe(F::NomClasse, parent);
@@ -33,10 +43,10 @@ TypeClasseFormatSerialisation TFSComplet::Classe() {
   return &format;
 }
 void TFSComplet::Serialiser(IInterface* objet, IFormatter* formatter) const {
-  if (IPtr<IFSComplet> i = Demander<IFSComplet>(objet)) i->Serialiser(formatter, this);
+  Appliquer(objet, &IFSComplet::Serialiser, formatter, this);
 }
 void TFSComplet::Deserialiser(IInterface* objet, IFormatter* formatter) const {
-  if (IPtr<IFSComplet> i = Demander<IFSComplet>(objet)) i->Deserialiser(formatter, this);
+  Appliquer(objet, &IFSComplet::Deserialiser, formatter, this);
 }
 
 // TFSModeRequete
@@ -46,12 +56,10 @@ TypeClasseFormatSerialisation TFSModeRequete::Classe() {
   return &format;
 }
 void TFSModeRequete::Serialiser(IInterface* objet, IFormatter* formatter) const {
-  if (IPtr<IFSModeRequete> i = Demander<IFSModeRequete>(objet)) i->SerialiserRequete(formatter, this);
-  else TFSComplet::Serialiser(objet, formatter);
+  if (!Appliquer(objet, &IFSModeRequete::SerialiserRequete, formatter, this)) TFSComplet::Serialiser(objet, formatter);
 }
 void TFSModeRequete::Deserialiser(IInterface* objet, IFormatter* formatter) const {
-  if (IPtr<IFSModeRequete> i = Demander<IFSModeRequete>(objet)) i->DeserialiserRequete(formatter, this);
-  else TFSComplet::Deserialiser(objet, formatter);
+  if (!Appliquer(objet, &IFSModeRequete::DeserialiserRequete, formatter, this)) TFSComplet::Deserialiser(objet, formatter);
 }
 
 // TFSModeReponse
@@ -61,12 +69,10 @@ TypeClasseFormatSerialisation TFSModeReponse::Classe() {
   return &format;
 }
 void TFSModeReponse::Serialiser(IInterface* objet, IFormatter* formatter) const {
-  if (IPtr<IFSModeReponse> i = Demander<IFSModeReponse>(objet)) i->SerialiserReponse(formatter, this);
-  else TFSComplet::Serialiser(objet, formatter);
+  if (!Appliquer(objet, &IFSModeReponse::SerialiserReponse, formatter, this)) TFSComplet::Serialiser(objet, formatter);
 }
 void TFSModeReponse::Deserialiser(IInterface* objet, IFormatter* formatter) const {
-  if (IPtr<IFSModeReponse> i = Demander<IFSModeReponse>(objet)) i->DeserialiserReponse(formatter, this);
-  else TFSComplet::Deserialiser(objet, formatter);
+  if (!Appliquer(objet, &IFSModeReponse::DeserialiserReponse, formatter, this)) TFSComplet::Deserialiser(objet, formatter);
 }
 
 // TFSFichierCommandes
@@ -76,12 +82,12 @@ TypeClasseFormatSerialisation TFSFichierCommandes::Classe() {
   return &format;
 }
 void TFSFichierCommandes::Serialiser(IInterface* objet, IFormatter* formatter) const {
-  if (IPtr<IFSFichierCommandes> i = Demander<IFSFichierCommandes>(objet)) i->SerialiserFichierCommandes(formatter, this);
-  else TFSComplet::Serialiser(objet, formatter);
+  if (!Appliquer(objet, &IFSFichierCommandes::SerialiserFichierCommandes, formatter, this))
+    TFSComplet::Serialiser(objet, formatter);
 }
 void TFSFichierCommandes::Deserialiser(IInterface* objet, IFormatter* formatter) const {
-  if (IPtr<IFSFichierCommandes> i = Demander<IFSFichierCommandes>(objet)) i->DeserialiserFichierCommandes(formatter, this);
-  else TFSComplet::Deserialiser(objet, formatter);
+  if (!Appliquer(objet, &IFSFichierCommandes::DeserialiserFichierCommandes, formatter, this))
+    TFSComplet::Deserialiser(objet, formatter);
 }
 
 // TFSFichierCommandesPlusFormat
@@ -94,9 +100,7 @@ TypeClasseFormatSerialisation TFSFichierCommandesPlusFormat::Classe() {
 }
 void TFSFichierCommandesPlusFormat::Serialiser(IInterface*, IFormatter*) const { AncienFormat(); }
 void TFSFichierCommandesPlusFormat::Deserialiser(IInterface* objet, IFormatter* formatter) const {
-  if (IPtr<IFSFichierCommandesPlusFormat> i = Demander<IFSFichierCommandesPlusFormat>(objet))
-    i->DeserialiserFichierCommandesPlusFormat(formatter, this);
-  else
+  if (!Appliquer(objet, &IFSFichierCommandesPlusFormat::DeserialiserFichierCommandesPlusFormat, formatter, this))
     TFSFichierCommandes::Deserialiser(objet, formatter);
 }
 
@@ -110,9 +114,8 @@ TypeClasseFormatSerialisation TFSFichierCommandesAvantArticleNetXiSerialise::Cla
 }
 void TFSFichierCommandesAvantArticleNetXiSerialise::Serialiser(IInterface*, IFormatter*) const { AncienFormat(); }
 void TFSFichierCommandesAvantArticleNetXiSerialise::Deserialiser(IInterface* objet, IFormatter* formatter) const {
-  if (IPtr<IFSFichierCommandesAvantArticleNetXiSerialise> i = Demander<IFSFichierCommandesAvantArticleNetXiSerialise>(objet))
-    i->DeserialiserFichierCommandesAvantArticleNetXiSerialise(formatter, this);
-  else
+  if (!Appliquer(objet, &IFSFichierCommandesAvantArticleNetXiSerialise::DeserialiserFichierCommandesAvantArticleNetXiSerialise,
+                 formatter, this))
     TFSFichierCommandes::Deserialiser(objet, formatter);
 }
 

@@ -68,12 +68,7 @@ class TSerialisableDerive : public TImplemente<Base, Interfaces...> {
  public:
   using TImplemente<Base, Interfaces...>::TImplemente;
 
-  static TClass ClasseStatique() {
-    static const TMetaClasseSerialisable classe(Derived::NomClasse, Base::ClasseStatique(),
-                                                ProprietesPropresDe<Derived, Base>(), &Derived::DeclarerMetaInfo,
-                                                Constructeur());
-    return &classe;
-  }
+  static TClass ClasseStatique() { return ClasseSerialisableDe<Derived, Base>(Constructeur()); }
   static IPtr<IMetaInfoClasse> DeclarerMetaInfoClasse() { return ::DeclarerMetaInfoClasse(ClasseStatique()); }
   TClass ClassType() const override { return ClasseStatique(); }
   const char* ClassName() const override { return Derived::NomClasse; }

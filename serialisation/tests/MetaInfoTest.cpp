@@ -7,14 +7,10 @@
 
 namespace {
 
-class TClasseSansRien {
- public:
-  static constexpr const char* NomClasse = "TClasseSansRien";
-  static TClass ClasseStatique() {
-    static const TMetaClasse classe(NomClasse, ClasseTObjetInterfacable());
-    return &classe;
-  }
-};
+TClass ClasseInstanciateurVide() {
+  static const TMetaClasse classe("TClasseInstanciateurVide", ClasseTObjetInterfacable());
+  return &classe;
+}
 
 class TInstanciateurVide : public TCustomInstanciateur {
  public:
@@ -63,7 +59,7 @@ TEST(MetaInfo, LEntreeDUneClasseRemonteJusquALaRacine) {
 }
 
 TEST(MetaInfo, LeGuidDUneClasseEstDonneUneFoisEtRetrouve) {
-  IPtr<IMetaInfoClasse> e = TSingletonMetaInfo::GetMetaInfoClasse(TClasseSansRien::ClasseStatique());
+  IPtr<IMetaInfoClasse> e = TSingletonMetaInfo::GetMetaInfoClasse(TClasseSansInstanciateur::ClasseStatique());
   IPtr<ICacheGuid> cache = QueryInterfacePtr<ICacheGuid>(e);
   EXPECT_FALSE(cache->GetGuidConnu());
   const TGUID guid = TSingletonMetaInfo::GetGuidMetaInfo(e.get());
@@ -73,10 +69,10 @@ TEST(MetaInfo, LeGuidDUneClasseEstDonneUneFoisEtRetrouve) {
 }
 
 TEST(MetaInfo, UneEntreeGardeSonPremierInstanciateur) {
-  IPtr<IMetaInfoClasse> e = TSingletonMetaInfo::GetMetaInfoClasse(TClasseSansRien::ClasseStatique());
-  EXPECT_TRUE(AttacherExtension(e.get(), IInstanciateur::IID, Creer<TInstanciateurVide>(TClasseSansRien::ClasseStatique())));
+  IPtr<IMetaInfoClasse> e = TSingletonMetaInfo::GetMetaInfoClasse(ClasseInstanciateurVide());
+  EXPECT_TRUE(AttacherExtension(e.get(), IInstanciateur::IID, Creer<TInstanciateurVide>(ClasseInstanciateurVide())));
   IPtr<IInstanciateur> premier = QueryInterfacePtr<IInstanciateur>(e);
-  EXPECT_FALSE(AttacherExtension(e.get(), IInstanciateur::IID, Creer<TInstanciateurVide>(TClasseSansRien::ClasseStatique())));
+  EXPECT_FALSE(AttacherExtension(e.get(), IInstanciateur::IID, Creer<TInstanciateurVide>(ClasseInstanciateurVide())));
   EXPECT_EQ(QueryInterfacePtr<IInstanciateur>(e), premier);
   // One whose CreerInstance gives nothing gives nothing as an interface.
   EXPECT_FALSE(premier->Instancier());
@@ -88,7 +84,7 @@ TEST(MetaInfo, LesNomsSontMisEnMajusculesUnCaracterePourUn) {
 }
 
 TEST(MetaInfo, UneEntreeRepondDeSaPropreClasse) {
-  IPtr<IMetaInfoClasse> e = TSingletonMetaInfo::GetMetaInfoClasse(TClasseSansRien::ClasseStatique());
+  IPtr<IMetaInfoClasse> e = TSingletonMetaInfo::GetMetaInfoClasse(TClasseSansInstanciateur::ClasseStatique());
   IPtr<IAvecMetaInfoClasse> avec = QueryInterfacePtr<IAvecMetaInfoClasse>(e);
   EXPECT_EQ(avec->GetMetaInfoClasse()->GetNom(), QStringLiteral("TMETAINFOCLASSE"));
   IPtr<IMetaInfo> type = TSingletonMetaInfo::GetMetaInfo("{0B5E33E3-7C48-4C52-8E4B-3D5F4B7C1A05}"_guid, QStringLiteral("T"));

@@ -10,6 +10,7 @@
 
 #include "serialisation/BinaryFormatter.h"
 #include "serialisation/BinaryFormatterWithSize.h"
+#include "serialisation/EnregistrementSerialisation.h"
 #include "serialisation/ExceptionSerialisable.h"
 #include "serialisation/ObjetSerialisable.h"
 #include "serialisation/Resultat.h"
@@ -61,7 +62,19 @@ class EEssaiSerialisable : public TExceptionSerialisableDerivee<EEssaiSerialisab
   using TExceptionSerialisableDerivee::TExceptionSerialisableDerivee;
 };
 
+// A class known by name only: an entry without instanciator.
+class TClasseSansInstanciateur {
+ public:
+  static constexpr const char* NomClasse = "TClasseSansInstanciateur";
+  static TClass ClasseStatique() {
+    static const TMetaClasse classe(NomClasse, ClasseTObjetInterfacable());
+    return &classe;
+  }
+};
+
+// The start-up declarations, then the classes of the tests.
 inline void EnregistrerClassesEssai() {
+  EnregistrerClassesSerialisation();
   TVerrouMetaInfo verrou;
   TObjetEssai::DeclarerMetaInfoClasse();
   TOrdreEssai::DeclarerMetaInfoClasse();
@@ -71,6 +84,19 @@ inline void EnregistrerClassesEssai() {
 inline QByteArray Octets(std::initializer_list<int> valeurs) {
   QByteArray b;
   for (int v : valeurs) b.append(char(uint8_t(v)));
+  return b;
+}
+
+// Bytes of a string and of an Integer, as the plain binary formatter writes them.
+inline QByteArray OctetsChaine(const char* texte) {
+  const QByteArray utf8(texte);
+  QByteArray b(4, '\0');
+  for (int i = 0; i < 4; ++i) b[i] = char(uint8_t(uint32_t(utf8.size()) >> (8 * i)));
+  return b + utf8;
+}
+inline QByteArray OctetsEntier(int32_t v) {
+  QByteArray b(4, '\0');
+  for (int i = 0; i < 4; ++i) b[i] = char(uint8_t(uint32_t(v) >> (8 * i)));
   return b;
 }
 

@@ -3,23 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "ObjetsEssai.h"
-#include "serialisation/EnregistrementSerialisation.h"
 
 namespace {
 
 class ObjetsFormatter : public testing::Test {
  protected:
-  void SetUp() override {
-    EnregistrerClassesSerialisation();
-    EnregistrerClassesEssai();
-  }
-
-  // Bytes of a string, as the binary formatter writes it.
-  static QByteArray Chaine(const char* texte) {
-    TFormatterMemoire<TBinaryFormatter> f;
-    f->EcrireString(QString::fromUtf8(texte));
-    return f.Ecrit();
-  }
+  void SetUp() override { EnregistrerClassesEssai(); }
+  static QByteArray Chaine(const char* texte) { return OctetsChaine(texte); }
 };
 
 // An object known to no stream: no meta-information at all.
@@ -28,15 +18,6 @@ class TObjetAnonyme : public TImplemente<TObjetInterfacable, IFSComplet> {
   using TImplemente::TImplemente;
   void Serialiser(IFormatter*, TypeClasseFormatSerialisation) override {}
   void Deserialiser(IFormatter*, TypeClasseFormatSerialisation) override {}
-};
-
-class TSansInstanciateur {
- public:
-  static constexpr const char* NomClasse = "TSansInstanciateur";
-  static TClass ClasseStatique() {
-    static const TMetaClasse classe(NomClasse, ClasseTObjetInterfacable());
-    return &classe;
-  }
 };
 
 TEST_F(ObjetsFormatter, UnObjetEcritSeRelitAvecSaClasseEtSonContenu) {
@@ -92,8 +73,8 @@ TEST_F(ObjetsFormatter, UnNomInconnuEstSignale) {
 // Without an instanciator the content would stay in the stream and the reader
 // would take it for what follows: refused.
 TEST_F(ObjetsFormatter, UneClasseSansInstanciateurEstRefusee) {
-  TSingletonMetaInfo::GetMetaInfoClasse(TSansInstanciateur::ClasseStatique());
-  TFormatterMemoire<TBinaryFormatter> f(true, Chaine("TSansInstanciateur") + Octets({1, 2, 3, 4}));
+  TSingletonMetaInfo::GetMetaInfoClasse(TClasseSansInstanciateur::ClasseStatique());
+  TFormatterMemoire<TBinaryFormatter> f(true, Chaine("TClasseSansInstanciateur") + Octets({1, 2, 3, 4}));
   EXPECT_THROW(f->LireObjet(TFSComplet::Classe()), Exception);
   TFormatterMemoire<TBinaryFormatter> abstraite(true, Chaine("TERREUR_") + Octets({0, 0, 0, 0}));
   EXPECT_THROW(abstraite->LireObjet(TFSComplet::Classe()), Exception);

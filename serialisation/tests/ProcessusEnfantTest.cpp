@@ -30,10 +30,7 @@ TSortieEnfant LireDansUnAutreProcessus(const QByteArray& flux) {
 
 class ProcessusEnfant : public testing::Test {
  protected:
-  void SetUp() override {
-    EnregistrerClassesSerialisation();
-    EnregistrerClassesEssai();
-  }
+  void SetUp() override { EnregistrerClassesEssai(); }
   void Objet(IInterface* o) {
     F->EcrireByte(0);
     F->EcrireObjet(o, TFSComplet::Classe());

@@ -4,26 +4,14 @@
 
 #include "ObjetsEssai.h"
 #include "foundation/ExceptionsTranstypage.h"
-#include "serialisation/EnregistrementSerialisation.h"
 
 namespace {
 
 class Resultats : public testing::Test {
  protected:
-  void SetUp() override {
-    EnregistrerClassesSerialisation();
-    EnregistrerClassesEssai();
-  }
-  static QByteArray Chaine(const char* texte) {
-    TFormatterMemoire<TBinaryFormatter> f;
-    f->EcrireString(QString::fromUtf8(texte));
-    return f.Ecrit();
-  }
-  static QByteArray Entier(int32_t v) {
-    TFormatterMemoire<TBinaryFormatter> f;
-    f->EcrireInteger(v);
-    return f.Ecrit();
-  }
+  void SetUp() override { EnregistrerClassesEssai(); }
+  static QByteArray Chaine(const char* texte) { return OctetsChaine(texte); }
+  static QByteArray Entier(int32_t v) { return OctetsEntier(v); }
   static QByteArray Ecrire(IInterface* objet) {
     TFormatterMemoire<TBinaryFormatter> f;
     f->EcrireObjet(objet, TFSComplet::Classe());

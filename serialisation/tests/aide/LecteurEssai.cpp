@@ -15,7 +15,6 @@
 #include <cstdio>
 
 #include "ObjetsEssai.h"
-#include "serialisation/EnregistrementSerialisation.h"
 
 namespace {
 
@@ -78,7 +77,6 @@ QString LireElement(IFormatter* f) {
 }  // namespace
 
 int main() {
-  EnregistrerClassesSerialisation();
   EnregistrerClassesEssai();
   QFile entree;
   entree.open(stdin, QIODevice::ReadOnly);
