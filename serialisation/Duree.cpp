@@ -4,7 +4,9 @@
 #include <cstring>
 #include <limits>
 
+#include "foundation/ChainesRessource.h"
 #include "foundation/Comparaisons.h"
+#include "foundation/Exceptions.h"
 #include "foundation/MethodesMathematique.h"
 
 TypeDuree TypeDuree::NaN() { return std::numeric_limits<double>::quiet_NaN(); }
@@ -34,6 +36,37 @@ int ComparerDurees(const TypeDuree& a, const TypeDuree& b) {
   return a.ComparerAvec(b);
 }
 
+RESOURCESTRING(Duree_RS_ChaineInvalide, "Impossible de convertir en durée la chaîne \"%s\".");
+
+const TTypeInfo* TypeDuree::InfoType() {
+  static const TTypeInfo info = TDeclarationEnregistrement<TypeDuree>(QStringLiteral("TypeDuree"))
+                                    .Champ(QStringLiteral("FValeur"), &TypeDuree::FValeur)
+                                    .Attribut(DefaultComparer<TComparerDuree>())
+                                    .Terminer();
+  return &info;
+}
+
+TComparateur_ TComparerDuree::GetComparateur() {
+  return [](const void* a, const void* b) {
+    return ComparerDurees(*static_cast<const TypeDuree*>(a), *static_cast<const TypeDuree*>(b));
+  };
+}
+
+TErreurChaineEnDuree::TErreurChaineEnDuree(const QString& chaine, const QString& complement)
+    : TSerialisableDerive(Format(ChargerChaine(Duree_RS_ChaineInvalide), {chaine}) +
+                          (complement.isEmpty() ? QString() : QLatin1Char(' ') + complement)) {}
+
+TypeDuree TCustomFormateurDuree::ChaineEnDureeDef(const QString& chaine, TypeDuree defaut) const {
+  TypeDuree d;
+  return TryChaineEnDuree(chaine, d) ? defaut : d;
+}
+
+TypeDuree TCustomFormateurDuree::ChaineEnDuree(const QString& chaine) const {
+  TypeDuree d;
+  if (const IPtr<TErreurChaineEnDuree> erreur = TryChaineEnDuree(chaine, d)) throw Exception(erreur->GetMessage());
+  return d;
+}
+
 namespace {
 
 // General number format, 15 significant digits, "." as separator, no grouping.
@@ -55,7 +88,7 @@ const TUnite Unites[] = {{1, "jour", "jours"},
 
 }  // namespace
 
-QString TFormateurDureePourDebogage::DureeEnChaine(TypeDuree duree) {
+QString TFormateurDureePourDebogage::DureeEnChaine(TypeDuree duree) const {
   const double v = duree.FValeur;
   if (std::isnan(v)) return QStringLiteral("NAN");
   if (std::isinf(v)) return v > 0 ? QStringLiteral("+ infini") : QStringLiteral("- infini");
@@ -76,18 +109,19 @@ QString TFormateurDureePourDebogage::DureeEnChaine(TypeDuree duree) {
   return r;
 }
 
-bool TFormateurDureePourDebogage::TryChaineEnDuree(const QString& chaine, TypeDuree& duree) {
+IPtr<TErreurChaineEnDuree> TFormateurDureePourDebogage::TryChaineEnDuree(const QString& chaine,
+                                                                          TypeDuree& duree) const {
   if (chaine == QLatin1String("NAN")) {
     duree = TypeDuree::NaN();
-    return true;
+    return nullptr;
   }
   if (chaine == QLatin1String("+ infini")) {
     duree = std::numeric_limits<double>::infinity();
-    return true;
+    return nullptr;
   }
   if (chaine == QLatin1String("- infini")) {
     duree = -std::numeric_limits<double>::infinity();
-    return true;
+    return nullptr;
   }
   const qsizetype blanc = chaine.indexOf(QLatin1Char(' '));
   const QString nombre = blanc < 0 ? chaine : chaine.left(blanc);
@@ -95,13 +129,8 @@ bool TFormateurDureePourDebogage::TryChaineEnDuree(const QString& chaine, TypeDu
   const double v = nombre.size() <= 64 ? nombre.toDouble(&ok) : 0;
   if (!ok || !std::isfinite(v)) {
     duree = TypeDuree::NaN();
-    return false;
+    return Creer<TErreurChaineEnDuree>(chaine, QString());
   }
   duree = v;
-  return true;
-}
-
-TypeDuree TFormateurDureePourDebogage::ChaineEnDureeDef(const QString& chaine, TypeDuree defaut) {
-  TypeDuree d;
-  return TryChaineEnDuree(chaine, d) ? d : defaut;
+  return nullptr;
 }

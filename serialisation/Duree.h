@@ -8,6 +8,9 @@
 #include <cstdint>
 
 #include "foundation/DateTime.h"
+#include "foundation/InfosTypes.h"
+#include "foundation/ServicesTypes.h"
+#include "serialisation/Resultat.h"
 
 struct TypeDuree {
   double FValeur = 0;
@@ -58,6 +61,9 @@ struct TypeDuree {
   friend bool operator<=(TypeDuree a, TypeDuree b) { return a.ComparerAvec(b) <= 0; }
   friend bool operator>(TypeDuree a, TypeDuree b) { return a.ComparerAvec(b) > 0; }
   friend bool operator>=(TypeDuree a, TypeDuree b) { return a.ComparerAvec(b) >= 0; }
+
+  // Record "TypeDuree" (FValeur: Double), compared by ComparerDurees.
+  static const TTypeInfo* InfoType();
 };
 static_assert(sizeof(TypeDuree) == 8, "a duration travels as 8 bytes");
 
@@ -66,14 +72,38 @@ inline TDateTime operator+(TDateTime t, TypeDuree d) { return t + d.FValeur; }
 // 0 when the two values have the same 8 bytes (two identical NaNs are equal), else the tolerant order.
 int ComparerDurees(const TypeDuree& a, const TypeDuree& b);
 
+struct TComparerDuree : TComparerDecl {
+  static TComparateur_ GetComparateur();
+};
+
+// The error of a text that is not a duration.
+class TErreurChaineEnDuree : public TSerialisableDerive<TErreurChaineEnDuree, TErreur> {
+ public:
+  static constexpr const char* NomClasse = "TErreurChaineEnDuree";
+  using TSerialisableDerive::TSerialisableDerive;
+  // "Impossible de convertir en durée la chaîne "<chaine>"." and, when given, a blank and the complement.
+  TErreurChaineEnDuree(const QString& chaine, const QString& complement);
+};
+
+// The text formatters of durations.
+class TCustomFormateurDuree {
+ public:
+  virtual ~TCustomFormateurDuree() = default;
+  virtual QString DureeEnChaine(TypeDuree duree) const = 0;
+  // Null on success, else the error (and the duration is NaN).
+  virtual IPtr<TErreurChaineEnDuree> TryChaineEnDuree(const QString& chaine, TypeDuree& duree) const = 0;
+  TypeDuree ChaineEnDureeDef(const QString& chaine, TypeDuree defaut) const;
+  // Raises Exception with the error's message.
+  TypeDuree ChaineEnDuree(const QString& chaine) const;
+};
+
 // The debugging text of a duration: "NAN", "+ infini", "- infini", "0", or the
 // value in days ("." as separator) followed by " soit" and its breakdown into
 // days, hours, minutes, seconds and milliseconds: 1.5 gives
-// "1.5 soit 1 jour 12 heures".
-class TFormateurDureePourDebogage {
+// "1.5 soit 1 jour 12 heures". Reading takes the text up to its first blank
+// as days, so every text written reads back to its value.
+class TFormateurDureePourDebogage : public TCustomFormateurDuree {
  public:
-  static QString DureeEnChaine(TypeDuree duree);
-  // The text up to its first blank read as days; false (and NaN) when it is not a number.
-  [[nodiscard]] static bool TryChaineEnDuree(const QString& chaine, TypeDuree& duree);
-  static TypeDuree ChaineEnDureeDef(const QString& chaine, TypeDuree defaut);
+  QString DureeEnChaine(TypeDuree duree) const override;
+  IPtr<TErreurChaineEnDuree> TryChaineEnDuree(const QString& chaine, TypeDuree& duree) const override;
 };

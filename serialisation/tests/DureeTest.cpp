@@ -4,11 +4,13 @@
 #include <limits>
 
 #include "foundation/tests/ImpressionQt.h"
+#include "foundation/Exceptions.h"
+#include "foundation/ServicesTypes.h"
 #include "serialisation/Duree.h"
 
 namespace {
 
-using F = TFormateurDureePourDebogage;
+const TFormateurDureePourDebogage F;
 
 TEST(Duree, Arithmetic) {
   const TypeDuree dix = 10.0, trois = 3.0;
@@ -38,6 +40,16 @@ TEST(Duree, ComparisonsHaveATolerance) {
   EXPECT_TRUE(TypeDuree(-std::numeric_limits<double>::infinity()).EstInfinie());
 }
 
+TEST(Duree, TypeServicesUseTheDurationComparer) {
+  const TComparateur_ comparer = ComparateurDuType(TypeDuree::InfoType(), sizeof(TypeDuree));
+  ASSERT_TRUE(comparer);
+  const TypeDuree a = 1.0, b = 1.0 + 1e-14, c = 2.0, n1 = TypeDuree::NaN(), n2 = TypeDuree::NaN();
+  EXPECT_EQ(comparer(&a, &b), 0);
+  EXPECT_EQ(comparer(&a, &c), -1);
+  EXPECT_EQ(comparer(&n1, &n2), 0);
+  EXPECT_EQ(TypeDuree::InfoType()->Nom, "TypeDuree");
+}
+
 TEST(Duree, Units) {
   EXPECT_EQ(TypeDuree(0.25).EnEntier(24), 6);
   EXPECT_EQ(TypeDuree(0.5 / 24).EnEntier(24), 1);  // halves go up
@@ -61,24 +73,30 @@ TEST(Duree, DebuggingText) {
       {std::numeric_limits<double>::infinity(), "+ infini"},
       {-std::numeric_limits<double>::infinity(), "- infini"},
   };
-  for (const Cas& c : cas) EXPECT_EQ(F::DureeEnChaine(c.jours), c.texte) << c.jours;
+  for (const Cas& c : cas) EXPECT_EQ(F.DureeEnChaine(c.jours), c.texte) << c.jours;
 }
 
 TEST(Duree, ReadsBackWhatItWrites) {
   for (double v : {-1.5, 0.1, 12345.678, 1e-9}) {
     TypeDuree lue;
-    ASSERT_TRUE(F::TryChaineEnDuree(F::DureeEnChaine(v), lue)) << v;
+    ASSERT_FALSE(F.TryChaineEnDuree(F.DureeEnChaine(v), lue)) << v;
     EXPECT_EQ(lue, TypeDuree(v));
   }
   TypeDuree d;
-  EXPECT_TRUE(F::TryChaineEnDuree("NAN", d));
+  EXPECT_FALSE(F.TryChaineEnDuree("NAN", d));
   EXPECT_TRUE(d.EstNAN());
-  EXPECT_TRUE(F::TryChaineEnDuree("- infini", d));
+  EXPECT_FALSE(F.TryChaineEnDuree("- infini", d));
   EXPECT_TRUE(d.EstInfinie());
-  EXPECT_FALSE(F::TryChaineEnDuree("abc", d));
+  const IPtr<TErreurChaineEnDuree> erreur = F.TryChaineEnDuree("abc", d);
+  ASSERT_TRUE(erreur);
+  EXPECT_EQ(erreur->GetMessage(), QStringLiteral("Impossible de convertir en durée la chaîne \"abc\"."));
   EXPECT_TRUE(d.EstNAN());
-  EXPECT_FALSE(F::TryChaineEnDuree("nan", d));
-  EXPECT_EQ(F::ChaineEnDureeDef("abc", 7.0), TypeDuree(7.0));
+  EXPECT_TRUE(F.TryChaineEnDuree("nan", d));
+  EXPECT_EQ(F.ChaineEnDureeDef("abc", 7.0), TypeDuree(7.0));
+  EXPECT_THROW(F.ChaineEnDuree("abc"), Exception);
+  EXPECT_EQ(F.ChaineEnDuree("2.5 soit n'importe quoi"), TypeDuree(2.5));
+  EXPECT_EQ(TErreurChaineEnDuree("x", "(ligne 3)").GetMessage(),
+            QStringLiteral("Impossible de convertir en durée la chaîne \"x\". (ligne 3)"));
 }
 
 }  // namespace
