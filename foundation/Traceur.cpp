@@ -107,20 +107,4 @@ QString TCustomTracable::Tracer(bool complet, TCustomTraceur* traceur) {
   return texte;
 }
 
-namespace {
-std::unique_ptr<TCustomTraceur>& TraceurParDefautInstance() {
-  static std::unique_ptr<TCustomTraceur> instance;
-  return instance;
-}
-}  // namespace
 
-TCustomTraceur& TTraceurParDefaut::TraceurParDefaut() {
-  auto& instance = TraceurParDefautInstance();
-  if (!instance) {
-    instance = std::make_unique<TCustomTraceur>();
-    Enregistrer();
-  }
-  return *instance;
-}
-
-void TTraceurParDefaut::Finaliser() { TraceurParDefautInstance().reset(); }

@@ -107,8 +107,7 @@ class TCustomTracable : public TImplemente<TObjetInterfacable, ITracable> {
   bool FTracable = true;
 };
 
-class TTraceurParDefaut : public TClasseFinalisable<TTraceurParDefaut> {
+class TTraceurParDefaut : public TSingletonDe<TTraceurParDefaut, TCustomTraceur> {
  public:
-  static TCustomTraceur& TraceurParDefaut();
-  static void Finaliser();
+  static TCustomTraceur& TraceurParDefaut() { return Instance(); }
 };
