@@ -26,45 +26,55 @@
 #include "serialisation/OptionsDeclarees.h"
 
 enum class TypeOptionAssert : uint8_t { cAssertStd, cAssertAsmInt3, cAssertDialogue };
-const TypeInfoEnumeration& InfoEnumeration(TypeOptionAssert);
+const TTypeInfo* InfoType(TypeOptionAssert*);
 
 struct TypeOptionsLibrairies {
-  bool debug = false;
-  struct {
+  struct TypeTrace {
     bool actif = false;
-  } trace;
-  struct {
+  };
+  struct TypeXi {
     bool debugxi = false;
     bool decalagenumeros = false;
     bool verifximodifie = false;
     bool verifindexes = false;
     bool IgnoreCheckCurrent = true;
-  } xi;
-  struct {
+  };
+  struct TypeAssertions {
     TypeOptionAssert asm_int_3 = TypeOptionAssert::cAssertStd;
-  } assertions;
-  struct {
+  };
+  struct TypeNetBase {
     bool affichageTrace = false;
     bool verificationpostlecture = false;
-  } netbase;
-  struct {
+  };
+  struct TypeDatabase {
     bool coutVerificateurs = false;
-  } database;
-  struct {
+  };
+  struct TypeResultatBase {
     bool tracer = false;
     bool tracerpileappel = false;
     int32_t profondeurpileappels = -1;
-  } resultatbase;
-  struct {
+  };
+  struct TypeServeurHttp {
     bool TracesThreadEcoute = false;
-  } serveurhttp;
-  struct {
+  };
+  struct TypeReseau {
     uint32_t TaillePaquetsFlux = 64;
     uint32_t TraceChargementBase = 0;
-  } reseau;
-  struct {
+  };
+  struct TypeGestionTransfertFlux {
     bool CalculEmpreinteFluxComplet = false;
-  } GestionTransfertFlux;
+  };
+
+  bool debug = false;
+  TypeTrace trace;
+  TypeXi xi;
+  TypeAssertions assertions;
+  TypeNetBase netbase;
+  TypeDatabase database;
+  TypeResultatBase resultatbase;
+  TypeServeurHttp serveurhttp;
+  TypeReseau reseau;
+  TypeGestionTransfertFlux GestionTransfertFlux;
 };
 // The layout of the original record.
 static_assert(sizeof(TypeOptionsLibrairies) == 36);

@@ -73,10 +73,15 @@ QString TexteValeur(const TypeValeurProp& v) {
   return QString();
 }
 
-TypeListeString Noms(const TypeInfoEnumeration& type) {
-  TypeListeString noms;
-  for (const char* nom : type.Valeurs) noms.Append(QString::fromUtf8(nom));
-  return noms;
+// The type's name and the names of its values (of its elements for a set).
+TAutreInfo InfoDuType(const TTypeInfo* type) {
+  TAutreInfo info;
+  if (!type) return info;
+  info.StrDuType = type->Nom;
+  const TTypeInfo* valeurs = type->Kind == TTypeKind::tkSet ? type->TypeElement : type;
+  if (valeurs)
+    for (const QString& nom : valeurs->NomsValeurs) info.ListeEnum.Append(nom);
+  return info;
 }
 
 // One binding in each mode: `lier` (tree, path, variable, direction) binds a
@@ -203,23 +208,21 @@ void TOptionsWrapper::BindDateTime(const QString& chemin, TDateTime& valeur, Typ
     Decrire(chemin, descr);
 }
 
-void TOptionsWrapper::BindOctet(const QString& chemin, uint8_t& valeur, TypeModeLiaison mode,
-                                const TypeInfoEnumeration& type, const QString& descr, uint8_t defaut) {
+void TOptionsWrapper::BindOctet(const QString& chemin, uint8_t& valeur, TypeModeLiaison mode, const TTypeInfo* type,
+                                const QString& descr, uint8_t defaut) {
   const auto lier = [](TProprietes& p, const QString& c, uint8_t& v, TypeSensLiaison s) { p.LierOctet(c, v, s); };
   if (LierSelonMode(FValeurOptions, FValeursParDefaut, chemin, valeur, mode, defaut, lier,
                     [](const TypeValeurProp& v) { v.AsInteger(); }))
-    Decrire(chemin, descr, {QString(), QString::fromUtf8(type.Nom), Noms(type)});
+    Decrire(chemin, descr, InfoDuType(type));
 }
 
-void TOptionsWrapper::BindSet(const QString& chemin, void* valeur, TypeModeLiaison mode,
-                              const TypeInfoEnumeration* type, int taille, const QString& descr, const void* defaut) {
+void TOptionsWrapper::BindSet(const QString& chemin, void* valeur, TypeModeLiaison mode, const TTypeInfo* type,
+                              int taille, const QString& descr, const void* defaut) {
   switch (mode) {
     case TypeModeLiaison::mlInitWrapper: {
       FValeurOptions.AjouterSet(chemin, valeur, taille);
       FValeursParDefaut.AjouterSet(chemin, defaut, taille);
-      TAutreInfo info;
-      if (type) info = {QString(), QString::fromUtf8(type->Nom), Noms(*type)};
-      Decrire(chemin, descr, info);
+      Decrire(chemin, descr, InfoDuType(type));
       break;
     }
     case TypeModeLiaison::mlValidWrapper:

@@ -21,8 +21,8 @@
 #include <QString>
 #include <QWidget>
 #include <optional>
-#include <span>
 
+#include "foundation/InfosTypes.h"
 #include "foundation/ListesValeurs.h"
 #include "foundation/ObjetInterfacable.h"
 #include "serialisation/Proprietes.h"
@@ -41,13 +41,6 @@ struct IOptionSaisiesDiverses : IInterface {
   using Parent = IInterface;
   virtual bool Saisir(TypeValeurProp& valeur, const QString& titre, const TypeListeString& listeEnum,
                       QWidget* parent) = 0;
-};
-
-// The names of an enumeration's values, lowest first (our own declaration of
-// an enumeration type).
-struct TypeInfoEnumeration {
-  const char* Nom;
-  std::span<const char* const> Valeurs;
 };
 
 struct TAutreInfo {
@@ -130,21 +123,21 @@ class TOptionsWrapper {
             std::shared_ptr<TProprietes> defaut);
   void BindDateTime(const QString& chemin, TDateTime& valeur, TypeModeLiaison mode, const QString& descr,
                     TDateTime defaut);
-  // A byte-sized enumeration, stored as an integer.
+  // A byte-sized enumeration of type information `type`, stored as an integer.
   template <class E>
-  requires(std::is_enum_v<E> && sizeof(E) == 1) void BindEnum(const QString& chemin, E& valeur, TypeModeLiaison mode,
-                                                              const TypeInfoEnumeration& type, const QString& descr,
-                                                              E defaut) {
+  void BindEnum(const QString& chemin, E& valeur, TypeModeLiaison mode, const TTypeInfo* type, const QString& descr,
+                E defaut) {
+    static_assert(std::is_enum_v<E> && sizeof(E) == 1, "a byte-sized enumeration is expected");
     uint8_t octet = uint8_t(valeur);
     BindOctet(chemin, octet, mode, type, descr, uint8_t(defaut));
     valeur = E(octet);
   }
-  // A set of `taille` bytes, with or without the type of its elements.
-  void BindSet(const QString& chemin, void* valeur, TypeModeLiaison mode, const TypeInfoEnumeration* type, int taille,
+  // A set of `taille` bytes, with or without its type information (a tkSet).
+  void BindSet(const QString& chemin, void* valeur, TypeModeLiaison mode, const TTypeInfo* type, int taille,
                const QString& descr, const void* defaut);
   void AddSubTree(const QString& chemin);
   // The byte of a byte-sized enumeration, stored as an integer.
-  void BindOctet(const QString& chemin, uint8_t& valeur, TypeModeLiaison mode, const TypeInfoEnumeration& type,
+  void BindOctet(const QString& chemin, uint8_t& valeur, TypeModeLiaison mode, const TTypeInfo* type,
                  const QString& descr, uint8_t defaut);
 
   QString FNomOptions;

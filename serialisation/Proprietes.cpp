@@ -2,7 +2,6 @@
 
 #include <QIODevice>
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 
 #include "foundation/ChainesRessource.h"
@@ -56,12 +55,8 @@ int Ordinal(TypeTypeProp t) { return int(t); }
 
 QString NomIndice(int i) { return QStringLiteral("_%1").arg(i); }
 
-// The tolerance of the floating-point comparison with no epsilon given.
-bool ExtendedEgaux(long double a, long double b) {
-  constexpr long double Resolution = 1E-19L;
-  const long double epsilon = std::max(std::min(std::fabs(a), std::fabs(b)) * Resolution, Resolution);
-  return a > b ? (a - b) <= epsilon : (b - a) <= epsilon;
-}
+// The smallest tolerance of the floating-point comparison (that of Extended).
+constexpr double ToleranceExtended = 1E-19;
 
 }  // namespace
 
@@ -143,7 +138,7 @@ bool operator==(const TypeValeurProp& a, const TypeValeurProp& b) {
   if (a.TypeProp() != b.TypeProp()) return false;
   switch (a.TypeProp()) {
     case TypeTypeProp::tvExtended:
-      return ExtendedEgaux(a.AsExtended(), b.AsExtended());
+      return ComparerReelsAvecTolerance(double(a.AsExtended()), double(b.AsExtended()), ToleranceExtended) == 0;
     case TypeTypeProp::tvString:
       return ComparerTexteUtilisateur(a.AsString(), b.AsString(), false) == 0;
     case TypeTypeProp::tvProprietes:

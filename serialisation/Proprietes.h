@@ -277,7 +277,8 @@ class TProprietes {
   void LierDateTime(const QString& chemin, TDateTime& valeur, TypeSensLiaison sens);
   // A byte-sized enumeration, stored as an integer; reading keeps its low byte.
   template <class E>
-  requires(std::is_enum_v<E> && sizeof(E) == 1) void LierEnum(const QString& chemin, E& valeur, TypeSensLiaison sens) {
+  void LierEnum(const QString& chemin, E& valeur, TypeSensLiaison sens) {
+    static_assert(std::is_enum_v<E> && sizeof(E) == 1, "a byte-sized enumeration is expected");
     uint8_t octet = uint8_t(valeur);
     LierOctet(chemin, octet, sens);
     valeur = E(octet);

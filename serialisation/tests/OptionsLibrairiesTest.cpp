@@ -31,26 +31,26 @@ TEST_F(OptionsLibrairiesEssai, LaDeclarationDecritChaqueChamp) {
     const char* chemin;
     std::size_t offset;
     std::size_t taille;
-    TypeGenreOption genre;
+    const TTypeInfo* type;
   };
   const Cas cas[] = {
-      {0, "debug", offsetof(TypeOptionsLibrairies, debug), 1, TypeGenreOption::Booleen},
-      {6, "xi.IgnoreCheckCurrent", offsetof(TypeOptionsLibrairies, xi.IgnoreCheckCurrent), 1, TypeGenreOption::Booleen},
-      {7, "assertions.asm_int_3", offsetof(TypeOptionsLibrairies, assertions), 1, TypeGenreOption::Enumeration},
+      {0, "debug", offsetof(TypeOptionsLibrairies, debug), 1, TypesBase::Boolean()},
+      {6, "xi.IgnoreCheckCurrent", offsetof(TypeOptionsLibrairies, xi.IgnoreCheckCurrent), 1, TypesBase::Boolean()},
+      {7, "assertions.asm_int_3", offsetof(TypeOptionsLibrairies, assertions), 1, TypeInfoDe<TypeOptionAssert>()},
       {13, "resultatbase.profondeurpileappels", offsetof(TypeOptionsLibrairies, resultatbase.profondeurpileappels), 4,
-       TypeGenreOption::Entier},
+       TypesBase::Integer()},
       {15, "reseau.TaillePaquetsFlux", offsetof(TypeOptionsLibrairies, reseau.TaillePaquetsFlux), 4,
-       TypeGenreOption::Cardinal},
-      {17, "GestionTransfertFlux.CalculEmpreinteFluxComplet", 32, 1, TypeGenreOption::Booleen},
+       TypesBase::Cardinal()},
+      {17, "GestionTransfertFlux.CalculEmpreinteFluxComplet", 32, 1, TypesBase::Boolean()},
   };
   for (const Cas& c : cas) {
     EXPECT_EQ(o[c.rang].Name, c.chemin);
     EXPECT_EQ(o[c.rang].Offset, c.offset) << c.chemin;
     EXPECT_EQ(o[c.rang].Taille, c.taille) << c.chemin;
-    EXPECT_EQ(o[c.rang].TypeInf, c.genre) << c.chemin;
+    EXPECT_EQ(o[c.rang].TypeInf, c.type) << c.chemin;
   }
   EXPECT_EQ(o[15].Offset, 24u);  // the original record's layout
-  EXPECT_EQ(QString::fromUtf8(o[7].Enumeration->Nom), "TypeOptionAssert");
+  EXPECT_EQ(o[7].TypeInf->Nom, "TypeOptionAssert");
 }
 
 TEST_F(OptionsLibrairiesEssai, LaListeDesOptionsDonneLesDefauts) {
@@ -103,18 +103,25 @@ TEST_F(OptionsLibrairiesEssai, LeFichierChangeLaValeurDuProcessus) {
 
 // A declared record with the cases of the declaration itself.
 enum class TypeCouleur : uint8_t { Rouge, Vert, Bleu };
-const char* const NomsCouleurs[] = {"Rouge", "Vert", "Bleu"};
-const TypeInfoEnumeration InfoCouleur{"TypeCouleur", NomsCouleurs};
-const TypeInfoEnumeration& InfoEnumeration(TypeCouleur) { return InfoCouleur; }
+const TTypeInfo* InfoType(TypeCouleur*) {
+  static const TTypeInfo info = DeclarerEnumeration<TypeCouleur>("TypeCouleur", {"Rouge", "Vert", "Bleu"});
+  return &info;
+}
+using TypeCouleurs = TEnsembleOctets<0, 2>;
+const TTypeInfo* InfoCouleurs() {
+  static const TTypeInfo info = DeclarerEnsemble("TypeCouleurs", TypeInfoDe<TypeCouleur>());
+  return &info;
+}
 
 struct TypeOptionsDeclarees {
-  bool actif = false;
-  struct {
+  struct TypeGroupe {
     QString nom = "x";
     int64_t grand = 5;
     double reel = 1.5;
-  } groupe;
-  TEnsemble<TypeCouleur> couleurs;
+  };
+  bool actif = false;
+  TypeGroupe groupe;
+  TypeCouleurs couleurs;
 };
 
 TypeOptionsDeclarees& OptionsDeclarees() {
@@ -126,20 +133,14 @@ template <bool Double>
 class TOptionsDeclareesEssai : public TOptionsWrapperRTTI<TypeOptionsDeclarees> {
  public:
   TOptionsDeclareesEssai() {
-    auto d = TDeclarationOptions<TypeOptionsDeclarees>("Options Declarees")
-                 .Option(
-                     "actif", [](auto& o) -> auto& { return o.actif; }, "actif")
-                 .Option(
-                     "groupe.nom", [](auto& o) -> auto& { return o.groupe.nom; }, "un nom")
-                 .Option(
-                     "groupe.grand", [](auto& o) -> auto& { return o.groupe.grand; }, "jamais lié")
-                 .Option(
-                     "groupe.reel", [](auto& o) -> auto& { return o.groupe.reel; }, "jamais lié")
-                 .Option(
-                     "couleurs", [](auto& o) -> auto& { return o.couleurs; }, "des couleurs");
-    if (Double)
-      d.Option(
-          "actif", [](auto& o) -> auto& { return o.actif; }, "encore");
+    using O = TypeOptionsDeclarees;
+    auto d = TDeclarationOptions<O>("Options Declarees")
+                 .Option("actif", "actif", &O::actif)
+                 .Option("groupe.nom", "un nom", &O::groupe, &O::TypeGroupe::nom)
+                 .Option("groupe.grand", "jamais lié", &O::groupe, &O::TypeGroupe::grand)
+                 .Option("groupe.reel", "jamais lié", &O::groupe, &O::TypeGroupe::reel)
+                 .OptionDeType("couleurs", "des couleurs", InfoCouleurs(), &O::couleurs);
+    if (Double) d.Option("actif", "encore", &O::actif);
     InitialiserOptions(&OptionsDeclarees(), TypeOptionsDeclarees(), d);
   }
 };
@@ -147,20 +148,20 @@ class TOptionsDeclareesEssai : public TOptionsWrapperRTTI<TypeOptionsDeclarees> 
 TEST_F(OptionsLibrairiesEssai, LesTypesNonPrisEnChargeSontDecritsMaisJamaisLies) {
   TOptionsDeclareesEssai<false> w;
   EXPECT_EQ(w.Opts().size(), 5);
-  EXPECT_EQ(w.Opts()[2].TypeInf, TypeGenreOption::Autre);
-  EXPECT_EQ(w.Opts()[3].TypeInf, TypeGenreOption::Autre);
-  OptionsDeclarees().couleurs.Inclure(TypeCouleur::Bleu);
+  EXPECT_EQ(w.Opts()[2].TypeInf, TypesBase::Int64());
+  EXPECT_EQ(w.Opts()[3].TypeInf, TypesBase::Double());
+  OptionsDeclarees().couleurs.Inclure(int(TypeCouleur::Bleu));
   w.Initialiser();
   EXPECT_EQ(w.ValeurOptions().CheminsFeuilles(), (QStringList{"actif", "couleurs", "groupe.nom"}));
   EXPECT_EQ(w.GetStrValeur(1), "[Bleu]");
-  EXPECT_EQ(w.GetStrType(1), "TypeCouleur");
+  EXPECT_EQ(w.GetStrType(1), "TypeCouleurs");
   Contexte(true, false);
   ASSERT_TRUE(w.ToFile());
   EXPECT_FALSE(LireFichier("Options Declarees.xml").contains("grand"));
   OptionsDeclarees() = TypeOptionsDeclarees();
   TOptionsWrapper::ChargerDepuisFichier<TOptionsDeclareesEssai<false>>();
-  EXPECT_TRUE(OptionsDeclarees().couleurs.Contient(TypeCouleur::Bleu));
-  EXPECT_FALSE(OptionsDeclarees().couleurs.Contient(TypeCouleur::Rouge));
+  EXPECT_TRUE(OptionsDeclarees().couleurs.Contient(int(TypeCouleur::Bleu)));
+  EXPECT_FALSE(OptionsDeclarees().couleurs.Contient(int(TypeCouleur::Rouge)));
   OptionsDeclarees() = TypeOptionsDeclarees();
 }
 

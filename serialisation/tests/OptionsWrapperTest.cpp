@@ -10,8 +10,14 @@
 namespace {
 
 enum class TypeJour : uint8_t { Lundi, Mardi, Mercredi };
-const char* const NomsJours[] = {"Lundi", "Mardi", "Mercredi"};
-const TypeInfoEnumeration InfoJour{"TypeJour", NomsJours};
+const TTypeInfo* InfoType(TypeJour*) {
+  static const TTypeInfo info = DeclarerEnumeration<TypeJour>("TypeJour", {"Lundi", "Mardi", "Mercredi"});
+  return &info;
+}
+const TTypeInfo* InfoJours() {
+  static const TTypeInfo info = DeclarerEnsemble("TypeJours", TypeInfoDe<TypeJour>());
+  return &info;
+}
 
 struct TypeOptionsEssai {
   bool Drapeau = false;
@@ -51,9 +57,9 @@ class TOptionsEssai : public TOptionsWrapper {
     Bind("reel", o.Reel, mode, "un réel", 0.5L);
     Bind("texte", o.Texte, mode, "un texte", "défaut");
     BindDateTime("date", o.Date, mode, "une date", 45000.25);
-    BindEnum("jour", o.Jour, mode, InfoJour, "un jour", TypeJour::Lundi);
+    BindEnum("jour", o.Jour, mode, TypeInfoDe<TypeJour>(), "un jour", TypeJour::Lundi);
     const uint8_t aucun = 0;
-    BindSet("jours", &o.Jours, mode, &InfoJour, 1, "des jours", &aucun);
+    BindSet("jours", &o.Jours, mode, InfoJours(), 1, "des jours", &aucun);
     BindSet("octets", o.Octets, mode, nullptr, 2, "des octets", octetsDefaut);
   }
 };
@@ -194,7 +200,9 @@ TEST_F(OptionsWrapper, ToFileEcritUnFichierQueFromFileRelit) {
   QFile::setPermissions(DossierProgrammeEssai(), QFile::ReadOwner | QFile::ExeOwner);
   const bool ecritMalgre = w.ToFile();
   QFile::setPermissions(DossierProgrammeEssai(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  if (geteuid() != 0) EXPECT_FALSE(ecritMalgre);
+  if (geteuid() != 0) {
+    EXPECT_FALSE(ecritMalgre);
+  }
   EXPECT_EQ(LireFichier("Options Essai.xml"), ecrit);
 }
 
@@ -212,7 +220,7 @@ TEST_F(OptionsWrapper, ListerEtEditerLesOptions) {
   };
   const Ligne attendues[] = {
       {"date", "TDateTime", "15/03/2023", true}, {"drapeau", "Boolean", "FALSE", true},
-      {"jour", "TypeJour", "Mardi", false},      {"jours", "TypeJour", "[Mardi, Mercredi]", false},
+      {"jour", "TypeJour", "Mardi", false},      {"jours", "TypeJours", "[Mardi, Mercredi]", false},
       {"n.cardinal", "Cardinal", "2", true},     {"n.entier", "Integer", "1", true},
       {"n.grand", "Int64", "3", true},           {"octets", "Set", "[]", true},
       {"reel", "Extended", "0,5", true},         {"texte", "STRING", "défaut", true},
