@@ -15,14 +15,6 @@ RESOURCESTRING(ConversionsTexte_RS_BooleenInvalide, "'%s' n'est pas une valeur b
 
 namespace {
 
-int ValeurHexa(QChar c) {
-  const char16_t u = c.unicode();
-  if (u >= u'0' && u <= u'9') return u - u'0';
-  if (u >= u'a' && u <= u'f') return u - u'a' + 10;
-  if (u >= u'A' && u <= u'F') return u - u'A' + 10;
-  return -1;
-}
-
 // The magnitude and sign of an integer text; false when it does not parse or
 // exceeds `maxDecimal` (decimal) or `maxHexa` (hexadecimal, read as a bit pattern).
 bool LireEntier(const QString& texte, uint64_t maxDecimal, uint64_t maxHexa, bool& negatif, bool& hexa,
@@ -47,7 +39,7 @@ bool LireEntier(const QString& texte, uint64_t maxDecimal, uint64_t maxHexa, boo
   magnitude = 0;
   for (; i < n; ++i) {
     const int chiffre =
-        hexa ? ValeurHexa(texte[i])
+        hexa ? ValeurChiffreHexa(texte[i])
              : (texte[i].unicode() >= u'0' && texte[i].unicode() <= u'9' ? texte[i].unicode() - u'0' : -1);
     if (chiffre < 0) return false;
     if (magnitude > (max - uint64_t(chiffre)) / base) return false;
@@ -61,6 +53,25 @@ bool LireEntier(const QString& texte, uint64_t maxDecimal, uint64_t maxHexa, boo
 }
 
 }  // namespace
+
+int ValeurChiffreHexa(QChar c) {
+  const char16_t u = c.unicode();
+  if (u >= u'0' && u <= u'9') return u - u'0';
+  if (u >= u'a' && u <= u'f') return u - u'a' + 10;
+  if (u >= u'A' && u <= u'F') return u - u'A' + 10;
+  return -1;
+}
+
+qsizetype HexaVersOctets(const QString& texte, uint8_t* octets, qsizetype taille) {
+  qsizetype i = 0;
+  for (; i < taille && 2 * i + 1 < texte.size(); ++i) {
+    const int haut = ValeurChiffreHexa(texte[2 * i]);
+    const int bas = ValeurChiffreHexa(texte[2 * i + 1]);
+    if (haut < 0 || bas < 0) break;
+    octets[i] = uint8_t(haut * 16 + bas);
+  }
+  return i;
+}
 
 bool TryStrToInt(const QString& texte, int32_t& valeur) {
   bool negatif = false, hexa = false;

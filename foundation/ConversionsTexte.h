@@ -25,6 +25,12 @@ long double StrToFloatPoint(const QString& texte);
 bool TryStrToBool(const QString& texte, bool& valeur);
 bool StrToBool(const QString& texte);
 
+// The value of a hexadecimal digit (either case), or -1.
+int ValeurChiffreHexa(QChar c);
+// Fills `octets` from the hexadecimal pairs of `texte` until either runs
+// out or a pair is not hexadecimal; the number of bytes filled.
+qsizetype HexaVersOctets(const QString& texte, uint8_t* octets, qsizetype taille);
+
 // At most 15 significant digits, "." as the separator, no thousands
 // separator; scientific notation ("1E20", "1.5E-7") for very large
 // or very small magnitudes.

@@ -5,6 +5,7 @@
 #include "foundation/ChainesRessource.h"
 #include "foundation/ConversionsTexte.h"
 #include "foundation/Format.h"
+#include "platform/Cryptage.h"
 
 RESOURCESTRING(SauvegardeurXML_RS_TagInconnu, "Tag de type inconnu : %s");
 RESOURCESTRING(SauvegardeurXML_RS_TropProfond, "Arborescence de propriétés trop profonde (plus de %d niveaux)");
@@ -16,29 +17,6 @@ const std::array<const char*, 10> NomsElements = {"Integer", "Cardinal",   "Int6
 
 const QString AttributNom = QStringLiteral("nom");
 const QString AttributVal = QStringLiteral("val");
-
-int ValeurHexa(QChar c) {
-  const char16_t u = c.unicode();
-  if (u >= u'0' && u <= u'9') return u - u'0';
-  if (u >= u'a' && u <= u'f') return u - u'a' + 10;
-  if (u >= u'A' && u <= u'F') return u - u'A' + 10;
-  return -1;
-}
-
-// Fills `octets` from the hexadecimal pairs of `texte` until either runs out
-// or a pair is not hexadecimal; what is not filled stays 0.
-void HexaVersOctets(const QString& texte, uint8_t* octets, qsizetype taille) {
-  for (qsizetype i = 0; i < taille && 2 * i + 1 < texte.size(); ++i) {
-    const int haut = ValeurHexa(texte[2 * i]);
-    const int bas = ValeurHexa(texte[2 * i + 1]);
-    if (haut < 0 || bas < 0) return;
-    octets[i] = uint8_t(haut * 16 + bas);
-  }
-}
-
-QString OctetsVersHexa(const uint8_t* octets, qsizetype taille) {
-  return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(octets), taille).toHex().toUpper());
-}
 
 // Line breaks of any kind become CR LF.
 QString SautsCRLF(QString texte) {
@@ -93,12 +71,12 @@ void TSauvegardeurXML::Ecrire(const TProprietes& props) {
         break;
       case TypeTypeProp::tvSet: {
         const TypeByteSet s = valeur.AsSet();
-        element.DefinirTexte(OctetsVersHexa(s.Octets.data(), qsizetype(s.Octets.size())));
+        element.DefinirTexte(OctetsEnHexa(s.Octets.data(), int(s.Octets.size())));
         break;
       }
       case TypeTypeProp::tvBlob: {
         const QByteArray b = valeur.AsBlob();
-        element.DefinirTexte(OctetsVersHexa(reinterpret_cast<const uint8_t*>(b.constData()), b.size()));
+        element.DefinirTexte(OctetsEnHexa(reinterpret_cast<const uint8_t*>(b.constData()), int(b.size())));
         break;
       }
     }
