@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace {
+
+const QString Aide = QStringLiteral(KV_TEST_HELPERS_DIR "/aide_service");
+
+// The program on the application classes, started as systemd would start it.
+class ModeService : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const QByteArray chemin = dossier.filePath("notify").toUtf8();
+    ecoute = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    sockaddr_un adresse{};
+    adresse.sun_family = AF_UNIX;
+    std::memcpy(adresse.sun_path, chemin.constData(), std::size_t(chemin.size()));
+    ASSERT_EQ(::bind(ecoute, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse), 0);
+    timeval limite{60, 0};  // a bound on the wait for the program's report
+    ::setsockopt(ecoute, SOL_SOCKET, SO_RCVTIMEO, &limite, sizeof limite);
+    QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
+    environnement.insert("NOTIFY_SOCKET", QString::fromUtf8(chemin));
+    environnement.remove("QT_QPA_PLATFORM");
+    environnement.insert("DISPLAY", ":99");  // service mode must not need it
+    programme.setProcessEnvironment(environnement);
+  }
+  void TearDown() override { ::close(ecoute); }
+  QByteArray Recevoir() {
+    char tampon[512];
+    const ssize_t n = ::recv(ecoute, tampon, sizeof tampon, 0);
+    return n > 0 ? QByteArray(tampon, int(n)) : QByteArray();
+  }
+  QStringList Sortie() { return QString::fromUtf8(programme.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts); }
+
+  QTemporaryDir dossier;
+  int ecoute = -1;
+  QProcess programme;
+};
+
+TEST_F(ModeService, AStopSignalRunsTheFinalisationAndReportsTheStop) {
+  for (const int signal : {SIGTERM, SIGINT}) {
+    programme.start(Aide, {"-svc"});
+    ASSERT_TRUE(programme.waitForStarted());
+    EXPECT_EQ(Recevoir(), "READY=1\nSTATUS=running");
+    ::kill(pid_t(programme.processId()), signal);
+    EXPECT_EQ(Recevoir(), "STOPPING=1\nSTATUS=stopping");
+    EXPECT_EQ(Recevoir(), "STATUS=stopped");
+    ASSERT_TRUE(programme.waitForFinished(60000));
+    EXPECT_EQ(programme.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(programme.exitCode(), 0);
+    const QStringList sortie = Sortie();
+    EXPECT_TRUE(sortie.contains("finalise")) << signal;
+    EXPECT_EQ(sortie.last(), "fin 0");
+  }
+}
+
+TEST_F(ModeService, AFailedStartEndsWithANonZeroStatus) {
+  programme.start(Aide, {"-svc", "-echec", "Base absente"});
+  ASSERT_TRUE(programme.waitForFinished(60000));
+  EXPECT_EQ(programme.exitCode(), 1);
+  EXPECT_EQ(Sortie(), (QStringList{"initialise", "message Base absente", "finalise", "fin 1"}));
+  EXPECT_EQ(Recevoir(), "READY=1\nSTATUS=running");
+  EXPECT_EQ(Recevoir(), "STOPPING=1\nSTATUS=stopping");
+  EXPECT_EQ(Recevoir(), "STATUS=stopped");
+}
+
+TEST_F(ModeService, WindowModeWithoutDisplayRunsTheSameSequenceOffscreen) {
+  QProcessEnvironment environnement = programme.processEnvironment();
+  environnement.remove("DISPLAY");
+  environnement.remove("WAYLAND_DISPLAY");
+  programme.setProcessEnvironment(environnement);
+  programme.start(Aide, {"-quitter"});
+  ASSERT_TRUE(programme.waitForFinished(60000));
+  EXPECT_EQ(programme.exitCode(), 0);
+  EXPECT_EQ(Sortie(), (QStringList{"initialise", "demarre", "boucle", "finalise", "fin 0"}));
+}
+
+}  // namespace
