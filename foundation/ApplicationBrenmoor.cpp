@@ -265,11 +265,7 @@ bool TApplicationBrenmoor::InstallerServiceNT() {
 
 bool TApplicationBrenmoor::InstallerServiceNT(const QString& titre) {
   const bool installe = TServiceControlManager::InstallerServiceNT(ServiceNTBrenmoor());
-  const QString texte = installe ? Format(ChargerChaine(Application_RS_ServiceInstalle), {titre})
-                                 : ChargerChaine(Application_RS_Renouveler);
-  if (!TCmdLine::ContientCommutateur(QStringLiteral("install")))
-    AfficherMessageSimple(true, texte, QString(), GenreMessage::Information,
-                          BoutonsMessage::Fermer | BoutonsMessage::Annuler);
+  RapporterInstallation(installe, Application_RS_ServiceInstalle, titre, QStringLiteral("install"));
   return installe;
 }
 
@@ -280,12 +276,16 @@ bool TApplicationBrenmoor::DesinstallerServiceNT() {
 
 bool TApplicationBrenmoor::DesinstallerServiceNT(const QString& titre) {
   const bool desinstalle = TServiceControlManager::DesinstallerServiceNT(ServiceNTBrenmoor());
-  const QString texte = desinstalle ? Format(ChargerChaine(Application_RS_ServiceDesinstalle), {titre})
-                                    : ChargerChaine(Application_RS_Renouveler);
-  if (!TCmdLine::ContientCommutateur(QStringLiteral("uninstall")))
-    AfficherMessageSimple(true, texte, QString(), GenreMessage::Information,
-                          BoutonsMessage::Fermer | BoutonsMessage::Annuler);
+  RapporterInstallation(desinstalle, Application_RS_ServiceDesinstalle, titre, QStringLiteral("uninstall"));
   return desinstalle;
+}
+
+void TApplicationBrenmoor::RapporterInstallation(bool reussi, const TChaineRessource& texteReussite,
+                                                 const QString& titre, const QString& commutateurSilence) {
+  if (TCmdLine::ContientCommutateur(commutateurSilence)) return;
+  const QString texte = reussi ? Format(ChargerChaine(texteReussite), {titre}) : ChargerChaine(Application_RS_Renouveler);
+  AfficherMessageSimple(true, texte, QString(), GenreMessage::Information,
+                        BoutonsMessage::Fermer | BoutonsMessage::Annuler);
 }
 
 QString TApplicationBrenmoor::RepertoireApplicationSous(const QString& base) const {

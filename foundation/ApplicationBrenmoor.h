@@ -35,6 +35,7 @@
 #include "foundation/ObjetInterfacable.h"
 
 struct IServiceBrenmoor;
+struct TChaineRessource;
 
 struct TNotifyEvent : TTypeEvenement<TObjetInterfacable*> {};
 struct TNotifFermetureApplication : TTypeEvenement<> {};
@@ -125,6 +126,8 @@ class TApplicationBrenmoor : public TObjetInterfacable {
   void SurAvantAttente();
   void DetruireFiches();
   QString RepertoireApplicationSous(const QString& base) const;
+  void RapporterInstallation(bool reussi, const TChaineRessource& texteReussite, const QString& titre,
+                             const QString& commutateurSilence);
 
   QString FNom;
   int FNiveauInitialisation = 0;

@@ -19,6 +19,7 @@
 #include "foundation/LigneDeCommande.h"
 #include "foundation/MessageQuitter.h"
 #include "foundation/MessageSimple.h"
+#include "foundation/tests/OutilsEssais.h"
 #include "foundation/RepertoireProgramme.h"
 #include "foundation/ServiceNT.h"
 #include "foundation/ServicesApplication.h"
@@ -27,20 +28,6 @@
 namespace {
 
 using SA = TServicesApplication;
-
-class TGestionnaireMessages : public TImplemente<TObjetInterfacable, IGestionMessageSimple> {
- public:
-  explicit TGestionnaireMessages(QStringList* messages) : TImplemente(true), FMessages(messages) {}
-  int AfficherMessage(bool, const QString& message, const QString&, int8_t, uint8_t, QWidget*, bool, bool) override {
-    FMessages->append(message);
-    return ResultatModal::Ok;
-  }
-  void AfficherMessageAvecDelai(const QString&, const QString&, int, int8_t, uint8_t, bool) override {}
-  bool GetOption() override { return false; }
-
- private:
-  QStringList* FMessages;
-};
 
 // An application whose steps write to a journal; each test says what the
 // steps do.
@@ -112,6 +99,11 @@ class TPiloteEnregistreur : public IPiloteServiceNT {
   void Arreter() override {}
 };
 
+struct TCompteur {
+  int Nombre = 0;
+  void Compter() { ++Nombre; }
+};
+
 class TEnvironnementEnregistreur : public IEnvironnementGraphique {
  public:
   QList<QObject*> Affichees;
@@ -124,13 +116,10 @@ class TEnvironnementEnregistreur : public IEnvironnementGraphique {
 class Application : public ::testing::Test {
  protected:
   void SetUp() override {
-    static int argc = 1;
-    static char nom[] = "foundation_tests";
-    static char* argv[] = {nom, nullptr};
-    qt = std::make_unique<TApplicationQtProtegee<QCoreApplication>>(argc, argv);
+    qt = CreerApplicationQtEssai<TApplicationQtProtegee<QCoreApplication>>();
     PrendreMessageQuitter();
     AjouterService<IPileGestionMessageSimple>(
-        Creer<TPileGestionMessageSimple>(Creer<TGestionnaireMessages>(&messages)));
+        Creer<TPileGestionMessageSimple>(Creer<TGestionnaireMessagesEssai>(&messages)));
     application = Creer<TApplicationEssai>(&journal);
     application->EnregistrerInstance();
   }
@@ -176,15 +165,11 @@ TEST_F(Application, AHandledCommandLineNeitherInitialisesNorFinalises) {
 
 TEST_F(Application, RunsTheFiveStepsInOrder) {
   TerminerAuPremierMessage();
-  int fermetures = 0;
-  struct TFermeture {
-    int* n;
-    void Sur() { ++*n; }
-  } fermeture{&fermetures};
-  application->GetEvenementFermeture().Add(&fermeture, &TFermeture::Sur);
+  TCompteur fermetures;
+  application->GetEvenementFermeture().Add(&fermetures, &TCompteur::Compter);
   EXPECT_EQ(application->Executer(), 0);
   EXPECT_EQ(journal, (QStringList{"ligne", "initialiser", "demarrer", "premier", "finaliser"}));
-  EXPECT_EQ(fermetures, 1);
+  EXPECT_EQ(fermetures.Nombre, 1);
   EXPECT_TRUE(messages.isEmpty());
   EXPECT_FALSE(application->EnCoursExecution());
   EXPECT_EQ(application->NiveauInitialisation(), 0);
@@ -221,15 +206,11 @@ TEST_F(Application, NestedInitialisationsOnlyCount) {
     application->Finaliser();
     EXPECT_EQ(application->NiveauInitialisation(), 1);
   };
-  int fermetures = 0;
-  struct TFermeture {
-    int* n;
-    void Sur() { ++*n; }
-  } fermeture{&fermetures};
-  application->GetEvenementFermeture().Add(&fermeture, &TFermeture::Sur);
+  TCompteur fermetures;
+  application->GetEvenementFermeture().Add(&fermetures, &TCompteur::Compter);
   TerminerAuPremierMessage();
   EXPECT_EQ(application->Executer(), 0);
-  EXPECT_EQ(fermetures, 1);
+  EXPECT_EQ(fermetures.Nombre, 1);
 }
 
 TEST_F(Application, IdleServicesRunWhenTheLoopIsAboutToBlock) {

@@ -4,30 +4,17 @@
 #include "foundation/DictionnaireExtensions.h"
 #include "foundation/LigneDeCommande.h"
 #include "foundation/MessageSimple.h"
+#include "foundation/tests/OutilsEssais.h"
 #include "foundation/ServiceNT.h"
 #include "foundation/VerbesServiceNT.h"
 
 namespace {
 
-class TGestionnaireMessages : public TImplemente<TObjetInterfacable, IGestionMessageSimple> {
- public:
-  explicit TGestionnaireMessages(QStringList* messages) : TImplemente(true), FMessages(messages) {}
-  int AfficherMessage(bool, const QString& message, const QString&, int8_t, uint8_t, QWidget*, bool, bool) override {
-    FMessages->append(message);
-    return ResultatModal::Ok;
-  }
-  void AfficherMessageAvecDelai(const QString&, const QString&, int, int8_t, uint8_t, bool) override {}
-  bool GetOption() override { return false; }
-
- private:
-  QStringList* FMessages;
-};
-
 class VerbesServiceNT : public ::testing::Test {
  protected:
   void SetUp() override {
     AjouterService<IPileGestionMessageSimple>(
-        Creer<TPileGestionMessageSimple>(Creer<TGestionnaireMessages>(&messages)));
+        Creer<TPileGestionMessageSimple>(Creer<TGestionnaireMessagesEssai>(&messages)));
     application = Creer<TApplicationDBBrenmoor>();
   }
   void TearDown() override {

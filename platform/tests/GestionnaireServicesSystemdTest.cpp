@@ -9,6 +9,7 @@
 #include "foundation/GestionnaireServicesNT.h"
 #include "foundation/LigneDeCommande.h"
 #include "foundation/MessageSimple.h"
+#include "foundation/tests/OutilsEssais.h"
 #include "foundation/RepertoireProgramme.h"
 #include "foundation/ServiceNT.h"
 #include "foundation/VerbesServiceNT.h"
@@ -36,20 +37,6 @@ esac
 exit 0
 )";
 
-class TGestionnaireMessages : public TImplemente<TObjetInterfacable, IGestionMessageSimple> {
- public:
-  explicit TGestionnaireMessages(QStringList* messages) : TImplemente(true), FMessages(messages) {}
-  int AfficherMessage(bool, const QString& message, const QString&, int8_t, uint8_t, QWidget*, bool, bool) override {
-    FMessages->append(message);
-    return ResultatModal::Ok;
-  }
-  void AfficherMessageAvecDelai(const QString&, const QString&, int, int8_t, uint8_t, bool) override {}
-  bool GetOption() override { return false; }
-
- private:
-  QStringList* FMessages;
-};
-
 class ServicesSystemd : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -70,7 +57,7 @@ class ServicesSystemd : public ::testing::Test {
     DefinirGestionnaireServicesSysteme(gestionnaire.get());
     DefinirOrdreGroupesServices(ordre.get());
     AjouterService<IPileGestionMessageSimple>(
-        Creer<TPileGestionMessageSimple>(Creer<TGestionnaireMessages>(&messages)));
+        Creer<TPileGestionMessageSimple>(Creer<TGestionnaireMessagesEssai>(&messages)));
     service.SetIdentifiant("CTRLKV100Service");
     service.SetTitre("Ctrl KV100");
     service.SetDescription("Contrôleur KORVANE");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "foundation/tests/OutilsEssais.h"
+
 #include <QApplication>
 #include <QProgressDialog>
 #include <QWidget>
@@ -14,10 +16,7 @@ namespace {
 class GraphiqueSimple : public ::testing::Test {
  protected:
   void SetUp() override {
-    static int argc = 1;
-    static char nom[] = "platform_tests";
-    static char* argv[] = {nom, nullptr};
-    qt = std::make_unique<QApplication>(argc, argv);
+    qt = CreerApplicationQtEssai<QApplication>();
   }
   std::unique_ptr<QApplication> qt;
 };

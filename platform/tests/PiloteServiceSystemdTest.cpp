@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "foundation/tests/OutilsEssais.h"
+
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <csignal>
@@ -75,10 +77,7 @@ TEST(PiloteServiceSystemd, StatesAreNotified) {
 class PiloteSignaux : public ::testing::Test {
  protected:
   void SetUp() override {
-    static int argc = 1;
-    static char nom[] = "platform_tests";
-    static char* argv[] = {nom, nullptr};
-    qt = std::make_unique<QCoreApplication>(argc, argv);
+    qt = CreerApplicationQtEssai<QCoreApplication>();
   }
   // Lets the loop read what the signal handler wrote.
   void Traiter(const std::function<bool()>& fini) {
