@@ -102,5 +102,18 @@ class EInOutError : public TExceptionDerivee<EInOutError, Exception> {
   static constexpr const char* NomClasse = "EInOutError";
 };
 
+// Integer errors: a value out of its range.
+class EIntError : public TExceptionDerivee<EIntError, Exception> {
+ public:
+  using TExceptionDerivee::TExceptionDerivee;
+  static constexpr const char* NomClasse = "EIntError";
+};
+
+class ERangeError : public TExceptionDerivee<ERangeError, EIntError> {
+ public:
+  using TExceptionDerivee::TExceptionDerivee;
+  static constexpr const char* NomClasse = "ERangeError";
+};
+
 // Raises EAbort with no message: the silent way out of a treatment.
 [[noreturn]] void Abort();

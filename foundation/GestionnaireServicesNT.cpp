@@ -2,6 +2,7 @@
 
 #include "foundation/ChainesRessource.h"
 #include "foundation/Format.h"
+#include "foundation/MagasinRegistre.h"
 #include "foundation/RepertoireProgramme.h"
 
 RESOURCESTRING(ServiceNT_RS_Supprime,
@@ -22,7 +23,6 @@ RESOURCESTRING(ServiceNT_RS_CritereVide,
 namespace {
 
 IGestionnaireServicesSysteme* g_gestionnaire = nullptr;
-IOrdreGroupesServices* g_ordre = nullptr;
 
 QString PrefixeNomAffiche() { return QString::fromLatin1(PrefixeNomAfficheServiceNT); }
 
@@ -50,7 +50,6 @@ bool ProgrammeEst(const QStringList& commande, const QString& executable) {
 
 void DefinirGestionnaireServicesSysteme(IGestionnaireServicesSysteme* gestionnaire) { g_gestionnaire = gestionnaire; }
 
-void DefinirOrdreGroupesServices(IOrdreGroupesServices* ordre) { g_ordre = ordre; }
 
 bool TListeServices::Charger() {
   FServices.clear();
@@ -74,12 +73,19 @@ QStringList TServiceControlManager::CommandeService(const TServiceNTBrenmoor& se
 }
 
 bool TServiceControlManager::AjouterGroupeAOrdreDeChargement(const QString& groupe) {
-  if (groupe.isEmpty() || !g_ordre) return false;
+  if (groupe.isEmpty()) return false;
+  IMagasinRegistre& registre = MagasinRegistreCourant();
+  const QString cle = QString::fromLatin1(CleOrdreGroupesServices);
+  const QString nom = QString::fromLatin1(ValeurOrdreGroupesServices);
+  TValeurRegistre valeur;
   QStringList groupes;
-  if (!g_ordre->Lire(groupes)) return false;
+  const int code = registre.LireValeur(TypeRuche::Machine, cle, nom, valeur);
+  if (code == CodeRegistre::Succes && valeur.Type == TypeValeurRegistre::MultiChaine) groupes = valeur.Chaines;
+  else if (code != CodeRegistre::Introuvable) return false;  // unreadable: left as it is
   if (groupes.contains(groupe, Qt::CaseInsensitive)) return true;
   groupes.append(groupe);
-  return g_ordre->Ecrire(groupes);
+  return registre.EcrireValeur(TypeRuche::Machine, cle, nom, TValeurRegistre::DeMultiChaine(groupes)) ==
+         CodeRegistre::Succes;
 }
 
 bool TServiceControlManager::InstallerServiceNT(const TServiceNTBrenmoor& service) {

@@ -4,10 +4,11 @@
 //
 // The manager itself is an IGestionnaireServicesSysteme installed by the
 // platform layer (systemd there); with none installed every operation answers
-// false or the state 0, as when the manager cannot be opened. The load-order
-// groups are kept by an IOrdreGroupesServices ("List" of
-// "SYSTEM\CurrentControlSet\Control\ServiceGroupOrder"). Nothing here raises
-// on a manager failure. Main thread only.
+// false or the state 0, as when the manager cannot be opened. The load order
+// of the groups is the multi-string value "List" of the machine key
+// "SYSTEM\CurrentControlSet\Control\ServiceGroupOrder" in the registry
+// store (foundation/MagasinRegistre.h); an absent value is an empty order.
+// Nothing here raises on a manager failure. Main thread only.
 
 #include <QList>
 #include <QString>
@@ -43,17 +44,12 @@ class IGestionnaireServicesSysteme {
   virtual bool Lister(QList<TypeEntreeServiceNT>& entrees) = 0;
 };
 
-class IOrdreGroupesServices {
- public:
-  virtual ~IOrdreGroupesServices() = default;
-  // The groups in load order; an absent list reads as empty. False on a failure.
-  virtual bool Lire(QStringList& groupes) = 0;
-  virtual bool Ecrire(const QStringList& groupes) = 0;
-};
 
 // The caller keeps ownership; nullptr: none. Start-up and tests.
 void DefinirGestionnaireServicesSysteme(IGestionnaireServicesSysteme* gestionnaire);
-void DefinirOrdreGroupesServices(IOrdreGroupesServices* ordre);
+
+inline constexpr const char* CleOrdreGroupesServices = "SYSTEM\\CurrentControlSet\\Control\\ServiceGroupOrder";
+inline constexpr const char* ValeurOrdreGroupesServices = "List";
 
 class TListeServices {
  public:
@@ -91,6 +87,7 @@ class TServiceControlManager : public TClasseNonInstanciable {
 
   // The command line of the service: the program, the extra parameters, "-svc".
   static QStringList CommandeService(const TServiceNTBrenmoor& service);
-  // Appends the group to the load order unless it is there in any case.
+  // Appends the group to the load order unless it is there in any case;
+  // false when the order cannot be read or written.
   static bool AjouterGroupeAOrdreDeChargement(const QString& groupe);
 };

@@ -8,7 +8,7 @@
 #include "foundation/ServiceNT.h"
 #include "platform/EnvironnementGraphiqueQt.h"
 #include "platform/GestionnaireServicesSystemd.h"
-#include "platform/OrdreGroupesServicesFichier.h"
+#include "platform/MagasinRegistreFichier.h"
 #include "platform/PiloteServiceSystemd.h"
 
 namespace {
@@ -19,9 +19,9 @@ bool EstCommutateurService(const char* argument) {
 }
 
 struct TCouchesPlateforme {
+  TInstallationMagasinRegistre Registre;
   TPiloteServiceSystemd Pilote;
   TGestionnaireServicesSystemd Gestionnaire;
-  TOrdreGroupesServicesFichier OrdreGroupes;
   TEnvironnementGraphiqueQt Fenetres;
 };
 std::unique_ptr<TCouchesPlateforme> g_couches;
@@ -51,7 +51,6 @@ void EnregistrerPlateforme() {
   g_couches = std::make_unique<TCouchesPlateforme>();
   DefinirPiloteServiceNT(&g_couches->Pilote);
   DefinirGestionnaireServicesSysteme(&g_couches->Gestionnaire);
-  DefinirOrdreGroupesServices(&g_couches->OrdreGroupes);
   DefinirEnvironnementGraphique(&g_couches->Fenetres);
 }
 
@@ -59,7 +58,6 @@ void RetirerPlateforme() {
   if (!g_couches) return;
   DefinirPiloteServiceNT(nullptr);
   DefinirGestionnaireServicesSysteme(nullptr);
-  DefinirOrdreGroupesServices(nullptr);
   DefinirEnvironnementGraphique(nullptr);
   g_couches.reset();
 }

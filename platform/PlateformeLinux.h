@@ -6,9 +6,9 @@
 // switch "svc") or when there is no display to show windows on (and no
 // platform was chosen), so that the program runs without a visible window.
 // EnregistrerPlateforme installs the platform's layers behind the
-// foundation's interfaces (the service pilot, systemd as service manager,
-// the load order of service groups, the windows); RetirerPlateforme removes
-// them. Main thread only.
+// foundation's interfaces (the registry store of the environment, the
+// service pilot, systemd as service manager, the windows); RetirerPlateforme
+// removes them. Main thread only.
 
 #include <QApplication>
 #include <memory>

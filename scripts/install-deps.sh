@@ -8,8 +8,12 @@ packages=(
   g++ cmake ninja-build ccache pkg-config
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
-  # libraries
+  # libraries (one a line)
   qt6-base-dev
+  libxml2-dev
+  libssl-dev
+  # browser for the journal page test
+  chromium
 )
 
 missing=()

@@ -6,12 +6,15 @@
 #include "foundation/ApplicationBrenmoor.h"
 #include "foundation/ClassesFinalisables.h"
 #include "foundation/DictionnaireExtensions.h"
+#include "foundation/ErreurRegroupee.h"
 #include "foundation/InformationApplication.h"
 #include "foundation/LigneDeCommande.h"
 #include "foundation/MessageSimple.h"
 #include "foundation/VerbesServiceNT.h"
 #include "platform/GestionMessageSimpleQt.h"
 #include "platform/PlateformeLinux.h"
+#include "serialisation/EnregistrementSerialisation.h"
+#include "serialisation/Resultat.h"
 
 namespace {
 
@@ -31,7 +34,16 @@ const char* const Usage =
     "Environnement :\n"
     "  KV_REPERTOIRE_PROGRAMME       dossier des fichiers placés à côté du programme\n"
     "  KV_REPERTOIRE_UNITES_SYSTEMD  dossier des unités systemd (/etc/systemd/system)\n"
-    "  KV_REPERTOIRE_ETAT_SERVICES   dossier de l'ordre des groupes de services (/var/lib/brenmoor)\n";
+    "  KV_REGISTRE_MACHINE           dossier de la ruche machine du registre (/etc/xdg/Brenmoor)\n";
+
+// The error that gathers others (the verifiables'): a TErreur with them as details.
+TErreurService CreerErreurRegroupeeResultat(const QString& message, const QList<TErreurService>& details) {
+  auto* erreur = Creer<TErreur>(message);
+  const IPtr<IErreur> garde(erreur->CommeErreur());
+  for (const TErreurService& detail : details)
+    if (const IPtr<IResultat> resultat = QueryInterfacePtr<IResultat>(detail)) erreur->AjouterResultat(resultat.get());
+  return QueryInterfacePtr<IInterface>(garde);
+}
 
 // The controller's application until its own level is built: it registers
 // the process-wide services, reports them and ends.
@@ -87,6 +99,9 @@ int main(int argc, char* argv[]) {
   std::unique_ptr<QApplication> qt = CreerApplicationQt(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("kvcontroleur"));
   QCoreApplication::setApplicationVersion(QStringLiteral("10.0.5.3"));
+  // The classes that streams name, declared lowest library first.
+  EnregistrerClassesSerialisation();
+  DefinirCreateurErreurRegroupee(&CreerErreurRegroupeeResultat);
   EnregistrerPlateforme();
 
   auto* application = Creer<TApplicationControleur>();

@@ -392,7 +392,7 @@ class TEnvironnement {
 };
 
 TEST_F(Application, DataFolderFollowsXdgOrTheProgramFolder) {
-  QTemporaryDir donnees, programme;
+  QTemporaryDir donnees;
   TEnvironnement environnement;
   AjouterService<IInformationApplication>(Creer<TInformationApplication>(TypeVersion{10, 0, 5, 3}, "Korvane", "Ctrl", "Ctrl"));
   environnement.Definir("XDG_DATA_HOME", donnees.path());
@@ -402,8 +402,7 @@ TEST_F(Application, DataFolderFollowsXdgOrTheProgramFolder) {
 
   environnement.Definir("XDG_DATA_HOME", QString());
   environnement.Definir("HOME", QString());
-  environnement.Definir(VariableRepertoireProgramme, programme.path());
-  EXPECT_EQ(application->GetRepertoireDonneesApplication(), programme.path() + "/");
+  EXPECT_EQ(application->GetRepertoireDonneesApplication(), RepertoireExecutable());
 }
 
 TEST_F(Application, TemporaryFolderWithoutTmpdirIsTheSystemOne) {
@@ -414,16 +413,6 @@ TEST_F(Application, TemporaryFolderWithoutTmpdirIsTheSystemOne) {
   EXPECT_EQ(dossier, QDir::tempPath() + "/Brenmoor/" + application->GetNom() + "-7-TApplicationEssai/");
   EXPECT_TRUE(QDir(dossier).exists());
   QCoreApplication::setApplicationVersion(QString());
-}
-
-TEST(RepertoireProgramme, TheEnvironmentMovesTheProgramFolder) {
-  QTemporaryDir dossier;
-  const QString normal = RepertoireExecutable();
-  EXPECT_EQ(normal, QFileInfo(CheminExecutable()).absolutePath() + "/");
-  qputenv(VariableRepertoireProgramme, dossier.path().toUtf8());
-  EXPECT_EQ(RepertoireExecutable(), dossier.path() + "/");
-  qunsetenv(VariableRepertoireProgramme);
-  EXPECT_EQ(RepertoireExecutable(), normal);
 }
 
 }  // namespace

@@ -14,7 +14,8 @@
 #include "foundation/ServiceNT.h"
 #include "foundation/VerbesServiceNT.h"
 #include "platform/GestionnaireServicesSystemd.h"
-#include "platform/OrdreGroupesServicesFichier.h"
+#include "foundation/MagasinRegistre.h"
+#include "platform/MagasinRegistreFichier.h"
 #include "platform/UniteSystemd.h"
 
 namespace {
@@ -53,9 +54,9 @@ class ServicesSystemd : public ::testing::Test {
     qputenv("KV_ESSAI_JOURNAL", racine.filePath("appels").toUtf8());
     qputenv("KV_ESSAI_ETATS", racine.filePath("etats").toUtf8());
     gestionnaire = std::make_unique<TGestionnaireServicesSystemd>(racine.filePath("unites"));
-    ordre = std::make_unique<TOrdreGroupesServicesFichier>(racine.filePath("etat/ServiceGroupOrder.List"));
+    registre = std::make_unique<TMagasinRegistreFichier>(racine.filePath("utilisateur"), racine.filePath("machine"));
     DefinirGestionnaireServicesSysteme(gestionnaire.get());
-    DefinirOrdreGroupesServices(ordre.get());
+    DefinirMagasinRegistre(registre.get());
     AjouterService<IPileGestionMessageSimple>(
         Creer<TPileGestionMessageSimple>(Creer<TGestionnaireMessagesEssai>(&messages)));
     service.SetIdentifiant("CTRLKV100Service");
@@ -66,7 +67,7 @@ class ServicesSystemd : public ::testing::Test {
   }
   void TearDown() override {
     DefinirGestionnaireServicesSysteme(nullptr);
-    DefinirOrdreGroupesServices(nullptr);
+    DefinirMagasinRegistre(nullptr);
     TSingletonDictionnaireExtensions::SupprimerExtension(IPileGestionMessageSimple::IID);
     TCmdLine::DefinirParametres({});
     qputenv("PATH", ancienPath);
@@ -98,21 +99,27 @@ class ServicesSystemd : public ::testing::Test {
     ASSERT_TRUE(TServiceControlManager::InstallerServiceNT(s));
   }
   QStringList Groupes() {
-    QStringList groupes;
-    EXPECT_TRUE(ordre->Lire(groupes));
-    return groupes;
+    TValeurRegistre valeur;
+    EXPECT_EQ(registre->LireValeur(TypeRuche::Machine, CleOrdreGroupesServices, "List", valeur), CodeRegistre::Succes);
+    EXPECT_EQ(valeur.Type, TypeValeurRegistre::MultiChaine);
+    return valeur.Chaines;
+  }
+  void EcrireGroupes(const QStringList& groupes) {
+    ASSERT_EQ(registre->EcrireValeur(TypeRuche::Machine, "\\SYSTEM\\CurrentControlSet\\Control\\ServiceGroupOrder",
+                                     "List", TValeurRegistre::DeMultiChaine(groupes)),
+              CodeRegistre::Succes);
   }
 
   QTemporaryDir racine;
   QByteArray ancienPath;
   std::unique_ptr<TGestionnaireServicesSystemd> gestionnaire;
-  std::unique_ptr<TOrdreGroupesServicesFichier> ordre;
+  std::unique_ptr<TMagasinRegistreFichier> registre;
   TServiceNTBrenmoor service;
   QStringList messages;
 };
 
 TEST_F(ServicesSystemd, InstallationWritesAndEnablesTheUnit) {
-  ASSERT_TRUE(ordre->Ecrire({"Base", "korvane"}));
+  EcrireGroupes({"Base", "korvane"});
   EXPECT_TRUE(TServiceControlManager::InstallerServiceNT(service));
   EXPECT_EQ(Appels(), (QStringList{"daemon-reload", "enable|CTRLKV100Service.service"}));
   TypeUniteService unite;
@@ -133,6 +140,18 @@ TEST_F(ServicesSystemd, TheGroupIsAppendedEvenWhenTheServiceExists) {
   EXPECT_FALSE(TServiceControlManager::InstallerServiceNT(service));
   EXPECT_TRUE(Appels().isEmpty());
   EXPECT_EQ(Groupes(), (QStringList{"KORVANE", "SECOND"}));
+}
+
+TEST_F(ServicesSystemd, AnUnreadableOrderIsLeftAsItIs) {
+  EcrireGroupes({"Base"});
+  QFile ruche(registre->FichierRuche(TypeRuche::Machine));
+  ASSERT_TRUE(ruche.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  ruche.write("<pas du XML");
+  ruche.close();
+  EXPECT_TRUE(TServiceControlManager::InstallerServiceNT(service));
+  EXPECT_FALSE(TServiceControlManager::AjouterGroupeAOrdreDeChargement("KORVANE"));
+  ASSERT_TRUE(ruche.open(QIODevice::ReadOnly));
+  EXPECT_EQ(ruche.readAll(), "<pas du XML");
 }
 
 TEST_F(ServicesSystemd, AServiceProcessDoesNotInstall) {

@@ -81,4 +81,20 @@ TEST_F(ModeService, WindowModeWithoutDisplayRunsTheSameSequenceOffscreen) {
   EXPECT_EQ(Sortie(), (QStringList{"initialise", "demarre", "boucle", "finalise", "fin 0"}));
 }
 
+TEST_F(ModeService, TheEnvironmentMovesTheProgramFolder) {
+  QProcessEnvironment environnement = programme.processEnvironment();
+  environnement.insert("KV_REPERTOIRE_PROGRAMME", dossier.path());
+  programme.setProcessEnvironment(environnement);
+  programme.start(Aide, {"-dossier"});
+  ASSERT_TRUE(programme.waitForFinished(60000));
+  EXPECT_EQ(programme.exitCode(), 0);
+  EXPECT_EQ(Sortie(), (QStringList{"dossier " + dossier.path() + "/", "fin 0"}));
+
+  environnement.remove("KV_REPERTOIRE_PROGRAMME");
+  programme.setProcessEnvironment(environnement);
+  programme.start(Aide, {"-dossier"});
+  ASSERT_TRUE(programme.waitForFinished(60000));
+  EXPECT_EQ(Sortie().first(), "dossier " + QStringLiteral(KV_TEST_HELPERS_DIR) + "/");
+}
+
 }  // namespace

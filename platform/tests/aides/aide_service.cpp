@@ -2,7 +2,8 @@
 // and of service mode. It writes one line per step on its standard output:
 //   initialise, demarre, boucle, finalise, fin <status>
 // Parameters: "-svc" (service mode), "-echec <message>" (Demarrer raises),
-// "-quitter" (ends by itself once the loop runs).
+// "-quitter" (ends by itself once the loop runs), "-dossier" (writes the
+// program folder and ends).
 
 #include <QTimer>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include "foundation/Exceptions.h"
 #include "foundation/LigneDeCommande.h"
 #include "foundation/MessageSimple.h"
+#include "foundation/RepertoireExecutable.h"
 #include "platform/PlateformeLinux.h"
 
 namespace {
@@ -39,6 +41,11 @@ class TGestionnaireSortie : public TImplemente<TObjetInterfacable, IGestionMessa
 class TApplicationAide : public TApplicationDBBrenmoor {
  public:
   void ParametrerServiceNT() override { SetIdentifiantServiceNT(QStringLiteral("aide-service")); }
+  bool TraiterLigneDeCommande() override {
+    if (!TCmdLine::ContientCommutateur(QStringLiteral("dossier"))) return false;
+    std::printf("dossier %s\n", qUtf8Printable(RepertoireExecutable()));
+    return true;
+  }
   void Initialiser() override {
     TApplicationDBBrenmoor::Initialiser();
     AjouterService<IPileGestionMessageSimple>(Creer<TPileGestionMessageSimple>(Creer<TGestionnaireSortie>()));

@@ -1,0 +1,167 @@
+#include "platform/CryptographieMS.h"
+
+#include <openssl/err.h>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+#include "foundation/ChainesRessource.h"
+#include "foundation/Format.h"
+
+RESOURCESTRING(CryptographieMS_RS_Fournisseur, "Le fournisseur cryptographique \"%s\" n'a pas pu être chargé.");
+RESOURCESTRING(CryptographieMS_RS_Echec, "Échec de l'opération de chiffrement (0x%0:.8x) : %1:s");
+RESOURCESTRING(CryptographieMS_RS_Blob, "Clé AES-128 incorrecte");
+
+namespace {
+
+constexpr const char* NomFournisseur = "OpenSSL (fournisseur par défaut)";
+
+struct TContexte {
+  EVP_CIPHER* Cbc = nullptr;
+  EVP_CIPHER* Ecb = nullptr;
+};
+TContexte g_contexte;
+
+[[noreturn]] void EchecOpenSSL() {
+  const unsigned long code = ERR_get_error();
+  char texte[256] = "erreur inconnue";
+  if (code) ERR_error_string_n(code, texte, sizeof texte);
+  ERR_clear_error();
+  throw EExceptionCryptographie(
+      Format(ChargerChaine(CryptographieMS_RS_Echec), {uint32_t(code), QString::fromUtf8(texte)}));
+}
+
+uint32_t Lire32(const QByteArray& b, int i) {
+  return uint32_t(uint8_t(b[i])) | uint32_t(uint8_t(b[i + 1])) << 8 | uint32_t(uint8_t(b[i + 2])) << 16 |
+         uint32_t(uint8_t(b[i + 3])) << 24;
+}
+
+void Ecrire32(QByteArray& b, uint32_t v) {
+  for (int i = 0; i < 4; ++i) b.append(char(uint8_t(v >> (8 * i))));
+}
+
+}  // namespace
+
+void TSingletonCryptographieMS::Initialiser() {
+  if (EstInitialise()) return;
+  EVP_CIPHER* cbc = EVP_CIPHER_fetch(nullptr, "AES-128-CBC", nullptr);
+  EVP_CIPHER* ecb = EVP_CIPHER_fetch(nullptr, "AES-128-ECB", nullptr);
+  EVP_MD* md5 = EVP_MD_fetch(nullptr, "MD5", nullptr);
+  const bool ok = cbc && ecb && md5;
+  EVP_MD_free(md5);
+  if (!ok) {
+    EVP_CIPHER_free(cbc);
+    EVP_CIPHER_free(ecb);
+    ERR_clear_error();
+    throw EExceptionCryptographie(Format(ChargerChaine(CryptographieMS_RS_Fournisseur), {NomFournisseur}));
+  }
+  g_contexte = {cbc, ecb};
+  Enregistrer();
+}
+
+bool TSingletonCryptographieMS::EstInitialise() { return g_contexte.Cbc != nullptr; }
+
+void TSingletonCryptographieMS::Finaliser() {
+  EVP_CIPHER_free(g_contexte.Cbc);
+  EVP_CIPHER_free(g_contexte.Ecb);
+  g_contexte = {};
+}
+
+QByteArray TSingletonCryptographieMS::OctetsAleatoires(int n) {
+  Initialiser();
+  QByteArray r(n, '\0');
+  if (n > 0 && RAND_bytes(reinterpret_cast<unsigned char*>(r.data()), n) != 1) EchecOpenSSL();
+  return r;
+}
+
+TCleAES128 TCleAES128::Importer(const QByteArray& blob) {
+  if (blob.size() != Crypto::TailleBlobCleAES128 || uint8_t(blob[0]) != Crypto::PLAINTEXTKEYBLOB ||
+      uint8_t(blob[1]) != Crypto::CUR_BLOB_VERSION || blob[2] != 0 || blob[3] != 0 ||
+      Lire32(blob, 4) != Crypto::CALG_AES_128 || Lire32(blob, 8) != 16)
+    throw EExceptionCryptographie(ChargerChaine(CryptographieMS_RS_Blob));
+  return DepuisOctets(blob.mid(12, 16));
+}
+
+TCleAES128 TCleAES128::DepuisOctets(const QByteArray& cle16) {
+  if (cle16.size() != 16) throw EExceptionCryptographie(ChargerChaine(CryptographieMS_RS_Blob));
+  TSingletonCryptographieMS::Initialiser();
+  TCleAES128 c;
+  c.FCle = cle16;
+  return c;
+}
+
+TCleAES128 TCleAES128::Generer() { return DepuisOctets(TSingletonCryptographieMS::OctetsAleatoires(16)); }
+
+QByteArray TCleAES128::Exporter() const {
+  QByteArray b;
+  b.append(char(Crypto::PLAINTEXTKEYBLOB));
+  b.append(char(Crypto::CUR_BLOB_VERSION));
+  b.append(2, '\0');
+  Ecrire32(b, Crypto::CALG_AES_128);
+  Ecrire32(b, 16);
+  b.append(FCle);
+  return b;
+}
+
+QByteArray TCleAES128::Octets() const { return FCle; }
+
+void TCleAES128::DefinirMode(uint32_t mode) {
+  if (mode != Crypto::CRYPT_MODE_CBC && mode != Crypto::CRYPT_MODE_ECB)
+    throw EExceptionCryptographie(ChargerChaine(CryptographieMS_RS_Blob));
+  FMode = mode;
+  FChainage.clear();
+}
+
+void TCleAES128::DefinirVecteurInitialisation(const QByteArray& vecteur16) {
+  if (vecteur16.size() != 16) throw EExceptionCryptographie(ChargerChaine(CryptographieMS_RS_Blob));
+  FVecteur = vecteur16;
+  FChainage.clear();
+}
+
+QByteArray TCleAES128::Traiter(const QByteArray& entree, bool chiffrer, bool final, bool& ok) {
+  ok = false;
+  TSingletonCryptographieMS::Initialiser();
+  if (!final && entree.size() % 16 != 0) return {};
+  if (!chiffrer && (entree.isEmpty() || entree.size() % 16 != 0)) return {};
+  const bool cbc = FMode == Crypto::CRYPT_MODE_CBC;
+  const QByteArray vecteur = FChainage.isEmpty() ? FVecteur : FChainage;
+  EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+  if (!ctx) EchecOpenSSL();
+  const auto* cle = reinterpret_cast<const unsigned char*>(FCle.constData());
+  const auto* iv = cbc ? reinterpret_cast<const unsigned char*>(vecteur.constData()) : nullptr;
+  if (EVP_CipherInit_ex2(ctx, cbc ? g_contexte.Cbc : g_contexte.Ecb, cle, iv, chiffrer ? 1 : 0, nullptr) != 1) {
+    EVP_CIPHER_CTX_free(ctx);
+    EchecOpenSSL();
+  }
+  EVP_CIPHER_CTX_set_padding(ctx, final ? 1 : 0);
+  QByteArray sortie(entree.size() + 16, '\0');
+  int n1 = 0, n2 = 0;
+  auto* out = reinterpret_cast<unsigned char*>(sortie.data());
+  const bool reussi =
+      EVP_CipherUpdate(ctx, out, &n1, reinterpret_cast<const unsigned char*>(entree.constData()), int(entree.size())) ==
+          1 &&
+      EVP_CipherFinal_ex(ctx, out + n1, &n2) == 1;
+  EVP_CIPHER_CTX_free(ctx);
+  ERR_clear_error();
+  if (!reussi) {
+    FChainage.clear();
+    return {};
+  }
+  sortie.resize(n1 + n2);
+  if (final) FChainage.clear();
+  else if (cbc) FChainage = (chiffrer ? sortie : entree).right(16);
+  ok = true;
+  return sortie;
+}
+
+QByteArray TCleAES128::Chiffrer(const QByteArray& clair, bool final) {
+  bool ok = false;
+  QByteArray r = Traiter(clair, true, final, ok);
+  if (!ok) throw EExceptionCryptographie(ChargerChaine(CryptographieMS_RS_Blob));
+  return r;
+}
+
+bool TCleAES128::Dechiffrer(const QByteArray& chiffre, bool final, QByteArray& clair) {
+  bool ok = false;
+  clair = Traiter(chiffre, false, final, ok);
+  return ok;
+}
