@@ -3,7 +3,7 @@
 // names (they travel like every exception name).
 //   EStreamError > EFilerError > EReadError, EWriteError: a stream that gave
 //     or took fewer bytes than asked, or holds something it cannot.
-//   EIntError > ERangeError: a value outside the range of its type.
+//   (EIntError and ERangeError are in Exceptions.h.)
 
 #include "foundation/Exceptions.h"
 
@@ -31,14 +31,3 @@ class EWriteError : public TExceptionDerivee<EWriteError, EFilerError> {
   static constexpr const char* NomClasse = "EWriteError";
 };
 
-class EIntError : public TExceptionDerivee<EIntError, Exception> {
- public:
-  using TExceptionDerivee::TExceptionDerivee;
-  static constexpr const char* NomClasse = "EIntError";
-};
-
-class ERangeError : public TExceptionDerivee<ERangeError, EIntError> {
- public:
-  using TExceptionDerivee::TExceptionDerivee;
-  static constexpr const char* NomClasse = "ERangeError";
-};

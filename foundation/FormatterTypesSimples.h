@@ -19,7 +19,7 @@
 #include "foundation/MetaClasse.h"
 
 class QIODevice;
-class TEncoding;
+class TEncodage;
 struct TTypeInfo;
 
 struct IFormatterTypesSimples : IInterface {
@@ -73,8 +73,8 @@ struct IFormatterTypesSimples : IInterface {
   virtual int32_t FinEcritureElement() = 0;
   virtual int32_t FinLectureElement() = 0;
   virtual QIODevice* GetFlux() = 0;
-  virtual const TEncoding* GetEncoding() = 0;
-  virtual void SetEncoding(const TEncoding* encodage) = 0;
+  virtual const TEncodage* GetEncoding() = 0;
+  virtual void SetEncoding(const TEncodage* encodage) = 0;
   virtual bool GetLeverExceptions() = 0;
   virtual void SetLeverExceptions(bool lever) = 0;
 

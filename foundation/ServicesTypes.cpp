@@ -8,6 +8,7 @@
 
 #include "foundation/Comparaisons.h"
 #include "foundation/DateTime.h"
+#include "foundation/Encodages.h"
 #include "foundation/Format.h"
 #include "foundation/FormatterTypesSimples.h"
 
@@ -35,9 +36,9 @@ int MoisDe(double d, bool& valide) {
   return annee * 12 + mois;
 }
 
-// Single-byte texts are read as Latin-1 here.
+// Single-byte texts are Windows-1252.
 QString DepuisOctetsCourts(const uint8_t* octets, int longueur) {
-  return QString::fromLatin1(reinterpret_cast<const char*>(octets), longueur);
+  return DepuisWindows1252(reinterpret_cast<const char*>(octets), longueur);
 }
 
 // --- Short strings by capacity ----------------------------------------------
@@ -51,7 +52,7 @@ void SerialiserChaineCourte(TypeModeSerialisation mode, void* contenu, IFormatte
   }
   QString texte;
   if (f->LireString(texte) < 0) return;
-  const QByteArray brut = texte.toLatin1();
+  const QByteArray brut = VersWindows1252(texte);
   const int longueur = int(std::min<qsizetype>(brut.size(), N));
   octets[0] = uint8_t(longueur);
   std::memcpy(octets + 1, brut.constData(), std::size_t(longueur));
@@ -295,7 +296,7 @@ QString TexteValeur(const void* contenu, const TTypeInfo* type) {
     case TTypeKind::tkInt64:
       if (type->OrdType == TOrdType::otULong) return QString::number(*static_cast<const uint64_t*>(contenu));
       return QString::number(*static_cast<const int64_t*>(contenu));
-    case TTypeKind::tkChar: return QString(QChar::fromLatin1(*static_cast<const char*>(contenu)));
+    case TTypeKind::tkChar: return DepuisWindows1252(static_cast<const char*>(contenu), 1);
     case TTypeKind::tkWChar: return QString(QChar(*static_cast<const char16_t*>(contenu)));
     case TTypeKind::tkEnumeration: return type->NomValeur(type->LireOrdinal(contenu));
     case TTypeKind::tkFloat:

@@ -14,7 +14,7 @@ namespace {
 constexpr int64_t TailleMorceauCopie = 64 * 1024;
 }
 
-TBinaryFormatter::TBinaryFormatter(const TEncoding* encodage, bool leverExceptions, QIODevice* flux, bool possedeFlux,
+TBinaryFormatter::TBinaryFormatter(const TEncodage* encodage, bool leverExceptions, QIODevice* flux, bool possedeFlux,
                                    IInterface* controleur)
     : TCustomFormatterSur(encodage, leverExceptions, flux, possedeFlux, controleur) {}
 
@@ -180,7 +180,7 @@ int32_t TBinaryFormatter::EcrireString(const QString& v) {
 
 int32_t TBinaryFormatter::LireString(QString& v) {
   v.clear();
-  const TEncoding* encodage = EncodageExige();
+  const TEncodage* encodage = EncodageExige();
   int64_t nombre = 0;
   if (LireCompte(nombre) < 0) return -1;
   if (nombre == 0) return 4;

@@ -27,7 +27,7 @@ class TBinaryFormatter : public TCustomFormatterSur<IBinaryFormatter> {
  public:
   static constexpr const char* NomClasse = "TBinaryFormatter";
 
-  explicit TBinaryFormatter(const TEncoding* encodage = TEncoding::UTF8(), bool leverExceptions = true,
+  explicit TBinaryFormatter(const TEncodage* encodage = TEncodage::UTF8().get(), bool leverExceptions = true,
                             QIODevice* flux = nullptr, bool possedeFlux = false, IInterface* controleur = nullptr);
 
   const char* ClassName() const override { return NomClasse; }

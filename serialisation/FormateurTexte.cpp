@@ -41,7 +41,7 @@ bool LireDecimal(const QString& texte, long double& valeur, bool& debordement) {
 
 // --- TCustomFormateurTexte ---------------------------------------------------------
 
-TCustomFormateurTexte::TCustomFormateurTexte(const TEncoding* encodage, bool leverExceptions, QIODevice* flux,
+TCustomFormateurTexte::TCustomFormateurTexte(const TEncodage* encodage, bool leverExceptions, QIODevice* flux,
                                              bool possedeFlux, QString entete, IInterface* controleur)
     : TCustomFormatter(encodage, leverExceptions, flux, possedeFlux, controleur), FEntete(std::move(entete)) {}
 
@@ -203,7 +203,7 @@ int32_t TCustomFormateurTexte::Read(void* valeur, const TTypeInfo* type) {
 
 // --- TFormateurTexte -----------------------------------------------------------------
 
-TFormateurTexte::TFormateurTexte(const TEncoding* encodage, bool leverExceptions, QIODevice* flux, bool possedeFlux,
+TFormateurTexte::TFormateurTexte(const TEncodage* encodage, bool leverExceptions, QIODevice* flux, bool possedeFlux,
                                  QString entete, QString indentation)
     : TCustomFormateurTexte(encodage, leverExceptions, flux, possedeFlux, std::move(entete)), FUnite(std::move(indentation)) {}
 

@@ -26,7 +26,7 @@ class TCustomFormateurTexte : public TCustomFormatter {
  public:
   static constexpr const char* NomClasse = "TCustomFormateurTexte";
 
-  TCustomFormateurTexte(const TEncoding* encodage, bool leverExceptions, QIODevice* flux, bool possedeFlux,
+  TCustomFormateurTexte(const TEncodage* encodage, bool leverExceptions, QIODevice* flux, bool possedeFlux,
                         QString entete = QString(), IInterface* controleur = nullptr);
 
   const char* ClassName() const override { return NomClasse; }
@@ -95,7 +95,7 @@ class TFormateurTexte : public TCustomFormateurTexte {
   static constexpr const char* NomClasse = "TFormateurTexte";
 
   // The system uses two blanks as indentation unit.
-  TFormateurTexte(const TEncoding* encodage, bool leverExceptions, QIODevice* flux, bool possedeFlux, QString entete,
+  TFormateurTexte(const TEncodage* encodage, bool leverExceptions, QIODevice* flux, bool possedeFlux, QString entete,
                   QString indentation = QStringLiteral("  "));
 
   const char* ClassName() const override { return NomClasse; }

@@ -37,7 +37,7 @@ EReadError CreerErreurLecture() { return EReadError(ChargerChaine(Formatter_RS_E
 EWriteError CreerErreurEcriture() { return EWriteError(ChargerChaine(Formatter_RS_ErreurEcriture)); }
 
 template <class I>
-TCustomFormatterSur<I>::TCustomFormatterSur(const TEncoding* encodage, bool leverExceptions, QIODevice* flux,
+TCustomFormatterSur<I>::TCustomFormatterSur(const TEncodage* encodage, bool leverExceptions, QIODevice* flux,
                                             bool possedeFlux, IInterface* controleur)
     : TImplemente<TObjetInterfacable, I>(controleur, false), FEncodage(encodage), FLeverExceptions(leverExceptions) {
   if (flux) {
@@ -57,7 +57,7 @@ TCustomFormatterSur<I>::~TCustomFormatterSur() {
 }
 
 template <class I>
-const TEncoding* TCustomFormatterSur<I>::EncodageExige() {
+const TEncodage* TCustomFormatterSur<I>::EncodageExige() {
   if (!FEncodage) throw EInvalidOperation(ChargerChaine(Formatter_RS_PasDEncodage));
   return FEncodage;
 }

@@ -21,7 +21,7 @@
 #include <QString>
 #include <cstdint>
 
-#include "foundation/Encodage.h"
+#include "foundation/Encodages.h"
 #include "foundation/ExceptionsFlux.h"
 #include "foundation/FormatterTypesSimples.h"
 #include "foundation/InfosTypes.h"
@@ -97,7 +97,7 @@ EWriteError CreerErreurEcriture();
 template <class IFormatterImplemente>
 class TCustomFormatterSur : public TImplemente<TObjetInterfacable, IFormatterImplemente> {
  public:
-  TCustomFormatterSur(const TEncoding* encodage, bool leverExceptions, QIODevice* flux, bool possedeFlux,
+  TCustomFormatterSur(const TEncodage* encodage, bool leverExceptions, QIODevice* flux, bool possedeFlux,
                       IInterface* controleur);
   ~TCustomFormatterSur() override;
 
@@ -105,8 +105,8 @@ class TCustomFormatterSur : public TImplemente<TObjetInterfacable, IFormatterImp
   virtual const char* ClassName() const = 0;
 
   QIODevice* GetFlux() override { return FFlux; }
-  const TEncoding* GetEncoding() override { return FEncodage; }
-  void SetEncoding(const TEncoding* encodage) override { FEncodage = encodage; }
+  const TEncodage* GetEncoding() override { return FEncodage; }
+  void SetEncoding(const TEncodage* encodage) override { FEncodage = encodage; }
   bool GetLeverExceptions() override { return FLeverExceptions; }
   void SetLeverExceptions(bool lever) override { FLeverExceptions = lever; }
   IPtr<IContexteSerialisation> GetContexteSerialisation() override { return FContexte; }
@@ -140,7 +140,7 @@ class TCustomFormatterSur : public TImplemente<TObjetInterfacable, IFormatterImp
 
  protected:
   IFormatter* CommeFormatter() { return this; }
-  const TEncoding* EncodageExige();
+  const TEncodage* EncodageExige();
   [[noreturn]] void TypeNonPrisEnCharge(bool ecriture, const TTypeInfo* type) const;
   // Adds up the bytes of the parts of a value: -1 stays -1.
   static int32_t Cumuler(int32_t total, int32_t partie) { return total < 0 || partie < 0 ? -1 : total + partie; }
@@ -148,7 +148,7 @@ class TCustomFormatterSur : public TImplemente<TObjetInterfacable, IFormatterImp
  private:
   QIODevice* FFlux = nullptr;
   bool FPossedeFlux = false;
-  const TEncoding* FEncodage = nullptr;
+  const TEncodage* FEncodage = nullptr;
   bool FLeverExceptions = true;
   IPtr<IContexteSerialisation> FContexte;
   int FProfondeurObjets = 0;

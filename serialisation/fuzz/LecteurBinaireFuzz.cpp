@@ -74,8 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool avecTaille = (choix & 0x80) != 0;
   const bool leverExceptions = (choix & 0x40) != 0;
   TObjetPossede<TBinaryFormatter> f =
-      avecTaille ? TObjetPossede<TBinaryFormatter>(Creer<TBinaryFormatterWithSize>(TEncoding::UTF8(), leverExceptions, &flux, false))
-                 : CreerPossede<TBinaryFormatter>(TEncoding::UTF8(), leverExceptions, &flux, false);
+      avecTaille ? TObjetPossede<TBinaryFormatter>(Creer<TBinaryFormatterWithSize>(TEncodage::UTF8().get(), leverExceptions, &flux, false))
+                 : CreerPossede<TBinaryFormatter>(TEncodage::UTF8().get(), leverExceptions, &flux, false);
   for (int i = 0; i < 4 && !flux.atEnd(); ++i) {
     try {
       Lire(f.get(), uint8_t(choix + i));

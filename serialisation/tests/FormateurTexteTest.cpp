@@ -25,7 +25,7 @@ struct TTexteMemoire {
   explicit TTexteMemoire(const QByteArray& contenu = QByteArray(), QString entete = QString()) {
     Flux.setData(contenu);
     Flux.open(QIODevice::ReadWrite);
-    Formatter = CreerPossede<TFormateurTexte>(TEncoding::UTF8(), true, &Flux, false, std::move(entete));
+    Formatter = CreerPossede<TFormateurTexte>(TEncodage::UTF8().get(), true, &Flux, false, std::move(entete));
   }
   QString Texte() const { return QString::fromUtf8(Flux.data()); }
   QBuffer Flux;
@@ -108,7 +108,7 @@ TEST(FormateurTexte, LEnteteNePrecedeQueLaPremiereLigneDuFichier) {
   {
     auto* fichier = new QFile(chemin);
     ASSERT_TRUE(fichier->open(QIODevice::WriteOnly));
-    TObjetPossede<TFormateurTexte> f = CreerPossede<TFormateurTexte>(TEncoding::UTF8(), true, fichier, true, entete);
+    TObjetPossede<TFormateurTexte> f = CreerPossede<TFormateurTexte>(TEncodage::UTF8().get(), true, fichier, true, entete);
     f->EcrireString(QStringLiteral("un"));
     f->EcrireString(QStringLiteral("deux"));
   }
@@ -116,7 +116,7 @@ TEST(FormateurTexte, LEnteteNePrecedeQueLaPremiereLigneDuFichier) {
     auto* fichier = new QFile(chemin);
     ASSERT_TRUE(fichier->open(QIODevice::ReadWrite));
     fichier->seek(fichier->size());
-    TObjetPossede<TFormateurTexte> f = CreerPossede<TFormateurTexte>(TEncoding::UTF8(), true, fichier, true, entete);
+    TObjetPossede<TFormateurTexte> f = CreerPossede<TFormateurTexte>(TEncodage::UTF8().get(), true, fichier, true, entete);
     f->EcrireString(QStringLiteral("trois"));
   }
   QFile relu(chemin);
@@ -133,7 +133,7 @@ TEST(FormateurTexte, UnEnteteQuiCommenceParFEFFDonneUneMarqueDOrdre) {
 TEST(FormateurTexte, LeFormateurDeBaseNEcritRienPourUnTexteVide) {
   QBuffer flux;
   flux.open(QIODevice::ReadWrite);
-  TObjetPossede<TCustomFormateurTexte> f = CreerPossede<TCustomFormateurTexte>(TEncoding::UTF8(), true, &flux, false);
+  TObjetPossede<TCustomFormateurTexte> f = CreerPossede<TCustomFormateurTexte>(TEncodage::UTF8().get(), true, &flux, false);
   EXPECT_EQ(f->EcrireString(QString()), 0);
   f->EcrireString(QStringLiteral("a"));
   f->EcrireInteger(2);

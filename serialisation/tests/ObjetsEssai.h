@@ -104,7 +104,7 @@ inline QByteArray OctetsEntier(int32_t v) {
 template <class F = TBinaryFormatter>
 struct TFormatterMemoire {
   explicit TFormatterMemoire(bool leverExceptions = true, const QByteArray& contenu = QByteArray())
-      : Formatter(CreerPossede<F>(TEncoding::UTF8(), leverExceptions)) {
+      : Formatter(CreerPossede<F>(TEncodage::UTF8().get(), leverExceptions)) {
     Flux()->write(contenu);
     Flux()->seek(0);
   }

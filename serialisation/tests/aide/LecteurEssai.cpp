@@ -87,7 +87,7 @@ int main() {
   sortie.open(stdout, QIODevice::WriteOnly);
   int code = 0;
   try {
-    TObjetPossede<TBinaryFormatter> f = CreerPossede<TBinaryFormatter>(TEncoding::UTF8(), true, &flux, false);
+    TObjetPossede<TBinaryFormatter> f = CreerPossede<TBinaryFormatter>(TEncodage::UTF8().get(), true, &flux, false);
     int32_t nombre = 0;
     f->LireInteger(nombre);
     for (int32_t i = 0; i < nombre; ++i) sortie.write((LireElement(f.get()) + QStringLiteral("\n")).toUtf8());
