@@ -1,7 +1,6 @@
 #include "foundation/ServiceNT.h"
 
 #include <atomic>
-#include <memory>
 
 #include "foundation/ClassesFinalisables.h"
 #include "foundation/LigneDeCommande.h"
@@ -15,14 +14,7 @@ constexpr uint32_t TypeServiceWin32 = 0x30;
 constexpr uint32_t AccepteArret = 0x1;
 constexpr uint32_t AccepteArretSysteme = 0x4;
 
-class TSingletonServiceNT : public TClasseFinalisable<TSingletonServiceNT> {
- public:
-  static std::unique_ptr<TServiceNTBrenmoor>& Instance() {
-    static std::unique_ptr<TServiceNTBrenmoor> instance;
-    return instance;
-  }
-  static void Finaliser() { Instance().reset(); }
-};
+class TSingletonServiceNT : public TSingletonDe<TSingletonServiceNT, TServiceNTBrenmoor> {};
 
 }  // namespace
 
@@ -110,11 +102,4 @@ void TServiceNTBrenmoor::ArreterThreadService() {
   if (IPiloteServiceNT* pilote = PiloteServiceNT()) pilote->Arreter();
 }
 
-TServiceNTBrenmoor& ServiceNTBrenmoor() {
-  auto& instance = TSingletonServiceNT::Instance();
-  if (!instance) {
-    instance = std::make_unique<TServiceNTBrenmoor>();
-    TSingletonServiceNT::Enregistrer();
-  }
-  return *instance;
-}
+TServiceNTBrenmoor& ServiceNTBrenmoor() { return TSingletonServiceNT::Instance(); }

@@ -3,9 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QSaveFile>
 
 #include "foundation/Exceptions.h"
+#include "platform/FichierAtomique.h"
 #include "platform/UniteSystemd.h"
 
 namespace {
@@ -70,12 +70,12 @@ bool TGestionnaireServicesSystemd::Creer(const TypeConfigurationServiceNT& confi
   }
   const QString chemin = CheminUnite(configuration.Identifiant);
   if (QFile::exists(chemin) || !QDir().mkpath(FRepertoire)) return false;
-  QSaveFile fichier(chemin);
-  if (!fichier.open(QIODevice::WriteOnly)) return false;
-  fichier.write(texte.toUtf8());
-  if (!fichier.commit()) return false;
-  QFile::setPermissions(chemin, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                                    QFileDevice::ReadOther);
+  try {
+    EcrireFichierAtomique(chemin, texte.toUtf8(), 0644);
+  } catch (const Exception& e) {
+    FDerniereErreur = e.Message();
+    return false;
+  }
   Systemctl({QStringLiteral("daemon-reload")});
   if (!Systemctl({QStringLiteral("enable"), NomFichierUnite(configuration.Identifiant)})) {
     QFile::remove(chemin);

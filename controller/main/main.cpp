@@ -66,6 +66,7 @@ class TApplicationControleur : public TApplicationDBBrenmoor {
       std::fputs(Usage, stdout);
       return true;
     }
+    EnregistrerGestionMessageSimpleQt();  // the verbs report through it
     return TraiterVerbesServiceNT(*this);
   }
 

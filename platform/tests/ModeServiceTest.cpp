@@ -36,6 +36,13 @@ class ModeService : public ::testing::Test {
     const ssize_t n = ::recv(ecoute, tampon, sizeof tampon, 0);
     return n > 0 ? QByteArray(tampon, int(n)) : QByteArray();
   }
+  // Window mode with no display to show windows on.
+  void SansEcran() {
+    QProcessEnvironment environnement = programme.processEnvironment();
+    environnement.remove("DISPLAY");
+    environnement.remove("WAYLAND_DISPLAY");
+    programme.setProcessEnvironment(environnement);
+  }
   QStringList Sortie() { return QString::fromUtf8(programme.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts); }
 
   QTemporaryDir dossier;
@@ -71,10 +78,7 @@ TEST_F(ModeService, AFailedStartEndsWithANonZeroStatus) {
 }
 
 TEST_F(ModeService, WindowModeWithoutDisplayRunsTheSameSequenceOffscreen) {
-  QProcessEnvironment environnement = programme.processEnvironment();
-  environnement.remove("DISPLAY");
-  environnement.remove("WAYLAND_DISPLAY");
-  programme.setProcessEnvironment(environnement);
+  SansEcran();
   programme.start(Aide, {"-quitter"});
   ASSERT_TRUE(programme.waitForFinished(60000));
   EXPECT_EQ(programme.exitCode(), 0);
@@ -82,6 +86,7 @@ TEST_F(ModeService, WindowModeWithoutDisplayRunsTheSameSequenceOffscreen) {
 }
 
 TEST_F(ModeService, TheEnvironmentMovesTheProgramFolder) {
+  SansEcran();
   QProcessEnvironment environnement = programme.processEnvironment();
   environnement.insert("KV_REPERTOIRE_PROGRAMME", dossier.path());
   programme.setProcessEnvironment(environnement);
@@ -94,7 +99,9 @@ TEST_F(ModeService, TheEnvironmentMovesTheProgramFolder) {
   programme.setProcessEnvironment(environnement);
   programme.start(Aide, {"-dossier"});
   ASSERT_TRUE(programme.waitForFinished(60000));
-  EXPECT_EQ(Sortie().first(), "dossier " + QStringLiteral(KV_TEST_HELPERS_DIR) + "/");
+  const QStringList sortie = Sortie();
+  ASSERT_FALSE(sortie.isEmpty());
+  EXPECT_EQ(sortie.first(), "dossier " + QStringLiteral(KV_TEST_HELPERS_DIR) + "/");
 }
 
 }  // namespace
