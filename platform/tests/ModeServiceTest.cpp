@@ -2,11 +2,10 @@
 
 #include <QProcess>
 #include <QTemporaryDir>
-#include <cstring>
-#include <sys/socket.h>
-#include <sys/time.h>
-#include <sys/un.h>
-#include <unistd.h>
+#include <csignal>
+#include <memory>
+
+#include "platform/tests/EcouteNotifications.h"
 
 namespace {
 
@@ -16,26 +15,14 @@ const QString Aide = QStringLiteral(KV_TEST_HELPERS_DIR "/aide_service");
 class ModeService : public ::testing::Test {
  protected:
   void SetUp() override {
-    const QByteArray chemin = dossier.filePath("notify").toUtf8();
-    ecoute = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    sockaddr_un adresse{};
-    adresse.sun_family = AF_UNIX;
-    std::memcpy(adresse.sun_path, chemin.constData(), std::size_t(chemin.size()));
-    ASSERT_EQ(::bind(ecoute, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse), 0);
-    timeval limite{60, 0};  // a bound on the wait for the program's report
-    ::setsockopt(ecoute, SOL_SOCKET, SO_RCVTIMEO, &limite, sizeof limite);
+    ecoute = std::make_unique<TEcouteNotifications>(dossier.filePath("notify").toUtf8());
+    ASSERT_TRUE(ecoute->Lie());
     QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
-    environnement.insert("NOTIFY_SOCKET", QString::fromUtf8(chemin));
     environnement.remove("QT_QPA_PLATFORM");
     environnement.insert("DISPLAY", ":99");  // service mode must not need it
     programme.setProcessEnvironment(environnement);
   }
-  void TearDown() override { ::close(ecoute); }
-  QByteArray Recevoir() {
-    char tampon[512];
-    const ssize_t n = ::recv(ecoute, tampon, sizeof tampon, 0);
-    return n > 0 ? QByteArray(tampon, int(n)) : QByteArray();
-  }
+  QByteArray Recevoir() { return ecoute->Recevoir(); }
   // Window mode with no display to show windows on.
   void SansEcran() {
     QProcessEnvironment environnement = programme.processEnvironment();
@@ -46,7 +33,7 @@ class ModeService : public ::testing::Test {
   QStringList Sortie() { return QString::fromUtf8(programme.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts); }
 
   QTemporaryDir dossier;
-  int ecoute = -1;
+  std::unique_ptr<TEcouteNotifications> ecoute;
   QProcess programme;
 };
 

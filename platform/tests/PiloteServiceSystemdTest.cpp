@@ -5,44 +5,13 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <csignal>
-#include <cstring>
-#include <sys/socket.h>
-#include <sys/time.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include "platform/NotificationSystemd.h"
 #include "platform/PiloteServiceSystemd.h"
+#include "platform/tests/EcouteNotifications.h"
 
 namespace {
-
-// A datagram socket bound where systemd would listen, named by NOTIFY_SOCKET.
-class TEcouteNotifications {
- public:
-  explicit TEcouteNotifications(const QByteArray& nom) {
-    FDescripteur = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    sockaddr_un adresse{};
-    adresse.sun_family = AF_UNIX;
-    std::memcpy(adresse.sun_path, nom.constData(), std::size_t(nom.size()));
-    if (nom.startsWith('@')) adresse.sun_path[0] = '\0';
-    ::bind(FDescripteur, reinterpret_cast<sockaddr*>(&adresse), socklen_t(offsetof(sockaddr_un, sun_path) + nom.size()));
-    timeval limite{30, 0};  // a bound on a wait for an event, not a pause
-    ::setsockopt(FDescripteur, SOL_SOCKET, SO_RCVTIMEO, &limite, sizeof limite);
-    qputenv("NOTIFY_SOCKET", nom);
-  }
-  ~TEcouteNotifications() {
-    ::close(FDescripteur);
-    qunsetenv("NOTIFY_SOCKET");
-  }
-  QByteArray Recevoir() {
-    char tampon[512];
-    const ssize_t n = ::recv(FDescripteur, tampon, sizeof tampon, 0);
-    return n > 0 ? QByteArray(tampon, int(n)) : QByteArray();
-  }
-
- private:
-  int FDescripteur = -1;
-};
 
 TEST(NotificationSystemd, DatagramsReachThePathOrTheAbstractSocket) {
   QTemporaryDir dossier;
