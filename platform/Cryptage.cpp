@@ -251,3 +251,37 @@ int ComparerLoginsCryptes(const TypeLoginCrypte& a, const TypeLoginCrypte& b) { 
 int ComparerMotDePasseCryptes(const TypeMotDePasseCrypte& a, const TypeMotDePasseCrypte& b) {
   return a.ComparerAvec(b);
 }
+
+TComparateur_ TComparerLoginCrypte::GetComparateur() {
+  return [](const void* a, const void* b) {
+    return ComparerChainesCryptees(static_cast<const uint8_t*>(a), static_cast<const uint8_t*>(b), TypeLoginCrypte::Taille);
+  };
+}
+
+TComparateur_ TComparerMotDePasseCrypte::GetComparateur() {
+  return [](const void* a, const void* b) {
+    return ComparerChainesCryptees(static_cast<const uint8_t*>(a), static_cast<const uint8_t*>(b),
+                                   TypeMotDePasseCrypte::Taille);
+  };
+}
+
+const TTypeInfo* TypeLoginCrypte::InfoType() {
+  using Octets = std::array<uint8_t, Taille>;
+  static const TTypeInfo info =
+      TDeclarationEnregistrement<TypeLoginCrypte>(QStringLiteral("TypeLoginCrypte"))
+          .Champ(QStringLiteral("FValeurCryptee"), static_cast<Octets TypeLoginCrypte::*>(&TypeLoginCrypte::FValeurCryptee))
+          .Attribut(DefaultComparer<TComparerLoginCrypte>())
+          .Terminer();
+  return &info;
+}
+
+const TTypeInfo* TypeMotDePasseCrypte::InfoType() {
+  using Octets = std::array<uint8_t, Taille>;
+  static const TTypeInfo info =
+      TDeclarationEnregistrement<TypeMotDePasseCrypte>(QStringLiteral("TypeMotDePasseCrypte"))
+          .Champ(QStringLiteral("FValeurCryptee"),
+                 static_cast<Octets TypeMotDePasseCrypte::*>(&TypeMotDePasseCrypte::FValeurCryptee))
+          .Attribut(DefaultComparer<TComparerMotDePasseCrypte>())
+          .Terminer();
+  return &info;
+}
