@@ -11,6 +11,7 @@
 #include "foundation/MessageSimple.h"
 #include "foundation/ParametresRegionaux.h"
 #include "foundation/RepertoireExecutable.h"
+#include "foundation/ServiceNT.h"
 #include "platform/XMLUtils.h"
 #include "serialisation/EncodageSetOf.h"
 #include "serialisation/SauvegardeurXML.h"
@@ -118,6 +119,7 @@ TypeContexteOptions ContexteOptions() {
 #else
   contexte.CompilationDebug = true;
 #endif
+  contexte.ModeService = ServiceNTBrenmoor().EstLance();
   if (ContexteImpose()) contexte = *ContexteImpose();
 #ifdef NDEBUG
   contexte.CompilationDebug = false;

@@ -2,9 +2,23 @@
 // Shared vocabulary of the tests.
 
 #include <QStringList>
+#include <QTemporaryDir>
 #include <memory>
 
 #include "foundation/MessageSimple.h"
+#include "foundation/RepertoireExecutable.h"
+
+// The program folder of the test process: a temporary folder, set before
+// the first use of RepertoireExecutable (which keeps it for the process).
+inline QString DossierProgrammeEssai() {
+  static QTemporaryDir dossier;
+  static const bool place = [] {
+    qputenv("KV_REPERTOIRE_PROGRAMME", dossier.path().toLocal8Bit());
+    return true;
+  }();
+  (void)place;
+  return RepertoireExecutable();
+}
 
 // A simple-message handler that writes down every message and answers OK.
 class TGestionnaireMessagesEssai : public TImplemente<TObjetInterfacable, IGestionMessageSimple> {

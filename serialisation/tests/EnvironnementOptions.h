@@ -1,6 +1,5 @@
 #pragma once
-// What the option tests share: the program folder of the test process (a
-// temporary folder, set before the first use of RepertoireExecutable), a
+// What the option tests share: the program folder of the test process, a
 // real journal whose file the tests read, and a user who answers questions.
 
 #include <gtest/gtest.h>
@@ -11,19 +10,9 @@
 
 #include "foundation/DictionnaireExtensions.h"
 #include "foundation/MessageSimple.h"
-#include "foundation/RepertoireExecutable.h"
+#include "foundation/tests/OutilsEssais.h"
 #include "platform/Journaux.h"
 #include "serialisation/OptionsWrapper.h"
-
-inline QString DossierProgrammeEssai() {
-  static QTemporaryDir dossier;
-  static const bool place = [] {
-    qputenv("KV_REPERTOIRE_PROGRAMME", dossier.path().toLocal8Bit());
-    return true;
-  }();
-  (void)place;
-  return RepertoireExecutable();
-}
 
 // Answers every question with a set answer and remembers the questions.
 class TUtilisateurEssai : public TImplemente<TObjetInterfacable, IGestionMessageSimple> {
