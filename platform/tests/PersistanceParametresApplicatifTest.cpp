@@ -8,32 +8,23 @@
 
 #include "foundation/DictionnaireExtensions.h"
 #include "foundation/InformationApplication.h"
+#include "foundation/tests/ImpressionQt.h"
 #include "foundation/tests/OutilsEssais.h"
-#include "platform/Journaux.h"
 #include "platform/PersistanceParametresApplicatif.h"
+#include "platform/tests/JournalEssai.h"
 
 namespace {
 
 class PersistanceParametres : public ::testing::Test {
  protected:
   void SetUp() override {
-    DossierProgrammeEssai();
-    ViderProgramme();
+    ViderDossierProgrammeEssai();
     qputenv("KV_DONNEES_COMMUNES", Commun.path().toLocal8Bit());
-    Journaux = Creer<TJournaux>(DossierJournal.path());
-    Journaux->Initialiser();
-    Journaux->SetActif(TypeGenreJournalEvenement::GJE_Windows, false);
-    AjouterService<IJournauxEvenements>(Journaux.get());
   }
   void TearDown() override {
-    TSingletonDictionnaireExtensions::SupprimerExtension(IJournauxEvenements::IID);
     TSingletonDictionnaireExtensions::SupprimerExtension(IInformationApplication::IID);
     qunsetenv("KV_DONNEES_COMMUNES");
-    ViderProgramme();
-  }
-  static void ViderProgramme() {
-    QDir dossier(DossierProgrammeEssai());
-    for (const QString& f : dossier.entryList(QDir::Files | QDir::Hidden)) dossier.remove(f);
+    ViderDossierProgrammeEssai();
   }
   static void Version(std::initializer_list<uint8_t> numeros) {
     TSingletonDictionnaireExtensions::SupprimerExtension(IInformationApplication::IID);
@@ -48,18 +39,10 @@ class PersistanceParametres : public ::testing::Test {
     if (!nousAppartient) ASSERT_EQ(::chown(QFile::encodeName(DossierPartage() + nom).constData(), 65534, 65534), 0);
   }
   static void Ecrire(const QString& chemin, const QByteArray& contenu) {
-    QFile f(chemin);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(contenu);
+    ASSERT_TRUE(EcrireFichierEssai(chemin, contenu));
   }
-  static QByteArray Lire(const QString& chemin) {
-    QFile f(chemin);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(absent)");
-  }
-  QString Journal() const {
-    QFile f(Journaux->GetNomFichier(TypeGenreJournalEvenement::GJE_HTML));
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-  }
+  static QByteArray Lire(const QString& chemin) { return LireFichierEssai(chemin); }
+  QString Journal() const { return JournalEssai.Contenu(); }
   IPtr<TPersistanceParametresApplicatif> Store() {
     return IPtr<TPersistanceParametresApplicatif>(
         Creer<TPersistanceParametresApplicatif>(QString(), Creer<TRecuperateurConfiguration>()));
@@ -71,8 +54,8 @@ class PersistanceParametres : public ::testing::Test {
     return noeud.Texte();
   }
 
-  QTemporaryDir Commun, DossierJournal;
-  IPtr<IJournauxEvenements> Journaux;
+  QTemporaryDir Commun;
+  TJournalEssai JournalEssai;
 };
 
 TEST_F(PersistanceParametres, LePremierEnregistrementEcritLeFichierEtSaCopiePartagee) {

@@ -4,14 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
-
 #include "foundation/DictionnaireExtensions.h"
 #include "foundation/MessageSimple.h"
+#include "foundation/tests/ImpressionQt.h"
 #include "foundation/tests/OutilsEssais.h"
-#include "platform/Journaux.h"
+#include "platform/tests/JournalEssai.h"
 #include "serialisation/OptionsWrapper.h"
 
 // Answers every question with a set answer and remembers the questions.
@@ -38,44 +35,27 @@ class TUtilisateurEssai : public TImplemente<TObjetInterfacable, IGestionMessage
 class EnvironnementOptions : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(DossierProgrammeEssai(), QDir(DossierProgrammeEssai()).absolutePath() + "/");
-    Vider();
+    ViderDossierProgrammeEssai();
     IPtr<IPileGestionMessageSimple> pile(Creer<TPileGestionMessageSimple>());
     Utilisateur = Creer<TUtilisateurEssai>();
     pile->Empiler(Utilisateur.get());
     AjouterService<IPileGestionMessageSimple>(pile.get());
-    Journaux = Creer<TJournaux>(DossierJournal.path());
-    Journaux->Initialiser();
-    Journaux->SetActif(TypeGenreJournalEvenement::GJE_Windows, false);
-    AjouterService<IJournauxEvenements>(Journaux.get());
+    Journal = std::make_unique<TJournalEssai>();
   }
   void TearDown() override {
+    Journal.reset();
     TSingletonDictionnaireExtensions::SupprimerExtension(IPileGestionMessageSimple::IID);
-    TSingletonDictionnaireExtensions::SupprimerExtension(IJournauxEvenements::IID);
     DefinirContexteOptions(std::nullopt);
-    Vider();
-  }
-  static void Vider() {
-    QDir dossier(DossierProgrammeEssai());
-    for (const QString& f : dossier.entryList(QDir::Files | QDir::Hidden)) dossier.remove(f);
+    ViderDossierProgrammeEssai();
   }
   static void Contexte(bool debug, bool service) { DefinirContexteOptions(TypeContexteOptions{debug, service}); }
   static QString Fichier(const QString& nom) { return DossierProgrammeEssai() + nom; }
   static void EcrireFichier(const QString& nom, const QByteArray& contenu) {
-    QFile f(Fichier(nom));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(contenu);
+    ASSERT_TRUE(EcrireFichierEssai(Fichier(nom), contenu));
   }
-  static QByteArray LireFichier(const QString& nom) {
-    QFile f(Fichier(nom));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-  }
-  QString ContenuJournal() const {
-    QFile f(Journaux->GetNomFichier(TypeGenreJournalEvenement::GJE_HTML));
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-  }
+  static QByteArray LireFichier(const QString& nom) { return LireFichierEssai(Fichier(nom)); }
+  QString ContenuJournal() const { return Journal->Contenu(); }
 
-  QTemporaryDir DossierJournal;
   IPtr<TUtilisateurEssai> Utilisateur;
-  IPtr<IJournauxEvenements> Journaux;
+  std::unique_ptr<TJournalEssai> Journal;
 };

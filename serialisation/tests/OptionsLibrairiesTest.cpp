@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "foundation/tests/ImpressionQt.h"
 #include "serialisation/OptionsLibrairies.h"
 #include "serialisation/OptionsProduitKV.h"
 #include "serialisation/tests/EnvironnementOptions.h"

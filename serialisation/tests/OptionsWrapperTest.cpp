@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "foundation/tests/ImpressionQt.h"
 #include "serialisation/OptionsProduitKV.h"
 #include "serialisation/tests/EnvironnementOptions.h"
 

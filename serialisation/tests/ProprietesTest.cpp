@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 
+#include "foundation/tests/ImpressionQt.h"
 #include "serialisation/Proprietes.h"
 
 namespace {

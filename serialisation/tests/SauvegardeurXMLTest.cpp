@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "foundation/tests/ImpressionQt.h"
 #include "serialisation/SauvegardeurXML.h"
 
 namespace {
