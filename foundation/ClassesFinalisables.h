@@ -10,6 +10,7 @@
 // growing passes. Main thread only.
 
 #include <cstddef>
+#include <memory>
 
 class TClasseNonInstanciable {
  public:
@@ -31,4 +32,31 @@ template <class T>
 class TClasseFinalisable : public TClasseNonInstanciable {
  public:
   static void Enregistrer() { ListeFinaliseurs::Ajouter(&T::Finaliser); }
+};
+
+// The usual holder: one process-wide `Objet`, created on first use and
+// registered then, freed by the finaliser run (and created anew if used again).
+//   class TSingletonPile : public TSingletonDe<TSingletonPile, TPile> {};
+template <class Holder, class Objet>
+class TSingletonDe : public TClasseFinalisable<Holder> {
+ public:
+  static Objet& Instance() {
+    std::unique_ptr<Objet>& instance = Stockage();
+    if (!instance) {
+      instance = std::make_unique<Objet>();
+      TClasseFinalisable<Holder>::Enregistrer();
+    }
+    return *instance;
+  }
+  static bool Existe() { return bool(Stockage()); }
+  static void Finaliser() {
+    // Taken out first: the object's destructor may use the holder again.
+    std::unique_ptr<Objet> ancien = std::move(Stockage());
+  }
+
+ private:
+  static std::unique_ptr<Objet>& Stockage() {
+    static std::unique_ptr<Objet> instance;
+    return instance;
+  }
 };

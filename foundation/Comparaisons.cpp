@@ -2,6 +2,7 @@
 
 #include <QCollator>
 #include <QLocale>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -30,6 +31,15 @@ QCollator& Collateur(bool sansCasse) {
 int ComparerTexteUtilisateur(const QString& a, const QString& b, bool sansCasse) {
   const int r = Collateur(sansCasse).compare(a, b);
   return r < 0 ? -1 : (r > 0 ? 1 : 0);
+}
+
+int ComparerReelsAvecTolerance(double a, double b, double tolerance) {
+  if (std::isnan(a) || std::isnan(b)) return 1;
+  if (a == b) return 0;
+  if (std::isinf(a) || std::isinf(b)) return a < b ? -1 : 1;
+  const double ecart = std::max(std::min(std::fabs(a), std::fabs(b)) * tolerance, tolerance);
+  if (std::fabs(a - b) <= ecart) return 0;
+  return a < b ? -1 : 1;
 }
 
 bool ComparerBooleens(bool a, bool b, int& resultat) { return Trois(a, b, resultat); }

@@ -15,5 +15,11 @@ bool ComparerChainesSansCasse(const QString& a, const QString& b, int& resultat)
 bool ComparerChaines(const QString& a, const QString& b, int& resultat);
 bool ComparerReels(double a, double b, int& resultat);
 
+// Floating order with a tolerance: equal within max(min(|a|, |b|) x tolerance,
+// tolerance), else the smaller first; 1 when either is a NaN.
+inline constexpr double ToleranceReels = 1e-12;
+inline constexpr double ToleranceReelsSimples = 1e-4;
+int ComparerReelsAvecTolerance(double a, double b, double tolerance = ToleranceReels);
+
 // The user-locale text comparer: -1, 0 or 1.
 int ComparerTexteUtilisateur(const QString& a, const QString& b, bool sansCasse);

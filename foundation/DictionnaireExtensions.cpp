@@ -36,23 +36,3 @@ void TDictionnaireExtensions::ViderExtensions() {
   anciennes.swap(FExtensions);
 }
 
-namespace {
-std::unique_ptr<TDictionnaireExtensions>& Unique() {
-  static std::unique_ptr<TDictionnaireExtensions> instance;
-  return instance;
-}
-}  // namespace
-
-TDictionnaireExtensions& TSingletonDictionnaireExtensions::Instance() {
-  auto& instance = Unique();
-  if (!instance) {
-    instance = std::make_unique<TDictionnaireExtensions>();
-    Enregistrer();
-  }
-  return *instance;
-}
-
-void TSingletonDictionnaireExtensions::Finaliser() {
-  std::unique_ptr<TDictionnaireExtensions> ancienne = std::move(Unique());
-  if (ancienne) ancienne->ViderExtensions();
-}

@@ -16,6 +16,11 @@
 
 class TDictionnaireExtensions {
  public:
+  TDictionnaireExtensions() = default;
+  // Releases the services outside the map: a service's destructor may use the registry.
+  ~TDictionnaireExtensions() { ViderExtensions(); }
+  TDictionnaireExtensions(const TDictionnaireExtensions&) = delete;
+  TDictionnaireExtensions& operator=(const TDictionnaireExtensions&) = delete;
   void AjouterExtension(const TGUID& guid, IInterface* service);
   void AjouterExtension(std::initializer_list<TGUID> guids, IInterface* service);
   IPtr<IInterface> GetExtension(const TGUID& guid) const;
@@ -27,11 +32,9 @@ class TDictionnaireExtensions {
   QHash<TGUID, IPtr<IInterface>> FExtensions;
 };
 
-class TSingletonDictionnaireExtensions : public TClasseFinalisable<TSingletonDictionnaireExtensions> {
+class TSingletonDictionnaireExtensions
+    : public TSingletonDe<TSingletonDictionnaireExtensions, TDictionnaireExtensions> {
  public:
-  static TDictionnaireExtensions& Instance();
-  static void Finaliser();
-
   static void AjouterExtension(const TGUID& guid, IInterface* service) { Instance().AjouterExtension(guid, service); }
   static void AjouterExtension(std::initializer_list<TGUID> guids, IInterface* service) {
     Instance().AjouterExtension(guids, service);

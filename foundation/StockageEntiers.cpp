@@ -40,20 +40,3 @@ void TStockage::Vider() {
   Redimensionner(0);
 }
 
-namespace {
-std::unique_ptr<TPile>& PileProcessus() {
-  static std::unique_ptr<TPile> pile;
-  return pile;
-}
-}  // namespace
-
-TPile& TSingletonPile::Instance() {
-  auto& pile = PileProcessus();
-  if (!pile) {
-    pile = std::make_unique<TPile>();
-    Enregistrer();
-  }
-  return *pile;
-}
-
-void TSingletonPile::Finaliser() { PileProcessus().reset(); }

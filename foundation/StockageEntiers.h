@@ -43,8 +43,4 @@ class TPile : public TStockage {
   TPile() : TStockage(true) {}
 };
 
-class TSingletonPile : public TClasseFinalisable<TSingletonPile> {
- public:
-  static TPile& Instance();
-  static void Finaliser();
-};
+class TSingletonPile : public TSingletonDe<TSingletonPile, TPile> {};

@@ -9,6 +9,7 @@
 #include "foundation/Casse.h"
 #include "foundation/ChainesRessource.h"
 #include "foundation/Comparaisons.h"
+#include "foundation/Encodages.h"
 #include "foundation/Exceptions.h"
 #include "platform/CryptographieMS.h"
 
@@ -221,7 +222,7 @@ void TypeLoginCrypte::DepuisChaineCourte(const QByteArray& chaineCourte) {
 
 void TypeLoginCrypte::DepuisTableauOctets(const QByteArray& octets) {
   const QByteArray ansi = DecrypterChaineAnsi(reinterpret_cast<const uint8_t*>(octets.constData()), int(octets.size()));
-  SetValeur(QString::fromLatin1(ansi));
+  SetValeur(DepuisWindows1252(ansi));
 }
 
 QString TypeMotDePasseCrypte::MarqueurSansMotDePasse() { return QStringLiteral("<MOTDEPASSE>"); }
@@ -238,8 +239,8 @@ void TypeMotDePasseCrypte::DepuisChaineCourte(const QByteArray& chaineCourte) {
 }
 
 void TypeMotDePasseCrypte::DepuisTableauOctets(const QByteArray& octets, bool garderCasse) {
-  QString texte = QString::fromLatin1(
-      DecrypterChaineAnsi(reinterpret_cast<const uint8_t*>(octets.constData()), int(octets.size())));
+  QString texte =
+      DepuisWindows1252(DecrypterChaineAnsi(reinterpret_cast<const uint8_t*>(octets.constData()), int(octets.size())));
   if (texte == MarqueurSansMotDePasse()) texte.clear();
   if (garderCasse) SetValeurAvecCase(texte);
   else SetValeur(texte);
@@ -249,4 +250,38 @@ int ComparerLoginsCryptes(const TypeLoginCrypte& a, const TypeLoginCrypte& b) { 
 
 int ComparerMotDePasseCryptes(const TypeMotDePasseCrypte& a, const TypeMotDePasseCrypte& b) {
   return a.ComparerAvec(b);
+}
+
+TComparateur_ TComparerLoginCrypte::GetComparateur() {
+  return [](const void* a, const void* b) {
+    return ComparerChainesCryptees(static_cast<const uint8_t*>(a), static_cast<const uint8_t*>(b), TypeLoginCrypte::Taille);
+  };
+}
+
+TComparateur_ TComparerMotDePasseCrypte::GetComparateur() {
+  return [](const void* a, const void* b) {
+    return ComparerChainesCryptees(static_cast<const uint8_t*>(a), static_cast<const uint8_t*>(b),
+                                   TypeMotDePasseCrypte::Taille);
+  };
+}
+
+const TTypeInfo* TypeLoginCrypte::InfoType() {
+  using Octets = std::array<uint8_t, Taille>;
+  static const TTypeInfo info =
+      TDeclarationEnregistrement<TypeLoginCrypte>(QStringLiteral("TypeLoginCrypte"))
+          .Champ(QStringLiteral("FValeurCryptee"), static_cast<Octets TypeLoginCrypte::*>(&TypeLoginCrypte::FValeurCryptee))
+          .Attribut(DefaultComparer<TComparerLoginCrypte>())
+          .Terminer();
+  return &info;
+}
+
+const TTypeInfo* TypeMotDePasseCrypte::InfoType() {
+  using Octets = std::array<uint8_t, Taille>;
+  static const TTypeInfo info =
+      TDeclarationEnregistrement<TypeMotDePasseCrypte>(QStringLiteral("TypeMotDePasseCrypte"))
+          .Champ(QStringLiteral("FValeurCryptee"),
+                 static_cast<Octets TypeMotDePasseCrypte::*>(&TypeMotDePasseCrypte::FValeurCryptee))
+          .Attribut(DefaultComparer<TComparerMotDePasseCrypte>())
+          .Terminer();
+  return &info;
 }

@@ -16,6 +16,8 @@
 #include <array>
 #include <cstdint>
 
+#include "foundation/ServicesTypes.h"
+
 // The four initial words of the two generators.
 using TypeMateriauCleCryptage = std::array<uint16_t, 4>;
 TypeMateriauCleCryptage MateriauCleCryptageParDefaut();
@@ -62,6 +64,8 @@ struct TypeLoginCrypte : TypeCrediteCrypte<68, 32> {
   // Older single-byte form.
   void DepuisChaineCourte(const QByteArray& chaineCourte);
   void DepuisTableauOctets(const QByteArray& octets);
+  // Record "TypeLoginCrypte" compared by ComparerLoginsCryptes.
+  static const TTypeInfo* InfoType();
 };
 static_assert(sizeof(TypeLoginCrypte) == 68, "a login record is 68 bytes");
 
@@ -74,8 +78,17 @@ struct TypeMotDePasseCrypte : TypeCrediteCrypte<28, 12> {
   void DepuisChaineCourte(const QByteArray& chaineCourte);
   void DepuisTableauOctets(const QByteArray& octets, bool garderCasse);
   static QString MarqueurSansMotDePasse();
+  // Record "TypeMotDePasseCrypte" compared by ComparerMotDePasseCryptes.
+  static const TTypeInfo* InfoType();
 };
 static_assert(sizeof(TypeMotDePasseCrypte) == 28, "a password record is 28 bytes");
+
+struct TComparerLoginCrypte : TComparerDecl {
+  static TComparateur_ GetComparateur();
+};
+struct TComparerMotDePasseCrypte : TComparerDecl {
+  static TComparateur_ GetComparateur();
+};
 
 int ComparerLoginsCryptes(const TypeLoginCrypte& a, const TypeLoginCrypte& b);
 int ComparerMotDePasseCryptes(const TypeMotDePasseCrypte& a, const TypeMotDePasseCrypte& b);

@@ -22,7 +22,7 @@ namespace {
 }
 }  // namespace
 
-void EcrireFichierAtomique(const QString& chemin, const QByteArray& contenu) {
+void EcrireFichierAtomique(const QString& chemin, const QByteArray& contenu, int permissionsSiNouveau) {
   const QFileInfo info(chemin);
   const QByteArray dossier = QFile::encodeName(info.absolutePath());
   QByteArray modele = QFile::encodeName(info.absoluteFilePath()) + ".tmp-XXXXXX";
@@ -45,7 +45,7 @@ void EcrireFichierAtomique(const QString& chemin, const QByteArray& contenu) {
   // Keep the rights of the file being replaced.
   struct stat etat {};
   if (::stat(QFile::encodeName(info.absoluteFilePath()).constData(), &etat) == 0) ::fchmod(fd, etat.st_mode & 07777);
-  else ::fchmod(fd, 0644);
+  else ::fchmod(fd, mode_t(permissionsSiNouveau));
   if (::fdatasync(fd) != 0 || ::close(fd) != 0) {
     const int e = errno;
     ::unlink(modele.constData());

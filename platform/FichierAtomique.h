@@ -8,4 +8,5 @@
 #include <QString>
 
 // Raises EInOutError with the path and the system's reason on failure.
-void EcrireFichierAtomique(const QString& chemin, const QByteArray& contenu);
+// A file that did not exist gets `permissionsSiNouveau`; a replaced one keeps its rights.
+void EcrireFichierAtomique(const QString& chemin, const QByteArray& contenu, int permissionsSiNouveau = 0644);

@@ -3,9 +3,50 @@
 #include <bit>
 
 #include "foundation/ChainesRessource.h"
+#include "foundation/FormatterTypesSimples.h"
 #include "serialisation/Calendrier.h"
 
 RESOURCESTRING(Domaine_RS_Semaine, "semaine");
+
+namespace {
+const TStringReprDomaine g_reprDomaine;
+}
+
+const TTypeInfo* TypeDomaine::InfoType() {
+  static const TTypeInfo info =
+      TDeclarationEnregistrement<TypeDomaine>(QStringLiteral("TypeDomaine"))
+          .ChampSansInfo(QStringLiteral("FSemaines"), &TypeDomaine::FSemaines, QStringLiteral("TypeDomaineHebdomadaire"), 7, 1)
+          .Champ(QStringLiteral("FEmpty"), &TypeDomaine::FEmpty)
+          .Attribut(DefaultComparer<TComparerDomaine>())
+          .Attribut(DefaultSerializer<TSerializerDomaine>())
+          .Attribut(DefaultStringRepr(&g_reprDomaine))
+          .Terminer();
+  return &info;
+}
+
+TComparateur_ TComparerDomaine::GetComparateur() {
+  return [](const void* a, const void* b) {
+    return ComparerDomaines(*static_cast<const TypeDomaine*>(a), *static_cast<const TypeDomaine*>(b));
+  };
+}
+
+TSerialiseur_ TSerializerDomaine::GetSerialiseur() {
+  return [](TypeModeSerialisation mode, void* contenu, IFormatterTypesSimples* formatter) {
+    auto* domaine = static_cast<TypeDomaine*>(contenu);
+    if (mode == TypeModeSerialisation::mSerialise) {
+      formatter->EcrireInt64(domaine->Image());
+    } else if (mode == TypeModeSerialisation::mDeserialise) {
+      int64_t image = 0;
+      if (formatter->LireInt64(image) >= 0) *domaine = TypeDomaine::DepuisImage(image);
+    }
+  };
+}
+
+QString TStringReprDomaine::ToStringRepr(const void* contenu) const {
+  QStringList semaines;
+  for (int s : static_cast<const TypeDomaine*>(contenu)->ToDynArray()) semaines << QString::number(s);
+  return QLatin1Char('[') + semaines.join(QLatin1Char(',')) + QLatin1Char(']');
+}
 
 namespace {
 

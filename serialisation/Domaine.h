@@ -17,6 +17,7 @@
 
 #include "foundation/ClassesFinalisables.h"
 #include "foundation/DateTime.h"
+#include "foundation/ServicesTypes.h"
 
 struct TypeDomaine {
   std::array<uint8_t, 7> FSemaines{};
@@ -63,6 +64,9 @@ struct TypeDomaine {
   int NombreSemaines() const;
   uint32_t PremiereSemaine() const;
   uint32_t DerniereSemaine() const;
+
+  // Record "TypeDomaine" with its comparer, serialiser (the 64-bit image) and text.
+  static const TTypeInfo* InfoType();
 };
 static_assert(sizeof(TypeDomaine) == 8, "a week domain travels as 8 bytes");
 
@@ -74,6 +78,18 @@ struct TypeDomaineMensuel {
   }
   bool Contient(int rang) const { return rang >= 1 && rang <= 13 && (Bits >> rang) & 1; }
   friend bool operator==(const TypeDomaineMensuel&, const TypeDomaineMensuel&) = default;
+};
+
+struct TComparerDomaine : TComparerDecl {
+  static TComparateur_ GetComparateur();
+};
+struct TSerializerDomaine : TBaseSerialiseur {
+  static TSerialiseur_ GetSerialiseur();
+};
+class TStringReprDomaine : public TStringReprDecl {
+ public:
+  // The weeks as a set: "[1,2,5]".
+  QString ToStringRepr(const void* contenu) const override;
 };
 
 // -1, 0 or 1 by signed comparison of the masked images.

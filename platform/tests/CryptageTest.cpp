@@ -104,6 +104,24 @@ TEST(MotDePasseCrypte, CaseKeptOrNotButComparedWithout) {
   EXPECT_EQ(ComparerMotDePasseCryptes(a, a), 0);
 }
 
+TEST(LoginCrypte, RecordsCompareByTheirTextsInIndexes) {
+  const TComparateur_ logins = ComparateurDuType(TypeLoginCrypte::InfoType(), sizeof(TypeLoginCrypte));
+  const TComparateur_ mots = ComparateurDuType(TypeMotDePasseCrypte::InfoType(), sizeof(TypeMotDePasseCrypte));
+  ASSERT_TRUE(logins && mots);
+  TypeLoginCrypte a, b, c;
+  a.SetValeur("bernard");
+  b.SetValeur("BERNARD");
+  c.SetValeur("alice");
+  EXPECT_EQ(logins(&a, &b), 0);
+  EXPECT_EQ(logins(&c, &a), -1);
+  TypeMotDePasseCrypte m1, m2;
+  m1.SetValeurAvecCase("Clef");
+  m2.SetValeur("clef");
+  EXPECT_EQ(mots(&m1, &m2), 0);
+  EXPECT_EQ(TypeLoginCrypte::InfoType()->Taille, 68);
+  EXPECT_EQ(TypeMotDePasseCrypte::InfoType()->Taille, 28);
+}
+
 TEST(MotDePasseCrypte, HexForm) {
   TypeMotDePasseCrypte a;
   a.SetValeur("abc");
@@ -148,6 +166,8 @@ TEST(MotDePasseCrypte, OldSingleByteForm) {
   TypeLoginCrypte l;
   l.DepuisChaineCourte(ancien("admin"));
   EXPECT_EQ(l.GetValeur(), "ADMIN");
+  l.DepuisChaineCourte(ancien("\x80uro\xE9"));  // single bytes are Windows-1252
+  EXPECT_EQ(l.GetValeur(), QStringLiteral("€UROÉ"));
 }
 
 }  // namespace

@@ -190,3 +190,41 @@ TEST(MethodesDomaine, MonthSets) {
 }
 
 }  // namespace
+
+#include <QBuffer>
+
+#include "foundation/Encodages.h"
+#include "foundation/ObjetPossede.h"
+#include "serialisation/BinaryFormatter.h"
+
+namespace {
+
+TEST(Domaine, TypeServices) {
+  const TTypeInfo* info = TypeDomaine::InfoType();
+  ASSERT_TRUE(info);
+  const TComparateur_ comparer = ComparateurDuType(info, sizeof(TypeDomaine));
+  TypeDomaine a = D({1}), b = D({2}), a7 = D({1});
+  a7.FEmpty = 9;
+  EXPECT_EQ(comparer(&a, &b), -1);
+  EXPECT_EQ(comparer(&a, &a7), 0);  // masked images
+  EXPECT_EQ(StringReprDuType(info, sizeof(TypeDomaine))->ToStringRepr(&b), "[2]");
+
+  const TSerialiseur_ serialiser = SerialiseurDuType(info, sizeof(TypeDomaine));
+  ASSERT_TRUE(serialiser);
+  QByteArray octets;
+  QBuffer flux(&octets);
+  flux.open(QIODevice::ReadWrite);
+  {
+    TObjetPossede<TBinaryFormatter> f = CreerPossede<TBinaryFormatter>(TEncodage::UTF8().get(), true, &flux, false);
+    TypeDomaine d = D({1, 52});
+    serialiser(TypeModeSerialisation::mSerialise, &d, f.get());
+  }
+  EXPECT_EQ(octets, QByteArray::fromHex("0200000000001000"));  // the 64-bit image, little-endian
+  flux.seek(0);
+  TObjetPossede<TBinaryFormatter> f = CreerPossede<TBinaryFormatter>(TEncodage::UTF8().get(), true, &flux, false);
+  TypeDomaine relu;
+  serialiser(TypeModeSerialisation::mDeserialise, &relu, f.get());
+  EXPECT_EQ(relu, D({1, 52}));
+}
+
+}  // namespace

@@ -1,0 +1,62 @@
+#pragma once
+// The one byte-coding module: little-endian integers and floating values in
+// and out of byte buffers, whatever the processor. Every format reader and
+// writer of the program codes its numbers through these functions.
+//
+// Ecrire*: stores the value at `dst` (which holds at least its width).
+// Lire*: reads the value at `src`. Decoder<T>: reads from a span, advancing
+// it, and answers false (leaving the value untouched) when fewer bytes remain
+// than the value needs: it never reads past the end.
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <span>
+#include <type_traits>
+
+namespace CodageOctets {
+
+template <class T>
+  requires std::is_integral_v<T>
+void EcrireLE(uint8_t* dst, T valeur) {
+  using U = std::make_unsigned_t<T>;
+  U v = static_cast<U>(valeur);
+  for (std::size_t i = 0; i < sizeof(U); ++i) {
+    dst[i] = uint8_t(v & 0xFF);
+    if constexpr (sizeof(U) > 1) v = U(v >> 8);
+  }
+}
+
+template <class T>
+  requires std::is_integral_v<T>
+T LireLE(const uint8_t* src) {
+  using U = std::make_unsigned_t<T>;
+  U v = 0;
+  for (std::size_t i = sizeof(U); i-- > 0;) {
+    if constexpr (sizeof(U) > 1) v = U(v << 8);
+    v = U(v | src[i]);
+  }
+  return static_cast<T>(v);
+}
+
+inline void EcrireSingleLE(uint8_t* dst, float v) { EcrireLE(dst, std::bit_cast<uint32_t>(v)); }
+inline void EcrireDoubleLE(uint8_t* dst, double v) { EcrireLE(dst, std::bit_cast<uint64_t>(v)); }
+inline float LireSingleLE(const uint8_t* src) { return std::bit_cast<float>(LireLE<uint32_t>(src)); }
+inline double LireDoubleLE(const uint8_t* src) { return std::bit_cast<double>(LireLE<uint64_t>(src)); }
+
+// The x87 80-bit extended format: a 64-bit significand with its explicit
+// integer bit, then 15 bits of exponent (bias 16383) and the sign bit.
+inline constexpr int TailleExtended = 10;
+void EcrireExtendedLE(uint8_t* dst, long double v);
+long double LireExtendedLE(const uint8_t* src);
+
+template <class T>
+  requires std::is_integral_v<T>
+bool Decoder(std::span<const uint8_t>& source, T& valeur) {
+  if (source.size() < sizeof(T)) return false;
+  valeur = LireLE<T>(source.data());
+  source = source.subspan(sizeof(T));
+  return true;
+}
+
+}  // namespace CodageOctets

@@ -1,0 +1,108 @@
+#pragma once
+// TBinaryFormatter: the plain binary layout (docs/formats/binary-formatter.md).
+// It carries the network orders, the remote-invocation payloads, the base
+// files and the in-memory copies of values.
+//
+//   value      := fixed | string | stream | classref | element
+//   fixed      := the value's bytes, little-endian, through EcrireOctets:
+//                 Boolean 1 (0/1), Char 2 (UTF-16), ShortInt/Byte 1,
+//                 SmallInt/Word 2, LongInt/Integer/LongWord/Cardinal 4,
+//                 Int64 8, Single 4, Double/Real/TDateTime 8 (IEEE 754),
+//                 Extended 10 (x87: 64-bit significand, 16-bit sign+exponent),
+//                 GUID 16 (D1, D2, D3 little-endian, then D4)
+//   string     := int32 N, then N bytes in the formatter's encoding (N <= 0: empty)
+//   stream     := int32 N, then N bytes
+//   classref   := string: the upper-cased class name, or "NIL"
+//   element    := its values inline (no name, no marker)
+// By type information: enumeration = Cardinal (4 bytes), set = its bytes
+// from Min div 8 to Max div 8, dynamic array = Integer count then the elements.
+//
+// Reading bounds every length and count by the bytes left in the stream and
+// by LongueurMaxFlux; a string or stream whose bytes are missing raises the
+// read error whatever LeverExceptions says.
+
+#include "serialisation/Formatter.h"
+
+class TBinaryFormatter : public TCustomFormatterSur<IBinaryFormatter> {
+ public:
+  static constexpr const char* NomClasse = "TBinaryFormatter";
+
+  explicit TBinaryFormatter(const TEncodage* encodage = TEncodage::UTF8().get(), bool leverExceptions = true,
+                            QIODevice* flux = nullptr, bool possedeFlux = false, IInterface* controleur = nullptr);
+
+  const char* ClassName() const override { return NomClasse; }
+
+  // Raw transfer to and from GetFlux().
+  virtual int32_t EcrireBuffer(const void* donnees, int32_t nombre);
+  virtual int32_t LireBuffer(void* donnees, int32_t nombre);
+  int32_t EcrireFlux(QIODevice* flux) override;
+  int32_t LireFlux(QIODevice* flux) override;
+
+  int32_t EcrireOctets(const void* donnees, int32_t nombre) override;
+  int32_t LireOctets(void* donnees, int32_t nombre) override;
+
+  int32_t EcrireBool(bool v) override;
+  int32_t LireBool(bool& v) override;
+  int32_t EcrireChar(char16_t v) override;
+  int32_t LireChar(char16_t& v) override;
+  int32_t EcrireShortInt(int8_t v) override;
+  int32_t LireShortInt(int8_t& v) override;
+  int32_t EcrireSmallInt(int16_t v) override;
+  int32_t LireSmallInt(int16_t& v) override;
+  int32_t EcrireLongInt(int32_t v) override;
+  int32_t LireLongInt(int32_t& v) override;
+  int32_t EcrireInt64(int64_t v) override;
+  int32_t LireInt64(int64_t& v) override;
+  int32_t EcrireByte(uint8_t v) override;
+  int32_t LireByte(uint8_t& v) override;
+  int32_t EcrireWord(uint16_t v) override;
+  int32_t LireWord(uint16_t& v) override;
+  int32_t EcrireLongWord(uint32_t v) override;
+  int32_t LireLongWord(uint32_t& v) override;
+  int32_t EcrireSingle(float v) override;
+  int32_t LireSingle(float& v) override;
+  int32_t EcrireDouble(double v) override;
+  int32_t LireDouble(double& v) override;
+  int32_t EcrireExtended(long double v) override;
+  int32_t LireExtended(long double& v) override;
+  int32_t EcrireTDateTime(TDateTime v) override;
+  int32_t LireTDateTime(TDateTime& v) override;
+  int32_t EcrireString(const QString& v) override;
+  int32_t LireString(QString& v) override;
+  int32_t EcrireGUID(const TGUID& v) override;
+  int32_t LireGUID(TGUID& v) override;
+
+  int32_t Write(const void* valeur, const TTypeInfo* type) override;
+  int32_t Read(void* valeur, const TTypeInfo* type) override;
+
+  int32_t DebutEcritureElement(const QString&) override { return 0; }
+  int32_t DebutLectureElement(const QString&) override { return 0; }
+  int32_t FinEcritureElement() override { return 0; }
+  int32_t FinLectureElement() override { return 0; }
+
+ protected:
+  // An int32 count then the bytes; the bytes are always written whole.
+  int32_t EcrireBloc(const char* donnees, int64_t nombre);
+  // Reads an int32 count, checks it against the bytes left, and answers it
+  // (0 for a count of 0 or less) in `nombre`; -1 when the count was short.
+  int32_t LireCompte(int64_t& nombre);
+  // The count of a length or size read from the stream, refused when it
+  // cannot fit in what is left.
+  void VerifierLongueur(int64_t nombre);
+
+ private:
+  template <class T>
+  int32_t EcrireFixe(T valeur);
+  template <class T>
+  int32_t LireFixe(T& valeur);
+  template <class T>
+  int32_t LireBits(T& valeur);
+  int32_t EcrireEnumeration(const void* valeur, const TTypeInfo* type);
+  int32_t LireEnumeration(void* valeur, const TTypeInfo* type);
+  int32_t EcrireEnsemble(const void* valeur, const TTypeInfo* type);
+  int32_t LireEnsemble(void* valeur, const TTypeInfo* type);
+  int32_t EcrireTableauDynamique(const void* valeur, const TTypeInfo* type);
+  int32_t LireTableauDynamique(void* valeur, const TTypeInfo* type);
+  // The fewest bytes one value of `type` takes in the stream (at least 1).
+  int64_t TailleEncodeeMinimale(const TTypeInfo* type);
+};

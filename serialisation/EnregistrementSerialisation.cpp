@@ -1,0 +1,16 @@
+#include "serialisation/EnregistrementSerialisation.h"
+
+#include "serialisation/ExceptionSerialisable.h"
+#include "serialisation/FormatsSerialisation.h"
+#include "serialisation/Resultat.h"
+
+void EnregistrerClassesSerialisation() {
+  TVerrouMetaInfo verrou;
+  DeclarerFormatsSerialisation();
+  EExceptionSerialisable::DeclarerMetaInfoClasse();
+  EResultat::DeclarerMetaInfoClasse();
+  EResultatAnnulation::DeclarerMetaInfoClasse();
+  TErreur::DeclarerMetaInfoClasse();
+  TErreurAnnulation::DeclarerMetaInfoClasse();
+  TResultat::DeclarerMetaInfoClasse();
+}

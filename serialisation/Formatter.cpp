@@ -1,0 +1,263 @@
+#include "serialisation/Formatter.h"
+
+#include <QBuffer>
+
+#include "foundation/Format.h"
+#include "serialisation/ExceptionSerialisable.h"
+#include "serialisation/TextesSerialisation.h"
+
+namespace {
+
+const QString NomNil = QStringLiteral("NIL");
+
+}  // namespace
+
+void LibererObjetLu(IPtr<IInterface>& instance) {
+  IInterface* brut = instance.get();
+  if (auto* e = dynamic_cast<EExceptionSerialisable*>(brut)) {
+    instance.reset();
+    delete e;
+    return;
+  }
+  if (auto* o = dynamic_cast<TObjetInterfacable*>(brut)) {
+    if (!o->AutoLiberation()) o->Liberer();
+  }
+  instance.reset();
+}
+
+namespace LimitesFlux {
+int64_t OctetsRestants(QIODevice* flux) {
+  if (!flux) return 0;
+  if (flux->isSequential()) return flux->bytesAvailable();
+  return std::max<int64_t>(0, flux->size() - flux->pos());
+}
+}  // namespace LimitesFlux
+
+EReadError CreerErreurLecture() { return EReadError(ChargerChaine(Formatter_RS_ErreurLecture)); }
+EWriteError CreerErreurEcriture() { return EWriteError(ChargerChaine(Formatter_RS_ErreurEcriture)); }
+
+template <class I>
+TCustomFormatterSur<I>::TCustomFormatterSur(const TEncodage* encodage, bool leverExceptions, QIODevice* flux,
+                                            bool possedeFlux, IInterface* controleur)
+    : TImplemente<TObjetInterfacable, I>(controleur, false), FEncodage(encodage), FLeverExceptions(leverExceptions) {
+  if (flux) {
+    FFlux = flux;
+    FPossedeFlux = possedeFlux;
+  } else {
+    auto* memoire = new QBuffer();
+    memoire->open(QIODevice::ReadWrite);
+    FFlux = memoire;
+    FPossedeFlux = true;
+  }
+}
+
+template <class I>
+TCustomFormatterSur<I>::~TCustomFormatterSur() {
+  if (FPossedeFlux) delete FFlux;
+}
+
+template <class I>
+const TEncodage* TCustomFormatterSur<I>::EncodageExige() {
+  if (!FEncodage) throw EInvalidOperation(ChargerChaine(Formatter_RS_PasDEncodage));
+  return FEncodage;
+}
+
+template <class I>
+void TCustomFormatterSur<I>::TypeNonPrisEnCharge(bool ecriture, const TTypeInfo* type) const {
+  const QString kind = NomTypeKind(type ? type->Kind : TTypeKind::tkUnknown);
+  throw Exception(Format(ChargerChaine(ecriture ? Serialisation_RS_EcritureTypeNonPrisEnCharge_SS
+                                                : Serialisation_RS_LectureTypeNonPrisEnCharge_SS),
+                         {QString::fromLatin1(ClassName()), kind}));
+}
+
+// --- Class references --------------------------------------------------------
+
+template <class I>
+int32_t TCustomFormatterSur<I>::EcrireMetaInfo(IMetaInfo* metaInfo) {
+  return this->EcrireString(metaInfo ? metaInfo->GetNom() : NomNil);
+}
+
+template <class I>
+int32_t TCustomFormatterSur<I>::LireMetaInfo(IPtr<IMetaInfo>& metaInfo) {
+  QString nom;
+  const int32_t lu = this->LireString(nom);
+  if (lu < 0) return lu;
+  if (nom.compare(NomNil, Qt::CaseInsensitive) == 0) {
+    metaInfo = nullptr;
+    return lu;
+  }
+  IPtr<IMetaInfo> trouvee = TSingletonMetaInfo::GetMetaInfoParNom(nom);
+  if (!trouvee) throw Exception(Format(ChargerChaine(MetaInfo_RS_MetaInfoIncomplete_S), {nom}));
+  metaInfo = trouvee;
+  return lu;
+}
+
+template <class I>
+int32_t TCustomFormatterSur<I>::EcrireTClass(TClass classe) {
+  TVerrouMetaInfo verrou;
+  IPtr<IMetaInfoClasse> entree = TSingletonMetaInfo::GetMetaInfoClasse(classe);
+  return EcrireMetaInfo(entree.get());
+}
+
+template <class I>
+int32_t TCustomFormatterSur<I>::LireTClass(TClass& classe) {
+  TVerrouMetaInfo verrou;
+  IPtr<IMetaInfo> entree;
+  const int32_t lu = LireMetaInfo(entree);
+  if (lu < 0) return lu;
+  IPtr<IMetaInfoClasse> c = QueryInterfacePtr<IMetaInfoClasse>(entree);
+  classe = c ? c->GetClasse() : nullptr;
+  return lu;
+}
+
+// --- Byte blocks and values by type information --------------------------------
+
+template <class I>
+int32_t TCustomFormatterSur<I>::EcrireOctets(const void* donnees, int32_t nombre) {
+  const auto* octets = static_cast<const uint8_t*>(donnees);
+  int32_t total = 0;
+  for (int32_t i = 0; i < nombre; ++i) total = Cumuler(total, this->EcrireByte(octets[i]));
+  return total;
+}
+
+template <class I>
+int32_t TCustomFormatterSur<I>::LireOctets(void* donnees, int32_t nombre) {
+  auto* octets = static_cast<uint8_t*>(donnees);
+  int32_t total = 0;
+  for (int32_t i = 0; i < nombre; ++i) total = Cumuler(total, this->LireByte(octets[i]));
+  return total;
+}
+
+template <class I>
+int32_t TCustomFormatterSur<I>::Write(const void* valeur, const TTypeInfo* type) {
+  if (!type) TypeNonPrisEnCharge(true, type);
+  switch (type->Kind) {
+    case TTypeKind::tkInteger:
+      switch (type->OrdType) {
+        case TOrdType::otSByte: return this->EcrireShortInt(*static_cast<const int8_t*>(valeur));
+        case TOrdType::otUByte: return this->EcrireByte(*static_cast<const uint8_t*>(valeur));
+        case TOrdType::otSWord: return this->EcrireSmallInt(*static_cast<const int16_t*>(valeur));
+        case TOrdType::otUWord: return this->EcrireWord(*static_cast<const uint16_t*>(valeur));
+        case TOrdType::otSLong: return this->EcrireInteger(*static_cast<const int32_t*>(valeur));
+        case TOrdType::otULong: return this->EcrireCardinal(*static_cast<const uint32_t*>(valeur));
+      }
+      break;
+    case TTypeKind::tkFloat:
+      switch (type->FloatType) {
+        case TFloatType::ftSingle: return this->EcrireSingle(*static_cast<const float*>(valeur));
+        case TFloatType::ftDouble: return this->EcrireDouble(*static_cast<const double*>(valeur));
+        case TFloatType::ftExtended: return this->EcrireExtended(*static_cast<const long double*>(valeur));
+        case TFloatType::ftComp:
+        case TFloatType::ftCurr: return 0;
+      }
+      break;
+    case TTypeKind::tkClassRef: return this->EcrireTClass(*static_cast<const TClass*>(valeur));
+    case TTypeKind::tkInt64: return this->EcrireInt64(*static_cast<const int64_t*>(valeur));
+    case TTypeKind::tkUString: return this->EcrireString(*static_cast<const QString*>(valeur));
+    default: break;
+  }
+  TypeNonPrisEnCharge(true, type);
+}
+
+template <class I>
+int32_t TCustomFormatterSur<I>::Read(void* valeur, const TTypeInfo* type) {
+  if (!type) TypeNonPrisEnCharge(false, type);
+  switch (type->Kind) {
+    case TTypeKind::tkInteger:
+      switch (type->OrdType) {
+        case TOrdType::otSByte: return this->LireShortInt(*static_cast<int8_t*>(valeur));
+        case TOrdType::otUByte: return this->LireByte(*static_cast<uint8_t*>(valeur));
+        case TOrdType::otSWord: return this->LireSmallInt(*static_cast<int16_t*>(valeur));
+        case TOrdType::otUWord: return this->LireWord(*static_cast<uint16_t*>(valeur));
+        case TOrdType::otSLong: return this->LireInteger(*static_cast<int32_t*>(valeur));
+        case TOrdType::otULong: return this->LireCardinal(*static_cast<uint32_t*>(valeur));
+      }
+      break;
+    case TTypeKind::tkFloat:
+      switch (type->FloatType) {
+        case TFloatType::ftSingle: return this->LireSingle(*static_cast<float*>(valeur));
+        case TFloatType::ftDouble: return this->LireDouble(*static_cast<double*>(valeur));
+        case TFloatType::ftExtended: return this->LireExtended(*static_cast<long double*>(valeur));
+        case TFloatType::ftComp:
+        case TFloatType::ftCurr: return 0;
+      }
+      break;
+    case TTypeKind::tkClassRef: return this->LireTClass(*static_cast<TClass*>(valeur));
+    case TTypeKind::tkInt64: return this->LireInt64(*static_cast<int64_t*>(valeur));
+    case TTypeKind::tkUString: {
+      auto* texte = static_cast<QString*>(valeur);
+      texte->clear();
+      return this->LireString(*texte);
+    }
+    default: break;
+  }
+  TypeNonPrisEnCharge(false, type);
+}
+
+// --- Objects -----------------------------------------------------------------
+
+template <class I>
+void TCustomFormatterSur<I>::EcrireObjet(IInterface* objet, TypeClasseFormatSerialisation format) {
+  if (!objet) {
+    EcrireMetaInfo(nullptr);
+    return;
+  }
+  IPtr<IAvecMetaInfoClasse> avecMetaInfo = QueryInterfacePtr<IAvecMetaInfoClasse>(objet);
+  if (!avecMetaInfo) throw Exception(ChargerChaine(Formatter_RS_ObjetSansMetaInfo));
+  {
+    TVerrouMetaInfo verrou;
+    IPtr<IMetaInfoClasse> entree = avecMetaInfo->GetMetaInfoClasse();
+    if (!entree) throw Exception(ChargerChaine(Formatter_RS_ObjetSansMetaInfo));
+    EcrireMetaInfo(entree.get());
+  }
+  format->Serialiser(objet, CommeFormatter());
+}
+
+template <class I>
+IPtr<IInterface> TCustomFormatterSur<I>::LireObjet(TypeClasseFormatSerialisation format, TClass classeAttendue) {
+  IPtr<IInterface> instance;
+  {
+    TVerrouMetaInfo verrou;
+    IPtr<IMetaInfo> entree;
+    LireMetaInfo(entree);
+    if (!entree) return nullptr;
+    if (FProfondeurObjets >= LimitesFlux::ProfondeurObjetsMax)
+      throw EReadError(Format(ChargerChaine(Formatter_RS_ImbricationTropProfonde_D), {LimitesFlux::ProfondeurObjetsMax}));
+    IPtr<IMetaInfoClasse> entreeClasse = QueryInterfacePtr<IMetaInfoClasse>(entree);
+    if (classeAttendue && (!entreeClasse || !entreeClasse->GetClasse()->HeriteDe(classeAttendue)))
+      throw EReadError(Format(ChargerChaine(Formatter_RS_ClasseInattendue_SS), {entree->GetNom(), classeAttendue->ClassName()}));
+    IPtr<IInstanciateur> instanciateur = QueryInterfacePtr<IInstanciateur>(entree);
+    IInterface* cree = instanciateur ? instanciateur->CreerInstance() : nullptr;
+    if (!cree) throw Exception(Format(ChargerChaine(Formatter_RS_PasDInstanciateur_S), {entree->GetNom()}));
+    instance = cree;
+  }
+  ++FProfondeurObjets;
+  try {
+    format->Deserialiser(instance.get(), CommeFormatter());
+  } catch (...) {
+    --FProfondeurObjets;
+    LibererObjetLu(instance);
+    throw;
+  }
+  --FProfondeurObjets;
+  return instance;
+}
+
+template <class I>
+void TCustomFormatterSur<I>::EcrireObjetClasse(IInterface* objet, TypeClasseFormatSerialisation format) {
+  EcrireObjet(objet, format);
+}
+
+template <class I>
+IInterface* TCustomFormatterSur<I>::LireObjetClasse(TypeClasseFormatSerialisation format, TClass classeAttendue) {
+  IPtr<IInterface> objet = LireObjet(format, classeAttendue);
+  if (!objet) return nullptr;
+  IInterface* brut = objet.get();
+  if (auto* o = dynamic_cast<TObjetInterfacable*>(brut); o && o->AutoLiberation())
+    throw EInvalidOperation(ChargerChaine(Formatter_RS_ObjetCompte));  // freed with `objet`
+  objet.reset();
+  return brut;
+}
+
+template class TCustomFormatterSur<IFormatter>;
+template class TCustomFormatterSur<IBinaryFormatter>;
