@@ -51,10 +51,17 @@ QByteArray AgentUtilisateur() {
   return QFileInfo(executable).completeBaseName().toUtf8();
 }
 
-std::mutex g_verrouSessions;
-std::unique_ptr<TSessionHttp> g_sessions[2];  // synchronous, asynchronous
-bool g_enregistre = false;
-QString g_fichierAutorites;
+// Never destroyed: the finaliser list may run after the static destructors.
+struct TEtatSessions {
+  std::mutex Verrou;
+  std::unique_ptr<TSessionHttp> Sessions[2];  // synchronous, asynchronous
+  bool Enregistre = false;
+  QString FichierAutorites;
+};
+TEtatSessions& Sessions() {
+  static TEtatSessions* const etat = new TEtatSessions;
+  return *etat;
+}
 
 void InitialiserCurl() {
   static std::once_flag fait;
@@ -84,12 +91,13 @@ bool NomEntete(const QByteArray& ligne, const char* nom) {
 
 TSessionHttp& TSingletonSessionWinHttp::GetSession(bool asynchrone) {
   InitialiserCurl();
-  std::lock_guard verrou(g_verrouSessions);
-  auto& session = g_sessions[asynchrone ? 1 : 0];
+  TEtatSessions& e = Sessions();
+  std::lock_guard verrou(e.Verrou);
+  auto& session = e.Sessions[asynchrone ? 1 : 0];
   if (!session) {
     session = std::make_unique<TSessionHttp>(asynchrone, AgentUtilisateur());
-    if (!g_enregistre) {
-      g_enregistre = true;
+    if (!e.Enregistre) {
+      e.Enregistre = true;
       Enregistrer();
     }
   }
@@ -97,23 +105,24 @@ TSessionHttp& TSingletonSessionWinHttp::GetSession(bool asynchrone) {
 }
 
 void TSingletonSessionWinHttp::Finaliser() {
-  std::unique_ptr<TSessionHttp> sessions[2];
+  TEtatSessions& e = Sessions();
+  std::unique_ptr<TSessionHttp> anciennes[2];
   {
-    std::lock_guard verrou(g_verrouSessions);
-    sessions[0] = std::move(g_sessions[0]);
-    sessions[1] = std::move(g_sessions[1]);
-    g_enregistre = false;
+    std::lock_guard verrou(e.Verrou);
+    anciennes[0] = std::move(e.Sessions[0]);
+    anciennes[1] = std::move(e.Sessions[1]);
+    e.Enregistre = false;
   }
 }
 
 void TSingletonSessionWinHttp::DefinirFichierAutorites(const QString& cheminPem) {
-  std::lock_guard verrou(g_verrouSessions);
-  g_fichierAutorites = cheminPem;
+  std::lock_guard verrou(Sessions().Verrou);
+  Sessions().FichierAutorites = cheminPem;
 }
 
 QString TSingletonSessionWinHttp::FichierAutorites() {
-  std::lock_guard verrou(g_verrouSessions);
-  return g_fichierAutorites;
+  std::lock_guard verrou(Sessions().Verrou);
+  return Sessions().FichierAutorites;
 }
 
 TClientHttp::TClientHttp(IPtr<IAttenteRetourAsynchrone> attente, uint16_t port, const QString& nomServeur)

@@ -1,5 +1,6 @@
 #include "platform/UrlDecomposee.h"
 
+#include "foundation/Encodages.h"
 #include "platform/ExceptionHttp.h"
 
 namespace {
@@ -132,3 +133,9 @@ bool TypeUrlDecomposee::TryGetUrlComplete(QString& url) const {
 }
 
 QString TypeUrlDecomposee::UrlPourTrace() const { return NomServeur.isEmpty() ? QString() : Construire(true); }
+
+QString TypeUrlDecomposee::AutentificationBasique() const {
+  if (Identifiant.isEmpty()) return QString();
+  const QByteArray paire = VersWindows1252(Identifiant + u':' + MotDePasse);
+  return QStringLiteral("Authorization: Basic ") + QString::fromLatin1(paire.toBase64());
+}

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/tests/ImpressionQt.h"
+#include "platform/UrlDecomposee.h"
 #include "platform/tests/ServeurHttpTest.h"
 
 namespace {
@@ -284,6 +285,22 @@ TEST_F(ClientHttpAsynchrone, PlusieursRequetesSeSuivent) {
     requete.Executer(QByteArray::number(i));
     EXPECT_TRUE(requete.Reponse().endsWith("\r\n\r\n" + QByteArray::number(i)));
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ClientHttps, LAuthentificationBasiquePasseSurHttps) {
+  TServeurHttp serveur(Tls());
+  FaireConfiance();
+  TypeUrlDecomposee url;
+  url.SetUrlComplete(QStringLiteral("https://kv:secret@127.0.0.1:%1/protege").arg(serveur.Port()));
+  TClientHttp client(nullptr, url.PortIp, url.NomServeur);
+  TRequeteHttp requete(client, QStringLiteral("GET"), url.ParamUrl, url.Https);
+  requete.Executer({}, url.AutentificationBasique());
+  EXPECT_EQ(requete.StatutReponse(), QStringLiteral("200"));
+  EXPECT_EQ(requete.Reponse(), QByteArray("entre"));
 }
 
 }  // namespace

@@ -112,3 +112,26 @@ TEST(UrlDecomposee, LaTraceNeMontreJamaisLesIdentifiants) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(UrlDecomposee, LAuthentificationBasiqueEncodeIdentifiantEtMotDePasseEnAnsi) {
+  const struct {
+    const char* Identifiant;
+    const char* MotDePasse;
+    const char* Entete;
+  } cas[] = {
+      {"kv", "secret", "Authorization: Basic a3Y6c2VjcmV0"},
+      {"kv", "", "Authorization: Basic a3Y6"},           // the user followed by ":"
+      {"élève", "€", "Authorization: Basic 6WzodmU6gA=="},  // Windows-1252 bytes
+      {"", "secret", ""},                                  // no user, no header
+  };
+  for (const auto& c : cas) {
+    TypeUrlDecomposee url;
+    url.Identifiant = QString::fromUtf8(c.Identifiant);
+    url.MotDePasse = QString::fromUtf8(c.MotDePasse);
+    EXPECT_EQ(url.AutentificationBasique(), QString::fromUtf8(c.Entete)) << c.Identifiant;
+  }
+}
+
+}  // namespace

@@ -20,6 +20,7 @@ Routes:
   GET  /long-entete       a header of 600 characters
   GET  /journal           the paths requested so far, one a line (this one excluded)
   GET  /fichiers/<name>   a file of --fichiers, 404 when missing
+  GET  /prive/<name>      the same, with Basic "kv:secret" only (401 otherwise)
 """
 import argparse
 import base64
@@ -107,8 +108,11 @@ class Gestionnaire(BaseHTTPRequestHandler):
             with journal_verrou:
                 texte = "".join(p + "\n" for p in journal)
             return self.envoyer(200, texte.encode())
-        if chemin.startswith("/fichiers/") and self.fichiers:
-            nom = os.path.basename(chemin[len("/fichiers/"):])
+        prive = chemin.startswith("/prive/")
+        if prive and self.headers.get("Authorization") != "Basic " + base64.b64encode(b"kv:secret").decode():
+            return self.envoyer(401, b"refuse", entetes=[("WWW-Authenticate", 'Basic realm="kv"')])
+        if (prive or chemin.startswith("/fichiers/")) and self.fichiers:
+            nom = os.path.basename(chemin.split("/", 2)[2])
             complet = os.path.join(self.fichiers, nom)
             if nom and os.path.isfile(complet):
                 with open(complet, "rb") as f:
