@@ -1,4 +1,5 @@
 #include <QBuffer>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -171,6 +172,45 @@ TEST_F(Traduction, SansModuleLeProgrammeGardeSesTextesEtRefuseDeDemarrer) {
       EXPECT_EQ(e.Message(), QStringLiteral("Installation incorrecte : impossible de charger le module de ressources."));
     }
   }
+}
+
+class TMajuscules : public TImplemente<TObjetInterfacable, IPersonnalisationTraductions> {
+ public:
+  TMajuscules() : TImplemente(true) {}
+  void PersonnaliserTraduction(QString& texte) override { texte = texte.toUpper(); }
+};
+
+TEST_F(Traduction, LesTextesPersonnalisesSontCeuxQueLeProgrammeLit) {
+  EcrireFichierProgramme(QStringLiteral("anglais.lng"), ModuleAnglais());
+  EcrireConfig("Defaut=anglais.lng\r\n");
+  ASSERT_TRUE(ChargerModuleLangueAuDemarrage());
+  IPtr<IPersonnalisationTraductions> majuscules(Creer<TMajuscules>());
+  TSingletonDictionnaireTraductions::GetDictionnaire()->PersonnaliserTraductions(majuscules.get());
+  EXPECT_EQ(ChargerChaine(ErreursCalcul_RS_DivisionParZero), QStringLiteral("DIVISION BY ZERO"));
+}
+
+TEST_F(Traduction, UnAutreThreadNeCreeJamaisLeDictionnaire) {
+  EcrireFichierProgramme(QStringLiteral("anglais.lng"), ModuleAnglais());
+  EcrireConfig("Defaut=anglais.lng\r\n");
+  ASSERT_TRUE(ChargerModuleLangueAuDemarrage());
+  IDictionnaireTraductions* vu = reinterpret_cast<IDictionnaireTraductions*>(1);
+  QString texte;
+  std::thread autre([&] {
+    vu = TSingletonDictionnaireTraductions::GetDictionnaire();
+    texte = ChargerChaine(ErreursCalcul_RS_DivisionParZero);
+  });
+  autre.join();
+  EXPECT_EQ(vu, nullptr);
+  EXPECT_EQ(texte, QStringLiteral("Division par zéro"));
+  // Once the main thread made it, every thread reads the module's texts.
+  IDictionnaireTraductions* principal = TSingletonDictionnaireTraductions::GetDictionnaire();
+  std::thread apres([&] {
+    vu = TSingletonDictionnaireTraductions::GetDictionnaire();
+    texte = ChargerChaine(ErreursCalcul_RS_DivisionParZero);
+  });
+  apres.join();
+  EXPECT_EQ(vu, principal);
+  EXPECT_EQ(texte, QStringLiteral("Division by zero"));
 }
 
 class TNotifiableRefusant : public TImplemente<TObjetInterfacable, INotifiableChangementDeLangue> {
