@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include "foundation/ApplicationBrenmoor.h"
 #include "foundation/ChainesRessource.h"
 #include "foundation/DateTime.h"
 #include "foundation/DictionnaireExtensions.h"
@@ -74,7 +75,9 @@ QString EchapperPourScript(const QString& texte) {
   return r;
 }
 
+// The application's data folder; the standard one when no application is recorded (tests, tools).
 QString DossierDonneesParDefaut() {
+  if (ApplicationBrenmoorEnregistree()) return ApplicationBrenmoor().GetRepertoireDonneesApplication();
   const QString d = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
   return d.isEmpty() ? QDir::homePath() : d;
 }

@@ -1,29 +1,116 @@
 // The controller's entry point.
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <cstdio>
 
+#include "foundation/ApplicationBrenmoor.h"
 #include "foundation/ClassesFinalisables.h"
 #include "foundation/DictionnaireExtensions.h"
+#include "foundation/ErreurRegroupee.h"
+#include "foundation/InformationApplication.h"
+#include "foundation/LigneDeCommande.h"
 #include "foundation/MessageSimple.h"
+#include "foundation/VerbesServiceNT.h"
+#include "platform/GestionMessageSimpleQt.h"
+#include "platform/PlateformeLinux.h"
 #include "serialisation/EnregistrementSerialisation.h"
+#include "serialisation/Resultat.h"
+
+namespace {
+
+const char* const Usage =
+    "Usage : kvcontroleur [options] [-- paramètres de développement]\n"
+    "\n"
+    "  --help                      affiche cette aide\n"
+    "  -svc                        fonctionne comme un service (sans fenêtre)\n"
+    "  -InstallerServiceNT -Identifiant <id> -Titre <titre> -Descriptif <texte>\n"
+    "                      [-Groupe <groupe>] -NomApplication <nom> [paramètres du service]\n"
+    "                              installe le service systemd\n"
+    "  -DesinstallerServiceNT -Identifiant <id> -NomApplication <nom>\n"
+    "                              désinstalle le service\n"
+    "  -DesinstallerServicesNTBrenmoor -Critere <texte>\n"
+    "                              désinstalle les services Brenmoor dont le nom contient le texte\n"
+    "\n"
+    "Environnement :\n"
+    "  KV_REPERTOIRE_PROGRAMME       dossier des fichiers placés à côté du programme\n"
+    "  KV_REPERTOIRE_UNITES_SYSTEMD  dossier des unités systemd (/etc/systemd/system)\n"
+    "  KV_REGISTRE_MACHINE           dossier de la ruche machine du registre (/etc/xdg/Brenmoor)\n";
+
+// The error that gathers others (the verifiables'): a TErreur with them as details.
+TErreurService CreerErreurRegroupeeResultat(const QString& message, const QList<TErreurService>& details) {
+  auto* erreur = Creer<TErreur>(message);
+  const IPtr<IErreur> garde(erreur->CommeErreur());
+  for (const TErreurService& detail : details)
+    if (const IPtr<IResultat> resultat = QueryInterfacePtr<IResultat>(detail)) erreur->AjouterResultat(resultat.get());
+  return QueryInterfacePtr<IInterface>(garde);
+}
+
+// The controller's application until its own level is built: it registers
+// the process-wide services, reports them and ends.
+class TApplicationControleur : public TApplicationDBBrenmoor {
+ public:
+  static constexpr const char* NomClasse = "TApplicationControleur";
+  const char* ClassName() const override { return NomClasse; }
+
+  void ParametrerServiceNT() override {
+    SetIdentifiantServiceNT(QStringLiteral("CTRLKV100Service"));
+    SetTitreServiceNT(QStringLiteral("Ctrl KV100"));
+    SetDescriptionServiceNT(QStringLiteral(
+        "Contrôleur KORVANE. Gestion de plannings annuels pour l'enseignement supérieur et la formation."));
+    SetGroupeServiceNT(QStringLiteral("KORVANE"));
+  }
+
+  bool TraiterLigneDeCommande() override {
+    if (TApplicationDBBrenmoor::TraiterLigneDeCommande()) return true;
+    if (TCmdLine::ContientCommutateur(QStringLiteral("-help"))) {
+      std::fputs(Usage, stdout);
+      return true;
+    }
+    EnregistrerGestionMessageSimpleQt();  // the verbs report through it
+    return TraiterVerbesServiceNT(*this);
+  }
+
+  void Initialiser() override {
+    EnregistrerGestionMessageSimpleQt();
+    TApplicationDBBrenmoor::Initialiser();
+    AjouterService<IInformationApplication>(Creer<TInformationApplication>(
+        TypeVersion({10, 0, 5, 3}, QStringLiteral("Korvane")), QStringLiteral("Korvane"),
+        QStringLiteral("Contrôleur KV"), QStringLiteral("Controleur")));
+  }
+
+  void Demarrer() override {
+    TApplicationDBBrenmoor::Demarrer();
+    std::printf("kvcontroleur %s: %d service(s) de processus enregistré(s)\n",
+                qPrintable(QCoreApplication::applicationVersion()),
+                TSingletonDictionnaireExtensions::Instance().Nombre());
+    std::fflush(stdout);
+    DemanderTerminaison();  // nothing more to run yet
+  }
+
+  void Finaliser() override {
+    if (NiveauInitialisation() == 1) TSingletonDictionnaireExtensions::SupprimerExtension(IInformationApplication::IID);
+    TApplicationDBBrenmoor::Finaliser();
+    if (NiveauInitialisation() == 0) RetirerGestionMessageSimple();
+  }
+};
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
-  QCoreApplication application(argc, argv);
+  std::unique_ptr<QApplication> qt = CreerApplicationQt(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("kvcontroleur"));
   QCoreApplication::setApplicationVersion(QStringLiteral("10.0.5.3"));
-
   // The classes that streams name, declared lowest library first.
   EnregistrerClassesSerialisation();
+  DefinirCreateurErreurRegroupee(&CreerErreurRegroupeeResultat);
+  EnregistrerPlateforme();
 
-  // Process-wide services, registered by GUID.
-  auto* pile = Creer<TPileGestionMessageSimple>();
-  AjouterService<IPileGestionMessageSimple>(pile);
-  std::printf("kvcontroleur %s: %d service(s) de processus enregistré(s)\n",
-              qPrintable(QCoreApplication::applicationVersion()),
-              TSingletonDictionnaireExtensions::Instance().Nombre());
+  auto* application = Creer<TApplicationControleur>();
+  application->EnregistrerInstance();
+  const int statut = application->Executer();
 
-  TSingletonDictionnaireExtensions::SupprimerExtension(IPileGestionMessageSimple::IID);
+  LibererApplicationBrenmoor();
+  RetirerPlateforme();
   ListeFinaliseurs::ExecuterFinaliseurs();
-  return 0;
+  return statut;
 }
