@@ -50,8 +50,8 @@ class TAttenteRetourAsynchrone : public TImplemente<TObjetInterfacable, IAttente
   mutable std::mutex FVerrou;
   std::condition_variable FReveil;
   bool FInterrompu = false;
-  bool FReveilEnAttente = false;                  // a wake-up not yet seen by Attendre
-  QAbstractEventDispatcher* FBoucle = nullptr;    // the loop Attendre blocks in, while it does
+  bool FReveilEnAttente = false;                // a wake-up not yet seen by Attendre
+  QAbstractEventDispatcher* FBoucle = nullptr;  // the loop Attendre blocks in, while it does
 };
 
 // A new wait object, freed by its reference count.

@@ -26,7 +26,8 @@ class TLecteurSource {
   bool SauterBlancs() {
     while (P < S.size()) {
       const char c = S[P];
-      if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v') ++P;
+      if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v')
+        ++P;
       else if (c == '/' && P + 1 < S.size() && S[P + 1] == '/') {
         while (P < S.size() && S[P] != '\n') ++P;
       } else if (c == '/' && P + 1 < S.size() && S[P + 1] == '*') {
@@ -72,13 +73,27 @@ class TLecteurSource {
       }
       const char e = S[++i];
       switch (e) {
-        case 'n': out += '\n'; break;
-        case 'r': out += '\r'; break;
-        case 't': out += '\t'; break;
-        case 'a': out += '\a'; break;
-        case 'b': out += '\b'; break;
-        case 'f': out += '\f'; break;
-        case 'v': out += '\v'; break;
+        case 'n':
+          out += '\n';
+          break;
+        case 'r':
+          out += '\r';
+          break;
+        case 't':
+          out += '\t';
+          break;
+        case 'a':
+          out += '\a';
+          break;
+        case 'b':
+          out += '\b';
+          break;
+        case 'f':
+          out += '\f';
+          break;
+        case 'v':
+          out += '\v';
+          break;
         case 'x': {
           int v = 0;
           while (i + 1 < S.size() && Hexa(S[i + 1]) >= 0) v = v * 16 + Hexa(S[++i]);
@@ -96,7 +111,8 @@ class TLecteurSource {
         default:
           if (e >= '0' && e <= '7') {
             int v = e - '0';
-            for (int k = 0; k < 2 && i + 1 < S.size() && S[i + 1] >= '0' && S[i + 1] <= '7'; ++k) v = v * 8 + (S[++i] - '0');
+            for (int k = 0; k < 2 && i + 1 < S.size() && S[i + 1] >= '0' && S[i + 1] <= '7'; ++k)
+              v = v * 8 + (S[++i] - '0');
             out += char(v);
           } else {
             out += e;  // \\ \" \' \?
@@ -111,7 +127,8 @@ class TLecteurSource {
     const char c = S[P];
     if (c == '"' || c == '\'') {
       for (qsizetype i = P + 1; i < S.size(); ++i) {
-        if (S[i] == '\\') ++i;
+        if (S[i] == '\\')
+          ++i;
         else if (S[i] == c || S[i] == '\n') {
           P = i + 1;
           return;
@@ -186,7 +203,8 @@ QList<TDeclarationChaineRessource> ExtraireDeclarationsChaines(const QByteArray&
   return declarations;
 }
 
-QList<TDeclarationChaineRessource> FusionnerDeclarationsChaines(const QList<TDeclarationChaineRessource>& declarations) {
+QList<TDeclarationChaineRessource> FusionnerDeclarationsChaines(
+    const QList<TDeclarationChaineRessource>& declarations) {
   QList<TDeclarationChaineRessource> uniques;
   QHash<QString, qsizetype> positions;
   for (const TDeclarationChaineRessource& d : declarations) {

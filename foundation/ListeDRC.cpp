@@ -17,12 +17,18 @@ QByteArray EchapperTexte(const QString& texte) {
   out.reserve(texte.size() + 2);
   for (QChar c : texte) {
     const char16_t u = c.unicode();
-    if (u == '\r') out += "\\r";
-    else if (u == '\n') out += "\\n";
-    else if (u == '\\') out += "\\\\";
-    else if (u == '"') out += "\\\"";
-    else if (u >= 0x20 && u < 0x7F) out += char(u);
-    else out += "\\x" + QByteArray::number(u, 16).rightJustified(4, '0').toUpper();
+    if (u == '\r')
+      out += "\\r";
+    else if (u == '\n')
+      out += "\\n";
+    else if (u == '\\')
+      out += "\\\\";
+    else if (u == '"')
+      out += "\\\"";
+    else if (u >= 0x20 && u < 0x7F)
+      out += char(u);
+    else
+      out += "\\x" + QByteArray::number(u, 16).rightJustified(4, '0').toUpper();
   }
   return out;
 }
@@ -80,8 +86,8 @@ QByteArray EcrireListeDRC(const QList<TDeclarationChaineRessource>& declarations
     defines += "#define " + nom + ' ' + QByteArray::number(id--) + "\r\n";
     table += '\t' + nom + ",\t\"" + EchapperTexte(d.Texte) + "\"\r\n";
   }
-  return "/* Resource strings of the program, written by the build. */\r\n" + defines +
-         "\r\nSTRINGTABLE\r\nBEGIN\r\n" + table + "END\r\n";
+  return "/* Resource strings of the program, written by the build. */\r\n" + defines + "\r\nSTRINGTABLE\r\nBEGIN\r\n" +
+         table + "END\r\n";
 }
 
 QString DecoderTexteDRC(const QString& texte, qsizetype debut, qsizetype* fin) {
@@ -93,10 +99,12 @@ QString DecoderTexteDRC(const QString& texte, qsizetype debut, qsizetype* fin) {
       continue;
     }
     const QChar suivant = texte[++i];
-    if (suivant == u'r') out += u'\r';
-    else if (suivant == u'n') out += u'\n';
-    else if (suivant == u'x' && i + 4 < texte.size() && ValeurHexa(texte[i + 1]) >= 0 && ValeurHexa(texte[i + 2]) >= 0 &&
-             ValeurHexa(texte[i + 3]) >= 0 && ValeurHexa(texte[i + 4]) >= 0) {
+    if (suivant == u'r')
+      out += u'\r';
+    else if (suivant == u'n')
+      out += u'\n';
+    else if (suivant == u'x' && i + 4 < texte.size() && ValeurHexa(texte[i + 1]) >= 0 &&
+             ValeurHexa(texte[i + 2]) >= 0 && ValeurHexa(texte[i + 3]) >= 0 && ValeurHexa(texte[i + 4]) >= 0) {
       int code = 0;
       for (int k = 1; k <= 4; ++k) code = code * 16 + ValeurHexa(texte[i + k]);
       out += QChar(char16_t(code));

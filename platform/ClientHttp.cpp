@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "foundation/ChainesRessource.h"
+#include "foundation/RepertoireProgramme.h"
 #include "platform/SessionHttp.h"
 
 RESOURCESTRING(ClientHttp_RS_IdentifiantsEnClair,
@@ -19,37 +20,50 @@ namespace {
 uint32_t CodeWinHttp(CURLcode code) {
   using namespace CodesWinHttp;
   switch (code) {
-    case CURLE_OK: return Aucun;
-    case CURLE_UNSUPPORTED_PROTOCOL: return SchemaNonReconnu;
-    case CURLE_URL_MALFORMAT: return UrlInvalide;
-    case CURLE_COULDNT_RESOLVE_PROXY: return ProxyIntrouvable;
-    case CURLE_COULDNT_RESOLVE_HOST: return NomNonResolu;
-    case CURLE_COULDNT_CONNECT: return ConnexionImpossible;
+    case CURLE_OK:
+      return Aucun;
+    case CURLE_UNSUPPORTED_PROTOCOL:
+      return SchemaNonReconnu;
+    case CURLE_URL_MALFORMAT:
+      return UrlInvalide;
+    case CURLE_COULDNT_RESOLVE_PROXY:
+      return ProxyIntrouvable;
+    case CURLE_COULDNT_RESOLVE_HOST:
+      return NomNonResolu;
+    case CURLE_COULDNT_CONNECT:
+      return ConnexionImpossible;
     case CURLE_WEIRD_SERVER_REPLY:
     case CURLE_HTTP2:
-    case CURLE_BAD_CONTENT_ENCODING: return ReponseInvalide;
-    case CURLE_PARTIAL_FILE: return Aucun;  // fewer bytes than announced
-    case CURLE_OPERATION_TIMEDOUT: return DelaiDepasse;
-    case CURLE_ABORTED_BY_CALLBACK: return OperationAnnulee;
-    case CURLE_TOO_MANY_REDIRECTS: return RedirectionEchouee;
+    case CURLE_BAD_CONTENT_ENCODING:
+      return ReponseInvalide;
+    case CURLE_PARTIAL_FILE:
+      return Aucun;  // fewer bytes than announced
+    case CURLE_OPERATION_TIMEDOUT:
+      return DelaiDepasse;
+    case CURLE_ABORTED_BY_CALLBACK:
+      return OperationAnnulee;
+    case CURLE_TOO_MANY_REDIRECTS:
+      return RedirectionEchouee;
     case CURLE_GOT_NOTHING:
     case CURLE_SEND_ERROR:
-    case CURLE_RECV_ERROR: return ConnexionInterrompue;
+    case CURLE_RECV_ERROR:
+      return ConnexionInterrompue;
     case CURLE_SSL_CONNECT_ERROR:
     case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_SSL_CACERT_BADFILE:
     case CURLE_SSL_ISSUER_ERROR:
-    case CURLE_SSL_PINNEDPUBKEYNOTMATCH: return EchecSecurite;
-    case CURLE_SSL_CERTPROBLEM: return CertificatSansCle;
-    case CURLE_FILESIZE_EXCEEDED: return ReponseTropGrande;
-    default: return ErreurInterne;
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+      return EchecSecurite;
+    case CURLE_SSL_CERTPROBLEM:
+      return CertificatSansCle;
+    case CURLE_FILESIZE_EXCEEDED:
+      return ReponseTropGrande;
+    default:
+      return ErreurInterne;
   }
 }
 
-QByteArray AgentUtilisateur() {
-  const QString executable = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
-  return QFileInfo(executable).completeBaseName().toUtf8();
-}
+QByteArray AgentUtilisateur() { return QFileInfo(CheminExecutable()).completeBaseName().toUtf8(); }
 
 // Never destroyed: the finaliser list may run after the static destructors.
 struct TEtatSessions {
@@ -211,9 +225,12 @@ TRequeteHttp::TRequeteHttp(TClientHttp& client, const QString& methode, const QS
   ok &= curl_easy_setopt(c, CURLOPT_WRITEDATA, this) == CURLE_OK;
   ok &= curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, &TEtat::SurEntete) == CURLE_OK;
   ok &= curl_easy_setopt(c, CURLOPT_HEADERDATA, this) == CURLE_OK;
-  if (!autorites.isEmpty()) ok &= curl_easy_setopt(c, CURLOPT_CAINFO, QFile::encodeName(autorites).constData()) == CURLE_OK;
-  if (verbe == "HEAD") ok &= curl_easy_setopt(c, CURLOPT_NOBODY, 1L) == CURLE_OK;
-  else if (verbe != "GET" && verbe != "POST") ok &= curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, verbe.constData()) == CURLE_OK;
+  if (!autorites.isEmpty())
+    ok &= curl_easy_setopt(c, CURLOPT_CAINFO, QFile::encodeName(autorites).constData()) == CURLE_OK;
+  if (verbe == "HEAD")
+    ok &= curl_easy_setopt(c, CURLOPT_NOBODY, 1L) == CURLE_OK;
+  else if (verbe != "GET" && verbe != "POST")
+    ok &= curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, verbe.constData()) == CURLE_OK;
   FVerbe = verbe;
   if (!ok) throw EExceptionWinhttp(CodesWinHttp::ErreurInterne, QStringLiteral("curl_easy_setopt"));
 }
@@ -221,7 +238,7 @@ TRequeteHttp::TRequeteHttp(TClientHttp& client, const QString& methode, const QS
 TRequeteHttp::~TRequeteHttp() { FClient.Session().Retirer(this); }
 
 void TRequeteHttp::AjouterCertificatClient(const QString& cheminCertificat, const QString& cheminCle,
-                                            const QString& motDePasseCle) {
+                                           const QString& motDePasseCle) {
   QFile certificat(cheminCertificat);
   if (!certificat.open(QIODevice::ReadOnly))
     throw EExceptionWinhttp(CodesWinHttp::CleCertificatInaccessible, certificat.errorString());
@@ -230,15 +247,16 @@ void TRequeteHttp::AjouterCertificatClient(const QString& cheminCertificat, cons
     throw EExceptionWinhttp(CodesWinHttp::CertificatSansCle, QStringLiteral("no certificate in the PEM file"));
   const QString fichierCle = cheminCle.isEmpty() ? cheminCertificat : cheminCle;
   QFile cle(fichierCle);
-  if (!cle.open(QIODevice::ReadOnly)) throw EExceptionWinhttp(CodesWinHttp::CleCertificatInaccessible, cle.errorString());
-  if (!cle.read(1 << 20).contains("PRIVATE KEY-----"))
-    throw EExceptionWinhttp(CodesWinHttp::CertificatSansCle);
+  if (!cle.open(QIODevice::ReadOnly))
+    throw EExceptionWinhttp(CodesWinHttp::CleCertificatInaccessible, cle.errorString());
+  if (!cle.read(1 << 20).contains("PRIVATE KEY-----")) throw EExceptionWinhttp(CodesWinHttp::CertificatSansCle);
   CURL* c = FEtat->Poignee;
   bool ok = curl_easy_setopt(c, CURLOPT_SSLCERTTYPE, "PEM") == CURLE_OK;
   ok &= curl_easy_setopt(c, CURLOPT_SSLCERT, QFile::encodeName(cheminCertificat).constData()) == CURLE_OK;
   ok &= curl_easy_setopt(c, CURLOPT_SSLKEYTYPE, "PEM") == CURLE_OK;
   ok &= curl_easy_setopt(c, CURLOPT_SSLKEY, QFile::encodeName(fichierCle).constData()) == CURLE_OK;
-  if (!motDePasseCle.isEmpty()) ok &= curl_easy_setopt(c, CURLOPT_KEYPASSWD, motDePasseCle.toUtf8().constData()) == CURLE_OK;
+  if (!motDePasseCle.isEmpty())
+    ok &= curl_easy_setopt(c, CURLOPT_KEYPASSWD, motDePasseCle.toUtf8().constData()) == CURLE_OK;
   if (!ok) throw EExceptionWinhttp(CodesWinHttp::ErreurInterne, QStringLiteral("curl_easy_setopt"));
 }
 
@@ -289,8 +307,10 @@ void TRequeteHttp::Preparer(const QByteArray& corps, const QString& entetes) {
 
 void TRequeteHttp::Executer(const QByteArray& corps, const QString& entetes) {
   Preparer(corps, entetes);
-  if (FAttente) ExecuterAsynchrone();
-  else ExecuterSynchrone();
+  if (FAttente)
+    ExecuterAsynchrone();
+  else
+    ExecuterSynchrone();
 }
 
 namespace {
@@ -361,8 +381,12 @@ QString TRequeteHttp::GetEnteteReponse(int niveau) const {
   };
   const QList<QByteArray> statut = lignes.isEmpty() ? QList<QByteArray>() : lignes[0].split(' ');
   switch (niveau) {
-    case NiveauxEnteteHttp::TypeContenu: champ("Content-Type"); break;
-    case NiveauxEnteteHttp::LongueurContenu: champ("Content-Length"); break;
+    case NiveauxEnteteHttp::TypeContenu:
+      champ("Content-Type");
+      break;
+    case NiveauxEnteteHttp::LongueurContenu:
+      champ("Content-Length");
+      break;
     case NiveauxEnteteHttp::Version:
       if ((trouve = !statut.isEmpty())) valeur = statut[0];
       break;
@@ -375,7 +399,8 @@ QString TRequeteHttp::GetEnteteReponse(int niveau) const {
     case NiveauxEnteteHttp::EntetesBruts:
       if ((trouve = !lignes.isEmpty())) valeur = lignes.join("\r\n") + "\r\n\r\n";
       break;
-    default: break;
+    default:
+      break;
   }
   // WinHTTP's buffer of 500 characters: a longer value is not read.
   if (!trouve || valeur.size() >= 500) return QString();

@@ -68,12 +68,12 @@ class TClientHttp {
 
 // Query levels of GetEnteteReponse (WinHTTP's numbering).
 namespace NiveauxEnteteHttp {
-inline constexpr int TypeContenu = 1;       // Content-Type
-inline constexpr int LongueurContenu = 5;   // Content-Length
-inline constexpr int Version = 18;          // "HTTP/1.1"
-inline constexpr int CodeStatut = 19;       // "200"
-inline constexpr int TexteStatut = 20;      // "OK"
-inline constexpr int EntetesBruts = 22;     // every line, CR LF after each, an empty line last
+inline constexpr int TypeContenu = 1;      // Content-Type
+inline constexpr int LongueurContenu = 5;  // Content-Length
+inline constexpr int Version = 18;         // "HTTP/1.1"
+inline constexpr int CodeStatut = 19;      // "200"
+inline constexpr int TexteStatut = 20;     // "OK"
+inline constexpr int EntetesBruts = 22;    // every line, CR LF after each, an empty line last
 }  // namespace NiveauxEnteteHttp
 
 class TRequeteHttp {
@@ -123,8 +123,8 @@ class TRequeteHttp {
   QByteArray FVerbe;
   QByteArray FReponse;
   std::mutex FSectionCritique;
-  bool FTraitee = false;   // guarded by FSectionCritique
-  bool FErreur = false;    // guarded by FSectionCritique
+  bool FTraitee = false;     // guarded by FSectionCritique
+  bool FErreur = false;      // guarded by FSectionCritique
   uint32_t FCodeErreur = 0;  // guarded by FSectionCritique
   QString FDetailErreur;     // guarded by FSectionCritique
   qint64 FTailleMaximale = 0;

@@ -60,7 +60,7 @@ TDictionnaireTraductions::TDictionnaireTraductions(const QString& fichierDRC)
 TDictionnaireTraductions::~TDictionnaireTraductions() = default;
 
 std::unique_ptr<TDictionnaireTraductions::TTable> TDictionnaireTraductions::Construire(TypeModule module,
-                                                                                     bool memeSansTraduction) const {
+                                                                                       bool memeSansTraduction) const {
   auto table = std::make_unique<TTable>();
   ChargerChainesTraduction(RessourceBrute(module, QStringLiteral("CHAINES")), table->Table, &table->Traduits);
   if (table->Table.NombreArticles() == 0 && !memeSansTraduction) return table;

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <mutex>
 
+#include "foundation/RepertoireProgramme.h"
 #include "platform/ChangementDeLangue.h"
 #include "platform/DocumentXML.h"
 
@@ -64,7 +65,7 @@ TypeModule ModuleExecutable() { return HandleExecutable; }
 QList<TypeModule> ModulesProgramme() { return {HandleExecutable}; }
 
 QString NomFichierModule(TypeModule module) {
-  if (module == HandleExecutable) return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+  if (module == HandleExecutable) return CheminExecutable();
   TEtatModules& e = Etat();
   std::lock_guard verrou(e.Verrou);
   const auto it = e.Charges.constFind(module);
@@ -124,8 +125,10 @@ TypeModule ModuleRessourcesDe(TypeModule moduleProgramme) {
 void DefinirModuleRessources(TypeModule moduleProgramme, TypeModule ressources) {
   TEtatModules& e = Etat();
   std::lock_guard verrou(e.Verrou);
-  if (ressources == 0 || ressources == moduleProgramme) e.Ressources.remove(moduleProgramme);
-  else e.Ressources.insert(moduleProgramme, ressources);
+  if (ressources == 0 || ressources == moduleProgramme)
+    e.Ressources.remove(moduleProgramme);
+  else
+    e.Ressources.insert(moduleProgramme, ressources);
 }
 
 void TSingletonModulesCharges::Finaliser() {
@@ -138,8 +141,8 @@ void TSingletonModulesCharges::Finaliser() {
 
 QByteArray EcrireModuleLangue(const QList<std::pair<QString, QString>>& chaines, const QString& locale) {
   TDocumentXML document = TDocumentXML::Nouveau();
-  document.Noeud().AjouterFils(document.CreerInstructionTraitement(QStringLiteral("xml"),
-                                                                   QStringLiteral("version=\"1.0\" encoding=\"UTF-8\"")));
+  document.Noeud().AjouterFils(
+      document.CreerInstructionTraitement(QStringLiteral("xml"), QStringLiteral("version=\"1.0\" encoding=\"UTF-8\"")));
   TNoeudXML racine = document.CreerElement(QStringLiteral("ModuleDeRessources"));
   racine.DefinirAttribut(QStringLiteral("format"), QStringLiteral("1"));
   document.DefinirElementDocument(racine);

@@ -12,11 +12,11 @@
 
 #include <QByteArray>
 #include <QSet>
-#include <utility>
 #include <QString>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 class TRequeteHttp;
@@ -44,9 +44,9 @@ class TSessionHttp {
 
   std::mutex FVerrou;
   std::condition_variable FChangement;
-  bool FArret = false;                                        // guarded by FVerrou
-  std::vector<std::pair<TRequeteHttp*, void*>> FAAjouter;    // guarded by FVerrou
-  std::vector<TRequeteHttp*> FARetirer;                       // guarded by FVerrou
-  QSet<TRequeteHttp*> FActives;                               // guarded by FVerrou: held by the worker
+  bool FArret = false;                                     // guarded by FVerrou
+  std::vector<std::pair<TRequeteHttp*, void*>> FAAjouter;  // guarded by FVerrou
+  std::vector<TRequeteHttp*> FARetirer;                    // guarded by FVerrou
+  QSet<TRequeteHttp*> FActives;                            // guarded by FVerrou: held by the worker
   std::thread FTravailleur;
 };

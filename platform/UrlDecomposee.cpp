@@ -9,8 +9,8 @@ bool SchemaValide(const QString& schema) {
   if (schema.isEmpty() || !schema[0].isLetter() || schema[0].unicode() > 127) return false;
   for (QChar c : schema) {
     const char16_t u = c.unicode();
-    const bool ok = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '+' ||
-                    u == '-' || u == '.';
+    const bool ok =
+        (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '+' || u == '-' || u == '.';
     if (!ok) return false;
   }
   return true;
@@ -93,8 +93,10 @@ bool TypeUrlDecomposee::TrySetUrlComplete(const QString& url) {
       break;
     }
   }
-  if (schema.compare(QLatin1String("http"), Qt::CaseInsensitive) == 0) Https = false;
-  else if (schema.compare(QLatin1String("https"), Qt::CaseInsensitive) == 0) Https = true;
+  if (schema.compare(QLatin1String("http"), Qt::CaseInsensitive) == 0)
+    Https = false;
+  else if (schema.compare(QLatin1String("https"), Qt::CaseInsensitive) == 0)
+    Https = true;
   NomServeur = hote;
   PortIp = numeroPort;
   Identifiant = identifiant;
@@ -113,7 +115,8 @@ QString TypeUrlDecomposee::Construire(bool pourTrace) const {
   const QString schema = Https ? QStringLiteral("https") : QStringLiteral("http");
   QString url = schema + QLatin1String("://");
   if (!Identifiant.isEmpty() || !MotDePasse.isEmpty()) {
-    if (pourTrace) url += QLatin1String("***");
+    if (pourTrace)
+      url += QLatin1String("***");
     else {
       url += Identifiant;
       if (!MotDePasse.isEmpty()) url += u':' + MotDePasse;

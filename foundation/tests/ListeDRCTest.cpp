@@ -49,7 +49,8 @@ class AppliquerListe : public testing::Test {
  protected:
   const QString Liste = QStringLiteral(
       "#define M_RS_Traduit 65535\r\n#define M_RS_Integre 65534\r\n#define M_RS_Vide 65533\r\n"
-      "STRINGTABLE\r\nBEGIN\r\n\tM_RS_Traduit,\t\"original\"\r\n\tM_RS_Integre,\t\"interne\"\r\n\tM_RS_Vide,\t\"\"\r\nEND\r\n");
+      "STRINGTABLE\r\nBEGIN\r\n\tM_RS_Traduit,\t\"original\"\r\n\tM_RS_Integre,\t\"interne\"\r\n\tM_RS_Vide,"
+      "\t\"\"\r\nEND\r\n");
   TTableTraductions Table;
 };
 

@@ -79,7 +79,8 @@ TEST_F(ClientHttp, UnGetSynchroneDonneLeStatutLeTypeEtLeCorps) {
   EXPECT_EQ(requete.TypeMimeReponse(), QStringLiteral("text/plain; charset=utf-8"));
   EXPECT_EQ(requete.GetEnteteReponse(NiveauxEnteteHttp::LongueurContenu), QStringLiteral("7"));
   EXPECT_EQ(requete.GetEnteteReponse(NiveauxEnteteHttp::Version), QStringLiteral("HTTP/1.1"));
-  EXPECT_TRUE(requete.GetEnteteReponse(NiveauxEnteteHttp::EntetesBruts).startsWith(QStringLiteral("HTTP/1.1 200 OK\r\n")));
+  EXPECT_TRUE(
+      requete.GetEnteteReponse(NiveauxEnteteHttp::EntetesBruts).startsWith(QStringLiteral("HTTP/1.1 200 OK\r\n")));
   EXPECT_EQ(requete.Reponse(), QByteArray("Bonjour"));
 }
 

@@ -138,14 +138,17 @@ TEST_F(MiseAJourModule, LesIdentifiantsNePassentQueSurHttpsEtNeSontJamaisTraces)
     EXPECT_EQ(trace.last(), QStringLiteral("Échec de la mise à jour de ") + module);
   }
   test_http::TCertificats certificats;
-  TServeurHttp securise(Options() + QStringList{"--tls", certificats.Chemin("serveur.pem"), certificats.Chemin("serveur.key")});
+  TServeurHttp securise(Options() +
+                        QStringList{"--tls", certificats.Chemin("serveur.pem"), certificats.Chemin("serveur.key")});
   TSingletonSessionWinHttp::DefinirFichierAutorites(certificats.Chemin("ca.pem"));
   TCustomTraceur traceur;
   const QString chemin = QStringLiteral("https://kv:secret@127.0.0.1:%1/prive/").arg(securise.Port());
   EXPECT_TRUE(MettreAJourModule(module, chemin, &traceur));
   EXPECT_EQ(LireFichierProgramme(QStringLiteral("fr.lng")), Nouveau);
   EXPECT_EQ(LignesTrace(traceur),
-            (QStringList{QStringLiteral("Mise à jour de %1 depuis https://***@127.0.0.1:%2/prive/fr.lng").arg(module).arg(securise.Port()),
+            (QStringList{QStringLiteral("Mise à jour de %1 depuis https://***@127.0.0.1:%2/prive/fr.lng")
+                             .arg(module)
+                             .arg(securise.Port()),
                          module + QStringLiteral(" MD5 invalide, mise à jour nécessaire"),
                          module + QStringLiteral(" est à jour")}));
 }

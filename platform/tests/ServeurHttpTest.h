@@ -1,6 +1,6 @@
 #pragma once
 // Test vocabulary of the HTTP client: a loopback server of our own
-// (serveur_http_test.py, on 127.0.0.1 only), certificates made with openssl
+// (serveur_http_test.py, copied beside the tests; on 127.0.0.1 only), certificates made with openssl
 // for it, and the Qt application that asynchronous waits need.
 
 #include <QByteArray>
@@ -80,7 +80,7 @@ class TCertificats {
 class TServeurHttp {
  public:
   explicit TServeurHttp(const QStringList& options = {}) {
-    const QString script = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/serveur_http_test.py");
+    const QString script = QStringLiteral(KV_TEST_HELPERS_DIR "/serveur_http_test.py");
     FProcessus.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     // Debian's interpreter when there is one: it starts faster than a shim found first on PATH.
     const QString python = QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")

@@ -60,7 +60,8 @@ TEST_F(ConfigLng, UnFichierAbsentEstAccepteQuandUneMiseAJourEstPrevue) {
   EcrireConfig("Defaut=absent.lng\r\nCheminMiseAJour=https://maj.exemple/l/\r\n");
   EXPECT_EQ(TChangementDeLangue::NomModulePourLaLocale(QString(), true), CheminProgramme(QStringLiteral("absent.lng")));
   EXPECT_EQ(TChangementDeLangue::CheminMiseAJour(), QStringLiteral("https://maj.exemple/l/"));
-  EXPECT_EQ(TChangementDeLangue::NomModulePourLaLocale(QString(), false), CheminProgramme(QStringLiteral("absent.lng")));
+  EXPECT_EQ(TChangementDeLangue::NomModulePourLaLocale(QString(), false),
+            CheminProgramme(QStringLiteral("absent.lng")));
 }
 
 TEST_F(ConfigLng, SansLigneQuiConvientLeFichierEstIncorrect) {
@@ -90,10 +91,10 @@ TEST(ChainesTraduction, LesEntreesSontLuesAvecLeursEntitesEtLeursRetoursLigne) {
   ChargerChainesTraduction(
       "<chaine cle=\"A_RS_Un\">x &lt; y &amp;&#233;</chaine>\n"
       "<chaine cle=\"A_RS_Deux\">ligne 1\nligne 2</chaine>\n"
-      "<chaine cle=\"a_rs_un\">second</chaine>\n"              // first wins
-      "<chaine cle=\"A_RS_Mauvais\">&inconnu;</chaine>\n"      // passed over
+      "<chaine cle=\"a_rs_un\">second</chaine>\n"          // first wins
+      "<chaine cle=\"A_RS_Mauvais\">&inconnu;</chaine>\n"  // passed over
       "<chaine cle=\"A_RS_Trois\">trois</chaine>\n"
-      "<chaine cle=\"A_RS_Ouvert\">sans fin\n",                 // ends the reading
+      "<chaine cle=\"A_RS_Ouvert\">sans fin\n",  // ends the reading
       table, &cles);
   EXPECT_EQ(cles, (QStringList{"A_RS_Un", "A_RS_Deux", "A_RS_Trois"}));
   EXPECT_EQ(table.ChercherTraduction(QStringLiteral("A_RS_Un"))->Valeur(), QStringLiteral("x < y &é"));
@@ -105,8 +106,9 @@ class Traduction : public ConfigLng {
  protected:
   static void SetUpTestSuite() { test_http::Application(); }
   static QByteArray ModuleAnglais() {
-    return Module({{DivisionParZero, QStringLiteral("Division by zero")},
-                   {QStringLiteral("AttenteRetourAsynchrone_RS_Interrompu"), QStringLiteral("Processing was interrupted.")}});
+    return Module(
+        {{DivisionParZero, QStringLiteral("Division by zero")},
+         {QStringLiteral("AttenteRetourAsynchrone_RS_Interrompu"), QStringLiteral("Processing was interrupted.")}});
   }
 };
 
@@ -154,9 +156,9 @@ TEST_F(Traduction, SansModuleLeProgrammeGardeSesTextesEtRefuseDeDemarrer) {
     const char* Config;
     QByteArray Module;
   } cas[] = {
-      {"", {}},                                                          // no Config.lng
-      {"Defaut=absent.lng\r\n", {}},                                     // no acceptable line
-      {"Defaut=page.lng\r\n", "<html><body>Portail</body></html>"},      // not a module
+      {"", {}},                                                      // no Config.lng
+      {"Defaut=absent.lng\r\n", {}},                                 // no acceptable line
+      {"Defaut=page.lng\r\n", "<html><body>Portail</body></html>"},  // not a module
       {"Defaut=sans-locale.lng\r\n", Module({{DivisionParZero, QStringLiteral("Division by zero")}}, QString())},
   };
   for (const auto& c : cas) {
@@ -169,7 +171,8 @@ TEST_F(Traduction, SansModuleLeProgrammeGardeSesTextesEtRefuseDeDemarrer) {
       VerifierModuleDeRessources();
       ADD_FAILURE() << "started";
     } catch (const Exception& e) {
-      EXPECT_EQ(e.Message(), QStringLiteral("Installation incorrecte : impossible de charger le module de ressources."));
+      EXPECT_EQ(e.Message(),
+                QStringLiteral("Installation incorrecte : impossible de charger le module de ressources."));
     }
   }
 }
@@ -222,8 +225,8 @@ class TNotifiableRefusant : public TImplemente<TObjetInterfacable, INotifiableCh
 
 TEST_F(Traduction, UnChangementRefuseLaisseLeModuleEtLesTextesEnPlace) {
   EcrireFichierProgramme(QStringLiteral("anglais.lng"), ModuleAnglais());
-  EcrireFichierProgramme(QStringLiteral("allemand.lng"), Module({{DivisionParZero, QStringLiteral("Division durch Null")}},
-                                                                QStringLiteral("de-DE")));
+  EcrireFichierProgramme(QStringLiteral("allemand.lng"),
+                         Module({{DivisionParZero, QStringLiteral("Division durch Null")}}, QStringLiteral("de-DE")));
   EcrireFichierProgramme(QStringLiteral("vide.lng"), Module({}, QString()));
   EcrireConfig("Defaut=anglais.lng\r\n");
   ASSERT_TRUE(ChargerModuleLangueAuDemarrage());
@@ -231,27 +234,31 @@ TEST_F(Traduction, UnChangementRefuseLaisseLeModuleEtLesTextesEnPlace) {
   const TypeModule anglais = ModuleRessourcesDe(ModuleExecutable());
 
   // The dictionary itself refuses a module that translates nothing.
-  EXPECT_FALSE(TChangementDeLangue::ChargerModuleDeRessourcesFichier(CheminProgramme(QStringLiteral("vide.lng")), nullptr));
+  EXPECT_FALSE(
+      TChangementDeLangue::ChargerModuleDeRessourcesFichier(CheminProgramme(QStringLiteral("vide.lng")), nullptr));
   EXPECT_EQ(ModuleRessourcesDe(ModuleExecutable()), anglais);
 
   IPtr<INotifiableChangementDeLangue> refusant(Creer<TNotifiableRefusant>());
   ASSERT_TRUE(TChangementDeLangue::EnregistrerNotifiable(refusant.get()));
   EXPECT_FALSE(TChangementDeLangue::EnregistrerNotifiable(refusant.get()));
-  EXPECT_FALSE(TChangementDeLangue::ChargerModuleDeRessourcesFichier(CheminProgramme(QStringLiteral("allemand.lng")), nullptr));
+  EXPECT_FALSE(
+      TChangementDeLangue::ChargerModuleDeRessourcesFichier(CheminProgramme(QStringLiteral("allemand.lng")), nullptr));
   EXPECT_EQ(ModuleRessourcesDe(ModuleExecutable()), anglais);
   EXPECT_EQ(ChargerChaine(ErreursCalcul_RS_DivisionParZero), QStringLiteral("Division by zero"));
   ASSERT_TRUE(TChangementDeLangue::DesenregistrerNotifiable(refusant.get()));
 
   // Accepted: every listener switches.
-  EXPECT_TRUE(TChangementDeLangue::ChargerModuleDeRessourcesFichier(CheminProgramme(QStringLiteral("allemand.lng")), nullptr));
+  EXPECT_TRUE(
+      TChangementDeLangue::ChargerModuleDeRessourcesFichier(CheminProgramme(QStringLiteral("allemand.lng")), nullptr));
   EXPECT_EQ(ChargerChaine(ErreursCalcul_RS_DivisionParZero), QStringLiteral("Division durch Null"));
   EXPECT_NE(ModuleRessourcesDe(ModuleExecutable()), anglais);
   EXPECT_FALSE(EstModuleCharge(anglais));
 }
 
 TEST_F(Traduction, UnFormatTraduitQuiNeConvientPasDonneUneErreurClaire) {
-  EcrireFichierProgramme(QStringLiteral("anglais.lng"),
-                         Module({{QStringLiteral("ClientHttp_RS_EchecRequeteCode"), QStringLiteral("HTTP failure %s: %d %d")}}));
+  EcrireFichierProgramme(
+      QStringLiteral("anglais.lng"),
+      Module({{QStringLiteral("ClientHttp_RS_EchecRequeteCode"), QStringLiteral("HTTP failure %s: %d %d")}}));
   EcrireConfig("Defaut=anglais.lng\r\n");
   ASSERT_TRUE(ChargerModuleLangueAuDemarrage());
   TSingletonDictionnaireTraductions::GetDictionnaire();

@@ -52,7 +52,8 @@ inline void EcrireConfig(const QByteArray& texte) {
 }
 
 // A module translating `chaines` (name, text), with its locale entry unless `locale` is empty.
-inline QByteArray Module(const QList<std::pair<QString, QString>>& chaines, const QString& locale = QStringLiteral("en-GB")) {
+inline QByteArray Module(const QList<std::pair<QString, QString>>& chaines,
+                         const QString& locale = QStringLiteral("en-GB")) {
   QByteArray module = EcrireModuleLangue(chaines, locale);
   if (locale.isEmpty()) module.replace("<chaine cle=\"ChangementDeLangue_RS_LocaleModuleDeRessources\"/>", "");
   return module;

@@ -38,16 +38,15 @@ TEST_P(DecompositionUrl, DonneLesPartiesPuisLaMemeUrl) {
 
 INSTANTIATE_TEST_SUITE_P(
     Urls, DecompositionUrl,
-    testing::Values(
-        CasUrl{"http://serveur/langues/fr.lng", false, "serveur", 80, "", "", "/langues/fr.lng", ""},
-        // The query and the fragment go to ExtraInfo, not to the path.
-        CasUrl{"https://kv:s%40cret@maj.exemple:8443/l/fr.lng?v=2#haut", true, "maj.exemple", 8443, "kv", "s%40cret",
-               "/l/fr.lng", "?v=2#haut"},
-        CasUrl{"https://maj.exemple", true, "maj.exemple", 443, "", "", "", ""},
-        CasUrl{"http://maj.exemple?x=1", false, "maj.exemple", 80, "", "", "", "?x=1"},
-        CasUrl{"http://[::1]:8080/p", false, "::1", 8080, "", "", "/p", ""},
-        CasUrl{"http://seul@h/", false, "h", 80, "seul", "", "/", ""},
-        CasUrl{"http://127.0.0.1:443/é t", false, "127.0.0.1", 443, "", "", "/é t", ""}));
+    testing::Values(CasUrl{"http://serveur/langues/fr.lng", false, "serveur", 80, "", "", "/langues/fr.lng", ""},
+                    // The query and the fragment go to ExtraInfo, not to the path.
+                    CasUrl{"https://kv:s%40cret@maj.exemple:8443/l/fr.lng?v=2#haut", true, "maj.exemple", 8443, "kv",
+                           "s%40cret", "/l/fr.lng", "?v=2#haut"},
+                    CasUrl{"https://maj.exemple", true, "maj.exemple", 443, "", "", "", ""},
+                    CasUrl{"http://maj.exemple?x=1", false, "maj.exemple", 80, "", "", "", "?x=1"},
+                    CasUrl{"http://[::1]:8080/p", false, "::1", 8080, "", "", "/p", ""},
+                    CasUrl{"http://seul@h/", false, "h", 80, "seul", "", "/", ""},
+                    CasUrl{"http://127.0.0.1:443/é t", false, "127.0.0.1", 443, "", "", "/é t", ""}));
 
 TEST(UrlDecomposee, LePortParDefautEstCeluiDuSchema) {
   TypeUrlDecomposee url;
@@ -122,9 +121,9 @@ TEST(UrlDecomposee, LAuthentificationBasiqueEncodeIdentifiantEtMotDePasseEnAnsi)
     const char* Entete;
   } cas[] = {
       {"kv", "secret", "Authorization: Basic a3Y6c2VjcmV0"},
-      {"kv", "", "Authorization: Basic a3Y6"},           // the user followed by ":"
+      {"kv", "", "Authorization: Basic a3Y6"},              // the user followed by ":"
       {"élève", "€", "Authorization: Basic 6WzodmU6gA=="},  // Windows-1252 bytes
-      {"", "secret", ""},                                  // no user, no header
+      {"", "secret", ""},                                   // no user, no header
   };
   for (const auto& c : cas) {
     TypeUrlDecomposee url;
