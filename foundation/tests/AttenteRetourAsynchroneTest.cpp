@@ -7,16 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "foundation/tests/ImpressionQt.h"
+#include "foundation/tests/OutilsEssais.h"
 
 namespace {
-
-QCoreApplication& Application() {
-  static int argc = 1;
-  static char nom[] = "foundation_tests";
-  static char* argv[] = {nom, nullptr};
-  if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
-  return *QCoreApplication::instance();
-}
 
 TEST(AttenteRetourAsynchrone, UneAttenteInterrompueLeveEAbortAvecSonMessage) {
   const IPtr<IAttenteRetourAsynchrone> attente = CreerAttenteRetourAsynchrone();
@@ -32,7 +25,7 @@ TEST(AttenteRetourAsynchrone, UneAttenteInterrompueLeveEAbortAvecSonMessage) {
 }
 
 TEST(AttenteRetourAsynchrone, UnPasDAttenteTraiteLesEvenementsEnAttente) {
-  Application();
+  const auto qt = CreerApplicationQtEssai<QCoreApplication>();
   const IPtr<IAttenteRetourAsynchrone> attente = CreerAttenteRetourAsynchrone();
   int traites = 0;
   QTimer::singleShot(0, [&] { ++traites; });
@@ -42,7 +35,7 @@ TEST(AttenteRetourAsynchrone, UnPasDAttenteTraiteLesEvenementsEnAttente) {
 }
 
 TEST(AttenteRetourAsynchrone, UnReveilDUnAutreThreadTermineLePas) {
-  Application();
+  const auto qt = CreerApplicationQtEssai<QCoreApplication>();
   const IPtr<IAttenteRetourAsynchrone> attente = CreerAttenteRetourAsynchrone();
   IAttenteRetourAsynchrone* brut = attente.get();
   // Before or during the wait: either way the step ends.

@@ -5,12 +5,14 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QTimer>
 #include <thread>
 
 #include <gtest/gtest.h>
 
 #include "foundation/tests/ImpressionQt.h"
+#include "foundation/tests/OutilsEssais.h"
 #include "platform/UrlDecomposee.h"
 #include "platform/tests/ServeurHttpTest.h"
 
@@ -59,14 +61,13 @@ class TPortFerme {
 
 class ClientHttp : public testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    test_http::SansProxy();
-    test_http::Application();
-  }
+  static void SetUpTestSuite() { test_http::SansProxy(); }
+  void SetUp() override { FQt = CreerApplicationQtEssai<QCoreApplication>(); }
   void TearDown() override {
     TSingletonSessionWinHttp::DefinirFichierAutorites(QString());
     TSingletonSessionWinHttp::Finaliser();
   }
+  std::unique_ptr<QCoreApplication> FQt;  // the asynchronous waits process its events
 };
 
 TEST_F(ClientHttp, UnGetSynchroneDonneLeStatutLeTypeEtLeCorps) {

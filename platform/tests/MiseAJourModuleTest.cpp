@@ -29,10 +29,7 @@ const QByteArray Nouveau = Module({{QString::fromLatin1(ErreursCalcul_RS_Divisio
 
 class MiseAJourModule : public testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    test_http::SansProxy();
-    test_http::Application();
-  }
+  static void SetUpTestSuite() { test_http::SansProxy(); }
   void SetUp() override { ReinitialiserTraduction(); }
   void TearDown() override {
     ReinitialiserTraduction();

@@ -1,10 +1,9 @@
 #pragma once
 // Test vocabulary of the HTTP client: a loopback server of our own
 // (serveur_http_test.py, copied beside the tests; on 127.0.0.1 only), certificates made with openssl
-// for it, and the Qt application that asynchronous waits need.
+// for it.
 
 #include <QByteArray>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,15 +15,6 @@
 #include <gtest/gtest.h>
 
 namespace test_http {
-
-// The process's Qt application, created on first use.
-inline QCoreApplication& Application() {
-  static int argc = 1;
-  static char nom[] = "platform_tests";
-  static char* argv[] = {nom, nullptr};
-  if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
-  return *QCoreApplication::instance();
-}
 
 // No proxy between the tests and the loopback servers.
 inline void SansProxy() {

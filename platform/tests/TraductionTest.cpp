@@ -1,4 +1,5 @@
 #include <QBuffer>
+#include <QCoreApplication>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -9,9 +10,9 @@
 #include "foundation/Format.h"
 #include "foundation/ListeDRC.h"
 #include "foundation/tests/ImpressionQt.h"
+#include "foundation/tests/OutilsEssais.h"
 #include "platform/ClientHttp.h"
 #include "platform/RedirectionChargeurs.h"
-#include "platform/tests/ServeurHttpTest.h"
 #include "platform/tests/TraductionTest.h"
 
 namespace {
@@ -104,7 +105,15 @@ TEST(ChainesTraduction, LesEntreesSontLuesAvecLeursEntitesEtLeursRetoursLigne) {
 
 class Traduction : public ConfigLng {
  protected:
-  static void SetUpTestSuite() { test_http::Application(); }
+  void SetUp() override {
+    ConfigLng::SetUp();
+    FQt = CreerApplicationQtEssai<QCoreApplication>();
+  }
+  void TearDown() override {
+    ConfigLng::TearDown();
+    FQt.reset();
+  }
+  std::unique_ptr<QCoreApplication> FQt;
   static QByteArray ModuleAnglais() {
     return Module(
         {{DivisionParZero, QStringLiteral("Division by zero")},
