@@ -8,10 +8,14 @@ packages=(
   g++ cmake ninja-build ccache pkg-config
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
+  # loopback HTTP and HTTPS servers of the HTTP client tests
+  python3
+  openssl
   # libraries (one a line)
   qt6-base-dev
   libxml2-dev
   libssl-dev
+  libcurl4-openssl-dev
   # browser for the journal page test
   chromium
 )

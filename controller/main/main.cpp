@@ -11,9 +11,11 @@
 #include "foundation/LigneDeCommande.h"
 #include "foundation/MessageSimple.h"
 #include "foundation/VerbesServiceNT.h"
+#include "platform/DictionnaireTraductions.h"
 #include "platform/GestionMessageSimpleQt.h"
 #include "platform/PersistanceParametresApplicatif.h"
 #include "platform/PlateformeLinux.h"
+#include "platform/RedirectionChargeurs.h"
 #include "serialisation/EnregistrementSerialisation.h"
 #include "serialisation/OptionsLibrairies.h"
 #include "serialisation/OptionsProduitKV.h"
@@ -77,6 +79,7 @@ class TApplicationControleur : public TApplicationDBBrenmoor {
   void Initialiser() override {
     EnregistrerGestionMessageSimpleQt();
     TApplicationDBBrenmoor::Initialiser();
+    VerifierModuleDeRessources();  // no valid language module: the program does not start
     AjouterService<IInformationApplication>(Creer<TInformationApplication>(
         TypeVersion({10, 0, 5, 3}, QStringLiteral("Korvane")), QStringLiteral("Korvane"),
         QStringLiteral("Contrôleur KV"), QStringLiteral("Controleur")));
@@ -109,6 +112,8 @@ int main(int argc, char* argv[]) {
   std::unique_ptr<QApplication> qt = CreerApplicationQt(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("kvcontroleur"));
   QCoreApplication::setApplicationVersion(QStringLiteral("10.0.5.3"));
+  // The language module of Config.lng, brought up to date first; the texts are its own from here on.
+  ChargerModuleLangueAuDemarrage();
   // The classes that streams name, declared lowest library first.
   EnregistrerClassesSerialisation();
   DefinirCreateurErreurRegroupee(&CreerErreurRegroupeeResultat);

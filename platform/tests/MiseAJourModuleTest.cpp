@@ -1,0 +1,175 @@
+#include "platform/MiseAJourModule.h"
+
+#include <optional>
+
+#include <gtest/gtest.h>
+
+#include "foundation/ErreursCalcul.h"
+#include "foundation/Traceur.h"
+#include "foundation/tests/ImpressionQt.h"
+#include "platform/ClientHttp.h"
+#include "platform/Hachage.h"
+#include "platform/RedirectionChargeurs.h"
+#include "platform/tests/ServeurHttpTest.h"
+#include "platform/tests/TraductionTest.h"
+
+namespace {
+
+using namespace test_traduction;
+using test_http::TServeurHttp;
+
+QString Md5(const QByteArray& octets) {
+  TypeValeurHachage valeur;
+  CalculerHachageMD5(octets.constData(), octets.size(), valeur);
+  return HachageEnHexa(valeur);
+}
+
+const QByteArray Ancien = Module({{QString::fromLatin1(ErreursCalcul_RS_DivisionParZero.Nom), QStringLiteral("old")}});
+const QByteArray Nouveau = Module({{QString::fromLatin1(ErreursCalcul_RS_DivisionParZero.Nom), QStringLiteral("new")}});
+
+class MiseAJourModule : public testing::Test {
+ protected:
+  static void SetUpTestSuite() { test_http::SansProxy(); }
+  void SetUp() override { ReinitialiserTraduction(); }
+  void TearDown() override {
+    ReinitialiserTraduction();
+    TSingletonSessionWinHttp::DefinirFichierAutorites(QString());
+    TSingletonSessionWinHttp::Finaliser();
+  }
+
+  void Publier(const QString& nom, const QByteArray& octets) {
+    QFile f(FPublies.filePath(nom));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(octets);
+  }
+  QStringList Journal(uint16_t port) {
+    TClientHttp client(nullptr, port, QStringLiteral("127.0.0.1"));
+    TRequeteHttp requete(client, QStringLiteral("GET"), QStringLiteral("/journal"), false);
+    requete.Executer();
+    return QString::fromUtf8(requete.Reponse()).split(u'\n', Qt::SkipEmptyParts);
+  }
+  QStringList Options() const { return {"--fichiers", FPublies.path()}; }
+  static QString Chemin(uint16_t port, const char* racine = "/fichiers/") {
+    return QStringLiteral("http://127.0.0.1:%1%2").arg(port).arg(QLatin1String(racine));
+  }
+  static QStringList LignesTrace(TCustomTraceur& traceur) {
+    traceur.Stream().seek(0);
+    QString texte = QString::fromUtf8(traceur.Stream().readAll());
+    if (texte.startsWith(QChar(0xFEFF))) texte.remove(0, 1);
+    return texte.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+  }
+
+  QTemporaryDir FPublies;
+};
+
+TEST_F(MiseAJourModule, LeModuleNEstRemplaceQueParUnCorpsConformeASonMd5) {
+  const struct {
+    const char* Cas;
+    std::optional<QByteArray> Local;
+    std::optional<QByteArray> Publie;
+    std::optional<QByteArray> Md5Publie;
+    bool AJour;
+    std::optional<QByteArray> LocalApres;
+    bool Telecharge;
+  } cas[] = {
+      {"absent localement", std::nullopt, Nouveau, Md5(Nouveau).toLatin1(), true, Nouveau, true},
+      {"déjà à jour", Nouveau, Nouveau, Md5(Nouveau).toLatin1(), true, Nouveau, false},
+      {"md5 en minuscules suivi d'un retour ligne", Nouveau, Nouveau, Md5(Nouveau).toLower().toLatin1() + "\r\n", true,
+       Nouveau, false},
+      {"différent", Ancien, Nouveau, Md5(Nouveau).toLatin1(), true, Nouveau, true},
+      {"corps tronqué ou page de portail", Ancien, Nouveau.left(40), Md5(Nouveau).toLatin1(), false, Ancien, true},
+      {"pas de md5", Ancien, Nouveau, std::nullopt, false, Ancien, false},
+      {"md5 illisible", Ancien, Nouveau, "<html>portail</html>", false, Ancien, false},
+      {"module absent du serveur", Ancien, std::nullopt, Md5(Nouveau).toLatin1(), false, Ancien, true},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.Cas);
+    ReinitialiserTraduction();
+    QDir(FPublies.path()).removeRecursively();
+    QDir().mkpath(FPublies.path());
+    if (c.Local) EcrireFichierProgramme(QStringLiteral("fr.lng"), *c.Local);
+    if (c.Publie) Publier(QStringLiteral("fr.lng"), *c.Publie);
+    if (c.Md5Publie) Publier(QStringLiteral("fr.lng.md5"), *c.Md5Publie);
+    TServeurHttp serveur(Options());
+
+    EXPECT_EQ(MettreAJourModule(CheminProgramme(QStringLiteral("fr.lng")), Chemin(serveur.Port()), nullptr), c.AJour);
+    EXPECT_EQ(QFileInfo::exists(CheminProgramme(QStringLiteral("fr.lng"))), c.LocalApres.has_value());
+    if (c.LocalApres) {
+      EXPECT_EQ(LireFichierProgramme(QStringLiteral("fr.lng")), *c.LocalApres);
+    }
+    QStringList attendu{QStringLiteral("/fichiers/fr.lng.md5")};
+    if (c.Telecharge) attendu << QStringLiteral("/fichiers/fr.lng");
+    EXPECT_EQ(Journal(serveur.Port()), attendu);
+    // Nothing left beside the module.
+    EXPECT_EQ(QDir(RepertoireExecutable()).entryList(QDir::Files | QDir::Hidden),
+              c.LocalApres ? QStringList{QStringLiteral("fr.lng")} : QStringList());
+  }
+}
+
+TEST_F(MiseAJourModule, UnServeurInjoignableLaisseLeModuleEnPlace) {
+  EcrireFichierProgramme(QStringLiteral("fr.lng"), Ancien);
+  uint16_t port = 0;
+  {
+    TServeurHttp arrete;
+    port = arrete.Port();
+  }
+  EXPECT_THROW(MettreAJourModule(CheminProgramme(QStringLiteral("fr.lng")), Chemin(port), nullptr), EExceptionWinhttp);
+  EXPECT_EQ(LireFichierProgramme(QStringLiteral("fr.lng")), Ancien);
+  EXPECT_THROW(MettreAJourModule(CheminProgramme(QStringLiteral("fr.lng")), QStringLiteral("pas une url/"), nullptr),
+               EExceptionWinhttp);
+}
+
+TEST_F(MiseAJourModule, LesIdentifiantsNePassentQueSurHttpsEtNeSontJamaisTraces) {
+  Publier(QStringLiteral("fr.lng"), Nouveau);
+  Publier(QStringLiteral("fr.lng.md5"), Md5(Nouveau).toLatin1());
+  const QString module = CheminProgramme(QStringLiteral("fr.lng"));
+  {
+    TServeurHttp clair(Options());
+    TCustomTraceur traceur;
+    const QString chemin = QStringLiteral("http://kv:secret@127.0.0.1:%1/prive/").arg(clair.Port());
+    EXPECT_THROW(MettreAJourModule(module, chemin, &traceur), EExceptionWinhttp);
+    EXPECT_TRUE(Journal(clair.Port()).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(module));
+    const QStringList trace = LignesTrace(traceur);
+    EXPECT_FALSE(trace.join(u'\n').contains(QStringLiteral("secret")));
+    EXPECT_EQ(trace.last(), QStringLiteral("Échec de la mise à jour de ") + module);
+  }
+  test_http::TCertificats certificats;
+  TServeurHttp securise(Options() +
+                        QStringList{"--tls", certificats.Chemin("serveur.pem"), certificats.Chemin("serveur.key")});
+  TSingletonSessionWinHttp::DefinirFichierAutorites(certificats.Chemin("ca.pem"));
+  TCustomTraceur traceur;
+  const QString chemin = QStringLiteral("https://kv:secret@127.0.0.1:%1/prive/").arg(securise.Port());
+  EXPECT_TRUE(MettreAJourModule(module, chemin, &traceur));
+  EXPECT_EQ(LireFichierProgramme(QStringLiteral("fr.lng")), Nouveau);
+  EXPECT_EQ(LignesTrace(traceur),
+            (QStringList{QStringLiteral("Mise à jour de %1 depuis https://***@127.0.0.1:%2/prive/fr.lng")
+                             .arg(module)
+                             .arg(securise.Port()),
+                         module + QStringLiteral(" MD5 invalide, mise à jour nécessaire"),
+                         module + QStringLiteral(" est à jour")}));
+}
+
+TEST_F(MiseAJourModule, AuDemarrageLeModuleEstMisAJourPuisCharge) {
+  Publier(QStringLiteral("fr.lng"), Nouveau);
+  Publier(QStringLiteral("fr.lng.md5"), Md5(Nouveau).toLatin1());
+  TServeurHttp serveur(Options());
+  EcrireConfig(QStringLiteral("Defaut=fr.lng\r\nCheminMiseAJour=%1\r\n").arg(Chemin(serveur.Port())).toLatin1());
+  ASSERT_TRUE(ChargerModuleLangueAuDemarrage());
+  EXPECT_NO_THROW(VerifierModuleDeRessources());
+  EXPECT_EQ(ChargerChaine(ErreursCalcul_RS_DivisionParZero), QStringLiteral("new"));
+}
+
+TEST_F(MiseAJourModule, UneMiseAJourRateeChargeLeModuleEnPlace) {
+  EcrireFichierProgramme(QStringLiteral("fr.lng"), Ancien);
+  Publier(QStringLiteral("fr.lng"), "<html>portail captif</html>");
+  Publier(QStringLiteral("fr.lng.md5"), Md5(Nouveau).toLatin1());
+  TServeurHttp serveur(Options());
+  EcrireConfig(QStringLiteral("Defaut=fr.lng\r\nCheminMiseAJour=%1\r\n").arg(Chemin(serveur.Port())).toLatin1());
+  ASSERT_TRUE(ChargerModuleLangueAuDemarrage());
+  EXPECT_NO_THROW(VerifierModuleDeRessources());
+  EXPECT_EQ(ChargerChaine(ErreursCalcul_RS_DivisionParZero), QStringLiteral("old"));
+  EXPECT_EQ(LireFichierProgramme(QStringLiteral("fr.lng")), Ancien);
+}
+
+}  // namespace

@@ -1,0 +1,301 @@
+#include <QBuffer>
+#include <QCoreApplication>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "foundation/AttenteRetourAsynchrone.h"
+#include "foundation/Encodages.h"
+#include "foundation/ErreursCalcul.h"
+#include "foundation/Format.h"
+#include "foundation/ListeDRC.h"
+#include "foundation/tests/ImpressionQt.h"
+#include "foundation/tests/OutilsEssais.h"
+#include "platform/ClientHttp.h"
+#include "platform/RedirectionChargeurs.h"
+#include "platform/tests/TraductionTest.h"
+
+namespace {
+
+using namespace test_traduction;
+
+const QString DivisionParZero = QString::fromLatin1(ErreursCalcul_RS_DivisionParZero.Nom);
+
+class ConfigLng : public testing::Test {
+ protected:
+  void SetUp() override { ReinitialiserTraduction(); }
+  void TearDown() override { ReinitialiserTraduction(); }
+};
+
+TEST_F(ConfigLng, LaPremiereLigneQuiConvientGagne) {
+  EcrireFichierProgramme(QStringLiteral("defaut.lng"), "x");
+  EcrireFichierProgramme(QStringLiteral("francais.lng"), "x");
+  EcrireFichierProgramme(QStringLiteral("fr.lng"), "x");
+  const struct {
+    const char* Config;
+    const char* Locale;
+    const char* Module;
+  } cas[] = {
+      // File order, not the most specific line.
+      {"Defaut=defaut.lng\r\nfr-FR=francais.lng\r\n", "fr_FR", "defaut.lng"},
+      {"fr-FR=francais.lng\r\nDefaut=defaut.lng\r\n", "fr_FR", "francais.lng"},
+      {"fr-FR=francais.lng\r\nDefaut=defaut.lng\r\n", "de_DE", "defaut.lng"},
+      {"fr-FR=francais.lng\r\nDefaut=defaut.lng\r\n", "", "defaut.lng"},
+      {"fr=fr.lng\r\nDefaut=defaut.lng\r\n", "fr_CA", "fr.lng"},
+      // A missing file is passed over.
+      {"Defaut=absent.lng\r\nDefaut=defaut.lng\r\n", "", "defaut.lng"},
+      // Lines ended by LF alone.
+      {"de-DE=absent.lng\nDefaut=defaut.lng\n", "", "defaut.lng"},
+      // Keys are case-sensitive.
+      {"defaut=fr.lng\r\nDefaut=defaut.lng", "", "defaut.lng"},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.Config);
+    EcrireConfig(c.Config);
+    EXPECT_EQ(TChangementDeLangue::NomModulePourLaLocale(QString::fromLatin1(c.Locale), true),
+              CheminProgramme(QString::fromLatin1(c.Module)));
+  }
+}
+
+TEST_F(ConfigLng, UnFichierAbsentEstAccepteQuandUneMiseAJourEstPrevue) {
+  EcrireConfig("Defaut=absent.lng\r\nCheminMiseAJour=https://maj.exemple/l/\r\n");
+  EXPECT_EQ(TChangementDeLangue::NomModulePourLaLocale(QString(), true), CheminProgramme(QStringLiteral("absent.lng")));
+  EXPECT_EQ(TChangementDeLangue::CheminMiseAJour(), QStringLiteral("https://maj.exemple/l/"));
+  EXPECT_EQ(TChangementDeLangue::NomModulePourLaLocale(QString(), false),
+            CheminProgramme(QStringLiteral("absent.lng")));
+}
+
+TEST_F(ConfigLng, SansLigneQuiConvientLeFichierEstIncorrect) {
+  EcrireConfig("de-DE=de.lng\r\n");
+  try {
+    TChangementDeLangue::NomModulePourLaLocale(QStringLiteral("fr_FR"), false);
+    ADD_FAILURE() << "no exception";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("Fichier Config.lng incorrect"));
+  }
+  EcrireConfig("");
+  EXPECT_EQ(TChangementDeLangue::NomModulePourLaLocale(QStringLiteral("fr_FR"), true), QString());
+}
+
+TEST_F(ConfigLng, LesReglagesNeComptentPasSurLaPremiereLigne) {
+  EcrireConfig("CheminMiseAJour=http://a/\r\nMenuChangementDeLangue=Visible\r\nDefaut=x.lng");
+  EXPECT_EQ(TChangementDeLangue::CheminMiseAJour(), QString());
+  EXPECT_TRUE(TChangementDeLangue::MenuChangementDeLangueAutorise());
+  EcrireConfig("MenuChangementDeLangue=Visible\r\nDefaut=x.lng\r\nCheminMiseAJour=http://b/");
+  EXPECT_EQ(TChangementDeLangue::CheminMiseAJour(), QStringLiteral("http://b/"));
+  EXPECT_FALSE(TChangementDeLangue::MenuChangementDeLangueAutorise());
+}
+
+TEST(ChainesTraduction, LesEntreesSontLuesAvecLeursEntitesEtLeursRetoursLigne) {
+  TTableTraductions table;
+  QStringList cles;
+  ChargerChainesTraduction(
+      "<chaine cle=\"A_RS_Un\">x &lt; y &amp;&#233;</chaine>\n"
+      "<chaine cle=\"A_RS_Deux\">ligne 1\nligne 2</chaine>\n"
+      "<chaine cle=\"a_rs_un\">second</chaine>\n"          // first wins
+      "<chaine cle=\"A_RS_Mauvais\">&inconnu;</chaine>\n"  // passed over
+      "<chaine cle=\"A_RS_Trois\">trois</chaine>\n"
+      "<chaine cle=\"A_RS_Ouvert\">sans fin\n",  // ends the reading
+      table, &cles);
+  EXPECT_EQ(cles, (QStringList{"A_RS_Un", "A_RS_Deux", "A_RS_Trois"}));
+  EXPECT_EQ(table.ChercherTraduction(QStringLiteral("A_RS_Un"))->Valeur(), QStringLiteral("x < y &é"));
+  EXPECT_EQ(table.ChercherTraduction(QStringLiteral("A_RS_Deux"))->Valeur(), QStringLiteral("ligne 1\r\nligne 2"));
+  EXPECT_EQ(table.ChercherTraduction(QStringLiteral("A_RS_Ouvert")), nullptr);
+}
+
+class Traduction : public ConfigLng {
+ protected:
+  void SetUp() override {
+    ConfigLng::SetUp();
+    FQt = CreerApplicationQtEssai<QCoreApplication>();
+  }
+  void TearDown() override {
+    ConfigLng::TearDown();
+    FQt.reset();
+  }
+  std::unique_ptr<QCoreApplication> FQt;
+  static QByteArray ModuleAnglais() {
+    return Module(
+        {{DivisionParZero, QStringLiteral("Division by zero")},
+         {QStringLiteral("AttenteRetourAsynchrone_RS_Interrompu"), QStringLiteral("Processing was interrupted.")}});
+  }
+};
+
+TEST_F(Traduction, LeModuleDeConfigLngTraduitChaqueChaineDuProgramme) {
+  EcrireFichierProgramme(QStringLiteral("anglais.lng"), ModuleAnglais());
+  EcrireConfig("Defaut=anglais.lng\r\n");
+  EXPECT_EQ(ChargerChaine(ErreursCalcul_RS_DivisionParZero), QStringLiteral("Division par zéro"));
+  ASSERT_TRUE(ChargerModuleLangueAuDemarrage());
+  EXPECT_NO_THROW(VerifierModuleDeRessources());
+
+  EXPECT_EQ(ChargerChaine(ErreursCalcul_RS_DivisionParZero), QStringLiteral("Division by zero"));
+  // A text raised deep inside the program.
+  try {
+    const IPtr<IAttenteRetourAsynchrone> attente = CreerAttenteRetourAsynchrone();
+    attente->Interrompre();
+    attente->Attendre();
+  } catch (const EAbort& e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("Processing was interrupted."));
+  }
+  // Not in the module: the program's own text.
+  EXPECT_EQ(ChargerChaine(ErreursCalcul_RS_Debordement), QStringLiteral("Débordement de virgule flottante"));
+
+  IDictionnaireTraductions* dictionnaire = TSingletonDictionnaireTraductions::GetDictionnaire();
+  ASSERT_NE(dictionnaire, nullptr);
+  EXPECT_EQ(dictionnaire->GetTraductionParCle(DivisionParZero.toUpper()), QStringLiteral("Division by zero"));
+  EXPECT_EQ(dictionnaire->GetTraductionParCle(QStringLiteral("ChangementDeLangue_RS_LocaleModuleDeRessources")),
+            QStringLiteral("en-GB"));
+  // By identifier, as the listing numbers them.
+  int32_t id = 0;
+  for (const TEntreeDRC& e : LireListeDRC(DepuisWindows1252(RessourceBrute(ModuleExecutable(), QStringLiteral("DRC")))))
+    if (e.Nom == DivisionParZero) id = e.Identifiant;
+  ASSERT_NE(id, 0);
+  EXPECT_EQ(dictionnaire->GetTraductionParIdentifiant(id, ModuleExecutable()), QStringLiteral("Division by zero"));
+  EXPECT_EQ(ChargerChaineRessource(id, ModuleExecutable()), QStringLiteral("Division by zero"));
+  EXPECT_EQ(LoadStrModifiee(id), QStringLiteral("Division par zéro"));  // the language module is not asked
+  // The start-up loader loads again and answers the module now attached.
+  const TypeModule attache = LoadResourceModuleModifiee(NomFichierModule(ModuleExecutable()));
+  EXPECT_NE(attache, 0u);
+  EXPECT_EQ(attache, ModuleRessourcesDe(ModuleExecutable()));
+  EXPECT_EQ(LoadResourceModuleModifiee(QStringLiteral("/autre/programme")), 0u);
+}
+
+TEST_F(Traduction, SansModuleLeProgrammeGardeSesTextesEtRefuseDeDemarrer) {
+  const struct {
+    const char* Config;
+    QByteArray Module;
+  } cas[] = {
+      {"", {}},                                                      // no Config.lng
+      {"Defaut=absent.lng\r\n", {}},                                 // no acceptable line
+      {"Defaut=page.lng\r\n", "<html><body>Portail</body></html>"},  // not a module
+      {"Defaut=sans-locale.lng\r\n", Module({{DivisionParZero, QStringLiteral("Division by zero")}}, QString())},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.Config);
+    ReinitialiserTraduction();
+    if (!c.Module.isEmpty()) EcrireFichierProgramme(QString::fromLatin1(c.Config).section(u'=', 1).trimmed(), c.Module);
+    if (*c.Config) EcrireConfig(c.Config);
+    ChargerModuleLangueAuDemarrage();
+    try {
+      VerifierModuleDeRessources();
+      ADD_FAILURE() << "started";
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message(),
+                QStringLiteral("Installation incorrecte : impossible de charger le module de ressources."));
+    }
+  }
+}
+
+class TMajuscules : public TImplemente<TObjetInterfacable, IPersonnalisationTraductions> {
+ public:
+  TMajuscules() : TImplemente(true) {}
+  void PersonnaliserTraduction(QString& texte) override { texte = texte.toUpper(); }
+};
+
+TEST_F(Traduction, LesTextesPersonnalisesSontCeuxQueLeProgrammeLit) {
+  EcrireFichierProgramme(QStringLiteral("anglais.lng"), ModuleAnglais());
+  EcrireConfig("Defaut=anglais.lng\r\n");
+  ASSERT_TRUE(ChargerModuleLangueAuDemarrage());
+  IPtr<IPersonnalisationTraductions> majuscules(Creer<TMajuscules>());
+  TSingletonDictionnaireTraductions::GetDictionnaire()->PersonnaliserTraductions(majuscules.get());
+  EXPECT_EQ(ChargerChaine(ErreursCalcul_RS_DivisionParZero), QStringLiteral("DIVISION BY ZERO"));
+}
+
+TEST_F(Traduction, UnAutreThreadNeCreeJamaisLeDictionnaire) {
+  EcrireFichierProgramme(QStringLiteral("anglais.lng"), ModuleAnglais());
+  EcrireConfig("Defaut=anglais.lng\r\n");
+  ASSERT_TRUE(ChargerModuleLangueAuDemarrage());
+  IDictionnaireTraductions* vu = reinterpret_cast<IDictionnaireTraductions*>(1);
+  QString texte;
+  std::thread autre([&] {
+    vu = TSingletonDictionnaireTraductions::GetDictionnaire();
+    texte = ChargerChaine(ErreursCalcul_RS_DivisionParZero);
+  });
+  autre.join();
+  EXPECT_EQ(vu, nullptr);
+  EXPECT_EQ(texte, QStringLiteral("Division par zéro"));
+  // Once the main thread made it, every thread reads the module's texts.
+  IDictionnaireTraductions* principal = TSingletonDictionnaireTraductions::GetDictionnaire();
+  std::thread apres([&] {
+    vu = TSingletonDictionnaireTraductions::GetDictionnaire();
+    texte = ChargerChaine(ErreursCalcul_RS_DivisionParZero);
+  });
+  apres.join();
+  EXPECT_EQ(vu, principal);
+  EXPECT_EQ(texte, QStringLiteral("Division by zero"));
+}
+
+class TNotifiableRefusant : public TImplemente<TObjetInterfacable, INotifiableChangementDeLangue> {
+ public:
+  TNotifiableRefusant() : TImplemente(true) {}
+  bool AvantChangementDeLangue(TypeModule) override { return false; }
+  void ApresChangementDeLangue(TypeModule) override { ADD_FAILURE() << "told of a refused change"; }
+};
+
+TEST_F(Traduction, UnChangementRefuseLaisseLeModuleEtLesTextesEnPlace) {
+  EcrireFichierProgramme(QStringLiteral("anglais.lng"), ModuleAnglais());
+  EcrireFichierProgramme(QStringLiteral("allemand.lng"),
+                         Module({{DivisionParZero, QStringLiteral("Division durch Null")}}, QStringLiteral("de-DE")));
+  EcrireFichierProgramme(QStringLiteral("vide.lng"), Module({}, QString()));
+  EcrireConfig("Defaut=anglais.lng\r\n");
+  ASSERT_TRUE(ChargerModuleLangueAuDemarrage());
+  TSingletonDictionnaireTraductions::GetDictionnaire();
+  const TypeModule anglais = ModuleRessourcesDe(ModuleExecutable());
+
+  // The dictionary itself refuses a module that translates nothing.
+  EXPECT_FALSE(
+      TChangementDeLangue::ChargerModuleDeRessourcesFichier(CheminProgramme(QStringLiteral("vide.lng")), nullptr));
+  EXPECT_EQ(ModuleRessourcesDe(ModuleExecutable()), anglais);
+
+  IPtr<INotifiableChangementDeLangue> refusant(Creer<TNotifiableRefusant>());
+  ASSERT_TRUE(TChangementDeLangue::EnregistrerNotifiable(refusant.get()));
+  EXPECT_FALSE(TChangementDeLangue::EnregistrerNotifiable(refusant.get()));
+  EXPECT_FALSE(
+      TChangementDeLangue::ChargerModuleDeRessourcesFichier(CheminProgramme(QStringLiteral("allemand.lng")), nullptr));
+  EXPECT_EQ(ModuleRessourcesDe(ModuleExecutable()), anglais);
+  EXPECT_EQ(ChargerChaine(ErreursCalcul_RS_DivisionParZero), QStringLiteral("Division by zero"));
+  ASSERT_TRUE(TChangementDeLangue::DesenregistrerNotifiable(refusant.get()));
+
+  // Accepted: every listener switches.
+  EXPECT_TRUE(
+      TChangementDeLangue::ChargerModuleDeRessourcesFichier(CheminProgramme(QStringLiteral("allemand.lng")), nullptr));
+  EXPECT_EQ(ChargerChaine(ErreursCalcul_RS_DivisionParZero), QStringLiteral("Division durch Null"));
+  EXPECT_NE(ModuleRessourcesDe(ModuleExecutable()), anglais);
+  EXPECT_FALSE(EstModuleCharge(anglais));
+}
+
+TEST_F(Traduction, UnFormatTraduitQuiNeConvientPasDonneUneErreurClaire) {
+  EcrireFichierProgramme(
+      QStringLiteral("anglais.lng"),
+      Module({{QStringLiteral("ClientHttp_RS_EchecRequeteCode"), QStringLiteral("HTTP failure %s: %d %d")}}));
+  EcrireConfig("Defaut=anglais.lng\r\n");
+  ASSERT_TRUE(ChargerModuleLangueAuDemarrage());
+  TSingletonDictionnaireTraductions::GetDictionnaire();
+  try {
+    EExceptionWinhttp erreur(12002);
+    ADD_FAILURE() << erreur.Message().toStdString();
+  } catch (const EConvertError& e) {
+    EXPECT_TRUE(e.Message().contains(QStringLiteral("HTTP failure %s: %d %d"))) << e.Message().toStdString();
+  }
+}
+
+TEST_F(Traduction, LaListeEmbarqueeDonneLesTextesIntegres) {
+  bool trouvee = false;
+  const QByteArray drc = RessourceBrute(ModuleExecutable(), QStringLiteral("DRC"), &trouvee);
+  ASSERT_TRUE(trouvee);
+  const QList<TEntreeDRC> entrees = LireListeDRC(DepuisWindows1252(drc));
+  ASSERT_FALSE(entrees.isEmpty());
+  EXPECT_EQ(entrees.first().Identifiant, IdentifiantDRCMax);
+  EXPECT_FALSE(entrees.first().Texte.isEmpty());
+  QHash<QString, QString> textes;
+  for (const TEntreeDRC& e : entrees) textes.insert(e.Nom, e.Texte);
+  // Built-in texts as the sources declare them; nothing from the tests.
+  for (const TChaineRessource* c : {&ErreursCalcul_RS_DivisionParZero, &ErreursCalcul_RS_ErreurEtendue})
+    EXPECT_EQ(textes.value(QString::fromLatin1(c->Nom)), QString::fromUtf8(c->Texte));
+  EXPECT_EQ(textes.value(QStringLiteral("ClientHttp_RS_EchecRequeteCode")),
+            QStringLiteral("Échec de la requête http (0x%0:.8x) : %1:s"));
+  EXPECT_TRUE(textes.contains(QStringLiteral("ChangementDeLangue_RS_LocaleModuleDeRessources")));
+  EXPECT_FALSE(textes.contains(QStringLiteral("Test_RS_Salut")));
+}
+
+}  // namespace
