@@ -90,7 +90,8 @@ QString Scientifique(double v, int precision) {
   return (std::signbit(v) && v != 0 ? QStringLiteral("-") : QString()) + s;
 }
 
-QString General(double v, int precision) {
+// `chiffresExposant`: the exponent's least number of digits (3 for %g, none for FloatToStr).
+QString General(double v, int precision, int chiffresExposant) {
   if (!std::isfinite(v)) return NonFini(v);
   if (precision < 1 || precision > 18) precision = 15;
   if (v == 0) return QStringLiteral("0");
@@ -103,7 +104,7 @@ QString General(double v, int precision) {
   if (exp >= precision || std::fabs(v) < 0.00001) {
     s = m.left(1);
     if (m.size() > 1) s += sep + m.mid(1);
-    s += Exposant(exp, false, 3);
+    s += Exposant(exp, false, chiffresExposant);
   } else if (exp >= 0) {
     const int entiers = exp + 1;
     QString digits = m;
@@ -241,7 +242,7 @@ QString Format(const QString& format, std::initializer_list<TArgFormat> argsList
         texte = Nombre(Reel(a, format), precision < 0 ? 2 : precision, false);
         break;
       case 'g':
-        texte = General(Reel(a, format), precision < 0 ? 15 : precision);
+        texte = General(Reel(a, format), precision < 0 ? 15 : precision, 3);
         break;
       case 'n':
         texte = Nombre(Reel(a, format), precision < 0 ? 2 : precision, true);
@@ -269,7 +270,7 @@ QString Format(const QString& format, std::initializer_list<TArgFormat> argsList
 
 QString FloatToStrF_Fixe(double valeur, int decimales) { return Nombre(valeur, decimales, false); }
 
-QString FloatToStr(double valeur) { return General(valeur, 15); }
+QString FloatToStr(double valeur) { return General(valeur, 15, 0); }
 
 QString IntToStr(int64_t valeur) { return QString::number(valeur); }
 

@@ -250,3 +250,17 @@ bool TXMLFormateur::TrierNoeudsFils(TNoeudXML parent, const QString& attribut) {
   }
   return deplace;
 }
+
+void TXMLFormateur::Indenter(TNoeudXML element) {
+  const QList<TNoeudXML> fils = element.Fils();
+  if (fils.isEmpty()) return;
+  for (const TNoeudXML& f : fils)
+    if (f.Type() != TypeNoeudXML::Element && !EstCommentaire(f)) return;
+  const TDocumentXML doc = element.Document();
+  const int d = Indentation(element);
+  for (const TNoeudXML& f : fils) {
+    element.InsererAvant(doc.CreerTexte(Retrait(d + 1)), f);
+    if (f.Type() == TypeNoeudXML::Element) Indenter(f);
+  }
+  element.AjouterFils(doc.CreerTexte(Retrait(d)));
+}

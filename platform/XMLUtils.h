@@ -44,4 +44,7 @@ class TXMLFormateur : public TClasseNonInstanciable {
   static void DeplacerElement(TNoeudXML noeud, int position);
   // Sorts the element children by an attribute, ignoring case; true when anything moved.
   static bool TrierNoeudsFils(TNoeudXML parent, const QString& attribut);
+  // Indents the elements below `element` that hold only elements and
+  // comments; elements with text keep their content as it is.
+  static void Indenter(TNoeudXML element);
 };

@@ -13,9 +13,12 @@
 #include "foundation/VerbesServiceNT.h"
 #include "platform/DictionnaireTraductions.h"
 #include "platform/GestionMessageSimpleQt.h"
+#include "platform/PersistanceParametresApplicatif.h"
 #include "platform/PlateformeLinux.h"
 #include "platform/RedirectionChargeurs.h"
 #include "serialisation/EnregistrementSerialisation.h"
+#include "serialisation/OptionsLibrairies.h"
+#include "serialisation/OptionsProduitKV.h"
 #include "serialisation/Resultat.h"
 
 namespace {
@@ -36,7 +39,8 @@ const char* const Usage =
     "Environnement :\n"
     "  KV_REPERTOIRE_PROGRAMME       dossier des fichiers placés à côté du programme\n"
     "  KV_REPERTOIRE_UNITES_SYSTEMD  dossier des unités systemd (/etc/systemd/system)\n"
-    "  KV_REGISTRE_MACHINE           dossier de la ruche machine du registre (/etc/xdg/Brenmoor)\n";
+    "  KV_REGISTRE_MACHINE           dossier de la ruche machine du registre (/etc/xdg/Brenmoor)\n"
+    "  KV_DONNEES_COMMUNES           dossier des données communes, copies partagées des paramètres (/var/lib)\n";
 
 // The error that gathers others (the verifiables'): a TErreur with them as details.
 TErreurService CreerErreurRegroupeeResultat(const QString& message, const QList<TErreurService>& details) {
@@ -79,6 +83,8 @@ class TApplicationControleur : public TApplicationDBBrenmoor {
     AjouterService<IInformationApplication>(Creer<TInformationApplication>(
         TypeVersion({10, 0, 5, 3}, QStringLiteral("Korvane")), QStringLiteral("Korvane"),
         QStringLiteral("Contrôleur KV"), QStringLiteral("Controleur")));
+    AjouterService<IPersistanceParametresApplicatif>(
+        Creer<TPersistanceParametresApplicatif>(QString(), Creer<TRecuperateurConfiguration>()));
   }
 
   void Demarrer() override {
@@ -91,8 +97,11 @@ class TApplicationControleur : public TApplicationDBBrenmoor {
   }
 
   void Finaliser() override {
-    if (NiveauInitialisation() == 1) TSingletonDictionnaireExtensions::SupprimerExtension(IInformationApplication::IID);
+    const bool dernier = NiveauInitialisation() == 1;
+    if (dernier) TSingletonDictionnaireExtensions::SupprimerExtension(IInformationApplication::IID);
     TApplicationDBBrenmoor::Finaliser();
+    // The settings file's service goes last, once the windows are freed.
+    if (dernier) TSingletonDictionnaireExtensions::SupprimerExtension(IPersistanceParametresApplicatif::IID);
     if (NiveauInitialisation() == 0) RetirerGestionMessageSimple();
   }
 };
@@ -109,6 +118,9 @@ int main(int argc, char* argv[]) {
   EnregistrerClassesSerialisation();
   DefinirCreateurErreurRegroupee(&CreerErreurRegroupeeResultat);
   EnregistrerPlateforme();
+  // The developer switches, honoured in debug builds only.
+  ChargerOptionsLibrairies();
+  InitialiserOptionsDebugKV();
 
   auto* application = Creer<TApplicationControleur>();
   application->EnregistrerInstance();

@@ -85,6 +85,9 @@ TEST(Format, AHugeWidthIsRefused) {
 TEST(Format, NumberHelpers) {
   EXPECT_EQ(FloatToStr(1.0 / 3), "0,333333333333333");
   EXPECT_EQ(FloatToStr(10.0), "10");
+  // Unlike %g, the exponent takes no leading zeros.
+  EXPECT_EQ(FloatToStr(1E20), "1E20");
+  EXPECT_EQ(FloatToStr(-1.5E-7), "-1,5E-7");
   EXPECT_EQ(IntToHex(0xABC, 6), "000ABC");
   EXPECT_EQ(FloatToStrF_Fixe(3.14159, 2), "3,14");
 }

@@ -54,6 +54,13 @@ TEST(XMLFormateur, IndentsWithTabs) {
   EXPECT_EQ(doc.VersOctets(), "<racine><groupe>\r\n\t\t<avant/>\r\n\t\t<a/>\r\n\t\t<b>valeur</b>\r\n\t</groupe></racine>");
 }
 
+TEST(XMLFormateur, IndentsAWholeTreeButNotTexts) {
+  TDocumentXML doc = TDocumentXML::DepuisTexte("<r><a><b x=\"1\"/><!--c--><t> texte </t></a><vide/></r>");
+  TXMLFormateur::Indenter(doc.ElementDocument());
+  EXPECT_EQ(Ecrit(doc.ElementDocument()),
+            "<r>\n\t<a>\n\t\t<b x=\"1\"/>\n\t\t<!--c-->\n\t\t<t> texte </t>\n\t</a>\n\t<vide/>\n</r>");
+}
+
 TEST(XMLFormateur, CommentsAndTitles) {
   TDocumentXML doc = TDocumentXML::DepuisTexte("<r/>");
   TNoeudXML r = doc.ElementDocument();

@@ -1,0 +1,164 @@
+#include "serialisation/SauvegardeurXML.h"
+
+#include <array>
+
+#include "foundation/ChainesRessource.h"
+#include "foundation/ConversionsTexte.h"
+#include "foundation/Format.h"
+#include "platform/Cryptage.h"
+
+RESOURCESTRING(SauvegardeurXML_RS_TagInconnu, "Tag de type inconnu : %s");
+RESOURCESTRING(SauvegardeurXML_RS_TropProfond, "Arborescence de propriétés trop profonde (plus de %d niveaux)");
+
+namespace {
+
+const std::array<const char*, 10> NomsElements = {"Integer", "Cardinal",   "Int64", "Extended", "String",
+                                                  "Boolean", "Proprietes", "Set",   "Blob",     "TDateTime"};
+
+const QString AttributNom = QStringLiteral("nom");
+const QString AttributVal = QStringLiteral("val");
+
+// Line breaks of any kind become CR LF.
+QString SautsCRLF(QString texte) {
+  texte.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  texte.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  texte.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+  return texte;
+}
+
+QString NomLocal(const TNoeudXML& noeud) {
+  const QString nom = noeud.Nom();
+  const qsizetype deuxPoints = nom.indexOf(QLatin1Char(':'));
+  return deuxPoints < 0 ? nom : nom.mid(deuxPoints + 1);
+}
+
+}  // namespace
+
+QString TSauvegardeurXML::NomElement(TypeTypeProp type) { return QString::fromLatin1(NomsElements[size_t(type)]); }
+
+void TSauvegardeurXML::Ecrire(const TProprietes& props) {
+  const TDocumentXML doc = FNode.Document();
+  for (int i = 0; i < props.NbProprietes(); ++i) {
+    QString nom;
+    TypeValeurProp valeur;
+    props.GetPropNumero(i, nom, valeur);
+    TNoeudXML element = FNode.AjouterFils(doc.CreerElement(NomElement(valeur.TypeProp())));
+    QString val;
+    switch (valeur.TypeProp()) {
+      case TypeTypeProp::tvInteger:
+        val = QString::number(valeur.AsInteger());
+        break;
+      case TypeTypeProp::tvCardinal:
+        val = QString::number(valeur.AsCardinal());
+        break;
+      case TypeTypeProp::tvInt64:
+        val = QString::number(valeur.AsInt64());
+        break;
+      case TypeTypeProp::tvExtended:
+        val = FloatToStrPoint(valeur.AsExtended());
+        break;
+      case TypeTypeProp::tvTDateTime:
+        val = FloatToStrPoint(valeur.AsDateTime());
+        break;
+      case TypeTypeProp::tvBoolean:
+        val = valeur.AsBoolean() ? QStringLiteral("-1") : QStringLiteral("0");
+        break;
+      case TypeTypeProp::tvString:
+        element.DefinirTexte(valeur.AsString());
+        break;
+      case TypeTypeProp::tvProprietes:
+        EcrireXML(*valeur.AsProprietes(), element);
+        break;
+      case TypeTypeProp::tvSet: {
+        const TypeByteSet s = valeur.AsSet();
+        element.DefinirTexte(OctetsEnHexa(s.Octets.data(), int(s.Octets.size())));
+        break;
+      }
+      case TypeTypeProp::tvBlob: {
+        const QByteArray b = valeur.AsBlob();
+        element.DefinirTexte(OctetsEnHexa(reinterpret_cast<const uint8_t*>(b.constData()), int(b.size())));
+        break;
+      }
+    }
+    element.DefinirAttribut(AttributNom, nom);
+    if (!val.isEmpty()) element.DefinirAttribut(AttributVal, val);
+  }
+}
+
+int TSauvegardeurXML::Lire(TProprietes& props) {
+  props.Vider();
+  LireNiveau(props, FNode, 0);
+  return 0;
+}
+
+void TSauvegardeurXML::LireNiveau(TProprietes& props, const TNoeudXML& noeud, int profondeur) {
+  for (const TNoeudXML& fils : noeud.Fils()) {
+    if (fils.Type() != TypeNoeudXML::Element) continue;
+    const QString balise = NomLocal(fils);
+    int genre = -1;
+    for (size_t i = 0; i < NomsElements.size(); ++i)
+      if (balise == QLatin1String(NomsElements[i])) genre = int(i);
+    if (genre < 0) throw EExceptionSauvegardeurXML(Format(ChargerChaine(SauvegardeurXML_RS_TagInconnu), {balise}));
+
+    const QString nom = fils.Attribut(AttributNom).value_or(QString());
+    const int niveau = profondeur + 1 + int(nom.count(QLatin1Char('.')));
+    if (niveau > ProfondeurMaxXML)
+      throw EExceptionSauvegardeurXML(Format(ChargerChaine(SauvegardeurXML_RS_TropProfond), {ProfondeurMaxXML}));
+    const QString val = fils.Attribut(AttributVal).value_or(QString());
+
+    switch (TypeTypeProp(genre)) {
+      case TypeTypeProp::tvInteger:
+        props.Ajouter(nom, StrToInt(val));
+        break;
+      case TypeTypeProp::tvCardinal:
+        props.Ajouter(nom, uint32_t(StrToInt64(val)));
+        break;
+      case TypeTypeProp::tvInt64:
+        props.Ajouter(nom, StrToInt64(val));
+        break;
+      case TypeTypeProp::tvExtended:
+        props.Ajouter(nom, StrToFloatPoint(val));
+        break;
+      case TypeTypeProp::tvTDateTime:
+        props.Ajouter(nom, TypeValeurProp::DateTime(double(StrToFloatPoint(val))));
+        break;
+      case TypeTypeProp::tvBoolean:
+        props.Ajouter(nom, StrToBool(val));
+        break;
+      case TypeTypeProp::tvString:
+        props.Ajouter(nom, SautsCRLF(fils.Texte()));
+        break;
+      case TypeTypeProp::tvProprietes: {
+        auto sousArbre = std::make_shared<TProprietes>();
+        props.Ajouter(nom, TypeValeurProp(sousArbre));
+        LireNiveau(*sousArbre, fils, niveau);
+        break;
+      }
+      case TypeTypeProp::tvSet: {
+        TypeByteSet s;
+        HexaVersOctets(fils.Texte().trimmed(), s.Octets.data(), qsizetype(s.Octets.size()));
+        props.Ajouter(nom, s);
+        break;
+      }
+      case TypeTypeProp::tvBlob: {
+        const QString texte = fils.Texte().trimmed();
+        QByteArray octets(texte.size() / 2, '\0');
+        HexaVersOctets(texte, reinterpret_cast<uint8_t*>(octets.data()), octets.size());
+        props.Ajouter(nom, TypeValeurProp::Blob(octets));
+        break;
+      }
+    }
+  }
+}
+
+void TSauvegardeurXML::EcrireXML(const TProprietes& props, const TNoeudXML& noeud) {
+  TSauvegardeurXML(noeud).Ecrire(props);
+}
+
+int TSauvegardeurXML::LireXML(TProprietes& props, const TNoeudXML& noeud) {
+  return TSauvegardeurXML(noeud).Lire(props);
+}
+
+int TSauvegardeurXML::MettreAJourXML(TProprietes& reference, const TNoeudXML& noeud, TProprietes* inconnues) {
+  return TSauvegardeurXML(noeud).MettreAJour(reference, inconnues);
+}
