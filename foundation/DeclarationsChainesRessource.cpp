@@ -3,18 +3,14 @@
 #include <QHash>
 #include <optional>
 
+#include "foundation/ConversionsTexte.h"
 #include "foundation/Exceptions.h"
 
 namespace {
 
 bool DebutIdentifiant(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
 bool SuiteIdentifiant(char c) { return DebutIdentifiant(c) || (c >= '0' && c <= '9'); }
-int Hexa(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
+int Hexa(char c) { return ValeurChiffreHexa(QLatin1Char(c)); }
 
 void AjouterCodePoint(QByteArray& utf8, char32_t code) { utf8 += QString::fromUcs4(&code, 1).toUtf8(); }
 

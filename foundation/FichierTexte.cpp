@@ -2,10 +2,10 @@
 
 #include <QBuffer>
 #include <QFileDevice>
-#include <QSaveFile>
 
 #include "foundation/ChainesRessource.h"
 #include "foundation/Exceptions.h"
+#include "foundation/FichierAtomique.h"
 #include "foundation/Format.h"
 #include "foundation/OutilsChaines.h"
 
@@ -109,9 +109,11 @@ int64_t TFichierTexte::LireContenu(QString& texte, const PEncodage& defaut, PEnc
 int64_t TFichierTexte::EcrireContenu(const QString& contenu, const PEncodage& encodage) {
   if (isOpen()) return EcrireContenuFlux(*this, contenu, encodage);
   const QByteArray octets = OctetsAEcrire(contenu, encodage);
-  QSaveFile fichier(fileName());
-  if (!fichier.open(QIODevice::WriteOnly) || fichier.write(octets) != octets.size() || !fichier.commit())
-    ErreurEcriture(fileName(), fichier.errorString());
+  try {
+    EcrireFichierAtomique(fileName(), octets);
+  } catch (const EInOutError& e) {
+    ErreurEcriture(fileName(), e.Message());
+  }
   return octets.size();
 }
 

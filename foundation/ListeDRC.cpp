@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/ChainesRessource.h"
+#include "foundation/ConversionsTexte.h"
 #include "foundation/Exceptions.h"
 #include "foundation/Format.h"
 #include "foundation/RetoursLigne.h"
@@ -31,14 +32,6 @@ QByteArray EchapperTexte(const QString& texte) {
       out += "\\x" + QByteArray::number(u, 16).rightJustified(4, '0').toUpper();
   }
   return out;
-}
-
-int ValeurHexa(QChar c) {
-  const char16_t u = c.unicode();
-  if (u >= '0' && u <= '9') return u - '0';
-  if (u >= 'a' && u <= 'f') return u - 'a' + 10;
-  if (u >= 'A' && u <= 'F') return u - 'A' + 10;
-  return -1;
 }
 
 // The five digits of an identifier, or -1.
@@ -103,10 +96,10 @@ QString DecoderTexteDRC(const QString& texte, qsizetype debut, qsizetype* fin) {
       out += u'\r';
     else if (suivant == u'n')
       out += u'\n';
-    else if (suivant == u'x' && i + 4 < texte.size() && ValeurHexa(texte[i + 1]) >= 0 &&
-             ValeurHexa(texte[i + 2]) >= 0 && ValeurHexa(texte[i + 3]) >= 0 && ValeurHexa(texte[i + 4]) >= 0) {
+    else if (suivant == u'x' && i + 4 < texte.size() && ValeurChiffreHexa(texte[i + 1]) >= 0 &&
+             ValeurChiffreHexa(texte[i + 2]) >= 0 && ValeurChiffreHexa(texte[i + 3]) >= 0 && ValeurChiffreHexa(texte[i + 4]) >= 0) {
       int code = 0;
-      for (int k = 1; k <= 4; ++k) code = code * 16 + ValeurHexa(texte[i + k]);
+      for (int k = 1; k <= 4; ++k) code = code * 16 + ValeurChiffreHexa(texte[i + k]);
       out += QChar(char16_t(code));
       i += 4;
     } else {

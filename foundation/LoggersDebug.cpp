@@ -1,8 +1,9 @@
 #include "foundation/LoggersDebug.h"
 
 #include <QDebug>
-#include <QSaveFile>
 
+#include "foundation/Exceptions.h"
+#include "foundation/FichierAtomique.h"
 #include "foundation/ObjetInterfacable.h"
 
 TLogger::TLogger(std::unique_ptr<TTextStorage> storage) : FStorage(std::move(storage)) {}
@@ -66,11 +67,13 @@ TBaseDbgLogger::TBaseDbgLogger() : TLogger(std::make_unique<TDbgStorage>()) {
 }
 
 bool TBaseDbgLogger::Dump(const QString& aFileName) {
-  const QByteArray contenu = FDbgStorage->Contenu();
-  QSaveFile fichier(aFileName);
-  if (fichier.open(QIODevice::WriteOnly) && fichier.write(contenu) == contenu.size() && fichier.commit()) return true;
-  qDebug().noquote() << QStringLiteral("Debug Logger : save to file failed");
-  return false;
+  try {
+    EcrireFichierAtomique(aFileName, FDbgStorage->Contenu());
+    return true;
+  } catch (const EInOutError&) {
+    qDebug().noquote() << QStringLiteral("Debug Logger : save to file failed");
+    return false;
+  }
 }
 
 void TBaseDbgLogger::Silent() { FDbgStorage->SetEcho(std::make_unique<TNilStorage>()); }

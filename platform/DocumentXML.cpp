@@ -15,7 +15,7 @@
 
 #include "foundation/ChainesRessource.h"
 #include "foundation/Format.h"
-#include "platform/FichierAtomique.h"
+#include "foundation/FichierAtomique.h"
 
 RESOURCESTRING(DocumentXML_RS_Analyse, "Erreur XML ligne %d, colonne %d : %s");
 RESOURCESTRING(DocumentXML_RS_AnalyseSansPosition, "Erreur XML : %s");

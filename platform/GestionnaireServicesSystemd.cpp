@@ -5,7 +5,7 @@
 #include <QProcess>
 
 #include "foundation/Exceptions.h"
-#include "platform/FichierAtomique.h"
+#include "foundation/FichierAtomique.h"
 #include "platform/UniteSystemd.h"
 
 namespace {

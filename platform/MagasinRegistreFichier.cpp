@@ -12,7 +12,7 @@
 
 #include "foundation/Exceptions.h"
 #include "platform/ArbreRegistre.h"
-#include "platform/FichierAtomique.h"
+#include "foundation/FichierAtomique.h"
 #include "platform/FormatRegistreXml.h"
 #include "platform/VerrouFichier.h"
 

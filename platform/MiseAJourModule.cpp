@@ -6,7 +6,7 @@
 #include "foundation/Encodages.h"
 #include "foundation/Traceur.h"
 #include "platform/ClientHttp.h"
-#include "platform/FichierAtomique.h"
+#include "foundation/FichierAtomique.h"
 #include "platform/Hachage.h"
 #include "platform/ModulesCharges.h"
 #include "platform/UrlDecomposee.h"

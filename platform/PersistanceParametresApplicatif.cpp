@@ -13,7 +13,7 @@
 #include "foundation/InformationApplication.h"
 #include "foundation/RepertoireProgramme.h"
 #include "foundation/Repertoires.h"
-#include "platform/FichierAtomique.h"
+#include "foundation/FichierAtomique.h"
 
 RESOURCESTRING(PersistanceParametres_RS_ErreurLecture, "Erreur Lecture Fichier XML");
 RESOURCESTRING(PersistanceParametres_RS_RootInvalide, "root invalide");

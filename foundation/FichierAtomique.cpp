@@ -1,4 +1,4 @@
-#include "platform/FichierAtomique.h"
+#include "foundation/FichierAtomique.h"
 
 #include <QDir>
 #include <QFile>
