@@ -1,10 +1,13 @@
 # kv_add_library(<name> [DEPS <targets>...])
-#   One library per folder: every .cpp of the folder (tests/ excluded).
+#   One library per folder: every .cpp of the folder and its concern
+#   sub-folders (tests/, outils/, fuzz/ and main/ excluded).
 #   A folder with no source yet becomes an interface library.
 function(kv_add_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  list(FILTER sources EXCLUDE REGEX "/(tests|outils|fuzz|main)/")
+  list(FILTER headers EXCLUDE REGEX "/(tests|outils|fuzz|main)/")
   if(sources)
     add_library(${name} STATIC ${sources} ${headers})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})

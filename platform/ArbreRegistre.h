@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <vector>
 
-#include "foundation/MagasinRegistre.h"
+#include "foundation/registre/MagasinRegistre.h"
 
 struct TValeurNommee {
   QString Nom;

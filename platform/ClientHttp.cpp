@@ -7,8 +7,8 @@
 #include <QList>
 #include <mutex>
 
-#include "foundation/ChainesRessource.h"
-#include "foundation/RepertoireProgramme.h"
+#include "foundation/noyau/ChainesRessource.h"
+#include "foundation/fichiers/RepertoireProgramme.h"
 #include "platform/SessionHttp.h"
 
 RESOURCESTRING(ClientHttp_RS_IdentifiantsEnClair,

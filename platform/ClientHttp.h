@@ -31,8 +31,8 @@
 #include <memory>
 #include <mutex>
 
-#include "foundation/AttenteRetourAsynchrone.h"
-#include "foundation/ClassesFinalisables.h"
+#include "foundation/application/AttenteRetourAsynchrone.h"
+#include "foundation/noyau/ClassesFinalisables.h"
 #include "platform/ExceptionHttp.h"
 
 class TSessionHttp;

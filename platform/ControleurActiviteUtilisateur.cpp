@@ -6,8 +6,8 @@
 #include <QTimer>
 #include <limits>
 
-#include "foundation/ConversionsTexte.h"
-#include "foundation/DateTime.h"
+#include "foundation/texte/ConversionsTexte.h"
+#include "foundation/dates/DateTime.h"
 #include "platform/XMLUtils.h"
 
 namespace {

@@ -16,8 +16,8 @@
 #include <QPoint>
 #include <memory>
 
-#include "foundation/Horloge.h"
-#include "foundation/ObjetInterfacable.h"
+#include "foundation/dates/Horloge.h"
+#include "foundation/noyau/ObjetInterfacable.h"
 #include "platform/PersistanceParametresApplicatif.h"
 
 class QEvent;

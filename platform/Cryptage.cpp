@@ -6,11 +6,11 @@
 #include <optional>
 #include <vector>
 
-#include "foundation/Casse.h"
-#include "foundation/ChainesRessource.h"
-#include "foundation/Comparaisons.h"
-#include "foundation/Encodages.h"
-#include "foundation/Exceptions.h"
+#include "foundation/texte/Casse.h"
+#include "foundation/noyau/ChainesRessource.h"
+#include "foundation/reflexion/Comparaisons.h"
+#include "foundation/texte/Encodages.h"
+#include "foundation/noyau/Exceptions.h"
 #include "platform/CryptographieMS.h"
 
 RESOURCESTRING(Cryptage_RS_TaillePaire, "La mémoire tampon de cryptage doit être de taille paire");

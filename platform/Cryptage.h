@@ -16,7 +16,7 @@
 #include <array>
 #include <cstdint>
 
-#include "foundation/ServicesTypes.h"
+#include "foundation/reflexion/ServicesTypes.h"
 
 // The four initial words of the two generators.
 using TypeMateriauCleCryptage = std::array<uint16_t, 4>;

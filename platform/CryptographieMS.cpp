@@ -4,8 +4,8 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
-#include "foundation/ChainesRessource.h"
-#include "foundation/Format.h"
+#include "foundation/noyau/ChainesRessource.h"
+#include "foundation/dates/Format.h"
 
 RESOURCESTRING(CryptographieMS_RS_Fournisseur, "Le fournisseur cryptographique \"%s\" n'a pas pu être chargé.");
 RESOURCESTRING(CryptographieMS_RS_Echec, "Échec de l'opération de chiffrement (0x%0:.8x) : %1:s");

@@ -15,8 +15,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "foundation/ClassesFinalisables.h"
-#include "foundation/Exceptions.h"
+#include "foundation/noyau/ClassesFinalisables.h"
+#include "foundation/noyau/Exceptions.h"
 
 class EExceptionCryptographie : public TExceptionDerivee<EExceptionCryptographie, Exception> {
  public:

@@ -13,9 +13,9 @@
 #include <mutex>
 #include <unordered_set>
 
-#include "foundation/ChainesRessource.h"
-#include "foundation/Format.h"
-#include "foundation/FichierAtomique.h"
+#include "foundation/noyau/ChainesRessource.h"
+#include "foundation/dates/Format.h"
+#include "foundation/fichiers/FichierAtomique.h"
 
 RESOURCESTRING(DocumentXML_RS_Analyse, "Erreur XML ligne %d, colonne %d : %s");
 RESOURCESTRING(DocumentXML_RS_AnalyseSansPosition, "Erreur XML : %s");

@@ -27,7 +27,7 @@
 #include <memory>
 #include <optional>
 
-#include "foundation/Exceptions.h"
+#include "foundation/noyau/Exceptions.h"
 
 struct _xmlNode;
 

@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "foundation/ObjetInterfacable.h"
-#include "foundation/Progression.h"
+#include "foundation/noyau/ObjetInterfacable.h"
+#include "foundation/noyau/Progression.h"
 
 class QProgressDialog;
 

@@ -4,7 +4,7 @@
 // windows and the tool tips before the forms go, and shows plain message
 // boxes (to the standard error where nobody can answer one). Main thread only.
 
-#include "foundation/EnvironnementGraphique.h"
+#include "foundation/application/EnvironnementGraphique.h"
 
 class TEnvironnementGraphiqueQt : public IEnvironnementGraphique {
  public:

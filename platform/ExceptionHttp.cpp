@@ -1,7 +1,7 @@
 #include "platform/ExceptionHttp.h"
 
-#include "foundation/ChainesRessource.h"
-#include "foundation/Format.h"
+#include "foundation/noyau/ChainesRessource.h"
+#include "foundation/dates/Format.h"
 
 RESOURCESTRING(ClientHttp_RS_EchecRequete, "Échec de la requête http");
 RESOURCESTRING(ClientHttp_RS_EchecRequeteCode, "Échec de la requête http (0x%0:.8x) : %1:s");

@@ -13,7 +13,7 @@
 #include <QString>
 #include <cstdint>
 
-#include "foundation/Exceptions.h"
+#include "foundation/noyau/Exceptions.h"
 
 namespace CodesWinHttp {
 inline constexpr uint32_t Aucun = 0;

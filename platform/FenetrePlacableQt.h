@@ -1,6 +1,6 @@
 #pragma once
 // A Qt top-level widget seen by the window-placement rules
-// (foundation/PlacementFenetre.h). Positions are those of the widget's
+// (foundation/registre/PlacementFenetre.h). Positions are those of the widget's
 // geometry (its client area) in desktop coordinates; the desktop is the
 // rectangle around every screen. The widgets are watched (QPointer): once one
 // is gone the adapter reads nothing and applies nothing. Main thread only.
@@ -9,7 +9,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "foundation/PlacementFenetre.h"
+#include "foundation/registre/PlacementFenetre.h"
 
 class TFenetrePlacableQt final : public IFenetrePlacable {
  public:

@@ -23,7 +23,7 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
-#include "foundation/Encodages.h"
+#include "foundation/texte/Encodages.h"
 
 namespace {
 

@@ -13,5 +13,5 @@ inline constexpr int64_t TailleMaxFichierRuche = int64_t(64) << 20;
 
 QByteArray EcrireRucheXml(const TCleRegistre& racine, TypeRuche ruche);
 // False, with the reason, when the bytes are not a hive of this format
-// within the limits of foundation/MagasinRegistre.h; `racine` is then unchanged.
+// within the limits of foundation/registre/MagasinRegistre.h; `racine` is then unchanged.
 bool LireRucheXml(const QByteArray& octets, TCleRegistre& racine, QString& raison);

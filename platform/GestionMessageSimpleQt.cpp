@@ -6,8 +6,8 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "foundation/DictionnaireExtensions.h"
-#include "foundation/ThreadPrincipal.h"
+#include "foundation/noyau/DictionnaireExtensions.h"
+#include "foundation/noyau/ThreadPrincipal.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 
 #include <QMessageBox>
 
-#include "foundation/MessageSimple.h"
+#include "foundation/application/MessageSimple.h"
 
 class TGestionMessageSimpleQt : public TImplemente<TObjetInterfacable, IGestionMessageSimple> {
  public:

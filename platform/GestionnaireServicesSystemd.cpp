@@ -4,8 +4,8 @@
 #include <QFile>
 #include <QProcess>
 
-#include "foundation/Exceptions.h"
-#include "foundation/FichierAtomique.h"
+#include "foundation/noyau/Exceptions.h"
+#include "foundation/fichiers/FichierAtomique.h"
 #include "platform/UniteSystemd.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "foundation/GestionnaireServicesNT.h"
+#include "foundation/application/GestionnaireServicesNT.h"
 
 inline constexpr const char* VariableRepertoireUnitesSystemd = "KV_REPERTOIRE_UNITES_SYSTEMD";
 

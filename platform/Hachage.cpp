@@ -4,9 +4,9 @@
 #include <openssl/err.h>
 #include <openssl/evp.h>
 
-#include "foundation/ChainesRessource.h"
-#include "foundation/Exceptions.h"
-#include "foundation/Format.h"
+#include "foundation/noyau/ChainesRessource.h"
+#include "foundation/noyau/Exceptions.h"
+#include "foundation/dates/Format.h"
 #include "platform/CryptographieMS.h"
 
 RESOURCESTRING(Hachage_RS_Taille, "La valeur de hachage n'a pas la taille attendue");

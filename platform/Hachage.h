@@ -7,7 +7,7 @@
 #include <QIODevice>
 #include <QString>
 
-#include "foundation/Guid.h"
+#include "foundation/noyau/Guid.h"
 
 using TypeValeurHachage = TGUID;
 

@@ -7,7 +7,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include "foundation/DateTime.h"
+#include "foundation/dates/DateTime.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <QMap>
 #include <QString>
 
-#include "foundation/JournalEvenements.h"
+#include "foundation/journal/JournalEvenements.h"
 
 class TEventLogger {
  public:

@@ -10,9 +10,9 @@
 #include <QtGlobal>
 #include <cerrno>
 
-#include "foundation/Exceptions.h"
+#include "foundation/noyau/Exceptions.h"
 #include "platform/ArbreRegistre.h"
-#include "foundation/FichierAtomique.h"
+#include "foundation/fichiers/FichierAtomique.h"
 #include "platform/FormatRegistreXml.h"
 #include "platform/VerrouFichier.h"
 

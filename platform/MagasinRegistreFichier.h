@@ -21,7 +21,7 @@
 #include <memory>
 #include <mutex>
 
-#include "foundation/MagasinRegistre.h"
+#include "foundation/registre/MagasinRegistre.h"
 
 class TMagasinRegistreFichier final : public IMagasinRegistre {
  public:

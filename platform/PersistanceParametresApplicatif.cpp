@@ -6,14 +6,14 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "foundation/ChainesRessource.h"
-#include "foundation/ConversionsTexte.h"
-#include "foundation/FichierDefectueux.h"
-#include "foundation/Format.h"
-#include "foundation/InformationApplication.h"
-#include "foundation/RepertoireProgramme.h"
-#include "foundation/Repertoires.h"
-#include "foundation/FichierAtomique.h"
+#include "foundation/noyau/ChainesRessource.h"
+#include "foundation/texte/ConversionsTexte.h"
+#include "foundation/journal/FichierDefectueux.h"
+#include "foundation/dates/Format.h"
+#include "foundation/application/InformationApplication.h"
+#include "foundation/fichiers/RepertoireProgramme.h"
+#include "foundation/fichiers/Repertoires.h"
+#include "foundation/fichiers/FichierAtomique.h"
 
 RESOURCESTRING(PersistanceParametres_RS_ErreurLecture, "Erreur Lecture Fichier XML");
 RESOURCESTRING(PersistanceParametres_RS_RootInvalide, "root invalide");

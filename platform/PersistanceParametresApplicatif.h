@@ -23,7 +23,7 @@
 
 #include <QString>
 
-#include "foundation/ObjetInterfacable.h"
+#include "foundation/noyau/ObjetInterfacable.h"
 #include "platform/DocumentXML.h"
 
 struct IRecuperateurConfiguration : IInterface {

@@ -14,7 +14,7 @@
 #include <functional>
 #include <memory>
 
-#include "foundation/ServiceNT.h"
+#include "foundation/application/ServiceNT.h"
 
 class QSocketNotifier;
 

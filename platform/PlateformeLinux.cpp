@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "foundation/ApplicationQtProtegee.h"
-#include "foundation/EnvironnementGraphique.h"
-#include "foundation/GestionnaireServicesNT.h"
-#include "foundation/ServiceNT.h"
+#include "foundation/application/ApplicationQtProtegee.h"
+#include "foundation/application/EnvironnementGraphique.h"
+#include "foundation/application/GestionnaireServicesNT.h"
+#include "foundation/application/ServiceNT.h"
 #include "platform/EnvironnementGraphiqueQt.h"
 #include "platform/GestionnaireServicesSystemd.h"
 #include "platform/MagasinRegistreFichier.h"

@@ -1,8 +1,8 @@
 #include "platform/UniteSystemd.h"
 
-#include "foundation/ChainesRessource.h"
-#include "foundation/Exceptions.h"
-#include "foundation/Format.h"
+#include "foundation/noyau/ChainesRessource.h"
+#include "foundation/noyau/Exceptions.h"
+#include "foundation/dates/Format.h"
 
 RESOURCESTRING(UniteSystemd_RS_TexteInvalide,
                "Le texte \"%s\" ne peut pas être écrit dans la définition du service (caractère de contrôle ou "

@@ -1,6 +1,6 @@
 #include "platform/UrlDecomposee.h"
 
-#include "foundation/Encodages.h"
+#include "foundation/texte/Encodages.h"
 #include "platform/ExceptionHttp.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "platform/XMLUtils.h"
 
-#include "foundation/Comparaisons.h"
+#include "foundation/reflexion/Comparaisons.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <optional>
 
-#include "foundation/ClassesFinalisables.h"
+#include "foundation/noyau/ClassesFinalisables.h"
 #include "platform/DocumentXML.h"
 
 QList<TNoeudXML> SelectionnerNoeuds(const TNoeudXML& noeud, const QString& chemin);

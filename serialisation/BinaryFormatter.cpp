@@ -6,8 +6,8 @@
 #include <bit>
 #include <cstring>
 
-#include "foundation/CodageOctets.h"
-#include "foundation/Format.h"
+#include "foundation/reflexion/CodageOctets.h"
+#include "foundation/dates/Format.h"
 #include "serialisation/TextesSerialisation.h"
 
 namespace {

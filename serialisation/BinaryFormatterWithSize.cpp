@@ -1,7 +1,7 @@
 #include "serialisation/BinaryFormatterWithSize.h"
 
-#include "foundation/CodageOctets.h"
-#include "foundation/Format.h"
+#include "foundation/reflexion/CodageOctets.h"
+#include "foundation/dates/Format.h"
 #include "serialisation/TextesSerialisation.h"
 
 TBinaryFormatterWithSize::~TBinaryFormatterWithSize() = default;

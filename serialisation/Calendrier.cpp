@@ -3,11 +3,11 @@
 #include <QStringList>
 #include <cmath>
 
-#include "foundation/ChainesRessource.h"
-#include "foundation/Exceptions.h"
-#include "foundation/Format.h"
-#include "foundation/Horloge.h"
-#include "foundation/ParametresRegionaux.h"
+#include "foundation/noyau/ChainesRessource.h"
+#include "foundation/noyau/Exceptions.h"
+#include "foundation/dates/Format.h"
+#include "foundation/dates/Horloge.h"
+#include "foundation/dates/ParametresRegionaux.h"
 
 RESOURCESTRING(Calendrier_RS_EntierInvalide, "'%s' n'est pas une valeur entière valide");
 

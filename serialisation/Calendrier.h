@@ -8,8 +8,8 @@
 #include <QString>
 #include <cstdint>
 
-#include "foundation/ClassesFinalisables.h"
-#include "foundation/DateTime.h"
+#include "foundation/noyau/ClassesFinalisables.h"
+#include "foundation/dates/DateTime.h"
 
 using TypeNombreJours = int;  // 1..31
 using TypeNombreMois = int;   // 1..13

@@ -8,8 +8,8 @@
 // (while the entry has no instanciator), runs the class's DeclarerMetaInfo.
 // It takes the meta-information lock.
 
-#include "foundation/Interface.h"
-#include "foundation/MetaClasse.h"
+#include "foundation/noyau/Interface.h"
+#include "foundation/reflexion/MetaClasse.h"
 #include "serialisation/MetaInfo.h"
 
 class TMetaClasseSerialisable : public TMetaClasse {

@@ -1,8 +1,8 @@
 #include "serialisation/ConversionChaine.h"
 
-#include "foundation/ChainesRessource.h"
-#include "foundation/Exceptions.h"
-#include "foundation/Format.h"
+#include "foundation/noyau/ChainesRessource.h"
+#include "foundation/noyau/Exceptions.h"
+#include "foundation/dates/Format.h"
 
 RESOURCESTRING(ConversionChaine_RS_Couleur, "'%s' n'est pas une couleur valide");
 

@@ -6,8 +6,8 @@
 #include <QString>
 #include <cstdint>
 
-#include "foundation/ClassesFinalisables.h"
-#include "foundation/DateTime.h"
+#include "foundation/noyau/ClassesFinalisables.h"
+#include "foundation/dates/DateTime.h"
 #include "serialisation/Domaine.h"
 
 enum class TAlignment { taLeftJustify, taRightJustify, taCenter };

@@ -2,8 +2,8 @@
 
 #include <bit>
 
-#include "foundation/ChainesRessource.h"
-#include "foundation/FormatterTypesSimples.h"
+#include "foundation/noyau/ChainesRessource.h"
+#include "foundation/reflexion/FormatterTypesSimples.h"
 #include "serialisation/Calendrier.h"
 
 RESOURCESTRING(Domaine_RS_Semaine, "semaine");

@@ -15,9 +15,9 @@
 #include <array>
 #include <cstdint>
 
-#include "foundation/ClassesFinalisables.h"
-#include "foundation/DateTime.h"
-#include "foundation/ServicesTypes.h"
+#include "foundation/noyau/ClassesFinalisables.h"
+#include "foundation/dates/DateTime.h"
+#include "foundation/reflexion/ServicesTypes.h"
 
 struct TypeDomaine {
   std::array<uint8_t, 7> FSemaines{};

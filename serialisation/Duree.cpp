@@ -4,10 +4,10 @@
 #include <cstring>
 #include <limits>
 
-#include "foundation/ChainesRessource.h"
-#include "foundation/Comparaisons.h"
-#include "foundation/Exceptions.h"
-#include "foundation/MethodesMathematique.h"
+#include "foundation/noyau/ChainesRessource.h"
+#include "foundation/reflexion/Comparaisons.h"
+#include "foundation/noyau/Exceptions.h"
+#include "foundation/conteneurs/MethodesMathematique.h"
 
 TypeDuree TypeDuree::NaN() { return std::numeric_limits<double>::quiet_NaN(); }
 

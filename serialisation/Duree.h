@@ -7,9 +7,9 @@
 #include <QString>
 #include <cstdint>
 
-#include "foundation/DateTime.h"
-#include "foundation/InfosTypes.h"
-#include "foundation/ServicesTypes.h"
+#include "foundation/dates/DateTime.h"
+#include "foundation/reflexion/InfosTypes.h"
+#include "foundation/reflexion/ServicesTypes.h"
 #include "serialisation/Resultat.h"
 
 struct TypeDuree {

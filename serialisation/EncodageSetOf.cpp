@@ -1,7 +1,7 @@
 #include "serialisation/EncodageSetOf.h"
 
-#include "foundation/ConversionsTexte.h"
-#include "foundation/OutilsChaines.h"
+#include "foundation/texte/ConversionsTexte.h"
+#include "foundation/texte/OutilsChaines.h"
 
 namespace {
 

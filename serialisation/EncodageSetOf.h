@@ -13,7 +13,7 @@
 
 #include <QString>
 
-#include "foundation/ClassesFinalisables.h"
+#include "foundation/noyau/ClassesFinalisables.h"
 #include "serialisation/Proprietes.h"
 
 class TEncodageSetOf : public TClasseNonInstanciable {

@@ -20,7 +20,7 @@
 #include <memory>
 #include <type_traits>
 
-#include "foundation/Exceptions.h"
+#include "foundation/noyau/Exceptions.h"
 #include "serialisation/ClasseSerialisable.h"
 #include "serialisation/Formatter.h"
 

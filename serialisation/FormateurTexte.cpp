@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "foundation/DateTime.h"
-#include "foundation/Format.h"
+#include "foundation/dates/DateTime.h"
+#include "foundation/dates/Format.h"
 #include "serialisation/TextesSerialisation.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "serialisation/FormatsSerialisation.h"
 
-#include "foundation/Exceptions.h"
+#include "foundation/noyau/Exceptions.h"
 #include "serialisation/MetaInfo.h"
 #include "serialisation/TextesSerialisation.h"
 

@@ -16,8 +16,8 @@
 // The two older command-file formats refuse to write.
 // Immutable: usable from any thread.
 
-#include "foundation/Interface.h"
-#include "foundation/MetaClasse.h"
+#include "foundation/noyau/Interface.h"
+#include "foundation/reflexion/MetaClasse.h"
 
 struct IFormatter;
 class TCustomFormatSerialisation;

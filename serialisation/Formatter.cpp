@@ -2,7 +2,7 @@
 
 #include <QBuffer>
 
-#include "foundation/Format.h"
+#include "foundation/dates/Format.h"
 #include "serialisation/ExceptionSerialisable.h"
 #include "serialisation/TextesSerialisation.h"
 

@@ -21,12 +21,12 @@
 #include <QString>
 #include <cstdint>
 
-#include "foundation/Encodages.h"
-#include "foundation/ExceptionsFlux.h"
-#include "foundation/FormatterTypesSimples.h"
-#include "foundation/InfosTypes.h"
-#include "foundation/ObjetInterfacable.h"
-#include "foundation/ObjetPossede.h"
+#include "foundation/texte/Encodages.h"
+#include "foundation/noyau/ExceptionsFlux.h"
+#include "foundation/reflexion/FormatterTypesSimples.h"
+#include "foundation/reflexion/InfosTypes.h"
+#include "foundation/noyau/ObjetInterfacable.h"
+#include "foundation/noyau/ObjetPossede.h"
 #include "serialisation/FormatsSerialisation.h"
 #include "serialisation/MetaInfo.h"
 

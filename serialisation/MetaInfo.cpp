@@ -2,7 +2,7 @@
 
 #include <QUuid>
 
-#include "foundation/SectionCritiquePartagee.h"
+#include "foundation/noyau/SectionCritiquePartagee.h"
 
 namespace {
 

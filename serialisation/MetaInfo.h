@@ -21,9 +21,9 @@
 #include <QStringList>
 #include <memory>
 
-#include "foundation/ClassesFinalisables.h"
-#include "foundation/MetaClasse.h"
-#include "foundation/ObjetInterfacable.h"
+#include "foundation/noyau/ClassesFinalisables.h"
+#include "foundation/reflexion/MetaClasse.h"
+#include "foundation/noyau/ObjetInterfacable.h"
 
 struct IMetaInfoClasse;
 

@@ -23,7 +23,7 @@
 
 #include <type_traits>
 
-#include "foundation/ObjetInterfacable.h"
+#include "foundation/noyau/ObjetInterfacable.h"
 #include "serialisation/ClasseSerialisable.h"
 #include "serialisation/Formatter.h"
 

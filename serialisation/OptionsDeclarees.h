@@ -25,7 +25,7 @@
 #include <memory>
 #include <type_traits>
 
-#include "foundation/InfosTypes.h"
+#include "foundation/reflexion/InfosTypes.h"
 #include "serialisation/OptionsWrapper.h"
 
 struct TypeInfoOpt {

@@ -22,9 +22,9 @@
 #include <QWidget>
 #include <optional>
 
-#include "foundation/InfosTypes.h"
-#include "foundation/ListesValeurs.h"
-#include "foundation/ObjetInterfacable.h"
+#include "foundation/reflexion/InfosTypes.h"
+#include "foundation/conteneurs/ListesValeurs.h"
+#include "foundation/noyau/ObjetInterfacable.h"
 #include "serialisation/Proprietes.h"
 
 // mlInitWrapper: the variables and the defaults go into the trees and the

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "foundation/ChainesRessource.h"
-#include "foundation/Comparaisons.h"
-#include "foundation/Format.h"
+#include "foundation/noyau/ChainesRessource.h"
+#include "foundation/reflexion/Comparaisons.h"
+#include "foundation/dates/Format.h"
 
 RESOURCESTRING(Proprietes_RS_TypeMismatch, "Type mismatch : %d attendu %d trouvé");
 RESOURCESTRING(Proprietes_RS_ProprieteNonTrouvee, "Propriété non trouvée : %s");

@@ -26,8 +26,8 @@
 #include <type_traits>
 #include <variant>
 
-#include "foundation/DateTime.h"
-#include "foundation/Exceptions.h"
+#include "foundation/dates/DateTime.h"
+#include "foundation/noyau/Exceptions.h"
 
 class QIODevice;
 class TProprietes;

@@ -1,6 +1,6 @@
 #include "serialisation/Resultat.h"
 
-#include "foundation/ExceptionsTranstypage.h"
+#include "foundation/noyau/ExceptionsTranstypage.h"
 #include "serialisation/TextesSerialisation.h"
 
 namespace {

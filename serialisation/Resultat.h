@@ -20,7 +20,7 @@
 #include <QString>
 #include <initializer_list>
 
-#include "foundation/Format.h"
+#include "foundation/dates/Format.h"
 #include "serialisation/ExceptionSerialisable.h"
 #include "serialisation/ObjetSerialisable.h"
 

@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "foundation/ChainesRessource.h"
-#include "foundation/ConversionsTexte.h"
-#include "foundation/Format.h"
+#include "foundation/noyau/ChainesRessource.h"
+#include "foundation/texte/ConversionsTexte.h"
+#include "foundation/dates/Format.h"
 #include "platform/Cryptage.h"
 
 RESOURCESTRING(SauvegardeurXML_RS_TagInconnu, "Tag de type inconnu : %s");

@@ -1,7 +1,7 @@
 #pragma once
 // The user-visible texts of the serialisation library (resource strings).
 
-#include "foundation/ChainesRessource.h"
+#include "foundation/noyau/ChainesRessource.h"
 
 RESOURCESTRING(Formatter_RS_ErreurLecture, "Erreur de lecture du flux");
 RESOURCESTRING(Formatter_RS_ErreurEcriture, "Erreur d'écriture dans le flux");

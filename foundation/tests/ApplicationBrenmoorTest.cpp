@@ -10,20 +10,20 @@
 #include <stdexcept>
 #include <thread>
 
-#include "foundation/ApplicationBrenmoor.h"
-#include "foundation/ApplicationQtProtegee.h"
-#include "foundation/DictionnaireExtensions.h"
-#include "foundation/EnvironnementGraphique.h"
-#include "foundation/Exceptions.h"
-#include "foundation/InformationApplication.h"
-#include "foundation/LigneDeCommande.h"
-#include "foundation/MessageQuitter.h"
-#include "foundation/MessageSimple.h"
+#include "foundation/application/ApplicationBrenmoor.h"
+#include "foundation/application/ApplicationQtProtegee.h"
+#include "foundation/noyau/DictionnaireExtensions.h"
+#include "foundation/application/EnvironnementGraphique.h"
+#include "foundation/noyau/Exceptions.h"
+#include "foundation/application/InformationApplication.h"
+#include "foundation/application/LigneDeCommande.h"
+#include "foundation/application/MessageQuitter.h"
+#include "foundation/application/MessageSimple.h"
 #include "foundation/tests/OutilsEssais.h"
-#include "foundation/RepertoireProgramme.h"
-#include "foundation/ServiceNT.h"
-#include "foundation/ServicesApplication.h"
-#include "foundation/Verifiables.h"
+#include "foundation/fichiers/RepertoireProgramme.h"
+#include "foundation/application/ServiceNT.h"
+#include "foundation/application/ServicesApplication.h"
+#include "foundation/application/Verifiables.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "foundation/Associations.h"
+#include "foundation/conteneurs/Associations.h"
 
 namespace {
 

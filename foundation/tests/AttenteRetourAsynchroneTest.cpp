@@ -1,4 +1,4 @@
-#include "foundation/AttenteRetourAsynchrone.h"
+#include "foundation/application/AttenteRetourAsynchrone.h"
 
 #include <QCoreApplication>
 #include <QTimer>

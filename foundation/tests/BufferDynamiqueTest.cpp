@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "foundation/BufferDynamique.h"
+#include "foundation/conteneurs/BufferDynamique.h"
 
 namespace {
 

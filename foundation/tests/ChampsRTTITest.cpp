@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/ChampsRTTI.h"
+#include "foundation/reflexion/ChampsRTTI.h"
 #include "RecordsEssai.h"
 
 namespace {

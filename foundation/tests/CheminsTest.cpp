@@ -2,7 +2,7 @@
 
 #include <QDir>
 
-#include "foundation/Chemins.h"
+#include "foundation/fichiers/Chemins.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <stdexcept>
 
-#include "foundation/ClassesFinalisables.h"
+#include "foundation/noyau/ClassesFinalisables.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "foundation/ConversionsTexte.h"
-#include "foundation/Exceptions.h"
+#include "foundation/texte/ConversionsTexte.h"
+#include "foundation/noyau/Exceptions.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "foundation/DateTime.h"
-#include "foundation/Exceptions.h"
-#include "foundation/Horloge.h"
+#include "foundation/dates/DateTime.h"
+#include "foundation/noyau/Exceptions.h"
+#include "foundation/dates/Horloge.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "foundation/DeclarationsChainesRessource.h"
+#include "foundation/texte/DeclarationsChainesRessource.h"
 
 #include <gtest/gtest.h>
 
-#include "foundation/Exceptions.h"
+#include "foundation/noyau/Exceptions.h"
 #include "foundation/tests/ImpressionQt.h"
 
 namespace {

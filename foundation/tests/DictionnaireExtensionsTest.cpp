@@ -2,11 +2,11 @@
 
 #include <thread>
 
-#include "foundation/DictionnaireExtensions.h"
-#include "foundation/Exceptions.h"
-#include "foundation/MessageSimple.h"
-#include "foundation/ModeExclusif.h"
-#include "foundation/ObjetInterfacable.h"
+#include "foundation/noyau/DictionnaireExtensions.h"
+#include "foundation/noyau/Exceptions.h"
+#include "foundation/application/MessageSimple.h"
+#include "foundation/noyau/ModeExclusif.h"
+#include "foundation/noyau/ObjetInterfacable.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <QTemporaryDir>
 #include <cerrno>
 
-#include "foundation/Disques.h"
+#include "foundation/fichiers/Disques.h"
 
 namespace {
 

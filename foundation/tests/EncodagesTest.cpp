@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "foundation/Encodages.h"
-#include "foundation/OutilsChaines.h"
+#include "foundation/texte/Encodages.h"
+#include "foundation/texte/OutilsChaines.h"
 #include "foundation/tests/ImpressionQt.h"
 
 TEST(Windows1252, ChaqueOctetRevientTelQuel) {

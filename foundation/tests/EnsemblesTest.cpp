@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "foundation/EnsemblesTries.h"
-#include "foundation/ErreursCalcul.h"
+#include "foundation/conteneurs/EnsemblesTries.h"
+#include "foundation/noyau/ErreursCalcul.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "foundation/EntitesCaracteres.h"
-#include "foundation/Exceptions.h"
+#include "foundation/texte/EntitesCaracteres.h"
+#include "foundation/noyau/Exceptions.h"
 #include "foundation/tests/ImpressionQt.h"
 
 TEST(EntitesCaracteres, TablesDeDepart) {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "foundation/ChainesRessource.h"
-#include "foundation/Exceptions.h"
+#include "foundation/noyau/ChainesRessource.h"
+#include "foundation/noyau/Exceptions.h"
 
 namespace {
 

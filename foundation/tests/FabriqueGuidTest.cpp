@@ -2,7 +2,7 @@
 
 #include <QRegularExpression>
 
-#include "foundation/FabriqueGuid.h"
+#include "foundation/noyau/FabriqueGuid.h"
 
 namespace {
 

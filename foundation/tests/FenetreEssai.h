@@ -1,7 +1,7 @@
 #pragma once
 // A window double for the placement rules, on plain values.
 
-#include "foundation/PlacementFenetre.h"
+#include "foundation/registre/PlacementFenetre.h"
 
 // A window on an 800 x 600 screen beside a second one of 800 x 600 on its right.
 class TFenetreEssai : public IFenetrePlacable {

@@ -2,7 +2,7 @@
 
 #include <QTemporaryDir>
 
-#include "foundation/FichierDefectueux.h"
+#include "foundation/journal/FichierDefectueux.h"
 #include "foundation/tests/OutilsEssais.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <QBuffer>
 #include <QTemporaryDir>
 
-#include "foundation/Exceptions.h"
-#include "foundation/FichierTexte.h"
+#include "foundation/noyau/Exceptions.h"
+#include "foundation/texte/FichierTexte.h"
 #include "foundation/tests/ImpressionQt.h"
 
 namespace {

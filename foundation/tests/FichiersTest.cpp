@@ -4,8 +4,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "foundation/Exceptions.h"
-#include "foundation/Fichiers.h"
+#include "foundation/noyau/Exceptions.h"
+#include "foundation/fichiers/Fichiers.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "foundation/Exceptions.h"
-#include "foundation/Format.h"
+#include "foundation/noyau/Exceptions.h"
+#include "foundation/dates/Format.h"
 
 namespace {
 

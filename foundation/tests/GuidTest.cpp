@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "foundation/Guid.h"
+#include "foundation/noyau/Guid.h"
 
 namespace {
 

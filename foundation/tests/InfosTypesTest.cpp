@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/Exceptions.h"
-#include "foundation/InfosInterfaces.h"
-#include "foundation/InfosTypes.h"
+#include "foundation/noyau/Exceptions.h"
+#include "foundation/reflexion/InfosInterfaces.h"
+#include "foundation/reflexion/InfosTypes.h"
 #include "RecordsEssai.h"
 
 namespace {

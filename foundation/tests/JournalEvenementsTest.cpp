@@ -5,9 +5,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "foundation/DateTime.h"
-#include "foundation/Horloge.h"
-#include "foundation/JournalEvenements.h"
+#include "foundation/dates/DateTime.h"
+#include "foundation/dates/Horloge.h"
+#include "foundation/journal/JournalEvenements.h"
 #include "foundation/tests/ImpressionQt.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "foundation/LigneDeCommande.h"
+#include "foundation/application/LigneDeCommande.h"
 
 namespace {
 

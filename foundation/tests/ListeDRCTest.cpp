@@ -1,8 +1,8 @@
-#include "foundation/ListeDRC.h"
+#include "foundation/texte/ListeDRC.h"
 
 #include <gtest/gtest.h>
 
-#include "foundation/Exceptions.h"
+#include "foundation/noyau/Exceptions.h"
 #include "foundation/tests/ImpressionQt.h"
 
 namespace {

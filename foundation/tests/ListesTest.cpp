@@ -4,9 +4,9 @@
 #include <random>
 #include <vector>
 
-#include "foundation/ErreursCalcul.h"
-#include "foundation/ListesValeurs.h"
-#include "foundation/OrdreNaturel.h"
+#include "foundation/noyau/ErreursCalcul.h"
+#include "foundation/conteneurs/ListesValeurs.h"
+#include "foundation/noyau/OrdreNaturel.h"
 
 namespace {
 

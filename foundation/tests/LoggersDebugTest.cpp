@@ -2,7 +2,7 @@
 
 #include <QTemporaryDir>
 
-#include "foundation/LoggersDebug.h"
+#include "foundation/journal/LoggersDebug.h"
 #include "foundation/tests/ImpressionQt.h"
 
 namespace {

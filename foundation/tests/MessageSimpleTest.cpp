@@ -3,8 +3,8 @@
 #include <QStringList>
 #include <thread>
 
-#include "foundation/DictionnaireExtensions.h"
-#include "foundation/MessageSimple.h"
+#include "foundation/noyau/DictionnaireExtensions.h"
+#include "foundation/application/MessageSimple.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "foundation/ErreursCalcul.h"
-#include "foundation/MethodesMathematique.h"
+#include "foundation/noyau/ErreursCalcul.h"
+#include "foundation/conteneurs/MethodesMathematique.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <QStringList>
 
-#include "foundation/Exceptions.h"
-#include "foundation/MulticastEvent.h"
+#include "foundation/noyau/Exceptions.h"
+#include "foundation/noyau/MulticastEvent.h"
 
 namespace {
 

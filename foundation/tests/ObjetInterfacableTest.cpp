@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "foundation/ObjetInterfacable.h"
+#include "foundation/noyau/ObjetInterfacable.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "foundation/OutilsChaines.h"
+#include "foundation/texte/OutilsChaines.h"
 #include "foundation/tests/ImpressionQt.h"
 
 TEST(OutilsChaines, ExtraireJusquAuCaractere) {

@@ -7,8 +7,8 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "foundation/MessageSimple.h"
-#include "foundation/RepertoireExecutable.h"
+#include "foundation/application/MessageSimple.h"
+#include "foundation/fichiers/RepertoireExecutable.h"
 
 // The program folder of the test process: a temporary folder, set before
 // the first use of RepertoireExecutable (which keeps it for the process).

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "foundation/PlacementFenetre.h"
+#include "foundation/registre/PlacementFenetre.h"
 #include "foundation/tests/FenetreEssai.h"
 #include "foundation/tests/ImpressionQt.h"
 

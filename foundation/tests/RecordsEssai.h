@@ -10,8 +10,8 @@
 #include <QString>
 #include <array>
 
-#include "foundation/DateTime.h"
-#include "foundation/InfosTypes.h"
+#include "foundation/dates/DateTime.h"
+#include "foundation/reflexion/InfosTypes.h"
 
 enum class TypeJour : uint8_t { Lundi, Mardi, Mercredi };
 inline const TTypeInfo* InfoType(TypeJour*) {

@@ -4,9 +4,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "foundation/ObjetInterfacable.h"
-#include "foundation/Progression.h"
-#include "foundation/Repertoires.h"
+#include "foundation/noyau/ObjetInterfacable.h"
+#include "foundation/noyau/Progression.h"
+#include "foundation/fichiers/Repertoires.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "foundation/RetoursLigne.h"
+#include "foundation/texte/RetoursLigne.h"
 #include "foundation/tests/ImpressionQt.h"
 
 TEST(RetoursLigne, ToutesLesFinsDeLignePrennentLeStyle) {

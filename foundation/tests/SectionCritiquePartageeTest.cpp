@@ -3,7 +3,7 @@
 #include <thread>
 #include <vector>
 
-#include "foundation/SectionCritiquePartagee.h"
+#include "foundation/noyau/SectionCritiquePartagee.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <QList>
 
-#include "foundation/LigneDeCommande.h"
-#include "foundation/MessageQuitter.h"
-#include "foundation/ServiceNT.h"
+#include "foundation/application/LigneDeCommande.h"
+#include "foundation/application/MessageQuitter.h"
+#include "foundation/application/ServiceNT.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <stdexcept>
 
-#include "foundation/ServicesApplication.h"
+#include "foundation/application/ServicesApplication.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "foundation/DateTime.h"
-#include "foundation/ServicesTypes.h"
+#include "foundation/dates/DateTime.h"
+#include "foundation/reflexion/ServicesTypes.h"
 #include "RecordsEssai.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <mutex>
 #include <thread>
 
-#include "foundation/StockageDonnees.h"
+#include "foundation/application/StockageDonnees.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "foundation/StockageEntiers.h"
+#include "foundation/conteneurs/StockageEntiers.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <QBuffer>
 
-#include "foundation/Exceptions.h"
-#include "foundation/TableTraductions.h"
-#include "foundation/Traceur.h"
+#include "foundation/noyau/Exceptions.h"
+#include "foundation/texte/TableTraductions.h"
+#include "foundation/journal/Traceur.h"
 #include "foundation/tests/ImpressionQt.h"
 
 TEST(TableTraductions, LePremierNomGagneQuelleQueSoitLaCasse) {

@@ -3,9 +3,9 @@
 #include <QBuffer>
 #include <QTemporaryDir>
 
-#include "foundation/DateTime.h"
-#include "foundation/Horloge.h"
-#include "foundation/Traceur.h"
+#include "foundation/dates/DateTime.h"
+#include "foundation/dates/Horloge.h"
+#include "foundation/journal/Traceur.h"
 #include "foundation/tests/ImpressionQt.h"
 
 namespace {

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "foundation/ApplicationBrenmoor.h"
-#include "foundation/DictionnaireExtensions.h"
-#include "foundation/LigneDeCommande.h"
-#include "foundation/MessageSimple.h"
+#include "foundation/application/ApplicationBrenmoor.h"
+#include "foundation/noyau/DictionnaireExtensions.h"
+#include "foundation/application/LigneDeCommande.h"
+#include "foundation/application/MessageSimple.h"
 #include "foundation/tests/OutilsEssais.h"
-#include "foundation/ServiceNT.h"
-#include "foundation/VerbesServiceNT.h"
+#include "foundation/application/ServiceNT.h"
+#include "foundation/application/VerbesServiceNT.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <thread>
 
-#include "foundation/Verifiables.h"
+#include "foundation/application/Verifiables.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "foundation/Comparaisons.h"
-#include "foundation/Version.h"
+#include "foundation/reflexion/Comparaisons.h"
+#include "foundation/noyau/Version.h"
 
 namespace {
 

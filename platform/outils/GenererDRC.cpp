@@ -2,7 +2,7 @@
 //   GenererDRC --drc <listing to write> <file listing the sources, one a line>
 //   GenererDRC --module <module to write> <locale> <file listing the sources>
 // Reads the RESOURCESTRING declarations of the sources and writes the
-// listing (foundation/ListeDRC.h), or a language module holding every
+// listing (foundation/texte/ListeDRC.h), or a language module holding every
 // declared text as it is (docs/formats/module-langue.md). A file whose
 // content would not change is left alone.
 
@@ -11,10 +11,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "foundation/DeclarationsChainesRessource.h"
-#include "foundation/Exceptions.h"
-#include "foundation/ListeDRC.h"
-#include "platform/ModulesCharges.h"
+#include "foundation/texte/DeclarationsChainesRessource.h"
+#include "foundation/noyau/Exceptions.h"
+#include "foundation/texte/ListeDRC.h"
+#include "platform/traduction/ModulesCharges.h"
 
 namespace {
 

@@ -4,17 +4,17 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "foundation/ApplicationBrenmoor.h"
-#include "foundation/DictionnaireExtensions.h"
-#include "foundation/GestionnaireServicesNT.h"
-#include "foundation/LigneDeCommande.h"
-#include "foundation/MessageSimple.h"
+#include "foundation/application/ApplicationBrenmoor.h"
+#include "foundation/noyau/DictionnaireExtensions.h"
+#include "foundation/application/GestionnaireServicesNT.h"
+#include "foundation/application/LigneDeCommande.h"
+#include "foundation/application/MessageSimple.h"
 #include "foundation/tests/OutilsEssais.h"
-#include "foundation/RepertoireProgramme.h"
-#include "foundation/ServiceNT.h"
-#include "foundation/VerbesServiceNT.h"
+#include "foundation/fichiers/RepertoireProgramme.h"
+#include "foundation/application/ServiceNT.h"
+#include "foundation/application/VerbesServiceNT.h"
 #include "platform/GestionnaireServicesSystemd.h"
-#include "foundation/MagasinRegistre.h"
+#include "foundation/registre/MagasinRegistre.h"
 #include "platform/MagasinRegistreFichier.h"
 #include "platform/UniteSystemd.h"
 

@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "foundation/DictionnaireExtensions.h"
+#include "foundation/noyau/DictionnaireExtensions.h"
 #include "platform/Journaux.h"
 
 class TJournalEssai {

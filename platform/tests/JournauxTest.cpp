@@ -11,8 +11,8 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include "foundation/DateTime.h"
-#include "foundation/Horloge.h"
+#include "foundation/dates/DateTime.h"
+#include "foundation/dates/Horloge.h"
 #include "foundation/tests/ImpressionQt.h"
 #include "platform/Journaux.h"
 

@@ -1,15 +1,15 @@
-#include "platform/MiseAJourModule.h"
+#include "platform/traduction/MiseAJourModule.h"
 
 #include <optional>
 
 #include <gtest/gtest.h>
 
-#include "foundation/ErreursCalcul.h"
-#include "foundation/Traceur.h"
+#include "foundation/noyau/ErreursCalcul.h"
+#include "foundation/journal/Traceur.h"
 #include "foundation/tests/ImpressionQt.h"
 #include "platform/ClientHttp.h"
 #include "platform/Hachage.h"
-#include "platform/RedirectionChargeurs.h"
+#include "platform/traduction/RedirectionChargeurs.h"
 #include "platform/tests/ServeurHttpTest.h"
 #include "platform/tests/TraductionTest.h"
 

@@ -1,4 +1,4 @@
-#include "foundation/RepertoireExecutable.h"
+#include "foundation/fichiers/RepertoireExecutable.h"
 #include "foundation/tests/FenetreEssai.h"
 #include "platform/tests/RegistreEssai.h"
 

@@ -1,6 +1,6 @@
-#include "foundation/BRRegistre.h"
-#include "foundation/RegistreComposant.h"
-#include "foundation/RegistreSimple.h"
+#include "foundation/registre/BRRegistre.h"
+#include "foundation/registre/RegistreComposant.h"
+#include "foundation/registre/RegistreSimple.h"
 #include "platform/tests/RegistreEssai.h"
 
 namespace {

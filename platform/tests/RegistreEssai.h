@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "foundation/Registre.h"
+#include "foundation/registre/Registre.h"
 #include "foundation/tests/ImpressionQt.h"
 #include "platform/MagasinRegistreFichier.h"
 

@@ -4,15 +4,15 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/AttenteRetourAsynchrone.h"
-#include "foundation/Encodages.h"
-#include "foundation/ErreursCalcul.h"
-#include "foundation/Format.h"
-#include "foundation/ListeDRC.h"
+#include "foundation/application/AttenteRetourAsynchrone.h"
+#include "foundation/texte/Encodages.h"
+#include "foundation/noyau/ErreursCalcul.h"
+#include "foundation/dates/Format.h"
+#include "foundation/texte/ListeDRC.h"
 #include "foundation/tests/ImpressionQt.h"
 #include "foundation/tests/OutilsEssais.h"
 #include "platform/ClientHttp.h"
-#include "platform/RedirectionChargeurs.h"
+#include "platform/traduction/RedirectionChargeurs.h"
 #include "platform/tests/TraductionTest.h"
 
 namespace {

@@ -12,11 +12,11 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/ChainesRessource.h"
-#include "foundation/RepertoireExecutable.h"
-#include "platform/ChangementDeLangue.h"
-#include "platform/DictionnaireTraductions.h"
-#include "platform/ModulesCharges.h"
+#include "foundation/noyau/ChainesRessource.h"
+#include "foundation/fichiers/RepertoireExecutable.h"
+#include "platform/traduction/ChangementDeLangue.h"
+#include "platform/traduction/DictionnaireTraductions.h"
+#include "platform/traduction/ModulesCharges.h"
 
 namespace test_traduction {
 

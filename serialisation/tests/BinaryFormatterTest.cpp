@@ -6,8 +6,8 @@
 #include <functional>
 #include <limits>
 
-#include "foundation/DateTime.h"
-#include "foundation/InfosTypes.h"
+#include "foundation/dates/DateTime.h"
+#include "foundation/reflexion/InfosTypes.h"
 #include "ObjetsEssai.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "foundation/Exceptions.h"
+#include "foundation/noyau/Exceptions.h"
 #include "serialisation/Calendrier.h"
 
 namespace {

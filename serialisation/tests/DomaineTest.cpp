@@ -193,8 +193,8 @@ TEST(MethodesDomaine, MonthSets) {
 
 #include <QBuffer>
 
-#include "foundation/Encodages.h"
-#include "foundation/ObjetPossede.h"
+#include "foundation/texte/Encodages.h"
+#include "foundation/noyau/ObjetPossede.h"
 #include "serialisation/BinaryFormatter.h"
 
 namespace {

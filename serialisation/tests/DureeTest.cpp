@@ -4,8 +4,8 @@
 #include <limits>
 
 #include "foundation/tests/ImpressionQt.h"
-#include "foundation/Exceptions.h"
-#include "foundation/ServicesTypes.h"
+#include "foundation/noyau/Exceptions.h"
+#include "foundation/reflexion/ServicesTypes.h"
 #include "serialisation/Duree.h"
 
 namespace {

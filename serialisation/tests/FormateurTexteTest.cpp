@@ -8,7 +8,7 @@
 #include <cmath>
 #include <functional>
 
-#include "foundation/DateTime.h"
+#include "foundation/dates/DateTime.h"
 #include "ObjetsEssai.h"
 #include "serialisation/EnregistrementSerialisation.h"
 #include "serialisation/FormateurTexte.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ObjetsEssai.h"
-#include "foundation/ExceptionsTranstypage.h"
+#include "foundation/noyau/ExceptionsTranstypage.h"
 
 namespace {
 

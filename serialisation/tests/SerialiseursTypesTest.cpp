@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "foundation/ChampsRTTI.h"
-#include "foundation/ServicesTypes.h"
+#include "foundation/reflexion/ChampsRTTI.h"
+#include "foundation/reflexion/ServicesTypes.h"
 #include "ObjetsEssai.h"
 
 namespace {

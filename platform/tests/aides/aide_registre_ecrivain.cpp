@@ -7,7 +7,7 @@
 #include <QCoreApplication>
 #include <cstdio>
 
-#include "foundation/BRRegistre.h"
+#include "foundation/registre/BRRegistre.h"
 #include "platform/MagasinRegistreFichier.h"
 
 int main(int argc, char* argv[]) {

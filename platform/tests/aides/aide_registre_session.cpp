@@ -9,7 +9,7 @@
 #include <QWidget>
 #include <cstdio>
 
-#include "foundation/Registre.h"
+#include "foundation/registre/Registre.h"
 #include "platform/FenetrePlacableQt.h"
 #include "platform/MagasinRegistreFichier.h"
 

@@ -8,13 +8,13 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "foundation/ApplicationBrenmoor.h"
-#include "foundation/ClassesFinalisables.h"
-#include "foundation/DictionnaireExtensions.h"
-#include "foundation/Exceptions.h"
-#include "foundation/LigneDeCommande.h"
-#include "foundation/MessageSimple.h"
-#include "foundation/RepertoireExecutable.h"
+#include "foundation/application/ApplicationBrenmoor.h"
+#include "foundation/noyau/ClassesFinalisables.h"
+#include "foundation/noyau/DictionnaireExtensions.h"
+#include "foundation/noyau/Exceptions.h"
+#include "foundation/application/LigneDeCommande.h"
+#include "foundation/application/MessageSimple.h"
+#include "foundation/fichiers/RepertoireExecutable.h"
 #include "platform/PlateformeLinux.h"
 
 namespace {

@@ -1,3 +1,0 @@
-#include "foundation/ErreursCalcul.h"
-
-void LeverErreurEtendue() { throw ERangeError(ChargerChaine(ErreursCalcul_RS_ErreurEtendue)); }

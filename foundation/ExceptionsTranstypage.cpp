@@ -1,9 +1,0 @@
-#include "foundation/ExceptionsTranstypage.h"
-
-#include "foundation/ChainesRessource.h"
-
-RESOURCESTRING(Transtypage_RS_TranstypageIncorrect, "Transtypage incorrect");
-RESOURCESTRING(Transtypage_RS_InterfaceNonSupportee, "Interface non supportée");
-
-QString TexteTranstypageIncorrect() { return ChargerChaine(Transtypage_RS_TranstypageIncorrect); }
-QString TexteInterfaceNonSupportee() { return ChargerChaine(Transtypage_RS_InterfaceNonSupportee); }

@@ -1,0 +1,61 @@
+#include "foundation/application/AttenteRetourAsynchrone.h"
+
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+
+#include "foundation/noyau/ChainesRessource.h"
+
+RESOURCESTRING(AttenteRetourAsynchrone_RS_Interrompu, "Le traitement a été interrompu.");
+
+void TAttenteRetourAsynchrone::Attendre() {
+  QAbstractEventDispatcher* boucle = QAbstractEventDispatcher::instance();
+  {
+    std::unique_lock verrou(FVerrou);
+    if (FInterrompu) {
+      verrou.unlock();
+      throw EAbort(ChargerChaine(AttenteRetourAsynchrone_RS_Interrompu));
+    }
+    if (!boucle) {
+      FReveil.wait(verrou, [this] { return FReveilEnAttente || FInterrompu; });
+      FReveilEnAttente = false;
+      return;
+    }
+    if (FReveilEnAttente) {
+      // Woken while nobody waited: handle what is pending without blocking.
+      FReveilEnAttente = false;
+      verrou.unlock();
+      QCoreApplication::processEvents(QEventLoop::AllEvents);
+      return;
+    }
+    FBoucle = boucle;
+  }
+  // A wake-up given from here on reaches the dispatcher, which keeps it until it blocks.
+  QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+  std::lock_guard verrou(FVerrou);
+  FBoucle = nullptr;
+  FReveilEnAttente = false;
+}
+
+void TAttenteRetourAsynchrone::Reveiller() {
+  std::lock_guard verrou(FVerrou);
+  FReveilEnAttente = true;
+  if (FBoucle) FBoucle->wakeUp();
+  FReveil.notify_all();
+}
+
+void TAttenteRetourAsynchrone::Interrompre() {
+  std::lock_guard verrou(FVerrou);
+  FInterrompu = true;
+  FReveilEnAttente = true;
+  if (FBoucle) FBoucle->wakeUp();
+  FReveil.notify_all();
+}
+
+bool TAttenteRetourAsynchrone::Interrompu() const {
+  std::lock_guard verrou(FVerrou);
+  return FInterrompu;
+}
+
+IPtr<IAttenteRetourAsynchrone> CreerAttenteRetourAsynchrone() {
+  return IPtr<IAttenteRetourAsynchrone>(Creer<TAttenteRetourAsynchrone>(true));
+}

@@ -1,0 +1,13 @@
+#include "foundation/application/InformationApplication.h"
+
+#include "foundation/noyau/DictionnaireExtensions.h"
+
+TInformationApplication::TInformationApplication(TypeVersion version, QString nomProduit, QString titre,
+                                                 QString nomRepertoire)
+    : TImplemente(true),
+      FVersion(std::move(version)),
+      FNomProduit(std::move(nomProduit)),
+      FTitre(std::move(titre)),
+      FNomRepertoire(std::move(nomRepertoire)) {}
+
+IPtr<IInformationApplication> GetInformationApplication() { return GetService<IInformationApplication>(); }

@@ -1,0 +1,37 @@
+#pragma once
+// IInformationApplication: the application's name, version and kind, which the
+// product's application registers at start-up (AjouterService) before any base
+// is opened. TInformationApplication is its plain form, holding given values.
+
+#include <QString>
+
+#include "foundation/noyau/ObjetInterfacable.h"
+#include "foundation/noyau/Version.h"
+
+struct IInformationApplication : IInterface {
+  static constexpr TGUID IID = "{BA438C2C-D1FB-4457-82B3-52BF1C57E4E1}"_guid;
+  using Parent = IInterface;
+  virtual TypeVersion GetVersion() = 0;
+  virtual QString GetNomProduit() = 0;
+  virtual QString GetTitreApplication() = 0;
+  // The name of the application's own folder.
+  virtual QString GetNomRepertoireApplication() = 0;
+};
+
+class TInformationApplication : public TImplemente<TObjetInterfacable, IInformationApplication> {
+ public:
+  TInformationApplication(TypeVersion version, QString nomProduit, QString titre, QString nomRepertoire);
+  TypeVersion GetVersion() override { return FVersion; }
+  QString GetNomProduit() override { return FNomProduit; }
+  QString GetTitreApplication() override { return FTitre; }
+  QString GetNomRepertoireApplication() override { return FNomRepertoire; }
+
+ private:
+  TypeVersion FVersion;
+  QString FNomProduit;
+  QString FTitre;
+  QString FNomRepertoire;
+};
+
+// The registered service, or null.
+IPtr<IInformationApplication> GetInformationApplication();

@@ -1,0 +1,184 @@
+#include "platform/traduction/ChangementDeLangue.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <memory>
+
+#include "foundation/noyau/ChainesRessource.h"
+#include "foundation/texte/Encodages.h"
+#include "foundation/noyau/Exceptions.h"
+#include "foundation/fichiers/RepertoireExecutable.h"
+#include "foundation/journal/Traceur.h"
+#include "platform/traduction/MiseAJourModule.h"
+#include "platform/traduction/ModulesCharges.h"
+
+RESOURCESTRING(ChangementDeLangue_RS_ConfigIncorrecte, "Fichier Config.lng incorrect");
+
+namespace {
+
+constexpr qint64 TailleMaxConfiguration = 1 << 20;
+
+// Never destroyed (the finaliser list may run after the static destructors).
+struct TEtatLangue {
+  std::unique_ptr<TListeNotifiables> Notifiables;  // created on demand, freed when empty
+  bool ConfigurationLue = false;
+  QString Configuration;
+};
+TEtatLangue& Etat() {
+  static TEtatLangue* const etat = new TEtatLangue;
+  return *etat;
+}
+
+// The lines of Config.lng, without their line breaks.
+QStringList Lignes(const QString& texte) {
+  QStringList lignes = texte.split(u'\n');
+  for (QString& ligne : lignes)
+    if (ligne.endsWith(u'\r')) ligne.chop(1);
+  return lignes;
+}
+
+// The value of a setting that starts a line other than the first.
+QString Reglage(const QString& texte, const QString& cle) {
+  const qsizetype debut = texte.indexOf(u'\n' + cle);
+  if (debut < 0) return QString();
+  const qsizetype valeur = debut + 1 + cle.size();
+  qsizetype fin = texte.indexOf(u'\n', valeur);
+  if (fin < 0) fin = texte.size();
+  QString resultat = texte.mid(valeur, fin - valeur);
+  if (resultat.endsWith(u'\r')) resultat.chop(1);
+  return resultat;
+}
+
+}  // namespace
+
+bool TListeNotifiables::Ajouter(INotifiableChangementDeLangue* notifiable) {
+  if (!notifiable) return false;
+  for (const auto& n : std::as_const(FListe))
+    if (n.get() == notifiable) return false;
+  FListe.append(IPtr<INotifiableChangementDeLangue>(notifiable));
+  return true;
+}
+
+bool TListeNotifiables::Retirer(INotifiableChangementDeLangue* notifiable) {
+  for (qsizetype i = 0; i < FListe.size(); ++i) {
+    if (FListe[i].get() == notifiable) {
+      FListe.removeAt(i);
+      return true;
+    }
+  }
+  return false;
+}
+
+TModuleDeRessources::TModuleDeRessources(const QString& nomFichier, TCustomTraceur* traceur)
+    : FNomFichier(nomFichier), FTraceur(traceur) {}
+
+TModuleDeRessources::~TModuleDeRessources() {
+  if (FDernierHandle) LibererModule(FDernierHandle);
+}
+
+TypeModule TModuleDeRessources::Handle(bool appelantProprietaire) {
+  if (!FDernierHandle) FDernierHandle = ChargerModuleDonnees(FNomFichier);
+  const TypeModule handle = FDernierHandle;
+  if (appelantProprietaire) FDernierHandle = 0;
+  return handle;
+}
+
+void TModuleDeRessources::AttacherATousLesModules() {
+  if (FTraceur) FTraceur->TracerChaine(QStringLiteral("Chargement de ") + FNomFichier);
+  for (const TypeModule module : ModulesProgramme()) {
+    const TypeModule actuel = ModuleRessourcesDe(module);
+    if (actuel != module) LibererModule(actuel);
+    DefinirModuleRessources(module, Handle(true));
+  }
+}
+
+bool TModuleDeRessources::MettreAJour(const QString& cheminMiseAJour) {
+  return MettreAJourModule(FNomFichier, cheminMiseAJour, FTraceur);
+}
+
+bool TChangementDeLangue::EnregistrerNotifiable(INotifiableChangementDeLangue* notifiable) {
+  if (!Etat().Notifiables) Etat().Notifiables = std::make_unique<TListeNotifiables>();
+  const bool ajoute = Etat().Notifiables->Ajouter(notifiable);
+  if (Etat().Notifiables->EstVide()) Etat().Notifiables.reset();
+  return ajoute;
+}
+
+bool TChangementDeLangue::DesenregistrerNotifiable(INotifiableChangementDeLangue* notifiable) {
+  if (!Etat().Notifiables) return false;
+  const bool retire = Etat().Notifiables->Retirer(notifiable);
+  if (Etat().Notifiables->EstVide()) Etat().Notifiables.reset();
+  return retire;
+}
+
+QString TChangementDeLangue::TexteConfiguration() {
+  if (!Etat().ConfigurationLue) {
+    Etat().ConfigurationLue = true;
+    QFile fichier(RepertoireExecutable() + QStringLiteral("Config.lng"));
+    if (fichier.open(QIODevice::ReadOnly) && fichier.size() <= TailleMaxConfiguration)
+      Etat().Configuration = DepuisWindows1252(fichier.read(TailleMaxConfiguration));
+  }
+  return Etat().Configuration;
+}
+
+void TChangementDeLangue::OublierConfiguration() {
+  Etat().ConfigurationLue = false;
+  Etat().Configuration.clear();
+}
+
+bool TChangementDeLangue::MenuChangementDeLangueAutorise() {
+  return TexteConfiguration().contains(QStringLiteral("\nMenuChangementDeLangue=Visible"));
+}
+
+QString TChangementDeLangue::CheminMiseAJour() {
+  return Reglage(TexteConfiguration(), QStringLiteral("CheminMiseAJour="));
+}
+
+QString TChangementDeLangue::NomModulePourLaLocale(const QString& locale, bool avecVerifPresence) {
+  const QString texte = TexteConfiguration();
+  if (texte.isEmpty()) return QString();
+  QString langue, codeLocale;
+  if (!locale.isEmpty()) {
+    const QLocale l(locale);
+    langue = QLocale::languageToCode(l.language(), QLocale::ISO639Part1);
+    codeLocale = langue + u'-' + QLocale::territoryToCode(l.territory());
+  }
+  const bool avecMiseAJour = !CheminMiseAJour().isEmpty();
+  for (const QString& ligne : Lignes(texte)) {
+    const qsizetype egal = ligne.indexOf(u'=');
+    if (egal < 0) continue;
+    const QString cle = ligne.left(egal);
+    const bool correspond = cle == QLatin1String("Defaut") || (!langue.isEmpty() && cle == langue) ||
+                            (!codeLocale.isEmpty() && cle == codeLocale);
+    if (!correspond) continue;
+    const QString candidat = RepertoireExecutable() + ligne.mid(egal + 1);
+    if (!avecVerifPresence || QFileInfo::exists(candidat) || avecMiseAJour) return candidat;
+  }
+  throw Exception(ChargerChaine(ChangementDeLangue_RS_ConfigIncorrecte));
+}
+
+bool TChangementDeLangue::ChargerModuleDeRessourcesFichier(const QString& fichierRessources, TCustomTraceur* traceur) {
+  TModuleDeRessources module(fichierRessources, traceur);
+  if (const QString chemin = CheminMiseAJour(); !chemin.isEmpty()) {
+    try {
+      module.MettreAJour(chemin);
+    } catch (const Exception&) {
+      // The file in place, if any, is loaded.
+    }
+  }
+  const TypeModule handle = module.Handle(false);
+  if (!handle) return false;
+  const QList<IPtr<INotifiableChangementDeLangue>> notifiables =
+      Etat().Notifiables ? Etat().Notifiables->Liste() : QList<IPtr<INotifiableChangementDeLangue>>();
+  for (const auto& n : notifiables)
+    if (!n->AvantChangementDeLangue(handle)) return false;
+  module.AttacherATousLesModules();
+  for (const auto& n : notifiables) n->ApresChangementDeLangue(handle);
+  return true;
+}
+
+bool TChangementDeLangue::ChargerModuleDeRessources(const QString& locale, TCustomTraceur* traceur) {
+  const QString nom = NomModulePourLaLocale(locale, true);
+  if (nom.isEmpty()) return false;
+  return ChargerModuleDeRessourcesFichier(nom, traceur);
+}

@@ -1,0 +1,196 @@
+#include "platform/traduction/DictionnaireTraductions.h"
+
+#include <QFile>
+#include <atomic>
+
+#include "foundation/noyau/ChainesRessource.h"
+#include "foundation/texte/Encodages.h"
+#include "foundation/texte/EntitesCaracteres.h"
+#include "foundation/noyau/Exceptions.h"
+#include "foundation/texte/ListeDRC.h"
+#include "foundation/texte/RetoursLigne.h"
+#include "foundation/noyau/ThreadPrincipal.h"
+#include "platform/traduction/ModulesCharges.h"
+#include "platform/traduction/RedirectionChargeurs.h"
+
+RESOURCESTRING(DictionnaireTraductions_RS_InstallationIncorrecte,
+               "Installation incorrecte : impossible de charger le module de ressources.");
+
+namespace {
+
+QString DecoderEntites(const QString& texte) {
+  static const TEntitesXml entites;
+  return RemplacerEntitesParCaracteres(texte, entites, false);
+}
+
+}  // namespace
+
+void ChargerChainesTraduction(const QByteArray& chaines, TTableTraductions& table, QStringList* cles) {
+  static const QString debutCle = QStringLiteral("cle=\"");
+  static const QString finCle = QStringLiteral("\">");
+  static const QString fin = QStringLiteral("</chaine>");
+  const QString texte = QString::fromUtf8(chaines);
+  for (qsizetype i = texte.indexOf(debutCle); i >= 0; i = texte.indexOf(debutCle, i)) {
+    const qsizetype debut = i + debutCle.size();
+    const qsizetype apresCle = texte.indexOf(finCle, debut);
+    if (apresCle < 0) return;
+    const qsizetype debutValeur = apresCle + finCle.size();
+    const qsizetype finValeur = texte.indexOf(fin, debutValeur);
+    if (finValeur < 0) return;
+    i = finValeur + fin.size();
+    QString cle, valeur;
+    try {
+      cle = DecoderEntites(texte.mid(debut, apresCle - debut));
+      valeur = DecoderEntites(NormaliserRetoursLigne(texte.mid(debutValeur, finValeur - debutValeur)));
+    } catch (const EConvertError&) {
+      continue;  // outside input: an invalid entity loses this entry only
+    }
+    if (table.CreerTraduction(cle, 0, valeur, 0) && cles) cles->append(cle);
+  }
+}
+
+TDictionnaireTraductions::TDictionnaireTraductions(const QString& fichierDRC)
+    : TImplemente(true), FFichierDRC(fichierDRC) {
+  FModule = ModuleRessourcesDe(ModuleExecutable());
+  FCourante = Construire(FModule, true);
+  Publier();
+}
+
+// The translations handed out stay: the table may already be gone at exit.
+TDictionnaireTraductions::~TDictionnaireTraductions() = default;
+
+std::unique_ptr<TDictionnaireTraductions::TTable> TDictionnaireTraductions::Construire(TypeModule module,
+                                                                                       bool memeSansTraduction) const {
+  auto table = std::make_unique<TTable>();
+  ChargerChainesTraduction(RessourceBrute(module, QStringLiteral("CHAINES")), table->Table, &table->Traduits);
+  if (table->Table.NombreArticles() == 0 && !memeSansTraduction) return table;
+  if (!FFichierDRC.isEmpty()) {
+    QFile fichier(FFichierDRC);
+    if (fichier.open(QIODevice::ReadOnly))
+      AppliquerListeDRC(DepuisWindows1252(fichier.readAll()), table->Table, ModuleExecutable(), &table->Traduits);
+  }
+  for (const TypeModule programme : ModulesProgramme()) {
+    bool trouvee = false;
+    const QByteArray drc = RessourceBrute(programme, QStringLiteral("DRC"), &trouvee);
+    if (trouvee) AppliquerListeDRC(DepuisWindows1252(drc), table->Table, programme, &table->Traduits);
+  }
+  return table;
+}
+
+void TDictionnaireTraductions::Publier() {
+  TTableChainesRessource& chaines = TTableChainesRessource::Instance();
+  chaines.RetirerTraductions();
+  if (!FCourante) return;
+  for (const QString& nom : std::as_const(FCourante->Traduits))
+    if (const TTraduction* t = FCourante->Table.ChercherTraduction(nom)) chaines.DefinirTraduction(nom, t->Valeur());
+}
+
+bool TDictionnaireTraductions::AvantChangementDeLangue(TypeModule module) {
+  std::lock_guard verrou(FVerrou);
+  std::unique_ptr<TTable> table = Construire(module, false);
+  if (table->Table.NombreArticles() == 0) return false;
+  FEnAttente = std::move(table);
+  FModuleEnAttente = module;
+  return true;
+}
+
+void TDictionnaireTraductions::ApresChangementDeLangue(TypeModule module) {
+  std::lock_guard verrou(FVerrou);
+  if (!FEnAttente || FModuleEnAttente != module) return;
+  FCourante = std::move(FEnAttente);
+  FModule = FModuleEnAttente;
+  FModuleEnAttente = 0;
+  Publier();
+}
+
+QString TDictionnaireTraductions::GetTraductionParCle(const QString& cle) {
+  std::lock_guard verrou(FVerrou);
+  const TTraduction* t = FCourante->Table.ChercherTraduction(cle);
+  return t ? t->Valeur() : QString();
+}
+
+QString TDictionnaireTraductions::GetTraductionParIdentifiant(int32_t idRessource, TypeModule module) {
+  std::lock_guard verrou(FVerrou);
+  const TTraduction* t = FCourante->Table.ChercherTraduction(idRessource, module);
+  return t ? t->Valeur() : QString();
+}
+
+void TDictionnaireTraductions::PersonnaliserTraductions(IPersonnalisationTraductions* personnalisation) {
+  std::lock_guard verrou(FVerrou);
+  FCourante->Table.PersonnaliserTraductions(personnalisation);
+  Publier();
+}
+
+bool TDictionnaireTraductions::ModuleDeRessourcesValide() {
+  std::lock_guard verrou(FVerrou);
+  if (FModule == ModuleExecutable()) return false;
+  const TTraduction* premiere = FCourante->Table.ChercherTraduction(IdentifiantDRCMax, ModuleExecutable());
+  const TTraduction* locale =
+      FCourante->Table.ChercherTraduction(QString::fromLatin1(ChangementDeLangue_RS_LocaleModuleDeRessources.Nom));
+  return premiere && !premiere->Valeur().isEmpty() && locale && !locale->Valeur().isEmpty();
+}
+
+TypeModule TDictionnaireTraductions::ModuleCourant() const {
+  std::lock_guard verrou(FVerrou);
+  return FModule;
+}
+
+namespace {
+// Never destroyed (the finaliser list may run after the static destructors).
+struct TEtatDictionnaire {
+  IPtr<IDictionnaireTraductions> Dictionnaire;
+  std::atomic<IDictionnaireTraductions*> Publie{nullptr};  // what other threads read
+  bool CreationEnCours = false;
+  bool Finalise = false;
+  QString FichierDRC;
+};
+TEtatDictionnaire& Etat() {
+  static TEtatDictionnaire* const etat = new TEtatDictionnaire;
+  return *etat;
+}
+}  // namespace
+
+IDictionnaireTraductions* TSingletonDictionnaireTraductions::GetDictionnaire() {
+  if (!EstThreadPrincipal()) return Etat().Publie.load();
+  if (Etat().Dictionnaire || Etat().Finalise || Etat().CreationEnCours) return Etat().Dictionnaire.get();
+  Etat().CreationEnCours = true;
+  try {
+    IPtr<IDictionnaireTraductions> dictionnaire(Creer<TDictionnaireTraductions>(Etat().FichierDRC));
+    Etat().CreationEnCours = false;
+    Etat().Dictionnaire = dictionnaire;
+    Etat().Publie.store(dictionnaire.get());
+    TChangementDeLangue::EnregistrerNotifiable(dictionnaire.get());
+    Enregistrer();
+  } catch (...) {
+    Etat().CreationEnCours = false;
+    throw;
+  }
+  return Etat().Dictionnaire.get();
+}
+
+void TSingletonDictionnaireTraductions::Finaliser() {
+  Etat().Publie.store(nullptr);
+  IPtr<IDictionnaireTraductions> ancien = std::move(Etat().Dictionnaire);
+  if (ancien) TChangementDeLangue::DesenregistrerNotifiable(ancien.get());
+  Etat().Finalise = true;
+}
+
+void TSingletonDictionnaireTraductions::DefinirFichierDRC(const QString& fichierDRC) { Etat().FichierDRC = fichierDRC; }
+
+void TSingletonDictionnaireTraductions::Reinitialiser() {
+  Finaliser();
+  TTableChainesRessource::Instance().RetirerTraductions();
+  Etat().Finalise = false;
+}
+
+QString ChargerChaineRessource(int32_t idRessource, TypeModule module) {
+  if (IDictionnaireTraductions* dictionnaire = TSingletonDictionnaireTraductions::GetDictionnaire())
+    return dictionnaire->GetTraductionParIdentifiant(idRessource, module);
+  return LoadStrModule(module, idRessource, 4095);
+}
+
+void VerifierModuleDeRessources() {
+  IDictionnaireTraductions* dictionnaire = TSingletonDictionnaireTraductions::GetDictionnaire();
+  if (!dictionnaire || !dictionnaire->ModuleDeRessourcesValide())
+    throw Exception(ChargerChaine(DictionnaireTraductions_RS_InstallationIncorrecte));
+}
