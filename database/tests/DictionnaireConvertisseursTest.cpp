@@ -6,6 +6,8 @@
 #include <functional>
 
 #include "database/traduction/DictionnaireConvertisseurs.h"
+#include "foundation/journal/JournalEvenements.h"
+#include "foundation/noyau/DictionnaireExtensions.h"
 #include "foundation/noyau/Exceptions.h"
 
 namespace {
@@ -27,6 +29,24 @@ class TConvertisseurEssai : public TImplemente<TObjetInterfacable, IConvertisseu
 };
 
 class TObjetSimple : public TObjetInterfacable {};
+
+// The journal service, keeping the short texts it is given.
+class TJournauxEssai : public TImplemente<TObjetInterfacable, IJournauxEvenements> {
+ public:
+  TJournauxEssai() : TImplemente(true) {}
+  void Initialiser() override {}
+  void Ecrire(const QString&, const QString& priorite, const QString& texteCourt, const QString&, uint32_t) override {
+    Lignes.append(priorite + QStringLiteral(" | ") + texteCourt);
+  }
+  void AjouterCategorie(const QString&, const QString&, const QString&, bool, uint32_t, uint32_t) override {}
+  void SetNiveauActivation(const QString&, uint32_t) override {}
+  void SetActif(TypeGenreJournalEvenement, bool) override {}
+  IPtr<IJournalEvenements> GetJournal(TypeGenreJournalEvenement) override { return {}; }
+  QString GetNomFichier(TypeGenreJournalEvenement) override { return {}; }
+  QFile* GetFlux(TypeGenreJournalEvenement) override { return nullptr; }
+  void Afficher(TypeGenreJournalEvenement) override {}
+  QStringList Lignes;
+};
 
 struct TCasConvertisseurs {
   const char* Nom;
@@ -107,6 +127,26 @@ INSTANTIATE_TEST_SUITE_P(
                              EXPECT_EQ(d.Translater(QStringLiteral("Objet"), 1), 0u);
                              EXPECT_FALSE(d.TraiterPostLecture());
                            }}),
-    [](const testing::TestParamInfo<TCasConvertisseurs>& info) { return std::string(info.param.Nom); });
+    [](const testing::TestParamInfo<TCasConvertisseurs>& cas) { return std::string(cas.param.Nom); });
+
+TEST(PostLecture, JournaliseChaqueEchec) {
+  IPtr<TJournauxEssai> journaux(Creer<TJournauxEssai>());
+  AjouterService<IJournauxEvenements>(journaux.get());
+  QStringList executes;
+  {
+    TDictionnaireConvertisseurs dictionnaire;
+    dictionnaire.AjouterTranslateur(QStringLiteral("A"), Convertisseur(executes, QStringLiteral("A"), true));
+    dictionnaire.AjouterTranslateur(QStringLiteral("B"), Convertisseur(executes, QStringLiteral("B"), true));
+    const IPtr<IErreur> erreur = dictionnaire.TraiterPostLecture();
+    ASSERT_TRUE(erreur);
+    EXPECT_EQ(erreur->NombreResultats(), 2);
+  }
+  TSingletonDictionnaireExtensions::SupprimerExtension(IJournauxEvenements::IID);
+  EXPECT_EQ(journaux->Lignes,
+            QStringList({PrioriteJournal::Avertissement() +
+                             QStringLiteral(" | La conversion après lecture « A » a échoué : valeur inconnue"),
+                         PrioriteJournal::Avertissement() +
+                             QStringLiteral(" | La conversion après lecture « B » a échoué : valeur inconnue")}));
+}
 
 }  // namespace

@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TCasPartage{"LectureSeuleExclusiveLaisseLire", M::GOF_LectureSeuleExclusive, "LectureSeule", true},
                     TCasPartage{"LectureSeuleExclusiveRefuseUnEcrivain", M::GOF_LectureSeuleExclusive,
                                 "LectureEcriture", false}),
-    [](const testing::TestParamInfo<TCasPartage>& info) { return std::string(info.param.Nom); });
+    [](const testing::TestParamInfo<TCasPartage>& cas) { return std::string(cas.param.Nom); });
 
 TEST_F(FichierReseau, UnFichierEnLectureSeuleEstEcritParLAutre) {
   EcrireBase("ancien");

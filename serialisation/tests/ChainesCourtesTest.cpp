@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Type<TypeChaineCourte40Ansi>("TypeChaineCourte40Ansi", 41),
                     Type<TypeChaineCourte50Ansi>("TypeChaineCourte50Ansi", 51),
                     Type<TypeChaineCourte255Ansi>("TypeChaineCourte255Ansi", 256)),
-    [](const testing::TestParamInfo<TCasType>& info) { return std::string(info.param.Nom); });
+    [](const testing::TestParamInfo<TCasType>& cas) { return std::string(cas.param.Nom); });
 
 // --- Behaviours, one row each ------------------------------------------------------------
 
@@ -195,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
                      ansi.DepuisChaineFixeAnsi(QByteArray("\xC8" "ab"));
                      EXPECT_EQ(ansi.Texte(), QStringLiteral("ab"));
                    }}),
-    [](const testing::TestParamInfo<TCasChaine>& info) { return std::string(info.param.Nom); });
+    [](const testing::TestParamInfo<TCasChaine>& cas) { return std::string(cas.param.Nom); });
 
 // --- Serialisation through the type services ---------------------------------------------
 
