@@ -9,6 +9,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <unistd.h>
+
 #include "database/fichiers/ExceptionsFichier.h"
 #include "database/fichiers/FichierReseau.h"
 #include "database/fichiers/VerrouPartage.h"
@@ -297,6 +299,19 @@ TEST_F(FichierReseau, UneAttenteAbandonneApresLeDelaiAvecLaDerniereErreur) {
   EXPECT_EQ(Pauses, 10);
   EXPECT_EQ(LireBase(), QByteArray("ancien"));
   EXPECT_EQ(Fichiers(), SeulsBaseEtVerrou());
+}
+
+TEST_F(FichierReseau, UnDossierEnLectureSeuleSeLitSansVerrou) {
+  if (geteuid() == 0) GTEST_SKIP() << "the folder's rights do not bind root";
+  EcrireBase("ancien");
+  QFile::setPermissions(Dossier.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+  {
+    auto lecteur = Ouvrir(M::GOF_LectureSeule, false, false, false);
+    EXPECT_EQ(lecteur->Flux()->readAll(), QByteArray("ancien"));
+    EXPECT_THROW(Ouvrir(M::GOF_LectureEcriture, false, false, false), EFOpenError);
+  }
+  QFile::setPermissions(Dossier.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  EXPECT_EQ(Fichiers(), QStringList({QStringLiteral("base.profils")}));
 }
 
 TEST(VerrouPartage, LeFichierDeVerrouSeReconnait) {
