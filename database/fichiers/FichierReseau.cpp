@@ -1,0 +1,204 @@
+#include "database/fichiers/FichierReseau.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <thread>
+
+#include "database/fichiers/ExceptionsFichier.h"
+#include "database/fichiers/VerrouPartage.h"
+#include "foundation/dates/Format.h"
+#include "foundation/dates/Horloge.h"
+#include "foundation/noyau/ChainesRessource.h"
+#include "foundation/noyau/FabriqueGuid.h"
+
+RESOURCESTRING(FichierReseau_RS_Creation, "Impossible de créer le fichier %s");
+RESOURCESTRING(FichierReseau_RS_Ouverture, "Impossible d'ouvrir le fichier %s. %s");
+RESOURCESTRING(FichierReseau_RS_Utilise, "Le fichier est utilisé par un autre processus.");
+
+namespace {
+
+constexpr qint64 TailleMorceauCopie = 64 * 1024;
+
+// The file stream, with the share-mode locks of the file it stands for.
+class TFluxFichierReseau : public QFile {
+ public:
+  ~TFluxFichierReseau() override { close(); }  // the file first, then its locks
+  std::unique_ptr<TVerrouPartage> Verrou;
+};
+
+TAccesPartage AccesDuMode(TypeModeOuvertureFichier mode) {
+  switch (mode) {
+    case TypeModeOuvertureFichier::GOF_LectureSeule: return {true, false, true, true};
+    case TypeModeOuvertureFichier::GOF_LectureEcriture: return {true, true, true, false};
+    case TypeModeOuvertureFichier::GOF_LectureEcritureExclusive: return {true, true, false, false};
+    case TypeModeOuvertureFichier::GOF_Aucun:
+    case TypeModeOuvertureFichier::GOF_LectureSeuleExclusive: break;
+  }
+  return {true, false, true, false};
+}
+
+EFCreateError ErreurCreation(const QString& nom) {
+  return EFCreateError(Format(ChargerChaine(FichierReseau_RS_Creation), {nom}));
+}
+
+EFOpenError ErreurOuverture(const QString& nom, const QString& cause) {
+  return EFOpenError(Format(ChargerChaine(FichierReseau_RS_Ouverture), {nom, cause}));
+}
+
+void SynchroniserDossier(const QString& fichier) {
+  const QByteArray dossier = QFileInfo(fichier).absolutePath().toLocal8Bit();
+  const int descripteur = ::open(dossier.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (descripteur < 0) return;
+  ::fsync(descripteur);
+  ::close(descripteur);
+}
+
+int64_t DelaiMaxParDefaut() {
+  bool lu = false;
+  const qlonglong reglage = qEnvironmentVariable("KVCONTROLEUR_ATTENTE_FICHIER_MS").toLongLong(&lu);
+  return lu && reglage >= 0 ? reglage : 30000;
+}
+
+}  // namespace
+
+TReglagesAttenteFichier& ReglagesAttenteFichier() {
+  static TReglagesAttenteFichier reglages{100, DelaiMaxParDefaut(), {}};
+  return reglages;
+}
+
+TFichierReseau::TFichierReseau(QIODevice* flux, bool possedeFlux, const TClasseFormatterBinaire* classeFormatter)
+    : FClasseFormatter(classeFormatter ? classeFormatter : ClasseFormatterBinaire<TBinaryFormatter>()) {
+  FFormatter = FClasseFormatter->Creer(flux, possedeFlux);
+}
+
+TFichierReseau::TFichierReseau(const QString& nom, TypeModeOuvertureFichier mode,
+                               const TClasseFormatterBinaire* classeFormatter, bool creer, bool ecraser, bool attendre)
+    : FClasseFormatter(classeFormatter ? classeFormatter : ClasseFormatterBinaire<TBinaryFormatter>()),
+      FNom(QFileInfo(nom).absoluteFilePath()) {
+  Ouvrir(mode, creer, ecraser, attendre);
+}
+
+TFichierReseau::TFichierReseau(TFichierReseau& source, const QString& nom, TypeModeOuvertureFichier mode, bool creer,
+                               bool ecraser, bool attendre, const TClasseFormatterBinaire* classeFormatter)
+    : TFichierReseau(nom, mode, classeFormatter ? classeFormatter : source.FClasseFormatter, creer, ecraser, attendre) {
+  QIODevice* depuis = source.Flux();
+  QIODevice* vers = Flux();
+  if (depuis && depuis->size() > 0) {
+    const qint64 position = depuis->pos();
+    if (!depuis->seek(0)) throw CreerErreurLecture();
+    QByteArray morceau;
+    while (!depuis->atEnd()) {
+      morceau = depuis->read(TailleMorceauCopie);
+      if (morceau.isEmpty()) throw CreerErreurLecture();
+      if (vers->write(morceau) != morceau.size()) throw CreerErreurEcriture();
+    }
+    depuis->seek(position);
+  }
+  Valider();
+}
+
+TFichierReseau::~TFichierReseau() {
+  if (FFormatter) FFormatter->Liberer();
+  AbandonnerRemplacement();
+}
+
+bool TFichierReseau::ChercherInterface(const TGUID& iid, void** out) {
+  if (FFormatter && (iid == IBinaryFormatter::IID || iid == IFormatter::IID || iid == IFormatterTypesSimples::IID))
+    return FFormatter->QueryInterface(iid, out) == S_OK;
+  return TObjetInterfacable::ChercherInterface(iid, out);
+}
+
+QIODevice* TFichierReseau::Flux() const { return FFormatter ? FFormatter->TBinaryFormatter::GetFlux() : nullptr; }
+
+void TFichierReseau::Ouvrir(TypeModeOuvertureFichier mode, bool creer, bool ecraser, bool attendre) {
+  const QFileInfo info(FNom);
+  const bool existe = info.exists();
+  if (!existe && !creer) throw ErreurCreation(FNom);
+  if (existe && info.isDir()) throw ErreurCreation(FNom);
+  const bool remplacer = ecraser && existe;
+  TReglagesAttenteFichier& reglages = ReglagesAttenteFichier();
+  const int64_t debut = HorlogeCourante().TicksMs();
+  for (;;) {
+    try {
+      TenterOuverture(mode, existe, remplacer);
+      return;
+    } catch (const Exception&) {
+      AbandonnerRemplacement();
+      if (!attendre || HorlogeCourante().TicksMs() - debut >= reglages.DelaiMaxMs) throw;
+    }
+    if (reglages.Pause)
+      reglages.Pause(reglages.PauseMs);
+    else
+      std::this_thread::sleep_for(std::chrono::milliseconds(reglages.PauseMs));
+  }
+}
+
+void TFichierReseau::TenterOuverture(TypeModeOuvertureFichier mode, bool existe, bool remplacer) {
+  const TAccesPartage acces = AccesDuMode(mode);
+  auto verrou = std::make_unique<TVerrouPartage>(FNom, !acces.Ecriture && !remplacer && existe);
+  auto flux = std::make_unique<TFluxFichierReseau>();
+  {
+    const TVerrouPartage::TGarde garde(*verrou);
+    // Nobody else may hold a file that is replaced.
+    if (remplacer && verrou->AutresDetenteurs()) throw ErreurCreation(FNom);
+    if (!verrou->Prendre(acces)) throw ErreurOuverture(FNom, ChargerChaine(FichierReseau_RS_Utilise));
+    if (remplacer) {
+      const QString suffixe = QFileInfo(FNom).suffix();
+      FNomTemporaire = QFileInfo(FNom).absolutePath() + u'/' + TBRFactoryGUID::CreateGUID() +
+                       (suffixe.isEmpty() ? QString() : u'.' + suffixe);
+      flux->setFileName(FNomTemporaire);
+      if (!flux->open(QIODevice::ReadWrite | QIODevice::NewOnly)) {
+        FNomTemporaire.clear();
+        throw ErreurCreation(FNom);
+      }
+      struct stat ancien {};
+      if (::stat(FNom.toLocal8Bit().constData(), &ancien) == 0) ::fchmod(flux->handle(), ancien.st_mode & 07777);
+    } else {
+      if (!existe) {
+        QFile vide(FNom);
+        if (!vide.open(QIODevice::ReadWrite)) throw ErreurCreation(FNom);
+      }
+      flux->setFileName(FNom);
+      if (!flux->open(acces.Ecriture ? QIODevice::ReadWrite : QIODevice::ReadOnly))
+        throw ErreurOuverture(FNom, flux->errorString());
+    }
+  }
+  flux->Verrou = std::move(verrou);
+  FFormatter = FClasseFormatter->Creer(flux.release(), true);
+}
+
+void TFichierReseau::AbandonnerRemplacement() {
+  if (FNomTemporaire.isEmpty()) return;
+  QFile::remove(FNomTemporaire);
+  FNomTemporaire.clear();
+}
+
+void TFichierReseau::Valider() {
+  auto* flux = dynamic_cast<TFluxFichierReseau*>(Flux());
+  if (!flux) return;
+  if (!flux->flush() || ::fsync(flux->handle()) != 0) throw CreerErreurEcriture();
+  if (FNomTemporaire.isEmpty()) return;
+  {
+    const TVerrouPartage::TGarde garde(*flux->Verrou);
+    if (flux->Verrou->AutresDetenteurs()) throw ErreurCreation(FNom);
+    if (::rename(FNomTemporaire.toLocal8Bit().constData(), FNom.toLocal8Bit().constData()) != 0)
+      throw ErreurCreation(FNom);
+  }
+  FNomTemporaire.clear();
+  SynchroniserDossier(FNom);
+}
+
+bool TFichierReseau::EstValide() const {
+  const auto* fichier = dynamic_cast<const QFileDevice*>(Flux());
+  if (!fichier || fichier->handle() < 0) return false;
+  struct stat etat {};
+  return ::fstat(fichier->handle(), &etat) == 0;
+}
