@@ -370,3 +370,47 @@ TEST(IndexCreation, RangsEtNumerosAvecPeuOuBeaucoupDeLibres) {
 }
 
 }  // namespace
+
+namespace {
+
+// A hook whose level backups are numbered, to follow them through the table.
+class THookSauvegardes : public THookXi {
+ public:
+  using THookXi::THookXi;
+  struct TSauvegarde : TSauvegardeHook {
+    explicit TSauvegarde(int n) : Numero(n) {}
+    int Numero;
+  };
+  std::unique_ptr<TSauvegardeHook> InitTrans() override { return std::make_unique<TSauvegarde>(++Crees); }
+  void Rollback(TSauvegardeHook* s) override { Rendues.push_back(-static_cast<TSauvegarde*>(s)->Numero); }
+  void Commit(TSauvegardeHook* s) override { Rendues.push_back(static_cast<TSauvegarde*>(s)->Numero); }
+  int Crees = 0;
+  std::vector<int> Rendues;  // committed as +n, rolled back as -n
+};
+
+TEST(HooksXi, UneSauvegardeParNiveauMaterialiseRendueAuBonHook) {
+  TXiEssai table;
+  auto* hook = table.CreerHook<THookSauvegardes>();
+  table.Inserer(Essai("a"));
+  table.InitTrans();
+  table.InitTrans();  // no change between: one backup for both
+  table.Modifier(1, Essai("b"));
+  table.InitTrans();
+  table.Supprimer(1);
+  EXPECT_EQ(hook->Crees, 2);
+  table.Rollback();
+  table.Commit();
+  table.Commit();
+  EXPECT_EQ(hook->Rendues, (std::vector<int>{-2, 1}));
+  EXPECT_EQ(table.Lire(1).Nom, QStringLiteral("b"));
+
+  void* sortie = nullptr;
+  EXPECT_EQ(table.QueryInterface(IInterface::IID, &sortie), S_OK);
+  EXPECT_EQ(sortie, static_cast<IInterface*>(&table));
+  EXPECT_EQ(table._AddRef(), -1);
+  EXPECT_EQ(table._Release(), -1);
+  EXPECT_EQ(hook->QueryInterface("{9F05F894-1D75-4419-9290-49726A62FAA8}"_guid, &sortie), E_NOINTERFACE);
+  EXPECT_EQ(sortie, nullptr);
+}
+
+}  // namespace
