@@ -22,19 +22,13 @@ TBinaryFormatter::TBinaryFormatter(const TEncodage* encodage, bool leverExceptio
 
 int32_t TBinaryFormatter::EcrireBuffer(const void* donnees, int32_t nombre) {
   if (nombre <= 0) return 0;
-  if (GetFlux()->write(static_cast<const char*>(donnees), nombre) != nombre) {
-    if (GetLeverExceptions()) throw CreerErreurEcriture();
-    return -1;
-  }
+  if (GetFlux()->write(static_cast<const char*>(donnees), nombre) != nombre) return EchecEcriture();
   return nombre;
 }
 
 int32_t TBinaryFormatter::LireBuffer(void* donnees, int32_t nombre) {
   if (nombre <= 0) return 0;
-  if (GetFlux()->read(static_cast<char*>(donnees), nombre) != nombre) {
-    if (GetLeverExceptions()) throw CreerErreurLecture();
-    return -1;
-  }
+  if (GetFlux()->read(static_cast<char*>(donnees), nombre) != nombre) return EchecLecture();
   return nombre;
 }
 

@@ -33,8 +33,8 @@ class TBinaryFormatter : public TCustomFormatterSur<IBinaryFormatter> {
   const char* ClassName() const override { return NomClasse; }
 
   // Raw transfer to and from GetFlux().
-  virtual int32_t EcrireBuffer(const void* donnees, int32_t nombre);
-  virtual int32_t LireBuffer(void* donnees, int32_t nombre);
+  [[nodiscard]] virtual int32_t EcrireBuffer(const void* donnees, int32_t nombre);
+  [[nodiscard]] virtual int32_t LireBuffer(void* donnees, int32_t nombre);
   int32_t EcrireFlux(QIODevice* flux) override;
   int32_t LireFlux(QIODevice* flux) override;
 
@@ -82,10 +82,10 @@ class TBinaryFormatter : public TCustomFormatterSur<IBinaryFormatter> {
 
  protected:
   // An int32 count then the bytes; the bytes are always written whole.
-  int32_t EcrireBloc(const char* donnees, int64_t nombre);
+  [[nodiscard]] int32_t EcrireBloc(const char* donnees, int64_t nombre);
   // Reads an int32 count, checks it against the bytes left, and answers it
   // (0 for a count of 0 or less) in `nombre`; -1 when the count was short.
-  int32_t LireCompte(int64_t& nombre);
+  [[nodiscard]] int32_t LireCompte(int64_t& nombre);
   // The count of a length or size read from the stream, refused when it
   // cannot fit in what is left.
   void VerifierLongueur(int64_t nombre);

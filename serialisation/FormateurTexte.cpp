@@ -1,5 +1,6 @@
 #include "serialisation/FormateurTexte.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -39,6 +40,25 @@ bool LireDecimal(const QString& texte, long double& valeur, bool& debordement) {
 
 }  // namespace
 
+// Pieces that double from a small first one: readLine(borne) would set up a
+// buffer of `borne` bytes for every line.
+QByteArray LireLigneBornee(QIODevice* flux, int64_t borne) {
+  constexpr int64_t PremierMorceau = 256;
+  constexpr int64_t PlusGrandMorceau = 1 << 20;
+  QByteArray ligne;
+  int64_t taille = 0;
+  for (int64_t morceau = PremierMorceau; taille < borne; morceau = std::min(morceau * 2, PlusGrandMorceau)) {
+    const int64_t demande = std::min(morceau, borne - taille);
+    ligne.resize(taille + demande + 1);  // readLine stores a terminating zero
+    const int64_t lu = flux->readLine(ligne.data() + taille, demande + 1);
+    if (lu <= 0) break;
+    taille += lu;
+    if (ligne.at(taille - 1) == '\n') break;
+  }
+  ligne.resize(taille);
+  return ligne;
+}
+
 // --- TCustomFormateurTexte ---------------------------------------------------------
 
 TCustomFormateurTexte::TCustomFormateurTexte(const TEncodage* encodage, bool leverExceptions, QIODevice* flux,
@@ -49,10 +69,7 @@ int32_t TCustomFormateurTexte::EcrireTexte(const QString& texte) {
   if (texte.isEmpty()) return 0;
   QIODevice* flux = GetFlux();
   const QByteArray octets = EncodageExige()->GetBytes(flux->pos() == 0 ? FEntete + texte : texte);
-  if (flux->write(octets) != octets.size()) {
-    if (GetLeverExceptions()) throw CreerErreurEcriture();
-    return -1;
-  }
+  if (flux->write(octets) != octets.size()) return EchecEcriture();
   return int32_t(octets.size());
 }
 
@@ -222,13 +239,12 @@ int32_t TFormateurTexte::LireTexte(QString& texte) {
       consomme += entete.size();
     }
   }
-  if (flux->atEnd()) {
-    if (GetLeverExceptions()) throw CreerErreurLecture();
-    return -1;
-  }
-  QByteArray ligne = flux->readLine(LimitesFlux::LongueurMaxFlux);
+  if (flux->atEnd()) return EchecLecture();
+  QByteArray ligne = LireLigneBornee(flux, LimitesFlux::LongueurMaxFlux);
   consomme += ligne.size();
-  if (ligne.endsWith('\n')) ligne.chop(1);
+  // A line cut by the end of the stream or by the bound is a short read.
+  if (!ligne.endsWith('\n')) return EchecLecture();
+  ligne.chop(1);
   if (ligne.endsWith('\r')) ligne.chop(1);
   texte = EncodageExige()->GetString(ligne);
   if (texte.startsWith(FIndentationCourante)) texte.remove(0, FIndentationCourante.size());
@@ -248,7 +264,7 @@ int32_t TFormateurTexte::FinEcritureElement() {
 
 int32_t TFormateurTexte::DebutLectureElement(const QString&) {
   QString nom;
-  LireTexte(nom);
+  (void)LireTexte(nom);  // a short read raises, or fails the object being read
   FIndentationCourante += FUnite;
   return 0;
 }

@@ -16,11 +16,16 @@
 //
 // TCustomFormateurTexte writes texts one after the other with nothing
 // between them; TFormateurTexte writes one line per value and reads them back
-// (the reads check what they find: conversions raise EConvertError; a
+// (a line without its end is a short read; the reads check what they find:
+// conversions raise EConvertError; a
 // decimal that has no exact binary form is rounded to the nearest value, and
 // only an overflow or an invalid text raises).
 
 #include "serialisation/Formatter.h"
+
+// The next line of `flux` with its end, at most `borne` bytes (the rest of a
+// longer line stays in the stream); its cost follows the line's length.
+QByteArray LireLigneBornee(QIODevice* flux, int64_t borne);
 
 class TCustomFormateurTexte : public TCustomFormatter {
  public:
@@ -33,9 +38,9 @@ class TCustomFormateurTexte : public TCustomFormatter {
 
   // Writes a text in one piece (the header first at position 0); nothing for
   // an empty text. The bytes written, or -1.
-  virtual int32_t EcrireTexte(const QString& texte);
+  [[nodiscard]] virtual int32_t EcrireTexte(const QString& texte);
   // The next text; the base has no source and gives nothing (0).
-  virtual int32_t LireTexte(QString& texte);
+  [[nodiscard]] virtual int32_t LireTexte(QString& texte);
 
   int32_t EcrireBool(bool v) override;
   int32_t LireBool(bool& v) override;
@@ -101,10 +106,10 @@ class TFormateurTexte : public TCustomFormateurTexte {
   const char* ClassName() const override { return NomClasse; }
 
   // The current indentation, the text, CR LF: every value is one line.
-  int32_t EcrireTexte(const QString& texte) override;
+  [[nodiscard]] int32_t EcrireTexte(const QString& texte) override;
   // The next line, without its indentation and line end (and without the
   // header when it starts the stream).
-  int32_t LireTexte(QString& texte) override;
+  [[nodiscard]] int32_t LireTexte(QString& texte) override;
 
   // The name as a line, then one unit deeper.
   int32_t DebutEcritureElement(const QString& nom) override;

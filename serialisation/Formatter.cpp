@@ -70,6 +70,20 @@ void TCustomFormatterSur<I>::TypeNonPrisEnCharge(bool ecriture, const TTypeInfo*
                          {QString::fromLatin1(ClassName()), kind}));
 }
 
+template <class I>
+int32_t TCustomFormatterSur<I>::EchecLecture() {
+  if (FLeverExceptions) throw CreerErreurLecture();
+  ++FEchecsLecture;
+  return -1;
+}
+
+template <class I>
+int32_t TCustomFormatterSur<I>::EchecEcriture() {
+  if (FLeverExceptions) throw CreerErreurEcriture();
+  ++FEchecsEcriture;
+  return -1;
+}
+
 // --- Class references --------------------------------------------------------
 
 template <class I>
@@ -199,7 +213,7 @@ int32_t TCustomFormatterSur<I>::Read(void* valeur, const TTypeInfo* type) {
 template <class I>
 void TCustomFormatterSur<I>::EcrireObjet(IInterface* objet, TypeClasseFormatSerialisation format) {
   if (!objet) {
-    EcrireMetaInfo(nullptr);
+    if (EcrireMetaInfo(nullptr) < 0) throw CreerErreurEcriture();
     return;
   }
   IPtr<IAvecMetaInfoClasse> avecMetaInfo = QueryInterfacePtr<IAvecMetaInfoClasse>(objet);
@@ -208,9 +222,11 @@ void TCustomFormatterSur<I>::EcrireObjet(IInterface* objet, TypeClasseFormatSeri
     TVerrouMetaInfo verrou;
     IPtr<IMetaInfoClasse> entree = avecMetaInfo->GetMetaInfoClasse();
     if (!entree) throw Exception(ChargerChaine(Formatter_RS_ObjetSansMetaInfo));
-    EcrireMetaInfo(entree.get());
+    if (EcrireMetaInfo(entree.get()) < 0) throw CreerErreurEcriture();
   }
+  const int64_t echecsAvant = FEchecsEcriture;
   format->Serialiser(objet, CommeFormatter());
+  if (FEchecsEcriture != echecsAvant) throw CreerErreurEcriture();
 }
 
 template <class I>
@@ -219,7 +235,7 @@ IPtr<IInterface> TCustomFormatterSur<I>::LireObjet(TypeClasseFormatSerialisation
   {
     TVerrouMetaInfo verrou;
     IPtr<IMetaInfo> entree;
-    LireMetaInfo(entree);
+    if (LireMetaInfo(entree) < 0) throw CreerErreurLecture();
     if (!entree) return nullptr;
     if (FProfondeurObjets >= LimitesFlux::ProfondeurObjetsMax)
       throw EReadError(Format(ChargerChaine(Formatter_RS_ImbricationTropProfonde_D), {LimitesFlux::ProfondeurObjetsMax}));
@@ -233,7 +249,9 @@ IPtr<IInterface> TCustomFormatterSur<I>::LireObjet(TypeClasseFormatSerialisation
   }
   ++FProfondeurObjets;
   try {
+    const int64_t echecsAvant = FEchecsLecture;
     format->Deserialiser(instance.get(), CommeFormatter());
+    if (FEchecsLecture != echecsAvant) throw CreerErreurLecture();
   } catch (...) {
     --FProfondeurObjets;
     LibererObjetLu(instance);
