@@ -41,36 +41,8 @@ class TBinaryFormatter : public TCustomFormatterSur<IBinaryFormatter> {
   int32_t EcrireOctets(const void* donnees, int32_t nombre) override;
   int32_t LireOctets(void* donnees, int32_t nombre) override;
 
-  int32_t EcrireBool(bool v) override;
-  int32_t LireBool(bool& v) override;
-  int32_t EcrireChar(char16_t v) override;
-  int32_t LireChar(char16_t& v) override;
-  int32_t EcrireShortInt(int8_t v) override;
-  int32_t LireShortInt(int8_t& v) override;
-  int32_t EcrireSmallInt(int16_t v) override;
-  int32_t LireSmallInt(int16_t& v) override;
-  int32_t EcrireLongInt(int32_t v) override;
-  int32_t LireLongInt(int32_t& v) override;
-  int32_t EcrireInt64(int64_t v) override;
-  int32_t LireInt64(int64_t& v) override;
-  int32_t EcrireByte(uint8_t v) override;
-  int32_t LireByte(uint8_t& v) override;
-  int32_t EcrireWord(uint16_t v) override;
-  int32_t LireWord(uint16_t& v) override;
-  int32_t EcrireLongWord(uint32_t v) override;
-  int32_t LireLongWord(uint32_t& v) override;
-  int32_t EcrireSingle(float v) override;
-  int32_t LireSingle(float& v) override;
-  int32_t EcrireDouble(double v) override;
-  int32_t LireDouble(double& v) override;
-  int32_t EcrireExtended(long double v) override;
-  int32_t LireExtended(long double& v) override;
-  int32_t EcrireTDateTime(TDateTime v) override;
-  int32_t LireTDateTime(TDateTime& v) override;
-  int32_t EcrireString(const QString& v) override;
-  int32_t LireString(QString& v) override;
-  int32_t EcrireGUID(const TGUID& v) override;
-  int32_t LireGUID(TGUID& v) override;
+  // The kinds of KV_TYPES_SIMPLES coded here: fixed-width values and strings.
+  KV_TYPES_SIMPLES(KV_DECLARER_TYPE_SIMPLE_LAYOUT)
 
   int32_t Write(const void* valeur, const TTypeInfo* type) override;
   int32_t Read(void* valeur, const TTypeInfo* type) override;
@@ -91,12 +63,10 @@ class TBinaryFormatter : public TCustomFormatterSur<IBinaryFormatter> {
   void VerifierLongueur(int64_t nombre);
 
  private:
-  template <class T>
-  int32_t EcrireFixe(T valeur);
-  template <class T>
-  int32_t LireFixe(T& valeur);
-  template <class T>
-  int32_t LireBits(T& valeur);
+  template <TTypeSimple K>
+  int32_t EcrireSimple(TEntreeSimple<TValeurSimple<K>> valeur);
+  template <TTypeSimple K>
+  int32_t LireSimple(TValeurSimple<K>& valeur);
   int32_t EcrireEnumeration(const void* valeur, const TTypeInfo* type);
   int32_t LireEnumeration(void* valeur, const TTypeInfo* type);
   int32_t EcrireEnsemble(const void* valeur, const TTypeInfo* type);

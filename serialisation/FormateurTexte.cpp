@@ -82,46 +82,56 @@ QString TCustomFormateurTexte::TexteReel(long double valeur) {
   return FloatToStr(double(valeur)).replace(QLatin1Char(','), QLatin1Char('.'));
 }
 
-int32_t TCustomFormateurTexte::EcrireBool(bool v) { return EcrireTexte(v ? QStringLiteral("true") : QStringLiteral("false")); }
-int32_t TCustomFormateurTexte::EcrireChar(char16_t v) { return EcrireTexte(QString(QChar(v))); }
-int32_t TCustomFormateurTexte::EcrireShortInt(int8_t v) { return EcrireTexte(QString::number(v)); }
-int32_t TCustomFormateurTexte::EcrireSmallInt(int16_t v) { return EcrireTexte(QString::number(v)); }
-int32_t TCustomFormateurTexte::EcrireLongInt(int32_t v) { return EcrireTexte(QString::number(v)); }
-int32_t TCustomFormateurTexte::EcrireInt64(int64_t v) { return EcrireTexte(QString::number(v)); }
-int32_t TCustomFormateurTexte::EcrireByte(uint8_t v) { return EcrireTexte(QString::number(v)); }
-int32_t TCustomFormateurTexte::EcrireWord(uint16_t v) { return EcrireTexte(QString::number(v)); }
-int32_t TCustomFormateurTexte::EcrireLongWord(uint32_t v) { return EcrireTexte(QString::number(v)); }
-int32_t TCustomFormateurTexte::EcrireSingle(float v) { return EcrireTexte(TexteReel(v)); }
-int32_t TCustomFormateurTexte::EcrireDouble(double v) { return EcrireTexte(TexteReel(v)); }
-int32_t TCustomFormateurTexte::EcrireExtended(long double v) { return EcrireTexte(TexteReel(v)); }
-int32_t TCustomFormateurTexte::EcrireTDateTime(TDateTime v) { return EcrireTexte(FormatDateTime(FormatDateHeure, v)); }
-int32_t TCustomFormateurTexte::EcrireString(const QString& v) { return EcrireTexte(v); }
-int32_t TCustomFormateurTexte::EcrireGUID(const TGUID& v) { return EcrireTexte(v.ToString()); }
-
-int32_t TCustomFormateurTexte::LireBool(bool& v) {
-  QString texte;
-  const int32_t lu = LireTexte(texte);
-  if (lu <= 0) return lu;
-  if (texte == QLatin1String("true")) v = true;
-  else if (texte == QLatin1String("false")) v = false;
-  else Convertir(FormateurTexte_RS_PasUnBooleen_S, texte);
-  return lu;
+// The text of each kind: integers in decimal, floating values by TexteReel.
+template <TTypeSimple K>
+int32_t TCustomFormateurTexte::EcrireSimple(TEntreeSimple<TValeurSimple<K>> v) {
+  using T = TValeurSimple<K>;
+  if constexpr (K == TTypeSimple::tsBool) return EcrireTexte(v ? QStringLiteral("true") : QStringLiteral("false"));
+  else if constexpr (K == TTypeSimple::tsChar) return EcrireTexte(QString(QChar(v)));
+  else if constexpr (K == TTypeSimple::tsTDateTime) return EcrireTexte(FormatDateTime(FormatDateHeure, v));
+  else if constexpr (K == TTypeSimple::tsString) return EcrireTexte(v);
+  else if constexpr (K == TTypeSimple::tsGUID) return EcrireTexte(v.ToString());
+  else if constexpr (std::is_integral_v<T>) return EcrireTexte(QString::number(v));
+  else if constexpr (std::is_floating_point_v<T>) return EcrireTexte(TexteReel(v));
+  else static_assert(!sizeof(T), "no text for this kind");
 }
 
-int32_t TCustomFormateurTexte::LireChar(char16_t& v) {
-  QString texte;
-  const int32_t lu = LireTexte(texte);
-  if (lu <= 0) return lu;
-  if (texte.size() != 1) Convertir(CustomFormateurTexte_RS_PasLeBonNombreDeCaracteres_S, texte);
-  v = texte.at(0).unicode();
-  return lu;
+// The next text, converted to the kind: what does not convert raises.
+template <TTypeSimple K>
+int32_t TCustomFormateurTexte::LireSimple(TValeurSimple<K>& v) {
+  using T = TValeurSimple<K>;
+  if constexpr (K == TTypeSimple::tsString) {
+    return LireTexte(v);  // the text itself
+  } else {
+    QString texte;
+    const int32_t lu = LireTexte(texte);
+    if (lu <= 0) return lu;
+    if constexpr (K == TTypeSimple::tsBool) {
+      if (texte == QLatin1String("true")) v = true;
+      else if (texte == QLatin1String("false")) v = false;
+      else Convertir(FormateurTexte_RS_PasUnBooleen_S, texte);
+    } else if constexpr (K == TTypeSimple::tsChar) {
+      if (texte.size() != 1) Convertir(CustomFormateurTexte_RS_PasLeBonNombreDeCaracteres_S, texte);
+      v = texte.at(0).unicode();
+    } else if constexpr (K == TTypeSimple::tsTDateTime) {
+      DepuisDateHeure(texte, v);
+    } else if constexpr (K == TTypeSimple::tsGUID) {
+      const std::optional<TGUID> g = TGUID::TryParse(texte);
+      if (!g) Convertir(FormateurTexte_RS_PasUnGuid_S, texte);
+      v = *g;
+    } else if constexpr (std::is_integral_v<T>) {
+      DepuisEntier(texte, v);
+    } else if constexpr (std::is_floating_point_v<T>) {
+      DepuisReel(texte, v);
+    } else {
+      static_assert(!sizeof(T), "no text for this kind");
+    }
+    return lu;
+  }
 }
 
 template <class T>
-int32_t TCustomFormateurTexte::LireEntier(T& valeur) {
-  QString texte;
-  const int32_t lu = LireTexte(texte);
-  if (lu <= 0) return lu;
+void TCustomFormateurTexte::DepuisEntier(const QString& texte, T& valeur) {
   bool ok = false;
   const qlonglong v = texte.trimmed().toLongLong(&ok);
   if (!ok) Convertir(FormateurTexte_RS_PasUnEntier_S, texte);
@@ -130,22 +140,10 @@ int32_t TCustomFormateurTexte::LireEntier(T& valeur) {
       throw EConvertError(ChargerChaine(FormateurTexte_RS_DebordementEntier));
   }
   valeur = static_cast<T>(v);
-  return lu;
 }
 
-int32_t TCustomFormateurTexte::LireShortInt(int8_t& v) { return LireEntier(v); }
-int32_t TCustomFormateurTexte::LireSmallInt(int16_t& v) { return LireEntier(v); }
-int32_t TCustomFormateurTexte::LireLongInt(int32_t& v) { return LireEntier(v); }
-int32_t TCustomFormateurTexte::LireInt64(int64_t& v) { return LireEntier(v); }
-int32_t TCustomFormateurTexte::LireByte(uint8_t& v) { return LireEntier(v); }
-int32_t TCustomFormateurTexte::LireWord(uint16_t& v) { return LireEntier(v); }
-int32_t TCustomFormateurTexte::LireLongWord(uint32_t& v) { return LireEntier(v); }
-
 template <class T>
-int32_t TCustomFormateurTexte::LireReel(T& valeur) {
-  QString texte;
-  const int32_t lu = LireTexte(texte);
-  if (lu <= 0) return lu;
+void TCustomFormateurTexte::DepuisReel(const QString& texte, T& valeur) {
   long double v = 0;
   bool debordement = false;
   if (!LireDecimal(texte, v, debordement)) Convertir(FormateurTexte_RS_PasUnReel_S, texte);
@@ -158,17 +156,9 @@ int32_t TCustomFormateurTexte::LireReel(T& valeur) {
   }
   if (debordement) throw EConvertError(ChargerChaine(FormateurTexte_RS_DebordementReel));
   valeur = static_cast<T>(v);
-  return lu;
 }
 
-int32_t TCustomFormateurTexte::LireSingle(float& v) { return LireReel(v); }
-int32_t TCustomFormateurTexte::LireDouble(double& v) { return LireReel(v); }
-int32_t TCustomFormateurTexte::LireExtended(long double& v) { return LireReel(v); }
-
-int32_t TCustomFormateurTexte::LireTDateTime(TDateTime& v) {
-  QString texte;
-  const int32_t lu = LireTexte(texte);
-  if (lu <= 0) return lu;
+void TCustomFormateurTexte::DepuisDateHeure(const QString& texte, TDateTime& v) {
   static constexpr int largeurs[6] = {4, 2, 2, 2, 2, 2};
   int groupes[6] = {};
   qsizetype i = 0;
@@ -181,20 +171,11 @@ int32_t TCustomFormateurTexte::LireTDateTime(TDateTime& v) {
     }
   }
   v = EncodeDateTime(groupes[0], groupes[1], groupes[2], groupes[3], groupes[4], groupes[5], 0);
-  return lu;
 }
 
-int32_t TCustomFormateurTexte::LireString(QString& v) { return LireTexte(v); }
-
-int32_t TCustomFormateurTexte::LireGUID(TGUID& v) {
-  QString texte;
-  const int32_t lu = LireTexte(texte);
-  if (lu <= 0) return lu;
-  const std::optional<TGUID> g = TGUID::TryParse(texte);
-  if (!g) Convertir(FormateurTexte_RS_PasUnGuid_S, texte);
-  v = *g;
-  return lu;
-}
+#define KV_DEFINIR_TYPE_SIMPLE(Nom, T, Couche, ParInfo) KV_DEFINIR_TYPE_SIMPLE_##Couche(TCustomFormateurTexte, Nom, T)
+KV_TYPES_SIMPLES(KV_DEFINIR_TYPE_SIMPLE)
+#undef KV_DEFINIR_TYPE_SIMPLE
 
 int32_t TCustomFormateurTexte::Write(const void* valeur, const TTypeInfo* type) {
   if (type && type->Kind == TTypeKind::tkEnumeration) {

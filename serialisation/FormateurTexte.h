@@ -42,36 +42,8 @@ class TCustomFormateurTexte : public TCustomFormatter {
   // The next text; the base has no source and gives nothing (0).
   [[nodiscard]] virtual int32_t LireTexte(QString& texte);
 
-  int32_t EcrireBool(bool v) override;
-  int32_t LireBool(bool& v) override;
-  int32_t EcrireChar(char16_t v) override;
-  int32_t LireChar(char16_t& v) override;
-  int32_t EcrireShortInt(int8_t v) override;
-  int32_t LireShortInt(int8_t& v) override;
-  int32_t EcrireSmallInt(int16_t v) override;
-  int32_t LireSmallInt(int16_t& v) override;
-  int32_t EcrireLongInt(int32_t v) override;
-  int32_t LireLongInt(int32_t& v) override;
-  int32_t EcrireInt64(int64_t v) override;
-  int32_t LireInt64(int64_t& v) override;
-  int32_t EcrireByte(uint8_t v) override;
-  int32_t LireByte(uint8_t& v) override;
-  int32_t EcrireWord(uint16_t v) override;
-  int32_t LireWord(uint16_t& v) override;
-  int32_t EcrireLongWord(uint32_t v) override;
-  int32_t LireLongWord(uint32_t& v) override;
-  int32_t EcrireSingle(float v) override;
-  int32_t LireSingle(float& v) override;
-  int32_t EcrireDouble(double v) override;
-  int32_t LireDouble(double& v) override;
-  int32_t EcrireExtended(long double v) override;
-  int32_t LireExtended(long double& v) override;
-  int32_t EcrireTDateTime(TDateTime v) override;
-  int32_t LireTDateTime(TDateTime& v) override;
-  int32_t EcrireString(const QString& v) override;
-  int32_t LireString(QString& v) override;
-  int32_t EcrireGUID(const TGUID& v) override;
-  int32_t LireGUID(TGUID& v) override;
+  // The kinds of KV_TYPES_SIMPLES, each as one text.
+  KV_TYPES_SIMPLES(KV_DECLARER_TYPE_SIMPLE_LAYOUT)
 
   int32_t Write(const void* valeur, const TTypeInfo* type) override;
   int32_t Read(void* valeur, const TTypeInfo* type) override;
@@ -87,10 +59,15 @@ class TCustomFormateurTexte : public TCustomFormatter {
   static QString TexteReel(long double valeur);
 
  private:
+  template <TTypeSimple K>
+  int32_t EcrireSimple(TEntreeSimple<TValeurSimple<K>> valeur);
+  template <TTypeSimple K>
+  int32_t LireSimple(TValeurSimple<K>& valeur);
   template <class T>
-  int32_t LireEntier(T& valeur);
+  static void DepuisEntier(const QString& texte, T& valeur);
   template <class T>
-  int32_t LireReel(T& valeur);
+  static void DepuisReel(const QString& texte, T& valeur);
+  static void DepuisDateHeure(const QString& texte, TDateTime& valeur);
 
   QString FEntete;
 };
