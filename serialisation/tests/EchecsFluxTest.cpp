@@ -69,13 +69,6 @@ const TCasEcriture CasEcriture[] = {
        return Somme({f->DebutEcritureElement(QStringLiteral("Bloc")), f->EcrireWord(9), f->EcrireString(QStringLiteral("x")),
                      f->FinEcritureElement()});
      }},
-    {"Flux",
-     [](IFormatter* f) {
-       QBuffer source;
-       source.setData("contenu");
-       source.open(QIODevice::ReadOnly);
-       return dynamic_cast<IBinaryFormatter*>(f) ? static_cast<IBinaryFormatter*>(f)->EcrireFlux(&source) : -1;
-     }},
 };
 
 const char* NomLayout(TypeLayout layout) {
@@ -102,8 +95,6 @@ TEST_P(EcrituresRefusees, NeReussissentJamais) {
   QBuffer complet;
   complet.open(QIODevice::ReadWrite);
   auto f = Sur(layout, &complet, true);
-  auto* binaire = dynamic_cast<IBinaryFormatter*>(f.get());
-  if (std::string(cas.Nom) == "Flux" && !binaire) GTEST_SKIP() << "a binary layout only";
   ASSERT_GT(cas.Ecrire(f.get()), 0);  // an element counts its values twice: inside, then as its block
   ASSERT_GT(complet.size(), 0);
   for (qint64 acceptes = 0; acceptes < complet.size(); ++acceptes) {
@@ -190,6 +181,27 @@ INSTANTIATE_TEST_SUITE_P(Layouts, Objets,
                          testing::Combine(testing::Values(TypeLayout::Binaire, TypeLayout::AvecTaille, TypeLayout::Texte),
                                           testing::Bool()),
                          NomParamObjet);
+
+// A stream written as a block: its count, then its content, which raises always.
+TEST(EchecsFlux, UnFluxEcritDansUnFluxQuiRefuseNeReussitJamais) {
+  for (const TypeLayout layout : {TypeLayout::Binaire, TypeLayout::AvecTaille}) {
+    for (const bool lever : {true, false}) {
+      for (qint64 acceptes = 0; acceptes < 4 + 7; ++acceptes) {
+        QBuffer source;
+        source.setData("contenu");
+        source.open(QIODevice::ReadOnly);
+        TFluxDefaillant flux(acceptes);
+        auto f = Sur(layout, &flux, lever);
+        auto* binaire = dynamic_cast<IBinaryFormatter*>(f.get());
+        ASSERT_TRUE(binaire);
+        if (lever || acceptes >= 4)
+          EXPECT_THROW((void)binaire->EcrireFlux(&source), EWriteError) << acceptes;
+        else
+          EXPECT_EQ(binaire->EcrireFlux(&source), -1) << acceptes;
+      }
+    }
+  }
+}
 
 // Copying a block into a device that refuses it raises, exceptions on or off.
 TEST(EchecsFlux, LaCopieDUnBlocDansUnFluxQuiRefuseLeve) {
