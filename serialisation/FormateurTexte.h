@@ -16,10 +16,10 @@
 //
 // TCustomFormateurTexte writes texts one after the other with nothing
 // between them; TFormateurTexte writes one line per value and reads them back
-// (a line without its end is a short read; the reads check what they find:
-// conversions raise EConvertError; a
+// (the reads check what they find: conversions raise EConvertError; a
 // decimal that has no exact binary form is rounded to the nearest value, and
-// only an overflow or an invalid text raises).
+// only an overflow or an invalid text raises; a line without its end, cut by
+// the end of the stream or by LongueurMaxFlux, is a short read).
 
 #include "serialisation/Formatter.h"
 

@@ -12,8 +12,8 @@
 //   Couche   Layout: each layout codes it; Base: TCustomFormatter does,
 //            through another kind (Integer = LongInt, Cardinal = LongWord,
 //            Real = Double) or by class name (TClass)
-//   ParInfo  1 when a value described by type information of T is written
-//            and read as this kind (the first such row of T)
+//   ParInfo  1 on the one row of T as which a value that type information
+//            describes as T is written and read (Write/Read)
 // The rows stand in the order of the interface's operations.
 
 #include <QString>
