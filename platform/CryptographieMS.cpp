@@ -6,6 +6,7 @@
 
 #include "foundation/noyau/ChainesRessource.h"
 #include "foundation/dates/Format.h"
+#include "foundation/reflexion/CodageOctets.h"
 
 RESOURCESTRING(CryptographieMS_RS_Fournisseur, "Le fournisseur cryptographique \"%s\" n'a pas pu être chargé.");
 RESOURCESTRING(CryptographieMS_RS_Echec, "Échec de l'opération de chiffrement (0x%0:.8x) : %1:s");
@@ -31,12 +32,13 @@ TContexte g_contexte;
 }
 
 uint32_t Lire32(const QByteArray& b, int i) {
-  return uint32_t(uint8_t(b[i])) | uint32_t(uint8_t(b[i + 1])) << 8 | uint32_t(uint8_t(b[i + 2])) << 16 |
-         uint32_t(uint8_t(b[i + 3])) << 24;
+  return CodageOctets::LireLE<uint32_t>(reinterpret_cast<const uint8_t*>(b.constData()) + i);
 }
 
 void Ecrire32(QByteArray& b, uint32_t v) {
-  for (int i = 0; i < 4; ++i) b.append(char(uint8_t(v >> (8 * i))));
+  uint8_t octets[4];
+  CodageOctets::EcrireLE(octets, v);
+  b.append(reinterpret_cast<const char*>(octets), 4);
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstring>
 
 #include "foundation/reflexion/CodageOctets.h"
@@ -22,19 +21,13 @@ TBinaryFormatter::TBinaryFormatter(const TEncodage* encodage, bool leverExceptio
 
 int32_t TBinaryFormatter::EcrireBuffer(const void* donnees, int32_t nombre) {
   if (nombre <= 0) return 0;
-  if (GetFlux()->write(static_cast<const char*>(donnees), nombre) != nombre) {
-    if (GetLeverExceptions()) throw CreerErreurEcriture();
-    return -1;
-  }
+  if (GetFlux()->write(static_cast<const char*>(donnees), nombre) != nombre) return EchecEcriture();
   return nombre;
 }
 
 int32_t TBinaryFormatter::LireBuffer(void* donnees, int32_t nombre) {
   if (nombre <= 0) return 0;
-  if (GetFlux()->read(static_cast<char*>(donnees), nombre) != nombre) {
-    if (GetLeverExceptions()) throw CreerErreurLecture();
-    return -1;
-  }
+  if (GetFlux()->read(static_cast<char*>(donnees), nombre) != nombre) return EchecLecture();
   return nombre;
 }
 
@@ -86,109 +79,56 @@ int32_t TBinaryFormatter::LireFlux(QIODevice* flux) {
 int32_t TBinaryFormatter::EcrireOctets(const void* donnees, int32_t nombre) { return EcrireBuffer(donnees, nombre); }
 int32_t TBinaryFormatter::LireOctets(void* donnees, int32_t nombre) { return LireBuffer(donnees, nombre); }
 
-// --- Fixed-width values ----------------------------------------------------------
+// --- Simple values ----------------------------------------------------------------
 
-template <class T>
-int32_t TBinaryFormatter::EcrireFixe(T valeur) {
-  uint8_t octets[sizeof(T)];
-  CodageOctets::EcrireLE(octets, valeur);
-  return EcrireOctets(octets, int32_t(sizeof(T)));
-}
-
-template <class T>
-int32_t TBinaryFormatter::LireFixe(T& valeur) {
-  uint8_t octets[sizeof(T)];
-  const int32_t lu = LireOctets(octets, int32_t(sizeof(T)));
-  if (lu >= 0) valeur = CodageOctets::LireLE<T>(octets);
-  return lu;
-}
-
-template <class T>
-int32_t TBinaryFormatter::LireBits(T& valeur) {
-  using Bits = std::conditional_t<sizeof(T) == 4, uint32_t, uint64_t>;
-  Bits bits = 0;
-  const int32_t lu = LireFixe(bits);
-  if (lu >= 0) valeur = std::bit_cast<T>(bits);
-  return lu;
+// Fixed-width values: their little-endian coding through EcrireOctets (floating
+// values as the bits of their IEEE 754 form, Extended in 10 bytes, a GUID in
+// its memory layout). Strings: an int32 byte count, then the bytes.
+template <TTypeSimple K>
+int32_t TBinaryFormatter::EcrireSimple(TEntreeSimple<TValeurSimple<K>> valeur) {
+  using T = TValeurSimple<K>;
+  if constexpr (K == TTypeSimple::tsString) {
+    const QByteArray octets = EncodageExige()->GetBytes(valeur);
+    return EcrireBloc(octets.constData(), octets.size());
+  } else if constexpr (K == TTypeSimple::tsGUID) {
+    const auto octets = valeur.VersOctets();
+    return EcrireOctets(octets.data(), int32_t(octets.size()));
+  } else {
+    uint8_t octets[CodageOctets::TailleValeurLE<T>];
+    CodageOctets::EcrireValeurLE(octets, valeur);
+    return EcrireOctets(octets, int32_t(sizeof octets));
+  }
 }
 
-int32_t TBinaryFormatter::EcrireBool(bool v) { return EcrireFixe<uint8_t>(v ? 1 : 0); }
-int32_t TBinaryFormatter::LireBool(bool& v) {
-  uint8_t b = 0;
-  const int32_t lu = LireFixe(b);
-  if (lu >= 0) v = b != 0;
-  return lu;
-}
-int32_t TBinaryFormatter::EcrireChar(char16_t v) { return EcrireFixe<uint16_t>(v); }
-int32_t TBinaryFormatter::LireChar(char16_t& v) {
-  uint16_t c = 0;
-  const int32_t lu = LireFixe(c);
-  if (lu >= 0) v = char16_t(c);
-  return lu;
-}
-int32_t TBinaryFormatter::EcrireShortInt(int8_t v) { return EcrireFixe(v); }
-int32_t TBinaryFormatter::LireShortInt(int8_t& v) { return LireFixe(v); }
-int32_t TBinaryFormatter::EcrireSmallInt(int16_t v) { return EcrireFixe(v); }
-int32_t TBinaryFormatter::LireSmallInt(int16_t& v) { return LireFixe(v); }
-int32_t TBinaryFormatter::EcrireLongInt(int32_t v) { return EcrireFixe(v); }
-int32_t TBinaryFormatter::LireLongInt(int32_t& v) { return LireFixe(v); }
-int32_t TBinaryFormatter::EcrireInt64(int64_t v) { return EcrireFixe(v); }
-int32_t TBinaryFormatter::LireInt64(int64_t& v) { return LireFixe(v); }
-int32_t TBinaryFormatter::EcrireByte(uint8_t v) { return EcrireFixe(v); }
-int32_t TBinaryFormatter::LireByte(uint8_t& v) { return LireFixe(v); }
-int32_t TBinaryFormatter::EcrireWord(uint16_t v) { return EcrireFixe(v); }
-int32_t TBinaryFormatter::LireWord(uint16_t& v) { return LireFixe(v); }
-int32_t TBinaryFormatter::EcrireLongWord(uint32_t v) { return EcrireFixe(v); }
-int32_t TBinaryFormatter::LireLongWord(uint32_t& v) { return LireFixe(v); }
-
-// Floating values travel as the bits of their IEEE 754 form.
-int32_t TBinaryFormatter::EcrireSingle(float v) { return EcrireFixe(std::bit_cast<uint32_t>(v)); }
-int32_t TBinaryFormatter::LireSingle(float& v) { return LireBits(v); }
-int32_t TBinaryFormatter::EcrireDouble(double v) { return EcrireFixe(std::bit_cast<uint64_t>(v)); }
-int32_t TBinaryFormatter::LireDouble(double& v) { return LireBits(v); }
-int32_t TBinaryFormatter::EcrireExtended(long double v) {
-  uint8_t octets[CodageOctets::TailleExtended];
-  CodageOctets::EcrireExtendedLE(octets, v);
-  return EcrireOctets(octets, CodageOctets::TailleExtended);
-}
-int32_t TBinaryFormatter::LireExtended(long double& v) {
-  uint8_t octets[CodageOctets::TailleExtended];
-  const int32_t lu = LireOctets(octets, CodageOctets::TailleExtended);
-  if (lu >= 0) v = CodageOctets::LireExtendedLE(octets);
-  return lu;
-}
-int32_t TBinaryFormatter::EcrireTDateTime(TDateTime v) { return EcrireDouble(v); }
-int32_t TBinaryFormatter::LireTDateTime(TDateTime& v) { return LireDouble(v); }
-
-int32_t TBinaryFormatter::EcrireGUID(const TGUID& v) {
-  const auto octets = v.VersOctets();
-  return EcrireOctets(octets.data(), int32_t(octets.size()));
-}
-int32_t TBinaryFormatter::LireGUID(TGUID& v) {
-  std::array<uint8_t, 16> octets{};
-  const int32_t lu = LireOctets(octets.data(), int32_t(octets.size()));
-  if (lu >= 0) v = TGUID::DepuisOctets(octets.data());
-  return lu;
+template <TTypeSimple K>
+int32_t TBinaryFormatter::LireSimple(TValeurSimple<K>& valeur) {
+  using T = TValeurSimple<K>;
+  if constexpr (K == TTypeSimple::tsString) {
+    valeur.clear();
+    const TEncodage* encodage = EncodageExige();
+    int64_t nombre = 0;
+    if (LireCompte(nombre) < 0) return -1;
+    if (nombre == 0) return 4;
+    const QByteArray octets = GetFlux()->read(nombre);
+    if (octets.size() != nombre) throw CreerErreurLecture();
+    valeur = encodage->GetString(octets);
+    return int32_t(4 + nombre);
+  } else if constexpr (K == TTypeSimple::tsGUID) {
+    std::array<uint8_t, 16> octets{};
+    const int32_t lu = LireOctets(octets.data(), int32_t(octets.size()));
+    if (lu >= 0) valeur = TGUID::DepuisOctets(octets.data());
+    return lu;
+  } else {
+    uint8_t octets[CodageOctets::TailleValeurLE<T>];
+    const int32_t lu = LireOctets(octets, int32_t(sizeof octets));
+    if (lu >= 0) valeur = CodageOctets::LireValeurLE<T>(octets);
+    return lu;
+  }
 }
 
-// --- Strings ---------------------------------------------------------------------
-
-int32_t TBinaryFormatter::EcrireString(const QString& v) {
-  const QByteArray octets = EncodageExige()->GetBytes(v);
-  return EcrireBloc(octets.constData(), octets.size());
-}
-
-int32_t TBinaryFormatter::LireString(QString& v) {
-  v.clear();
-  const TEncodage* encodage = EncodageExige();
-  int64_t nombre = 0;
-  if (LireCompte(nombre) < 0) return -1;
-  if (nombre == 0) return 4;
-  const QByteArray octets = GetFlux()->read(nombre);
-  if (octets.size() != nombre) throw CreerErreurLecture();
-  v = encodage->GetString(octets);
-  return int32_t(4 + nombre);
-}
+#define KV_DEFINIR_TYPE_SIMPLE(Nom, T, Couche, ParInfo) KV_DEFINIR_TYPE_SIMPLE_##Couche(TBinaryFormatter, Nom, T)
+KV_TYPES_SIMPLES(KV_DEFINIR_TYPE_SIMPLE)
+#undef KV_DEFINIR_TYPE_SIMPLE
 
 // --- Values by type information ----------------------------------------------------
 

@@ -33,44 +33,16 @@ class TBinaryFormatter : public TCustomFormatterSur<IBinaryFormatter> {
   const char* ClassName() const override { return NomClasse; }
 
   // Raw transfer to and from GetFlux().
-  virtual int32_t EcrireBuffer(const void* donnees, int32_t nombre);
-  virtual int32_t LireBuffer(void* donnees, int32_t nombre);
+  [[nodiscard]] virtual int32_t EcrireBuffer(const void* donnees, int32_t nombre);
+  [[nodiscard]] virtual int32_t LireBuffer(void* donnees, int32_t nombre);
   int32_t EcrireFlux(QIODevice* flux) override;
   int32_t LireFlux(QIODevice* flux) override;
 
   int32_t EcrireOctets(const void* donnees, int32_t nombre) override;
   int32_t LireOctets(void* donnees, int32_t nombre) override;
 
-  int32_t EcrireBool(bool v) override;
-  int32_t LireBool(bool& v) override;
-  int32_t EcrireChar(char16_t v) override;
-  int32_t LireChar(char16_t& v) override;
-  int32_t EcrireShortInt(int8_t v) override;
-  int32_t LireShortInt(int8_t& v) override;
-  int32_t EcrireSmallInt(int16_t v) override;
-  int32_t LireSmallInt(int16_t& v) override;
-  int32_t EcrireLongInt(int32_t v) override;
-  int32_t LireLongInt(int32_t& v) override;
-  int32_t EcrireInt64(int64_t v) override;
-  int32_t LireInt64(int64_t& v) override;
-  int32_t EcrireByte(uint8_t v) override;
-  int32_t LireByte(uint8_t& v) override;
-  int32_t EcrireWord(uint16_t v) override;
-  int32_t LireWord(uint16_t& v) override;
-  int32_t EcrireLongWord(uint32_t v) override;
-  int32_t LireLongWord(uint32_t& v) override;
-  int32_t EcrireSingle(float v) override;
-  int32_t LireSingle(float& v) override;
-  int32_t EcrireDouble(double v) override;
-  int32_t LireDouble(double& v) override;
-  int32_t EcrireExtended(long double v) override;
-  int32_t LireExtended(long double& v) override;
-  int32_t EcrireTDateTime(TDateTime v) override;
-  int32_t LireTDateTime(TDateTime& v) override;
-  int32_t EcrireString(const QString& v) override;
-  int32_t LireString(QString& v) override;
-  int32_t EcrireGUID(const TGUID& v) override;
-  int32_t LireGUID(TGUID& v) override;
+  // The kinds of KV_TYPES_SIMPLES coded here: fixed-width values and strings.
+  KV_TYPES_SIMPLES(KV_DECLARER_TYPE_SIMPLE_LAYOUT)
 
   int32_t Write(const void* valeur, const TTypeInfo* type) override;
   int32_t Read(void* valeur, const TTypeInfo* type) override;
@@ -82,21 +54,19 @@ class TBinaryFormatter : public TCustomFormatterSur<IBinaryFormatter> {
 
  protected:
   // An int32 count then the bytes; the bytes are always written whole.
-  int32_t EcrireBloc(const char* donnees, int64_t nombre);
+  [[nodiscard]] int32_t EcrireBloc(const char* donnees, int64_t nombre);
   // Reads an int32 count, checks it against the bytes left, and answers it
   // (0 for a count of 0 or less) in `nombre`; -1 when the count was short.
-  int32_t LireCompte(int64_t& nombre);
+  [[nodiscard]] int32_t LireCompte(int64_t& nombre);
   // The count of a length or size read from the stream, refused when it
   // cannot fit in what is left.
   void VerifierLongueur(int64_t nombre);
 
  private:
-  template <class T>
-  int32_t EcrireFixe(T valeur);
-  template <class T>
-  int32_t LireFixe(T& valeur);
-  template <class T>
-  int32_t LireBits(T& valeur);
+  template <TTypeSimple K>
+  int32_t EcrireSimple(TEntreeSimple<TValeurSimple<K>> valeur);
+  template <TTypeSimple K>
+  int32_t LireSimple(TValeurSimple<K>& valeur);
   int32_t EcrireEnumeration(const void* valeur, const TTypeInfo* type);
   int32_t LireEnumeration(void* valeur, const TTypeInfo* type);
   int32_t EcrireEnsemble(const void* valeur, const TTypeInfo* type);

@@ -46,7 +46,7 @@ int32_t TBinaryFormatterWithSize::LireOctets(void* donnees, int32_t nombre) {
   } else if (!flux->seek(flux->pos() + taille)) {
     throw CreerErreurLecture();
   }
-  return -1;
+  return EchecLecture();
 }
 
 int32_t TBinaryFormatterWithSize::DebutEcritureElement(const QString&) {

@@ -1,5 +1,6 @@
 #include "serialisation/FormateurTexte.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -39,6 +40,25 @@ bool LireDecimal(const QString& texte, long double& valeur, bool& debordement) {
 
 }  // namespace
 
+// Pieces that double from a small first one: readLine(borne) would set up a
+// buffer of `borne` bytes for every line.
+QByteArray LireLigneBornee(QIODevice* flux, int64_t borne) {
+  constexpr int64_t PremierMorceau = 256;
+  constexpr int64_t PlusGrandMorceau = 1 << 20;
+  QByteArray ligne;
+  int64_t taille = 0;
+  for (int64_t morceau = PremierMorceau; taille < borne; morceau = std::min(morceau * 2, PlusGrandMorceau)) {
+    const int64_t demande = std::min(morceau, borne - taille);
+    ligne.resize(taille + demande + 1);  // readLine stores a terminating zero
+    const int64_t lu = flux->readLine(ligne.data() + taille, demande + 1);
+    if (lu <= 0) break;
+    taille += lu;
+    if (ligne.at(taille - 1) == '\n') break;
+  }
+  ligne.resize(taille);
+  return ligne;
+}
+
 // --- TCustomFormateurTexte ---------------------------------------------------------
 
 TCustomFormateurTexte::TCustomFormateurTexte(const TEncodage* encodage, bool leverExceptions, QIODevice* flux,
@@ -49,10 +69,7 @@ int32_t TCustomFormateurTexte::EcrireTexte(const QString& texte) {
   if (texte.isEmpty()) return 0;
   QIODevice* flux = GetFlux();
   const QByteArray octets = EncodageExige()->GetBytes(flux->pos() == 0 ? FEntete + texte : texte);
-  if (flux->write(octets) != octets.size()) {
-    if (GetLeverExceptions()) throw CreerErreurEcriture();
-    return -1;
-  }
+  if (flux->write(octets) != octets.size()) return EchecEcriture();
   return int32_t(octets.size());
 }
 
@@ -65,46 +82,56 @@ QString TCustomFormateurTexte::TexteReel(long double valeur) {
   return FloatToStr(double(valeur)).replace(QLatin1Char(','), QLatin1Char('.'));
 }
 
-int32_t TCustomFormateurTexte::EcrireBool(bool v) { return EcrireTexte(v ? QStringLiteral("true") : QStringLiteral("false")); }
-int32_t TCustomFormateurTexte::EcrireChar(char16_t v) { return EcrireTexte(QString(QChar(v))); }
-int32_t TCustomFormateurTexte::EcrireShortInt(int8_t v) { return EcrireTexte(QString::number(v)); }
-int32_t TCustomFormateurTexte::EcrireSmallInt(int16_t v) { return EcrireTexte(QString::number(v)); }
-int32_t TCustomFormateurTexte::EcrireLongInt(int32_t v) { return EcrireTexte(QString::number(v)); }
-int32_t TCustomFormateurTexte::EcrireInt64(int64_t v) { return EcrireTexte(QString::number(v)); }
-int32_t TCustomFormateurTexte::EcrireByte(uint8_t v) { return EcrireTexte(QString::number(v)); }
-int32_t TCustomFormateurTexte::EcrireWord(uint16_t v) { return EcrireTexte(QString::number(v)); }
-int32_t TCustomFormateurTexte::EcrireLongWord(uint32_t v) { return EcrireTexte(QString::number(v)); }
-int32_t TCustomFormateurTexte::EcrireSingle(float v) { return EcrireTexte(TexteReel(v)); }
-int32_t TCustomFormateurTexte::EcrireDouble(double v) { return EcrireTexte(TexteReel(v)); }
-int32_t TCustomFormateurTexte::EcrireExtended(long double v) { return EcrireTexte(TexteReel(v)); }
-int32_t TCustomFormateurTexte::EcrireTDateTime(TDateTime v) { return EcrireTexte(FormatDateTime(FormatDateHeure, v)); }
-int32_t TCustomFormateurTexte::EcrireString(const QString& v) { return EcrireTexte(v); }
-int32_t TCustomFormateurTexte::EcrireGUID(const TGUID& v) { return EcrireTexte(v.ToString()); }
-
-int32_t TCustomFormateurTexte::LireBool(bool& v) {
-  QString texte;
-  const int32_t lu = LireTexte(texte);
-  if (lu <= 0) return lu;
-  if (texte == QLatin1String("true")) v = true;
-  else if (texte == QLatin1String("false")) v = false;
-  else Convertir(FormateurTexte_RS_PasUnBooleen_S, texte);
-  return lu;
+// The text of each kind: integers in decimal, floating values by TexteReel.
+template <TTypeSimple K>
+int32_t TCustomFormateurTexte::EcrireSimple(TEntreeSimple<TValeurSimple<K>> v) {
+  using T = TValeurSimple<K>;
+  if constexpr (K == TTypeSimple::tsBool) return EcrireTexte(v ? QStringLiteral("true") : QStringLiteral("false"));
+  else if constexpr (K == TTypeSimple::tsChar) return EcrireTexte(QString(QChar(v)));
+  else if constexpr (K == TTypeSimple::tsTDateTime) return EcrireTexte(FormatDateTime(FormatDateHeure, v));
+  else if constexpr (K == TTypeSimple::tsString) return EcrireTexte(v);
+  else if constexpr (K == TTypeSimple::tsGUID) return EcrireTexte(v.ToString());
+  else if constexpr (std::is_integral_v<T>) return EcrireTexte(QString::number(v));
+  else if constexpr (std::is_floating_point_v<T>) return EcrireTexte(TexteReel(v));
+  else static_assert(!sizeof(T), "no text for this kind");
 }
 
-int32_t TCustomFormateurTexte::LireChar(char16_t& v) {
-  QString texte;
-  const int32_t lu = LireTexte(texte);
-  if (lu <= 0) return lu;
-  if (texte.size() != 1) Convertir(CustomFormateurTexte_RS_PasLeBonNombreDeCaracteres_S, texte);
-  v = texte.at(0).unicode();
-  return lu;
+// The next text, converted to the kind: what does not convert raises.
+template <TTypeSimple K>
+int32_t TCustomFormateurTexte::LireSimple(TValeurSimple<K>& v) {
+  using T = TValeurSimple<K>;
+  if constexpr (K == TTypeSimple::tsString) {
+    return LireTexte(v);  // the text itself
+  } else {
+    QString texte;
+    const int32_t lu = LireTexte(texte);
+    if (lu <= 0) return lu;
+    if constexpr (K == TTypeSimple::tsBool) {
+      if (texte == QLatin1String("true")) v = true;
+      else if (texte == QLatin1String("false")) v = false;
+      else Convertir(FormateurTexte_RS_PasUnBooleen_S, texte);
+    } else if constexpr (K == TTypeSimple::tsChar) {
+      if (texte.size() != 1) Convertir(CustomFormateurTexte_RS_PasLeBonNombreDeCaracteres_S, texte);
+      v = texte.at(0).unicode();
+    } else if constexpr (K == TTypeSimple::tsTDateTime) {
+      DepuisDateHeure(texte, v);
+    } else if constexpr (K == TTypeSimple::tsGUID) {
+      const std::optional<TGUID> g = TGUID::TryParse(texte);
+      if (!g) Convertir(FormateurTexte_RS_PasUnGuid_S, texte);
+      v = *g;
+    } else if constexpr (std::is_integral_v<T>) {
+      DepuisEntier(texte, v);
+    } else if constexpr (std::is_floating_point_v<T>) {
+      DepuisReel(texte, v);
+    } else {
+      static_assert(!sizeof(T), "no text for this kind");
+    }
+    return lu;
+  }
 }
 
 template <class T>
-int32_t TCustomFormateurTexte::LireEntier(T& valeur) {
-  QString texte;
-  const int32_t lu = LireTexte(texte);
-  if (lu <= 0) return lu;
+void TCustomFormateurTexte::DepuisEntier(const QString& texte, T& valeur) {
   bool ok = false;
   const qlonglong v = texte.trimmed().toLongLong(&ok);
   if (!ok) Convertir(FormateurTexte_RS_PasUnEntier_S, texte);
@@ -113,22 +140,10 @@ int32_t TCustomFormateurTexte::LireEntier(T& valeur) {
       throw EConvertError(ChargerChaine(FormateurTexte_RS_DebordementEntier));
   }
   valeur = static_cast<T>(v);
-  return lu;
 }
 
-int32_t TCustomFormateurTexte::LireShortInt(int8_t& v) { return LireEntier(v); }
-int32_t TCustomFormateurTexte::LireSmallInt(int16_t& v) { return LireEntier(v); }
-int32_t TCustomFormateurTexte::LireLongInt(int32_t& v) { return LireEntier(v); }
-int32_t TCustomFormateurTexte::LireInt64(int64_t& v) { return LireEntier(v); }
-int32_t TCustomFormateurTexte::LireByte(uint8_t& v) { return LireEntier(v); }
-int32_t TCustomFormateurTexte::LireWord(uint16_t& v) { return LireEntier(v); }
-int32_t TCustomFormateurTexte::LireLongWord(uint32_t& v) { return LireEntier(v); }
-
 template <class T>
-int32_t TCustomFormateurTexte::LireReel(T& valeur) {
-  QString texte;
-  const int32_t lu = LireTexte(texte);
-  if (lu <= 0) return lu;
+void TCustomFormateurTexte::DepuisReel(const QString& texte, T& valeur) {
   long double v = 0;
   bool debordement = false;
   if (!LireDecimal(texte, v, debordement)) Convertir(FormateurTexte_RS_PasUnReel_S, texte);
@@ -141,17 +156,9 @@ int32_t TCustomFormateurTexte::LireReel(T& valeur) {
   }
   if (debordement) throw EConvertError(ChargerChaine(FormateurTexte_RS_DebordementReel));
   valeur = static_cast<T>(v);
-  return lu;
 }
 
-int32_t TCustomFormateurTexte::LireSingle(float& v) { return LireReel(v); }
-int32_t TCustomFormateurTexte::LireDouble(double& v) { return LireReel(v); }
-int32_t TCustomFormateurTexte::LireExtended(long double& v) { return LireReel(v); }
-
-int32_t TCustomFormateurTexte::LireTDateTime(TDateTime& v) {
-  QString texte;
-  const int32_t lu = LireTexte(texte);
-  if (lu <= 0) return lu;
+void TCustomFormateurTexte::DepuisDateHeure(const QString& texte, TDateTime& v) {
   static constexpr int largeurs[6] = {4, 2, 2, 2, 2, 2};
   int groupes[6] = {};
   qsizetype i = 0;
@@ -164,20 +171,11 @@ int32_t TCustomFormateurTexte::LireTDateTime(TDateTime& v) {
     }
   }
   v = EncodeDateTime(groupes[0], groupes[1], groupes[2], groupes[3], groupes[4], groupes[5], 0);
-  return lu;
 }
 
-int32_t TCustomFormateurTexte::LireString(QString& v) { return LireTexte(v); }
-
-int32_t TCustomFormateurTexte::LireGUID(TGUID& v) {
-  QString texte;
-  const int32_t lu = LireTexte(texte);
-  if (lu <= 0) return lu;
-  const std::optional<TGUID> g = TGUID::TryParse(texte);
-  if (!g) Convertir(FormateurTexte_RS_PasUnGuid_S, texte);
-  v = *g;
-  return lu;
-}
+#define KV_DEFINIR_TYPE_SIMPLE(Nom, T, Couche, ParInfo) KV_DEFINIR_TYPE_SIMPLE_##Couche(TCustomFormateurTexte, Nom, T)
+KV_TYPES_SIMPLES(KV_DEFINIR_TYPE_SIMPLE)
+#undef KV_DEFINIR_TYPE_SIMPLE
 
 int32_t TCustomFormateurTexte::Write(const void* valeur, const TTypeInfo* type) {
   if (type && type->Kind == TTypeKind::tkEnumeration) {
@@ -222,13 +220,12 @@ int32_t TFormateurTexte::LireTexte(QString& texte) {
       consomme += entete.size();
     }
   }
-  if (flux->atEnd()) {
-    if (GetLeverExceptions()) throw CreerErreurLecture();
-    return -1;
-  }
-  QByteArray ligne = flux->readLine(LimitesFlux::LongueurMaxFlux);
+  if (flux->atEnd()) return EchecLecture();
+  QByteArray ligne = LireLigneBornee(flux, LimitesFlux::LongueurMaxFlux);
   consomme += ligne.size();
-  if (ligne.endsWith('\n')) ligne.chop(1);
+  // A line cut by the end of the stream or by the bound is a short read.
+  if (!ligne.endsWith('\n')) return EchecLecture();
+  ligne.chop(1);
   if (ligne.endsWith('\r')) ligne.chop(1);
   texte = EncodageExige()->GetString(ligne);
   if (texte.startsWith(FIndentationCourante)) texte.remove(0, FIndentationCourante.size());
@@ -248,7 +245,7 @@ int32_t TFormateurTexte::FinEcritureElement() {
 
 int32_t TFormateurTexte::DebutLectureElement(const QString&) {
   QString nom;
-  LireTexte(nom);
+  (void)LireTexte(nom);  // a short read raises, or fails the object being read
   FIndentationCourante += FUnite;
   return 0;
 }

@@ -18,9 +18,14 @@
 // between them; TFormateurTexte writes one line per value and reads them back
 // (the reads check what they find: conversions raise EConvertError; a
 // decimal that has no exact binary form is rounded to the nearest value, and
-// only an overflow or an invalid text raises).
+// only an overflow or an invalid text raises; a line without its end, cut by
+// the end of the stream or by LongueurMaxFlux, is a short read).
 
 #include "serialisation/Formatter.h"
+
+// The next line of `flux` with its end, at most `borne` bytes (the rest of a
+// longer line stays in the stream); its cost follows the line's length.
+QByteArray LireLigneBornee(QIODevice* flux, int64_t borne);
 
 class TCustomFormateurTexte : public TCustomFormatter {
  public:
@@ -33,40 +38,12 @@ class TCustomFormateurTexte : public TCustomFormatter {
 
   // Writes a text in one piece (the header first at position 0); nothing for
   // an empty text. The bytes written, or -1.
-  virtual int32_t EcrireTexte(const QString& texte);
+  [[nodiscard]] virtual int32_t EcrireTexte(const QString& texte);
   // The next text; the base has no source and gives nothing (0).
-  virtual int32_t LireTexte(QString& texte);
+  [[nodiscard]] virtual int32_t LireTexte(QString& texte);
 
-  int32_t EcrireBool(bool v) override;
-  int32_t LireBool(bool& v) override;
-  int32_t EcrireChar(char16_t v) override;
-  int32_t LireChar(char16_t& v) override;
-  int32_t EcrireShortInt(int8_t v) override;
-  int32_t LireShortInt(int8_t& v) override;
-  int32_t EcrireSmallInt(int16_t v) override;
-  int32_t LireSmallInt(int16_t& v) override;
-  int32_t EcrireLongInt(int32_t v) override;
-  int32_t LireLongInt(int32_t& v) override;
-  int32_t EcrireInt64(int64_t v) override;
-  int32_t LireInt64(int64_t& v) override;
-  int32_t EcrireByte(uint8_t v) override;
-  int32_t LireByte(uint8_t& v) override;
-  int32_t EcrireWord(uint16_t v) override;
-  int32_t LireWord(uint16_t& v) override;
-  int32_t EcrireLongWord(uint32_t v) override;
-  int32_t LireLongWord(uint32_t& v) override;
-  int32_t EcrireSingle(float v) override;
-  int32_t LireSingle(float& v) override;
-  int32_t EcrireDouble(double v) override;
-  int32_t LireDouble(double& v) override;
-  int32_t EcrireExtended(long double v) override;
-  int32_t LireExtended(long double& v) override;
-  int32_t EcrireTDateTime(TDateTime v) override;
-  int32_t LireTDateTime(TDateTime& v) override;
-  int32_t EcrireString(const QString& v) override;
-  int32_t LireString(QString& v) override;
-  int32_t EcrireGUID(const TGUID& v) override;
-  int32_t LireGUID(TGUID& v) override;
+  // The kinds of KV_TYPES_SIMPLES, each as one text.
+  KV_TYPES_SIMPLES(KV_DECLARER_TYPE_SIMPLE_LAYOUT)
 
   int32_t Write(const void* valeur, const TTypeInfo* type) override;
   int32_t Read(void* valeur, const TTypeInfo* type) override;
@@ -82,10 +59,15 @@ class TCustomFormateurTexte : public TCustomFormatter {
   static QString TexteReel(long double valeur);
 
  private:
+  template <TTypeSimple K>
+  int32_t EcrireSimple(TEntreeSimple<TValeurSimple<K>> valeur);
+  template <TTypeSimple K>
+  int32_t LireSimple(TValeurSimple<K>& valeur);
   template <class T>
-  int32_t LireEntier(T& valeur);
+  static void DepuisEntier(const QString& texte, T& valeur);
   template <class T>
-  int32_t LireReel(T& valeur);
+  static void DepuisReel(const QString& texte, T& valeur);
+  static void DepuisDateHeure(const QString& texte, TDateTime& valeur);
 
   QString FEntete;
 };
@@ -101,10 +83,10 @@ class TFormateurTexte : public TCustomFormateurTexte {
   const char* ClassName() const override { return NomClasse; }
 
   // The current indentation, the text, CR LF: every value is one line.
-  int32_t EcrireTexte(const QString& texte) override;
+  [[nodiscard]] int32_t EcrireTexte(const QString& texte) override;
   // The next line, without its indentation and line end (and without the
   // header when it starts the stream).
-  int32_t LireTexte(QString& texte) override;
+  [[nodiscard]] int32_t LireTexte(QString& texte) override;
 
   // The name as a line, then one unit deeper.
   int32_t DebutEcritureElement(const QString& nom) override;

@@ -70,6 +70,20 @@ void TCustomFormatterSur<I>::TypeNonPrisEnCharge(bool ecriture, const TTypeInfo*
                          {QString::fromLatin1(ClassName()), kind}));
 }
 
+template <class I>
+int32_t TCustomFormatterSur<I>::EchecLecture() {
+  if (FLeverExceptions) throw CreerErreurLecture();
+  ++FEchecsLecture;
+  return -1;
+}
+
+template <class I>
+int32_t TCustomFormatterSur<I>::EchecEcriture() {
+  if (FLeverExceptions) throw CreerErreurEcriture();
+  ++FEchecsEcriture;
+  return -1;
+}
+
 // --- Class references --------------------------------------------------------
 
 template <class I>
@@ -128,78 +142,79 @@ int32_t TCustomFormatterSur<I>::LireOctets(void* donnees, int32_t nombre) {
   return total;
 }
 
+namespace {
+
+// Whether type information describes a value of the C++ type T, as the rows
+// of KV_TYPES_SIMPLES marked ParInfo take it.
+template <class T>
+bool DecritLeType(const TTypeInfo* type) {
+  const auto entier = [type](TOrdType ord) { return type->Kind == TTypeKind::tkInteger && type->OrdType == ord; };
+  const auto reel = [type](TFloatType flottant) { return type->Kind == TTypeKind::tkFloat && type->FloatType == flottant; };
+  if constexpr (std::is_same_v<T, int8_t>) return entier(TOrdType::otSByte);
+  else if constexpr (std::is_same_v<T, uint8_t>) return entier(TOrdType::otUByte);
+  else if constexpr (std::is_same_v<T, int16_t>) return entier(TOrdType::otSWord);
+  else if constexpr (std::is_same_v<T, uint16_t>) return entier(TOrdType::otUWord);
+  else if constexpr (std::is_same_v<T, int32_t>) return entier(TOrdType::otSLong);
+  else if constexpr (std::is_same_v<T, uint32_t>) return entier(TOrdType::otULong);
+  else if constexpr (std::is_same_v<T, float>) return reel(TFloatType::ftSingle);
+  else if constexpr (std::is_same_v<T, double>) return reel(TFloatType::ftDouble);
+  else if constexpr (std::is_same_v<T, long double>) return reel(TFloatType::ftExtended);
+  else if constexpr (std::is_same_v<T, int64_t>) return type->Kind == TTypeKind::tkInt64;
+  else if constexpr (std::is_same_v<T, QString>) return type->Kind == TTypeKind::tkUString;
+  else if constexpr (std::is_same_v<T, TClass>) return type->Kind == TTypeKind::tkClassRef;
+  else static_assert(!sizeof(T), "a row marked ParInfo needs its type information here");
+}
+
+// Comp and Currency: nothing is written or read.
+bool SansDonnees(const TTypeInfo* type) {
+  return type->Kind == TTypeKind::tkFloat &&
+         (type->FloatType == TFloatType::ftComp || type->FloatType == TFloatType::ftCurr);
+}
+
+}  // namespace
+
+#define KV_ECRIRE_PAR_INFO_0(Nom, T)
+#define KV_ECRIRE_PAR_INFO_1(Nom, T) \
+  if (DecritLeType<T>(type)) return this->Ecrire##Nom(*static_cast<const T*>(valeur));
+#define KV_ECRIRE_PAR_INFO(Nom, T, Couche, ParInfo) KV_ECRIRE_PAR_INFO_##ParInfo(Nom, T)
+#define KV_LIRE_PAR_INFO_0(Nom, T)
+#define KV_LIRE_PAR_INFO_1(Nom, T)                        \
+  if (DecritLeType<T>(type)) {                            \
+    T& lue = *static_cast<T*>(valeur);                    \
+    ViderAvantLecture(lue);                               \
+    return this->Lire##Nom(lue);                          \
+  }
+#define KV_LIRE_PAR_INFO(Nom, T, Couche, ParInfo) KV_LIRE_PAR_INFO_##ParInfo(Nom, T)
+
 template <class I>
 int32_t TCustomFormatterSur<I>::Write(const void* valeur, const TTypeInfo* type) {
   if (!type) TypeNonPrisEnCharge(true, type);
-  switch (type->Kind) {
-    case TTypeKind::tkInteger:
-      switch (type->OrdType) {
-        case TOrdType::otSByte: return this->EcrireShortInt(*static_cast<const int8_t*>(valeur));
-        case TOrdType::otUByte: return this->EcrireByte(*static_cast<const uint8_t*>(valeur));
-        case TOrdType::otSWord: return this->EcrireSmallInt(*static_cast<const int16_t*>(valeur));
-        case TOrdType::otUWord: return this->EcrireWord(*static_cast<const uint16_t*>(valeur));
-        case TOrdType::otSLong: return this->EcrireInteger(*static_cast<const int32_t*>(valeur));
-        case TOrdType::otULong: return this->EcrireCardinal(*static_cast<const uint32_t*>(valeur));
-      }
-      break;
-    case TTypeKind::tkFloat:
-      switch (type->FloatType) {
-        case TFloatType::ftSingle: return this->EcrireSingle(*static_cast<const float*>(valeur));
-        case TFloatType::ftDouble: return this->EcrireDouble(*static_cast<const double*>(valeur));
-        case TFloatType::ftExtended: return this->EcrireExtended(*static_cast<const long double*>(valeur));
-        case TFloatType::ftComp:
-        case TFloatType::ftCurr: return 0;
-      }
-      break;
-    case TTypeKind::tkClassRef: return this->EcrireTClass(*static_cast<const TClass*>(valeur));
-    case TTypeKind::tkInt64: return this->EcrireInt64(*static_cast<const int64_t*>(valeur));
-    case TTypeKind::tkUString: return this->EcrireString(*static_cast<const QString*>(valeur));
-    default: break;
-  }
+  if (SansDonnees(type)) return 0;
+  KV_TYPES_SIMPLES(KV_ECRIRE_PAR_INFO)
   TypeNonPrisEnCharge(true, type);
 }
 
 template <class I>
 int32_t TCustomFormatterSur<I>::Read(void* valeur, const TTypeInfo* type) {
   if (!type) TypeNonPrisEnCharge(false, type);
-  switch (type->Kind) {
-    case TTypeKind::tkInteger:
-      switch (type->OrdType) {
-        case TOrdType::otSByte: return this->LireShortInt(*static_cast<int8_t*>(valeur));
-        case TOrdType::otUByte: return this->LireByte(*static_cast<uint8_t*>(valeur));
-        case TOrdType::otSWord: return this->LireSmallInt(*static_cast<int16_t*>(valeur));
-        case TOrdType::otUWord: return this->LireWord(*static_cast<uint16_t*>(valeur));
-        case TOrdType::otSLong: return this->LireInteger(*static_cast<int32_t*>(valeur));
-        case TOrdType::otULong: return this->LireCardinal(*static_cast<uint32_t*>(valeur));
-      }
-      break;
-    case TTypeKind::tkFloat:
-      switch (type->FloatType) {
-        case TFloatType::ftSingle: return this->LireSingle(*static_cast<float*>(valeur));
-        case TFloatType::ftDouble: return this->LireDouble(*static_cast<double*>(valeur));
-        case TFloatType::ftExtended: return this->LireExtended(*static_cast<long double*>(valeur));
-        case TFloatType::ftComp:
-        case TFloatType::ftCurr: return 0;
-      }
-      break;
-    case TTypeKind::tkClassRef: return this->LireTClass(*static_cast<TClass*>(valeur));
-    case TTypeKind::tkInt64: return this->LireInt64(*static_cast<int64_t*>(valeur));
-    case TTypeKind::tkUString: {
-      auto* texte = static_cast<QString*>(valeur);
-      texte->clear();
-      return this->LireString(*texte);
-    }
-    default: break;
-  }
+  if (SansDonnees(type)) return 0;
+  KV_TYPES_SIMPLES(KV_LIRE_PAR_INFO)
   TypeNonPrisEnCharge(false, type);
 }
+
+#undef KV_ECRIRE_PAR_INFO_0
+#undef KV_ECRIRE_PAR_INFO_1
+#undef KV_ECRIRE_PAR_INFO
+#undef KV_LIRE_PAR_INFO_0
+#undef KV_LIRE_PAR_INFO_1
+#undef KV_LIRE_PAR_INFO
 
 // --- Objects -----------------------------------------------------------------
 
 template <class I>
 void TCustomFormatterSur<I>::EcrireObjet(IInterface* objet, TypeClasseFormatSerialisation format) {
   if (!objet) {
-    EcrireMetaInfo(nullptr);
+    if (EcrireMetaInfo(nullptr) < 0) throw CreerErreurEcriture();
     return;
   }
   IPtr<IAvecMetaInfoClasse> avecMetaInfo = QueryInterfacePtr<IAvecMetaInfoClasse>(objet);
@@ -208,9 +223,11 @@ void TCustomFormatterSur<I>::EcrireObjet(IInterface* objet, TypeClasseFormatSeri
     TVerrouMetaInfo verrou;
     IPtr<IMetaInfoClasse> entree = avecMetaInfo->GetMetaInfoClasse();
     if (!entree) throw Exception(ChargerChaine(Formatter_RS_ObjetSansMetaInfo));
-    EcrireMetaInfo(entree.get());
+    if (EcrireMetaInfo(entree.get()) < 0) throw CreerErreurEcriture();
   }
+  const int64_t echecsAvant = FEchecsEcriture;
   format->Serialiser(objet, CommeFormatter());
+  if (FEchecsEcriture != echecsAvant) throw CreerErreurEcriture();
 }
 
 template <class I>
@@ -219,7 +236,7 @@ IPtr<IInterface> TCustomFormatterSur<I>::LireObjet(TypeClasseFormatSerialisation
   {
     TVerrouMetaInfo verrou;
     IPtr<IMetaInfo> entree;
-    LireMetaInfo(entree);
+    if (LireMetaInfo(entree) < 0) throw CreerErreurLecture();
     if (!entree) return nullptr;
     if (FProfondeurObjets >= LimitesFlux::ProfondeurObjetsMax)
       throw EReadError(Format(ChargerChaine(Formatter_RS_ImbricationTropProfonde_D), {LimitesFlux::ProfondeurObjetsMax}));
@@ -233,7 +250,9 @@ IPtr<IInterface> TCustomFormatterSur<I>::LireObjet(TypeClasseFormatSerialisation
   }
   ++FProfondeurObjets;
   try {
+    const int64_t echecsAvant = FEchecsLecture;
     format->Deserialiser(instance.get(), CommeFormatter());
+    if (FEchecsLecture != echecsAvant) throw CreerErreurLecture();
   } catch (...) {
     --FProfondeurObjets;
     LibererObjetLu(instance);

@@ -11,6 +11,11 @@
 // Threads: one user at a time. The meta-information lock is held only around
 // class names and the creation of instances, never around an object's content.
 //
+// Failure rule: a short or malformed stream fails the read or write of a
+// whole object with EReadError or EWriteError, whatever LeverExceptions
+// says; LeverExceptions only chooses between a raise and -1 for the values
+// read or written one by one outside an object.
+//
 // Objects read from a stream are created only from classes that have an
 // instanciator, after their class was checked against the class the caller
 // expects; their nesting is capped at ProfondeurObjetsMax. Lengths and counts
@@ -113,8 +118,8 @@ class TCustomFormatterSur : public TImplemente<TObjetInterfacable, IFormatterImp
   void SetContexteSerialisation(IContexteSerialisation* contexte) override { FContexte = contexte; }
 
   // Class references: the entry's name, or "NIL".
-  virtual int32_t EcrireMetaInfo(IMetaInfo* metaInfo);
-  virtual int32_t LireMetaInfo(IPtr<IMetaInfo>& metaInfo);
+  [[nodiscard]] virtual int32_t EcrireMetaInfo(IMetaInfo* metaInfo);
+  [[nodiscard]] virtual int32_t LireMetaInfo(IPtr<IMetaInfo>& metaInfo);
   // Bytes written before each value.
   virtual int32_t GetTailleEnteteValeur() { return 0; }
 
@@ -144,6 +149,10 @@ class TCustomFormatterSur : public TImplemente<TObjetInterfacable, IFormatterImp
   [[noreturn]] void TypeNonPrisEnCharge(bool ecriture, const TTypeInfo* type) const;
   // Adds up the bytes of the parts of a value: -1 stays -1.
   static int32_t Cumuler(int32_t total, int32_t partie) { return total < 0 || partie < 0 ? -1 : total + partie; }
+  // A short read or write of the stream: the read or write error with
+  // exceptions on; otherwise -1, and the object being read or written fails.
+  [[nodiscard]] int32_t EchecLecture();
+  [[nodiscard]] int32_t EchecEcriture();
 
  private:
   QIODevice* FFlux = nullptr;
@@ -152,6 +161,9 @@ class TCustomFormatterSur : public TImplemente<TObjetInterfacable, IFormatterImp
   bool FLeverExceptions = true;
   IPtr<IContexteSerialisation> FContexte;
   int FProfondeurObjets = 0;
+  // Short transfers so far: an object whose transfer adds one fails whole.
+  int64_t FEchecsLecture = 0;
+  int64_t FEchecsEcriture = 0;
 };
 
 extern template class TCustomFormatterSur<IFormatter>;

@@ -2,6 +2,8 @@
 
 #include <QHashFunctions>
 
+#include "foundation/reflexion/CodageOctets.h"
+
 QString TGUID::ToString() const {
   return QString::asprintf("{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", D1, D2, D3,
                            D4[0], D4[1], D4[2], D4[3], D4[4], D4[5], D4[6], D4[7]);
@@ -21,18 +23,18 @@ std::optional<TGUID> TGUID::TryParse(const QString& text) {
 
 std::array<uint8_t, 16> TGUID::VersOctets() const {
   std::array<uint8_t, 16> b{};
-  for (int i = 0; i < 4; ++i) b[i] = uint8_t(D1 >> (8 * i));
-  for (int i = 0; i < 2; ++i) b[4 + i] = uint8_t(D2 >> (8 * i));
-  for (int i = 0; i < 2; ++i) b[6 + i] = uint8_t(D3 >> (8 * i));
+  CodageOctets::EcrireLE(b.data(), D1);
+  CodageOctets::EcrireLE(b.data() + 4, D2);
+  CodageOctets::EcrireLE(b.data() + 6, D3);
   for (int i = 0; i < 8; ++i) b[8 + i] = D4[i];
   return b;
 }
 
 TGUID TGUID::DepuisOctets(const uint8_t* b) {
   TGUID g;
-  g.D1 = uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
-  g.D2 = uint16_t(b[4] | b[5] << 8);
-  g.D3 = uint16_t(b[6] | b[7] << 8);
+  g.D1 = CodageOctets::LireLE<uint32_t>(b);
+  g.D2 = CodageOctets::LireLE<uint16_t>(b + 4);
+  g.D3 = CodageOctets::LireLE<uint16_t>(b + 6);
   for (int i = 0; i < 8; ++i) g.D4[i] = b[8 + i];
   return g;
 }

@@ -50,6 +50,36 @@ inline constexpr int TailleExtended = 10;
 void EcrireExtendedLE(uint8_t* dst, long double v);
 long double LireExtendedLE(const uint8_t* src);
 
+// Any fixed-width simple value: Boolean 1 byte (0/1; any other byte reads
+// as true), Char 2 (UTF-16), integers their width, Single 4, Double 8,
+// Extended 10.
+template <class T>
+inline constexpr int TailleValeurLE = int(sizeof(T));
+template <>
+inline constexpr int TailleValeurLE<long double> = TailleExtended;
+
+template <class T>
+void EcrireValeurLE(uint8_t* dst, T valeur) {
+  if constexpr (std::is_same_v<T, bool>) dst[0] = valeur ? 1 : 0;
+  else if constexpr (std::is_same_v<T, char16_t>) EcrireLE(dst, uint16_t(valeur));
+  else if constexpr (std::is_integral_v<T>) EcrireLE(dst, valeur);
+  else if constexpr (std::is_same_v<T, float>) EcrireSingleLE(dst, valeur);
+  else if constexpr (std::is_same_v<T, double>) EcrireDoubleLE(dst, valeur);
+  else if constexpr (std::is_same_v<T, long double>) EcrireExtendedLE(dst, valeur);
+  else static_assert(!sizeof(T), "no little-endian coding for this type");
+}
+
+template <class T>
+T LireValeurLE(const uint8_t* src) {
+  if constexpr (std::is_same_v<T, bool>) return src[0] != 0;
+  else if constexpr (std::is_same_v<T, char16_t>) return char16_t(LireLE<uint16_t>(src));
+  else if constexpr (std::is_integral_v<T>) return LireLE<T>(src);
+  else if constexpr (std::is_same_v<T, float>) return LireSingleLE(src);
+  else if constexpr (std::is_same_v<T, double>) return LireDoubleLE(src);
+  else if constexpr (std::is_same_v<T, long double>) return LireExtendedLE(src);
+  else static_assert(!sizeof(T), "no little-endian coding for this type");
+}
+
 template <class T>
   requires std::is_integral_v<T>
 bool Decoder(std::span<const uint8_t>& source, T& valeur) {

@@ -224,44 +224,18 @@ int TBaseComparer::ComparerTGUID(const void* a, const void* b) {
 
 // --- Base serialisers ----------------------------------------------------------------
 
-#define KV_SERIALISEUR(nom, T, ecrire, lire)                                                   \
-  void TBaseSerialiseur::nom(TypeModeSerialisation m, void* c, IFormatterTypesSimples* f) {   \
-    if (m == TypeModeSerialisation::mSerialise)                                               \
-      f->ecrire(*static_cast<T*>(c));                                                          \
-    else                                                                                       \
-      f->lire(*static_cast<T*>(c));                                                            \
+#define KV_SERIALISEUR(Nom, T, Couche, ParInfo)                                              \
+  void TBaseSerialiseur::Serialiser##Nom(TypeModeSerialisation m, void* c, IFormatterTypesSimples* f) { \
+    T& valeur = *static_cast<T*>(c);                                                           \
+    if (m == TypeModeSerialisation::mSerialise) {                                              \
+      f->Ecrire##Nom(valeur);                                                                  \
+    } else {                                                                                   \
+      ViderAvantLecture(valeur);                                                               \
+      f->Lire##Nom(valeur);                                                                    \
+    }                                                                                          \
   }
-
-KV_SERIALISEUR(SerialiserBool, bool, EcrireBool, LireBool)
-KV_SERIALISEUR(SerialiserChar, char16_t, EcrireChar, LireChar)
-KV_SERIALISEUR(SerialiserShortInt, int8_t, EcrireShortInt, LireShortInt)
-KV_SERIALISEUR(SerialiserSmallInt, int16_t, EcrireSmallInt, LireSmallInt)
-KV_SERIALISEUR(SerialiserLongInt, int32_t, EcrireLongInt, LireLongInt)
-KV_SERIALISEUR(SerialiserInt64, int64_t, EcrireInt64, LireInt64)
-KV_SERIALISEUR(SerialiserInteger, int32_t, EcrireInteger, LireInteger)
-KV_SERIALISEUR(SerialiserByte, uint8_t, EcrireByte, LireByte)
-KV_SERIALISEUR(SerialiserWord, uint16_t, EcrireWord, LireWord)
-KV_SERIALISEUR(SerialiserLongWord, uint32_t, EcrireLongWord, LireLongWord)
-KV_SERIALISEUR(SerialiserCardinal, uint32_t, EcrireCardinal, LireCardinal)
-KV_SERIALISEUR(SerialiserSingle, float, EcrireSingle, LireSingle)
-KV_SERIALISEUR(SerialiserDouble, double, EcrireDouble, LireDouble)
-KV_SERIALISEUR(SerialiserExtended, long double, EcrireExtended, LireExtended)
-KV_SERIALISEUR(SerialiserReal, double, EcrireReal, LireReal)
-KV_SERIALISEUR(SerialiserTDateTime, TDateTime, EcrireTDateTime, LireTDateTime)
-KV_SERIALISEUR(SerialiserTClass, TClass, EcrireTClass, LireTClass)
-KV_SERIALISEUR(SerialiserGUID, TGUID, EcrireGUID, LireGUID)
-
+KV_TYPES_SIMPLES(KV_SERIALISEUR)
 #undef KV_SERIALISEUR
-
-void TBaseSerialiseur::SerialiserString(TypeModeSerialisation m, void* c, IFormatterTypesSimples* f) {
-  auto* texte = static_cast<QString*>(c);
-  if (m == TypeModeSerialisation::mSerialise) {
-    f->EcrireString(*texte);
-  } else {
-    texte->clear();
-    f->LireString(*texte);
-  }
-}
 
 void TBaseSerialiseur::SerialiserShortString(TypeModeSerialisation m, void* c, IFormatterTypesSimples* f) {
   SerialiserChaineCourte<255>(m, c, f);

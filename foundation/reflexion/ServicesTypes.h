@@ -16,6 +16,7 @@
 
 #include "foundation/noyau/ClassesFinalisables.h"
 #include "foundation/reflexion/InfosTypes.h"
+#include "foundation/reflexion/TypesSimples.h"
 
 // The base comparers: two addresses of values of the type.
 class TBaseComparer : public TClasseNonInstanciable {
@@ -51,29 +52,15 @@ class TComparerDecl : public TBaseComparer {};
 // The base serialisers: write (mSerialise) or read (mDeserialise) one value.
 class TBaseSerialiseur : public TClasseNonInstanciable {
  public:
-  static void SerialiserBool(TypeModeSerialisation m, void* c, IFormatterTypesSimples* f);
-  static void SerialiserChar(TypeModeSerialisation m, void* c, IFormatterTypesSimples* f);
-  static void SerialiserShortInt(TypeModeSerialisation m, void* c, IFormatterTypesSimples* f);
-  static void SerialiserSmallInt(TypeModeSerialisation m, void* c, IFormatterTypesSimples* f);
-  static void SerialiserLongInt(TypeModeSerialisation m, void* c, IFormatterTypesSimples* f);
-  static void SerialiserInt64(TypeModeSerialisation m, void* c, IFormatterTypesSimples* f);
-  static void SerialiserInteger(TypeModeSerialisation m, void* c, IFormatterTypesSimples* f);
-  static void SerialiserByte(TypeModeSerialisation m, void* c, IFormatterTypesSimples* f);
-  static void SerialiserWord(TypeModeSerialisation m, void* c, IFormatterTypesSimples* f);
-  static void SerialiserLongWord(TypeModeSerialisation m, void* c, IFormatterTypesSimples* f);
-  static void SerialiserCardinal(TypeModeSerialisation m, void* c, IFormatterTypesSimples* f);
-  static void SerialiserSingle(TypeModeSerialisation m, void* c, IFormatterTypesSimples* f);
-  static void SerialiserDouble(TypeModeSerialisation m, void* c, IFormatterTypesSimples* f);
-  static void SerialiserExtended(TypeModeSerialisation m, void* c, IFormatterTypesSimples* f);
-  static void SerialiserReal(TypeModeSerialisation m, void* c, IFormatterTypesSimples* f);
-  static void SerialiserTDateTime(TypeModeSerialisation m, void* c, IFormatterTypesSimples* f);
-  // Empties the string before reading into it.
-  static void SerialiserString(TypeModeSerialisation m, void* c, IFormatterTypesSimples* f);
+  // SerialiserBool ... SerialiserGUID: one per row of KV_TYPES_SIMPLES, through
+  // its formatter operations (SerialiserString empties the string before reading).
+#define KV_DECLARER_SERIALISEUR(Nom, T, Couche, ParInfo) \
+  static void Serialiser##Nom(TypeModeSerialisation m, void* c, IFormatterTypesSimples* f);
+  KV_TYPES_SIMPLES(KV_DECLARER_SERIALISEUR)
+#undef KV_DECLARER_SERIALISEUR
   // A short string of capacity 255, written as a string; a longer text read
   // is cut to the capacity.
   static void SerialiserShortString(TypeModeSerialisation m, void* c, IFormatterTypesSimples* f);
-  static void SerialiserTClass(TypeModeSerialisation m, void* c, IFormatterTypesSimples* f);
-  static void SerialiserGUID(TypeModeSerialisation m, void* c, IFormatterTypesSimples* f);
 
   // The serialiser of short strings of `capacite` characters (1 to 255),
   // which never writes past the capacity when reading.

@@ -274,4 +274,27 @@ TEST(FormateurTexte, UneEnumerationHorsBornesNeSEcritPas) {
   EXPECT_TRUE(t.Flux.data().isEmpty());
 }
 
+// Lines around the edges of the pieces the reader grows by come back whole.
+TEST(LigneBornee, LesLignesLonguesReviennentEntieres) {
+  for (const int longueur : {0, 1, 254, 255, 256, 257, 767, 768, 769, 5000, 70000}) {
+    TTexteMemoire t(QByteArray(longueur, 'x') + "\r\nsuite\r\n");
+    QString premiere, seconde;
+    ASSERT_GT(t.Formatter->LireString(premiere), 0) << longueur;
+    ASSERT_GT(t.Formatter->LireString(seconde), 0) << longueur;
+    EXPECT_EQ(premiere, QString(longueur, QLatin1Char('x')));
+    EXPECT_EQ(seconde, QStringLiteral("suite"));
+  }
+}
+
+TEST(LigneBornee, UneLignePlusLongueQueLaBorneEstCoupee) {
+  QBuffer flux;
+  flux.setData(QByteArray(1000, 'a') + "\nb\n");
+  flux.open(QIODevice::ReadOnly);
+  EXPECT_EQ(LireLigneBornee(&flux, 300), QByteArray(300, 'a'));
+  EXPECT_EQ(LireLigneBornee(&flux, 300), QByteArray(300, 'a'));
+  EXPECT_EQ(LireLigneBornee(&flux, 1000), QByteArray(400, 'a') + "\n");
+  EXPECT_EQ(LireLigneBornee(&flux, 1000), QByteArray("b\n"));
+  EXPECT_TRUE(LireLigneBornee(&flux, 1000).isEmpty());
+}
+
 }  // namespace
