@@ -1,0 +1,10 @@
+#include "serialisation/parametres/EnregistrementParametres.h"
+
+#include "serialisation/ExceptionsNet.h"
+#include "serialisation/parametres/TypesParametres.h"
+
+void EnregistrerClassesParametres() {
+  TVerrouMetaInfo verrou;
+  DeclarerClassesParametres();
+  DeclarerExceptionsNet();
+}
