@@ -18,6 +18,10 @@ packages=(
   libcurl4-openssl-dev
   # browser for the journal page test
   chromium
+  # the pictures' text font ("Arial" is Liberation Sans) and the screenshots under Xvfb
+  fonts-liberation
+  xvfb
+  xauth
 )
 
 missing=()
