@@ -3,7 +3,9 @@
 #include <QStringList>
 #include <algorithm>
 
+#include "controls/couleurs/CouleurActive.h"
 #include "controls/couleurs/JeuxCouleurs.h"
+#include "controls/tests/OutilsControles.h"
 #include "controls/couleurs/UtilitairesCouleur.h"
 
 namespace {
@@ -106,6 +108,23 @@ TEST(JeuxCouleurs, TriFrancais) {
   TJeuxCouleurs autre = JeuCouleursSouris();
   autre.CouleurLight = 0x123456;
   EXPECT_EQ(TComparerJeuxCouleurs::Compare(autre, JeuCouleursSouris()), 0);
+}
+
+TEST(CouleurActive, ParDefautNoirEtGrisSouris) {
+  TBRCouleurActive sansParent(nullptr);
+  EXPECT_EQ(sansParent.GetCouleur(true), clBlack);
+  EXPECT_EQ(sansParent.GetCouleur(false), 0xB3B3B3);
+  sansParent.SetCouleur(false, 0x123456);
+  EXPECT_EQ(sansParent.CouleurInactive(), 0x123456);
+  EXPECT_EQ(sansParent.CouleurActive(), clBlack);
+
+  // A parent that is gone is no longer repainted.
+  auto* parent = new QWidget;
+  TBRCouleurActive couleur(parent);
+  couleur.SetCouleurActive(0x00FF00);
+  delete parent;
+  couleur.SetCouleur(true, 0x0000FF);
+  EXPECT_EQ(couleur.GetCouleur(true), 0x0000FF);
 }
 
 class TAbonne {

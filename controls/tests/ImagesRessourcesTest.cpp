@@ -83,6 +83,32 @@ TEST_F(ImagesRessources, UnModuleDeLangueRemplaceUneImage) {
   EXPECT_EQ(ChargerGraphiqueRessource(TClasseGraphique::Png, nom).Image().size(), QSize(16, 16));
 }
 
+TEST_F(ImagesRessources, JpegEtIconeLusParQt) {
+  QByteArray jpeg;
+  {
+    QBuffer tampon(&jpeg);
+    tampon.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(ImageUnie(8, 6, 0x808080).save(&tampon, "JPEG"));
+  }
+  QByteArray icone;
+  {
+    QBuffer tampon(&icone);
+    tampon.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(ImageUnie(16, 16, 0x00FF00).save(&tampon, "ICO"));
+  }
+  ASSERT_TRUE(ChangerDeLangue(QStringLiteral("images.lng"),
+                              ModuleAvecImages({{"ErreursCalcul_RS_DivisionParZero", "Division by zero"}},
+                                               {{"JPEG/Photo", jpeg}, {"ICO/Icone", icone}})));
+  const TGraphique photo = ChargerGraphiqueRessource(TClasseGraphique::Jpeg, QStringLiteral("Photo"));
+  EXPECT_STREQ(photo.ClassName(), "TJPEGImage");
+  EXPECT_EQ(photo.Image().size(), QSize(8, 6));
+  EXPECT_EQ(photo.Image().format(), QImage::Format_RGB32);
+  const TGraphique ico = ChargerGraphiqueRessource(TClasseGraphique::Icone, QStringLiteral("Icone"));
+  EXPECT_STREQ(ico.ClassName(), "TIcon");
+  EXPECT_EQ(ico.Image().size(), QSize(16, 16));
+  EXPECT_EQ(CouleurPixel(ico.Image().pixel(3, 3)), 0x00FF00);
+}
+
 struct TCasCentrage {
   QSize Image, Texte;
   QPoint Attendu;
