@@ -24,6 +24,7 @@
 #include "controls/curseurs/TableCurseurs.h"
 #include "controls/images/BitmapChangeColor.h"
 #include "controls/images/RessourcesImages.h"
+#include "controls/skin/BRbsSkinData.h"
 
 namespace {
 
@@ -97,6 +98,35 @@ QWidget* PageCurseurs(QWidget* parent) {
   return page;
 }
 
+// The default skin's pictures in two colour sets: as drawn ("Olive"), and recoloured.
+QWidget* PageSkin(QWidget* parent, const QString& fichier) {
+  auto* page = new QWidget(parent);
+  auto* grille = new QGridLayout(page);
+  grille->setSpacing(6);
+  int ligne = 0;
+  for (const char* nomJeu : {"Olive", "Banquise"}) {
+    auto* skin = new TBRbsSkinData(page);
+    QString erreur;
+    if (!skin->ChargerFichier(fichier, &erreur)) {
+      grille->addWidget(new QLabel(erreur, page), ligne++, 0);
+      continue;
+    }
+    skin->SetSkinJeuxCouleurs(JeuCouleursOlive());
+    for (const TJeuxCouleurs& jeu : JeuxCouleursPredefinis())
+      if (jeu.Nom == QLatin1String(nomJeu)) skin->SetSkinJeuxCouleurs(jeu);
+    grille->addWidget(new QLabel(skin->SkinJeuxCouleurs().Nom, page), ligne, 0);
+    for (int i = 0; i < skin->Images().size(); ++i) {
+      auto* image = new QLabel(page);
+      const QPixmap pixmap = skin->Images()[i].PixmapTransparente();
+      image->setPixmap(pixmap.scaled(pixmap.size() * Zoom));
+      image->setToolTip(skin->NomsImages()[i]);
+      grille->addWidget(image, ligne, 1 + i);
+    }
+    ++ligne;
+  }
+  return page;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -116,6 +146,8 @@ int main(int argc, char** argv) {
   colonne->addWidget(PageJeux(&fenetre));
   colonne->addWidget(new QLabel(QStringLiteral("<b>Curseurs nommés</b> (point chaud en rouge)"), &fenetre));
   colonne->addWidget(PageCurseurs(&fenetre));
+  colonne->addWidget(new QLabel(QStringLiteral("<b>Skin par défaut</b> (KVSkin2012.skn)"), &fenetre));
+  colonne->addWidget(PageSkin(&fenetre, QCoreApplication::applicationDirPath() + QStringLiteral("/KVSkin2012.skn")));
   fenetre.move(0, 0);
   fenetre.show();
 

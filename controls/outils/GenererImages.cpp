@@ -6,7 +6,8 @@
 //   GenererImages <output folder>
 //
 // Writes <folder>/BMP/*.png, PNG/*.png, CUR/*.png and <folder>/images.qrc,
-// whose aliases are the resource names ("BMP/crayon", "CUR/CurseurClic").
+// whose aliases are the resource names ("BMP/crayon", "CUR/CurseurClic"),
+// and the pictures of the default skin in <folder>/SKIN (controls/skin/defaut).
 // A cursor picture carries its hot spot as the PNG text "PointChaud" = "x,y".
 
 #include <QDir>
@@ -300,6 +301,51 @@ QImage Curseur(const QString& nom, QPoint& pointChaud) {
   return image;
 }
 
+// A skin picture: `etats` frames of w × h side by side (normal, hot,
+// pressed, disabled), each a framed face whose middle is filled.
+QImage ImageSkin(int largeur, int hauteur, int etats, bool rond, bool progression) {
+  QImage image(largeur * etats, hauteur * (progression ? 2 : 1), QImage::Format_RGB32);
+  image.fill(Magenta);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing, false);
+  const QColor fonds[] = {Light, Legere, Claire, Blanc};
+  const QColor traits[] = {Foncee, Sombre, Sombre, Claire};
+  for (int i = 0; i < etats; ++i) {
+    const QRect r(i * largeur, 0, largeur - 1, hauteur - 1);
+    p.setPen(traits[i]);
+    p.setBrush(fonds[i]);
+    if (rond)
+      p.drawEllipse(r.adjusted(1, 1, -1, -1));
+    else
+      p.drawRoundedRect(r, 3, 3);
+    if (!rond) {
+      p.setPen(i == 3 ? Legere : Moyen1);
+      p.drawLine(r.left() + 2, r.bottom() - 2, r.right() - 2, r.bottom() - 2);
+    }
+  }
+  if (progression) {
+    p.setPen(Sombre);
+    p.setBrush(Moyen2);
+    p.drawRect(QRect(0, hauteur, largeur * etats - 1, hauteur - 1));
+  }
+  return image;
+}
+
+struct TImageSkinDecrite {
+  const char* Nom;
+  int Largeur, Hauteur, Etats;
+  bool Rond, Progression;
+};
+
+// The default skin's pictures; their parts are described in controls/skin/defaut/skin.json.
+const TImageSkinDecrite ImagesSkin[] = {
+    {"button", 30, 22, 4, false, false},   {"scrollbar", 16, 16, 4, false, false},
+    {"gauge", 40, 16, 1, false, true},     {"slider", 12, 20, 4, false, false},
+    {"panel", 30, 30, 1, false, false},    {"edit", 30, 20, 4, false, false},
+    {"combobox", 30, 20, 4, false, false}, {"checkbox", 13, 13, 4, false, false},
+    {"radiobutton", 13, 13, 4, true, false}, {"scrollbox", 30, 30, 1, false, false},
+};
+
 bool Ecrire(const QImage& image, const QString& chemin) {
   if (!image.save(chemin, "PNG")) {
     std::fprintf(stderr, "GenererImages: cannot write %s\n", qPrintable(chemin));
@@ -318,7 +364,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const QDir sortie(QString::fromLocal8Bit(argv[1]));
-  for (const char* genre : {"BMP", "PNG", "CUR"})
+  for (const char* genre : {"BMP", "PNG", "CUR", "SKIN"})
     if (!sortie.mkpath(QLatin1String(genre))) return 1;
   QStringList entrees;
   auto inscrire = [&](const QString& alias) {
@@ -338,6 +384,10 @@ int main(int argc, char** argv) {
     if (!Ecrire(image, sortie.filePath(alias + ".png"))) return 1;
     inscrire(alias);
   }
+  for (const TImageSkinDecrite& d : ImagesSkin)
+    if (!Ecrire(ImageSkin(d.Largeur, d.Hauteur, d.Etats, d.Rond, d.Progression),
+                sortie.filePath(QStringLiteral("SKIN/") + QLatin1String(d.Nom) + ".png")))
+      return 1;
   QFile qrc(sortie.filePath(QStringLiteral("images.qrc")));
   if (!qrc.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 1;
   QTextStream flux(&qrc);

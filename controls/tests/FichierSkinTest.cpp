@@ -119,3 +119,26 @@ TEST(FichierSkin, UneSkinDataSansFichierValideResteUtilisable) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SkinParDefaut, LaSkinConstruiteSeLitAvecSesElements) {
+  TSkinDataBase skin;
+  QString erreur;
+  ASSERT_TRUE(skin.ChargerFichier(QStringLiteral(KV_TEST_HELPERS_DIR "/KVSkin2012.skn"), &erreur)) << qPrintable(erreur);
+  for (const char* nom : {"button", "scrollbar", "gauge", "slider", "panel", "edit", "combobox", "checkbox",
+                          "radiobutton", "scrollbox"}) {
+    const TElementSkin* element = skin.Element(QLatin1String(nom));
+    ASSERT_NE(element, nullptr) << nom;
+    const TGraphique* image = skin.Image(element->Image);
+    ASSERT_NE(image, nullptr) << nom;
+    EXPECT_TRUE(image->Image().rect().contains(element->Normal)) << nom;
+    EXPECT_TRUE(image->Image().rect().contains(element->Inactif)) << nom;
+  }
+  const TElementSkin* jauge = skin.Element(QStringLiteral("gauge"));
+  ASSERT_EQ(jauge->Rectangles.size(), 1);
+  EXPECT_EQ(jauge->Rectangles[0].first, QStringLiteral("progression"));
+  EXPECT_EQ(skin.Image(QStringLiteral("gauge"))->Image().pixel(0, 0), 0xFFFF00FFu);
+}
+
+}  // namespace
