@@ -146,10 +146,6 @@ template <class Aide>
 class TImplementeSkinnable : public ISkinnable {
  public:
   explicit TImplementeSkinnable(QWidget* controle) : FSkinnable(std::make_unique<Aide>(controle)) {}
-  ~TImplementeSkinnable() {
-    if (QWidget* controle = FSkinnable->Controle()) controle->setProperty(ProprieteEnDestruction, true);
-    FSkinnable.reset();
-  }
   TImplementeSkinnable(const TImplementeSkinnable&) = delete;
   TImplementeSkinnable& operator=(const TImplementeSkinnable&) = delete;
 
@@ -184,6 +180,13 @@ class TImplementeSkinnable : public ISkinnable {
   }
 
   Aide* Skinnable() const { return FSkinnable.get(); }
+
+ protected:
+  // Runs before the widget's own destruction: the helper goes first.
+  ~TImplementeSkinnable() {
+    if (QWidget* controle = FSkinnable->Controle()) controle->setProperty(ProprieteEnDestruction, true);
+    FSkinnable.reset();
+  }
 
  private:
   std::unique_ptr<Aide> FSkinnable;
