@@ -16,8 +16,13 @@ packages=(
   libxml2-dev
   libssl-dev
   libcurl4-openssl-dev
+  zlib1g-dev
   # browser for the journal page test
   chromium
+  # the pictures' text font ("Arial" is Liberation Sans) and the screenshots under Xvfb
+  fonts-liberation
+  xvfb
+  xauth
 )
 
 missing=()
