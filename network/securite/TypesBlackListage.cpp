@@ -1,0 +1,32 @@
+#include "network/securite/TypesBlackListage.h"
+
+#include <QStringList>
+
+namespace {
+const QStringList& Noms() {
+  static const QStringList noms{
+      QStringLiteral("ParametreSecuriteClientServeur_Erreur"),
+      QStringLiteral("ParametreSecuriteClientServeur_Aucune"),
+      QStringLiteral("ParametreSecuriteClientServeur_AdresseControlee"),
+      QStringLiteral("ParametreSecuriteClientServeur_AdressePrivilegiee"),
+      QStringLiteral("ParametreSecuriteClientServeur_AdresseInderdite"),
+      QStringLiteral("ParametreSecuriteClientServeur_AdresseServeur"),
+      QStringLiteral("ParametreSecuriteClientServeur_AdresseServeurHttp"),
+      QStringLiteral("ParametreSecuriteClientServeur_AdresseRelais"),
+      QStringLiteral("ParametreSecuriteClientServeur_AdresseServiceWeb"),
+      QStringLiteral("ParametreSecuriteClientServeur_AdresseClient"),
+  };
+  return noms;
+}
+}  // namespace
+
+QString NomParametreSecurite(TypeParametreSecuriteClientServeur genre) {
+  const uint32_t i = uint32_t(genre);
+  return i < uint32_t(Noms().size()) ? Noms()[int(i)] : Noms()[0];
+}
+
+TypeParametreSecuriteClientServeur ParametreSecuriteDepuisNom(const QString& nom) {
+  const int i = Noms().indexOf(nom);
+  return i > 0 ? TypeParametreSecuriteClientServeur(i)
+               : TypeParametreSecuriteClientServeur::ParametreSecuriteClientServeur_Erreur;
+}
