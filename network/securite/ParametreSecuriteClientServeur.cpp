@@ -17,7 +17,15 @@ const QString NomGererParInterdiction = QStringLiteral("GererParInterdiction");
 const QString NomFiltrageDesApplications = QStringLiteral("FiltrageDesApplications");
 constexpr int IntervalleNormal = 1800000;
 constexpr int IntervalleNiveau4 = 600000;
+
+IPtr<TParametreSecuriteClientServeur>& Instance() {
+  static IPtr<TParametreSecuriteClientServeur> instance;
+  return instance;
+}
 }  // namespace
+
+TParametreSecuriteClientServeur* GetParametresSecuriteClientServeur() { return Instance().get(); }
+void DefinirParametresSecuriteClientServeur(TParametreSecuriteClientServeur* parametres) { Instance() = parametres; }
 
 TParametreSecuriteClientServeur::TParametreSecuriteClientServeur(IPersistanceParametresApplicatif* persistance,
                                                                  bool connexionPenaliteReduite)

@@ -122,3 +122,8 @@ class TParametreSecuriteClientServeur
   bool FFiltrageDesApplications = false;
   int32_t FNiveauSecurite = NiveauParDefaut;
 };
+
+// The process-wide instance, which the program creates at start with its
+// settings store and frees at the end (nullptr); the screens read it. Counted.
+TParametreSecuriteClientServeur* GetParametresSecuriteClientServeur();
+void DefinirParametresSecuriteClientServeur(TParametreSecuriteClientServeur* parametres);

@@ -307,6 +307,16 @@ TEST_F(ParametresSecurite, UnTexteEnregistreIllisibleEstJournaliseEtGarde) {
   EXPECT_EQ(Journal->Entrees[0].Categorie, "Sécurité");
 }
 
+TEST_F(ParametresSecurite, LInstanceDuProcessus) {
+  IPtr<TParametreSecuriteClientServeur> p = Parametres(false);
+  DefinirParametresSecuriteClientServeur(p.get());
+  EXPECT_EQ(GetParametresSecuriteClientServeur(), p.get());
+  EXPECT_EQ(p->CompteurReferences(), 2);
+  DefinirParametresSecuriteClientServeur(nullptr);
+  EXPECT_EQ(GetParametresSecuriteClientServeur(), nullptr);
+  EXPECT_EQ(p->CompteurReferences(), 1);
+}
+
 TEST_F(ParametresSecurite, EtatEtFichierDeLaVeille) {
   IPtr<TParametreSecuriteClientServeur> p = Parametres();
   p->SetDossierJournaux("journaux");
