@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "foundation/dates/Horloge.h"
+#include "foundation/reflexion/InfosTypes.h"
 
 enum class TypeGenreEntiteABlacklister : uint8_t { EntiteIP = 0, EntiteMachine = 1 };
 
@@ -51,6 +52,7 @@ struct TypeBlackListageCSIP {
   uint32_t NombreEntreeEnBlackList = 0;
   TDateTime DateDeDernierEvenement = 0;  // local time, shown
   int64_t TicksDernierEvenement = 0;     // the monotonic clock, for every duration and the date order
+  static const TTypeInfo* InfoType();
 };
 
 struct TypeBlackListageCSEvenement {
