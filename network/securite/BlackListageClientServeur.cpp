@@ -25,15 +25,7 @@ TClassBlackListageClientServeur::~TClassBlackListageClientServeur() = default;
 
 void TClassBlackListageClientServeur::DeclarerEvenement(const QString& nomEvenement, bool machine, bool ip,
                                                         uint32_t malus, uint32_t bonus) {
-  for (TypeBlackListageCSEvenement& e : FEvenements)
-    if (e.NomEvenement.compare(nomEvenement, Qt::CaseInsensitive) == 0) {
-      e.Machine = machine;
-      e.Ip = ip;
-      e.Malus = malus;
-      e.Bonus = bonus;
-      return;
-    }
-  FEvenements.push_back({nomEvenement, machine, ip, malus, bonus});
+  FTableEvenements.Declarer({nomEvenement, machine, ip, malus, bonus});
 }
 
 // Rules.
@@ -50,7 +42,7 @@ void TClassBlackListageClientServeur::AutorisationIP(const QString& ip, Genre pr
   regle.Fin = true;
   regle.Privilege = G(privilege);
   regle.Interdiction = 1;
-  FRegles.push_back(regle);
+  FTableRegles.Inserer(regle);
   for (int p = 0; p < 4; ++p) MarquerPreFiltre(p, regle.IP[p], regle.IP[p], regle.Privilege);
 }
 
@@ -62,14 +54,14 @@ void TClassBlackListageClientServeur::AutorisationPlageIP(const QString& ipDebut
   fin.IP = haut;
   fin.Fin = true;
   fin.Privilege = G(privilege);
-  FRegles.push_back(fin);
+  const uint32_t numeroFin = FTableRegles.Inserer(fin);
   TypeBlackListageCSPrivilegeIP debut;
   debut.IP = bas;
   debut.Debut = true;
   debut.Privilege = G(privilege);
   debut.Interdiction = 1;
-  debut.NumeroFinIntervalle = uint32_t(FRegles.size());
-  FRegles.push_back(debut);
+  debut.NumeroFinIntervalle = numeroFin;
+  FTableRegles.Inserer(debut);
   // Equal leading octets take their one value; the first octet that differs
   // takes its span; every later octet may then be anything.
   int p = 0;
@@ -82,24 +74,22 @@ void TClassBlackListageClientServeur::InterdictionApplication(Genre privilege, G
   TypeBlackListageCSPrivilegeIP regle;
   regle.Privilege = G(privilege);
   regle.Interdiction = G(interdiction);
-  FRegles.push_back(regle);
+  FTableRegles.Inserer(regle);
 }
 
 void TClassBlackListageClientServeur::EffacerIP() {
-  FRegles.clear();
+  FTableRegles.Vider();
   FTableHashCodingIP = {};
 }
 
 bool TClassBlackListageClientServeur::CorrespondARegle(const TypeAdresseIP& ip, uint32_t genre) const {
-  for (const TypeBlackListageCSPrivilegeIP& r : FRegles)
-    if (r.Privilege == genre && r.Interdiction == 1 && r.Debut && r.IP == ip) return true;
-  for (const TypeBlackListageCSPrivilegeIP& r : FRegles) {
-    if (r.Privilege != genre || !(r.IP < ip) || r.NumeroFinIntervalle == 0 ||
-        r.NumeroFinIntervalle > FRegles.size())
-      continue;
-    if (!(FRegles[r.NumeroFinIntervalle - 1].IP < ip)) return true;
-  }
-  return false;
+  if (FTableRegles.Existe(genre, 1, true, ip)) return true;
+  // A range start below the address whose end is at or above it.
+  return FTableRegles.ChercherDansGenre(genre, [&](const TypeBlackListageCSPrivilegeIP& r) {
+    if (!(r.IP < ip) || r.NumeroFinIntervalle == 0) return false;
+    TypeBlackListageCSPrivilegeIP fin;
+    return FTableRegles.Lire(r.NumeroFinIntervalle, fin) && !(fin.IP < ip);
+  });
 }
 
 bool TClassBlackListageClientServeur::EstAdresseDeGenre(const TypeAdresseIP& ip, uint32_t genre) const {
@@ -164,11 +154,10 @@ bool TClassBlackListageClientServeur::EstApplicationAutorisee(const QString& tex
     case Genre::ParametreSecuriteClientServeur_AdresseServeurHttp:
     case Genre::ParametreSecuriteClientServeur_AdresseRelais: return EstDeGenre(ip, genre);
     case Genre::ParametreSecuriteClientServeur_AdresseClient:
-      for (const TypeBlackListageCSPrivilegeIP& r : FRegles) {
-        if (r.Debut || r.Fin || r.IP != TypeAdresseIP{} || r.Interdiction != G(genre)) continue;
-        if (r.Privilege < uint32_t(NombreGenresRegle) && EstDeGenre(ip, Genre(r.Privilege))) return false;
-      }
-      return true;
+      return !FTableRegles.ChercherDansApplications([&](const TypeBlackListageCSPrivilegeIP& r) {
+        return r.Interdiction == G(genre) && r.Privilege < uint32_t(NombreGenresRegle) &&
+               EstDeGenre(ip, Genre(r.Privilege));
+      });
     default: return true;
   }
 }

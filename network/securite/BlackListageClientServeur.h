@@ -92,8 +92,8 @@ class TClassBlackListageClientServeur {
 
   // Read access for the screens and the tests.
   const TTableBlackListageCSIP& TableIP() const { return FTableIP; }
-  const std::vector<TypeBlackListageCSEvenement>& Evenements() const { return FEvenements; }
-  const std::vector<TypeBlackListageCSPrivilegeIP>& Regles() const { return FRegles; }
+  std::vector<TypeBlackListageCSEvenement> Evenements() const { return FTableEvenements.Tous(); }
+  std::vector<TypeBlackListageCSPrivilegeIP> Regles() const { return FTableRegles.Toutes(); }
 
  private:
   static int Idx(TypeGenreEntiteABlacklister e) { return e == TypeGenreEntiteABlacklister::EntiteIP ? 0 : 1; }
@@ -138,7 +138,7 @@ class TClassBlackListageClientServeur {
   QString FSeparateurPourAffichage = QStringLiteral(";");
   // [position 0..3][octet][rule kind]: some rule of that kind may hold an address with that octet there.
   std::array<std::array<std::array<uint8_t, NombreGenresRegle>, 256>, 4> FTableHashCodingIP{};
-  std::vector<TypeBlackListageCSEvenement> FEvenements;
-  std::vector<TypeBlackListageCSPrivilegeIP> FRegles;  // article N at index N-1
+  TTableBlackListageCSEvenement FTableEvenements;
+  TTableBlackListageCSPrivilegeIP FTableRegles;
   TTableBlackListageCSIP FTableIP;
 };

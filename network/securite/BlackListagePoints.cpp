@@ -191,11 +191,8 @@ void TClassBlackListageClientServeur::CompterPoints(const TypeAdresseIP& ip, Ent
 void TClassBlackListageClientServeur::EnregistrerResultatEvenement(const QString& nomEvenement, const QString& ip,
                                                                    const QString& identifiantMachine, bool echec,
                                                                    const QString& raison) {
-  const TypeBlackListageCSEvenement* evenement = nullptr;
-  for (const TypeBlackListageCSEvenement& e : FEvenements)
-    if (e.NomEvenement.compare(nomEvenement, Qt::CaseInsensitive) == 0) evenement = &e;
-  if (!evenement) return;
-  const TypeBlackListageCSEvenement e = *evenement;
+  TypeBlackListageCSEvenement e;
+  if (!FTableEvenements.Chercher(nomEvenement, e)) return;
   const TypeAdresseIP adresse = DecomposerAdresseIP(ip);
   const uint32_t points = echec ? e.Malus : e.Bonus;
   bool scorerAdresse = e.Ip;

@@ -11,12 +11,29 @@
 
 #include <QString>
 #include <cstdint>
-#include <deque>
+#include <memory>
+#include <vector>
 
+#include "database/xi/IndexComparaison.h"
+#include "database/xi/Xi.h"
 #include "foundation/dates/Horloge.h"
 
 struct TypeEvenementLimitationDemandeDePresence {
-  TDateTime HeureEvenement = 0;  // local time of the start of a limitation period
+  TDateTime HeureEvenement = 0;  // local time of the start of a limitation period, shown
+  int64_t Ticks = 0;             // the monotonic clock then: the order of the table
+  static const TTypeInfo* InfoType();
+};
+
+// One sort key: newest first.
+class TXiEvenementLimitationDemandeDePresence : public TXiTypee<TypeEvenementLimitationDemandeDePresence> {
+ public:
+  static constexpr const char* NomClasse = "TXiEvenementLimitationDemandeDePresence";
+  TXiEvenementLimitationDemandeDePresence();
+  const char* ClassName() const override { return NomClasse; }
+  TIndexComparaison_& ParHeure() const { return *FParHeure; }
+
+ private:
+  TIndexComparaison_* FParHeure = nullptr;  // owned by the table
 };
 
 class TClassLimitationDemandeDePresence {
@@ -42,7 +59,7 @@ class TClassLimitationDemandeDePresence {
   }
   bool EnLimitation() const { return FSignalerPresenceEnLimitation; }
   // Newest first.
-  const std::deque<TypeEvenementLimitationDemandeDePresence>& Evenements() const { return FEvenements; }
+  std::vector<TypeEvenementLimitationDemandeDePresence> Evenements() const;
 
  private:
   static constexpr int64_t AucuneSeconde = -1;
@@ -54,5 +71,5 @@ class TClassLimitationDemandeDePresence {
   bool FSignalerPresenceEnLimitation = false;
   TDateTime FDateSortieLimitationSignalerPresence;
   int64_t FTicksDebutLimitation = 0;
-  std::deque<TypeEvenementLimitationDemandeDePresence> FEvenements;
+  std::unique_ptr<TXiEvenementLimitationDemandeDePresence> FTableEvenementLimitationDemandeDePresence;
 };

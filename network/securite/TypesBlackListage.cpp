@@ -44,3 +44,28 @@ const TTypeInfo* TypeBlackListageCSIP::InfoType() {
                                     .Terminer();
   return &info;
 }
+
+const TTypeInfo* TypeBlackListageCSPrivilegeIP::InfoType() {
+  using R = TypeBlackListageCSPrivilegeIP;
+  static const TTypeInfo info = TDeclarationEnregistrement<R>("TypeBlackListageCSPrivilegeIP")
+                                    .Champ("IP", &R::IP)
+                                    .Champ("Debut", &R::Debut)
+                                    .Champ("Fin", &R::Fin)
+                                    .Champ("NumeroFinIntervalle", &R::NumeroFinIntervalle)
+                                    .Champ("Privilege", &R::Privilege)
+                                    .Champ("Interdiction", &R::Interdiction)
+                                    .Terminer();
+  return &info;
+}
+
+const TTypeInfo* TypeBlackListageCSEvenement::InfoType() {
+  using R = TypeBlackListageCSEvenement;
+  static const TTypeInfo info = TDeclarationEnregistrement<R>("TypeBlackListageCSEvenement")
+                                    .Champ("NomEvenement", &R::NomEvenement)
+                                    .Champ("Machine", &R::Machine)
+                                    .Champ("Ip", &R::Ip)
+                                    .Champ("Malus", &R::Malus)
+                                    .Champ("Bonus", &R::Bonus)
+                                    .Terminer();
+  return &info;
+}

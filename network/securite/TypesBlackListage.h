@@ -41,6 +41,7 @@ struct TypeBlackListageCSPrivilegeIP {
   uint32_t NumeroFinIntervalle = 0;
   uint32_t Privilege = 0;
   uint32_t Interdiction = 0;
+  static const TTypeInfo* InfoType();
 };
 
 // A penalty record: of an address (empty identifier) or of a machine.
@@ -61,4 +62,5 @@ struct TypeBlackListageCSEvenement {
   bool Ip = false;
   uint32_t Malus = 0;
   uint32_t Bonus = 0;
+  static const TTypeInfo* InfoType();
 };

@@ -121,9 +121,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(BlackListage, LaPlageRangeeDansLOrdreEtLaRegleUnique) {
   B.AutorisationPlageIP("10.0.0.9", "10.0.0.1", Interdite);
-  ASSERT_EQ(B.Regles().size(), 2u);
-  const TypeBlackListageCSPrivilegeIP& fin = B.Regles()[0];
-  const TypeBlackListageCSPrivilegeIP& debut = B.Regles()[1];
+  const std::vector<TypeBlackListageCSPrivilegeIP> regles = B.Regles();
+  ASSERT_EQ(regles.size(), 2u);
+  const TypeBlackListageCSPrivilegeIP& fin = regles[0];
+  const TypeBlackListageCSPrivilegeIP& debut = regles[1];
   EXPECT_EQ(fin.IP, (TypeAdresseIP{10, 0, 0, 9}));
   EXPECT_TRUE(fin.Fin && !fin.Debut);
   EXPECT_EQ(fin.Interdiction, 0u);
