@@ -31,6 +31,9 @@ struct IFournisseurLogStatistiques : IInterface {
   // The report file of the day before today.
   virtual void GetFichierLogStatistiques(QString& nomFichier) = 0;
   virtual void GetNomLogStatistiques(QString& nom) = 0;
+
+ protected:
+  ~IFournisseurLogStatistiques() = default;
 };
 
 struct IAdminParametresSecuriteClientServeur : IInterface {
@@ -47,6 +50,9 @@ struct IAdminParametresSecuriteClientServeur : IInterface {
   virtual int32_t GetNiveauSecurite() = 0;
   // Stores the level only: nothing is applied until the next parameter text.
   virtual void SetNiveauSecurite(int32_t niveau) = 0;
+
+ protected:
+  ~IAdminParametresSecuriteClientServeur() = default;
 };
 
 class TParametreSecuriteClientServeur

@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasAdmission{"PrivilegieeEnModeControle", false, PlageControlee, "172.16.0.1", true},
         CasAdmission{"InterditeIgnoreeEnModeControle", false,
                      {{Interdite, "10.0.0.7", nullptr}, {Controlee, "10.0.0.7", nullptr}}, "10.0.0.7", true}),
-    [](const testing::TestParamInfo<CasAdmission>& info) { return std::string(info.param.Nom); });
+    [](const testing::TestParamInfo<CasAdmission>& cas) { return std::string(cas.param.Nom); });
 
 TEST_F(BlackListage, LaPlageRangeeDansLOrdreEtLaRegleUnique) {
   B.AutorisationPlageIP("10.0.0.9", "10.0.0.1", Interdite);
@@ -191,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CasApplication{"ServiceWebToujours", true, 8, "10.9.9.9", true},
                     CasApplication{"ClientDUneAdresseServeurInterdit", true, 9, "10.0.1.4", false},
                     CasApplication{"ClientAilleurs", true, 9, "10.0.2.4", true}),
-    [](const testing::TestParamInfo<CasApplication>& info) { return std::string(info.param.Nom); });
+    [](const testing::TestParamInfo<CasApplication>& cas) { return std::string(cas.param.Nom); });
 
 // Scoring.
 

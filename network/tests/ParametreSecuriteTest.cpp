@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
                            "ParametreSecuriteClientServeur_Aucune;IP:::ParametreSecuriteClientServeur_AdresseServeur:"
                            "ParametreSecuriteClientServeur_AdresseClient;",
                  true, 2}),
-    [](const testing::TestParamInfo<CasTexte>& info) { return std::string(info.param.Nom); });
+    [](const testing::TestParamInfo<CasTexte>& cas) { return std::string(cas.param.Nom); });
 
 TEST(TexteParametresSecurite, LesSectionsIPEtLesNomsDeGenre) {
   std::vector<Section> s;
@@ -227,7 +227,7 @@ INSTANTIATE_TEST_SUITE_P(
                               100, 20},
                     CasNiveau{"NiveauNulCommeLe3", 0, false, false, false, 300, 300, 200, 59, 59, 31, 1000, 100,
                               20}),
-    [](const testing::TestParamInfo<CasNiveau>& info) { return std::string(info.param.Nom); });
+    [](const testing::TestParamInfo<CasNiveau>& cas) { return std::string(cas.param.Nom); });
 
 TEST_F(ParametresSecurite, LesEvenementsDuNiveau) {
   IPtr<TParametreSecuriteClientServeur> p = Parametres(true, true);
