@@ -70,92 +70,92 @@ TEST_P(CasLimitesIndex, ListeAttendue) {
   EXPECT_EQ(index->GetNbArticles(), int32_t(ListeAttendue(table, *index).size()));
 }
 
-TIndexComparaison_* IndexNomUnique(IndexXi&, TXiEssai& t) { return CreerIndex(t, {QStringLiteral("Nom")}, true); }
+TIndexComparaison_* IndexNomUnique(IndexXi&, TXiEssai& xi) { return CreerIndex(xi, {QStringLiteral("Nom")}, true); }
 
 INSTANTIATE_TEST_SUITE_P(
     Cas, CasLimitesIndex,
     ::testing::Values(
         CasIndex{"UniqueRefuseUnDoublon", &IndexNomUnique,
-                 [](auto& t, auto& index) {
-                   t.Inserer(Essai("b"));
-                   t.Inserer(Essai("a"));
-                   EXPECT_EQ(t.Inserer(Essai("b", 9)), 0u);
-                   EXPECT_EQ(t.Statut(), StatutXi::InsertionRefusee);
-                   EXPECT_EQ(t.HookRefus(), &index);
-                   EXPECT_EQ(t.NombreArticles(), 2u);
-                   EXPECT_FALSE(t.Modifier(2, Essai("b")));
-                   EXPECT_EQ(t.Statut(), StatutXi::ModificationRefusee);
-                   EXPECT_TRUE(t.Modifier(2, Essai("c")));
+                 [](auto& xi, auto& index) {
+                   xi.Inserer(Essai("b"));
+                   xi.Inserer(Essai("a"));
+                   EXPECT_EQ(xi.Inserer(Essai("b", 9)), 0u);
+                   EXPECT_EQ(xi.Statut(), StatutXi::InsertionRefusee);
+                   EXPECT_EQ(xi.HookRefus(), &index);
+                   EXPECT_EQ(xi.NombreArticles(), 2u);
+                   EXPECT_FALSE(xi.Modifier(2, Essai("b")));
+                   EXPECT_EQ(xi.Statut(), StatutXi::ModificationRefusee);
+                   EXPECT_TRUE(xi.Modifier(2, Essai("c")));
                  },
                  {1, 2}},
         CasIndex{"NonUniquesEgauxApresLUniqueParNumero",
                  [](IndexXi& f, TXiEssai&) { return static_cast<CasLimitesIndex&>(f).Mixte(); },
-                 [](auto& t, auto&) {
-                   t.Inserer(Essai("u1", 5, true));
-                   t.Inserer(Essai("n2", 5, false));
-                   t.Inserer(Essai("n3", 5, false));
-                   t.Inserer(Essai("u4", 3, true));
-                   t.Inserer(Essai("n5", 5, false));
-                   EXPECT_EQ(t.Inserer(Essai("u6", 5, true)), 0u) << "an equal key, whatever its mode";
-                   t.Modifier(4, Essai("u4", 5, true));
-                   EXPECT_EQ(t.Statut(), StatutXi::ModificationRefusee);
+                 [](auto& xi, auto&) {
+                   xi.Inserer(Essai("u1", 5, true));
+                   xi.Inserer(Essai("n2", 5, false));
+                   xi.Inserer(Essai("n3", 5, false));
+                   xi.Inserer(Essai("u4", 3, true));
+                   xi.Inserer(Essai("n5", 5, false));
+                   EXPECT_EQ(xi.Inserer(Essai("u6", 5, true)), 0u) << "an equal key, whatever its mode";
+                   xi.Modifier(4, Essai("u4", 5, true));
+                   EXPECT_EQ(xi.Statut(), StatutXi::ModificationRefusee);
                  },
                  {4, 1, 2, 3, 5}},
         CasIndex{"FiltreInverse",
-                 [](IndexXi&, TXiEssai& t) { return CreerIndex(t, {QStringLiteral("Nom")}, false, QStringLiteral("!Actif")); },
-                 [](auto& t, auto&) {
-                   t.Inserer(Essai("d", 0, false));
-                   t.Inserer(Essai("c", 0, true));
-                   t.Inserer(Essai("b", 0, false));
-                   t.Inserer(Essai("a", 0, true));
+                 [](IndexXi&, TXiEssai& xi) { return CreerIndex(xi, {QStringLiteral("Nom")}, false, QStringLiteral("!Actif")); },
+                 [](auto& xi, auto&) {
+                   xi.Inserer(Essai("d", 0, false));
+                   xi.Inserer(Essai("c", 0, true));
+                   xi.Inserer(Essai("b", 0, false));
+                   xi.Inserer(Essai("a", 0, true));
                  },
                  {3, 1}},
         CasIndex{"ChampFiltreFauxPuisVrai",
-                 [](IndexXi&, TXiEssai& t) { return CreerIndex(t, {QStringLiteral("Nom")}, true, QStringLiteral("Actif")); },
-                 [](auto& t, auto& index) {
-                   for (const char* nom : {"c", "a", "d", "b"}) t.Inserer(Essai(nom));
-                   t.Modifier(1, Essai("c", 0, false));
+                 [](IndexXi&, TXiEssai& xi) { return CreerIndex(xi, {QStringLiteral("Nom")}, true, QStringLiteral("Actif")); },
+                 [](auto& xi, auto& index) {
+                   for (const char* nom : {"c", "a", "d", "b"}) xi.Inserer(Essai(nom));
+                   xi.Modifier(1, Essai("c", 0, false));
                    EXPECT_EQ(index.GetNumeros(), (Numeros{2, 4, 3}));
                    EXPECT_EQ(index.GetRang(1), 0);
-                   EXPECT_EQ(t.Inserer(Essai("c")), 5u) << "a filtered-out article holds no key";
-                   t.Supprimer(5);
-                   t.Modifier(1, Essai("c", 0, true));
+                   EXPECT_EQ(xi.Inserer(Essai("c")), 5u) << "a filtered-out article holds no key";
+                   xi.Supprimer(5);
+                   xi.Modifier(1, Essai("c", 0, true));
                  },
                  {2, 4, 1, 3}},
         CasIndex{"MilleNonUniquesEnOrdre",
-                 [](IndexXi&, TXiEssai& t) { return CreerIndex(t, {QStringLiteral("Groupe"), QStringLiteral("!Nom")}, false); },
-                 [](auto& t, auto& index) {
+                 [](IndexXi&, TXiEssai& xi) { return CreerIndex(xi, {QStringLiteral("Groupe"), QStringLiteral("!Nom")}, false); },
+                 [](auto& xi, auto& index) {
                    std::mt19937 alea(3);
-                   for (int i = 0; i < 1000; ++i) t.Inserer(Essai(QString::number(alea() % 50), i, true, alea() % 7));
+                   for (int i = 0; i < 1000; ++i) xi.Inserer(Essai(QString::number(alea() % 50), i, true, alea() % 7));
                    EXPECT_EQ(index.GetNbArticles(), 1000);
-                   t.Supprimer(500);
-                   t.Modifier(10, Essai("zz", 0, true, 3));
-                   t.Inserer(Essai("aa", 0, true, 3));
+                   xi.Supprimer(500);
+                   xi.Modifier(10, Essai("zz", 0, true, 3));
+                   xi.Inserer(Essai("aa", 0, true, 3));
                  },
                  {},
                  true},
         CasIndex{"RollbackRendLaListe", &IndexNomUnique,
-                 [](auto& t, auto& index) {
-                   for (const char* nom : {"m", "c", "x", "f"}) t.Inserer(Essai(nom));
+                 [](auto& xi, auto& index) {
+                   for (const char* nom : {"m", "c", "x", "f"}) xi.Inserer(Essai(nom));
                    const Numeros avant = index.GetNumeros();
-                   t.InitTrans();
-                   t.Inserer(Essai("a"));
-                   t.Modifier(2, Essai("z"));
-                   t.Supprimer(3);
-                   t.InitTrans();
-                   t.Vider();
-                   t.Inserer(Essai("m"));
-                   t.Commit();
+                   xi.InitTrans();
+                   xi.Inserer(Essai("a"));
+                   xi.Modifier(2, Essai("z"));
+                   xi.Supprimer(3);
+                   xi.InitTrans();
+                   xi.Vider();
+                   xi.Inserer(Essai("m"));
+                   xi.Commit();
                    EXPECT_EQ(index.GetNumeros(), Numeros{1});
-                   t.Rollback();
+                   xi.Rollback();
                    EXPECT_EQ(index.GetNumeros(), avant);
                  },
                  {2, 4, 1, 3}},
         CasIndex{"ModificationSansChangementDeCle", &IndexNomUnique,
-                 [](auto& t, auto& index) {
-                   for (const char* nom : {"b", "a", "c"}) t.Inserer(Essai(nom));
+                 [](auto& xi, auto& index) {
+                   for (const char* nom : {"b", "a", "c"}) xi.Inserer(Essai(nom));
                    EXPECT_EQ(index.GetRang(1), 2);
-                   t.Modifier(1, Essai("b", 42, false, 9));
+                   xi.Modifier(1, Essai("b", 42, false, 9));
                    EXPECT_EQ(index.GetRang(1), 2);
                  },
                  {2, 1, 3}}),

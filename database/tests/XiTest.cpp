@@ -48,127 +48,127 @@ INSTANTIATE_TEST_SUITE_P(
     Cas, CasLimitesTable,
     ::testing::Values(
         CasTable{"NumeroLibreReutilise",
-                 [](auto& t, auto&) {
-                   t.Supprimer(2);
-                   EXPECT_EQ(t.Inserer(Essai("b")), 2u);
-                   t.Supprimer(3);
-                   EXPECT_EQ(t.Inserer(Essai("c")), 3u);
-                   EXPECT_EQ(t.Lire(3).Nom, QStringLiteral("c"));
+                 [](auto& xi, auto&) {
+                   xi.Supprimer(2);
+                   EXPECT_EQ(xi.Inserer(Essai("b")), 2u);
+                   xi.Supprimer(3);
+                   EXPECT_EQ(xi.Inserer(Essai("c")), 3u);
+                   EXPECT_EQ(xi.Lire(3).Nom, QStringLiteral("c"));
                  },
                  Tous, {}},
         CasTable{"LibresAbandonnesQuandLePlusHautPart",
-                 [](auto& t, auto&) {
-                   t.Supprimer(2);
-                   t.Supprimer(4);
-                   t.Supprimer(5);
-                   EXPECT_EQ(t.NumerosLibres().Items(), Numeros{2});
-                   t.Supprimer(3);
-                   EXPECT_EQ(t.Inserer(Essai("x")), 2u);
-                   EXPECT_EQ(t.Inserer(Essai("y")), 3u);
+                 [](auto& xi, auto&) {
+                   xi.Supprimer(2);
+                   xi.Supprimer(4);
+                   xi.Supprimer(5);
+                   EXPECT_EQ(xi.NumerosLibres().Items(), Numeros{2});
+                   xi.Supprimer(3);
+                   EXPECT_EQ(xi.Inserer(Essai("x")), 2u);
+                   EXPECT_EQ(xi.Inserer(Essai("y")), 3u);
                  },
                  {1, 2, 3}, {}},
         CasTable{"QuatrePuisCinqSupprimes",
-                 [](auto& t, auto&) {
-                   t.Supprimer(4);
-                   t.Supprimer(5);
-                   EXPECT_EQ(t.Inserer(Essai("x")), 4u);
+                 [](auto& xi, auto&) {
+                   xi.Supprimer(4);
+                   xi.Supprimer(5);
+                   EXPECT_EQ(xi.Inserer(Essai("x")), 4u);
                  },
                  {1, 2, 3, 4}, {}},
         CasTable{"SeulArticleSupprime",
-                 [](auto& t, auto&) {
-                   t.Vider();
-                   t.Inserer(Essai("seul"));
-                   t.Supprimer(1);
-                   EXPECT_EQ(t.NumeroMaximum(), 0u);
-                   EXPECT_EQ(t.Inserer(Essai("x")), 1u);
+                 [](auto& xi, auto&) {
+                   xi.Vider();
+                   xi.Inserer(Essai("seul"));
+                   xi.Supprimer(1);
+                   EXPECT_EQ(xi.NumeroMaximum(), 0u);
+                   EXPECT_EQ(xi.Inserer(Essai("x")), 1u);
                  },
                  {1}, {}},
         CasTable{"DeuxNiveauxUneModificationAnnulee",
-                 [](auto& t, auto&) {
-                   t.InitTrans();
-                   t.InitTrans();
-                   t.Modifier(2, Essai("changé"));
-                   t.Rollback();
-                   EXPECT_EQ(t.Lire(2).Nom, QStringLiteral("a2"));
-                   EXPECT_EQ(t.NiveauxOuverts(), 1);
-                   EXPECT_EQ(t.NiveauxEnAttente(), 1) << "the shared level is pending again";
-                   t.Commit();
-                   EXPECT_EQ(t.NiveauxOuverts(), 0);
+                 [](auto& xi, auto&) {
+                   xi.InitTrans();
+                   xi.InitTrans();
+                   xi.Modifier(2, Essai("changé"));
+                   xi.Rollback();
+                   EXPECT_EQ(xi.Lire(2).Nom, QStringLiteral("a2"));
+                   EXPECT_EQ(xi.NiveauxOuverts(), 1);
+                   EXPECT_EQ(xi.NiveauxEnAttente(), 1) << "the shared level is pending again";
+                   xi.Commit();
+                   EXPECT_EQ(xi.NiveauxOuverts(), 0);
                  },
                  Tous, {}},
         CasTable{"InsertionPuisSuppressionImbriqueesAnnulees",
-                 [](auto& t, auto&) {
-                   t.InitTrans();
-                   const uint32_t n = t.Inserer(Essai("neuf"));
-                   t.InitTrans();
-                   t.Supprimer(n);
-                   t.Supprimer(1);
-                   t.Commit();
-                   t.Rollback();
-                   EXPECT_EQ(t.Lire(1).Nom, QStringLiteral("a1"));
+                 [](auto& xi, auto&) {
+                   xi.InitTrans();
+                   const uint32_t n = xi.Inserer(Essai("neuf"));
+                   xi.InitTrans();
+                   xi.Supprimer(n);
+                   xi.Supprimer(1);
+                   xi.Commit();
+                   xi.Rollback();
+                   EXPECT_EQ(xi.Lire(1).Nom, QStringLiteral("a1"));
                  },
                  Tous, {}},
         CasTable{"SuppressionAnnuleeRendLeMemeObjet",
-                 [](auto& t, auto&) {
-                   TArticleXi_* avant = t.GetArticle(3, TypeModeGetArticle::gaNil);
-                   t.InitTrans();
-                   t.Modifier(3, Essai("modifié"));
-                   t.Supprimer(3);
-                   t.Supprimer(5);
-                   t.Rollback();
-                   EXPECT_EQ(t.GetArticle(3, TypeModeGetArticle::gaNil), avant);
-                   EXPECT_EQ(t.Lire(3), Essai("a3", 3, true));
+                 [](auto& xi, auto&) {
+                   TArticleXi_* avant = xi.GetArticle(3, TypeModeGetArticle::gaNil);
+                   xi.InitTrans();
+                   xi.Modifier(3, Essai("modifié"));
+                   xi.Supprimer(3);
+                   xi.Supprimer(5);
+                   xi.Rollback();
+                   EXPECT_EQ(xi.GetArticle(3, TypeModeGetArticle::gaNil), avant);
+                   EXPECT_EQ(xi.Lire(3), Essai("a3", 3, true));
                  },
                  Tous, {}},
         CasTable{"ViderAnnule",
-                 [](auto& t, auto& h) {
-                   t.Supprimer(2);
-                   t.InitTrans();
-                   t.Vider();
-                   EXPECT_EQ(t.NombreArticles(), 0u);
+                 [](auto& xi, auto& h) {
+                   xi.Supprimer(2);
+                   xi.InitTrans();
+                   xi.Vider();
+                   EXPECT_EQ(xi.NombreArticles(), 0u);
                    EXPECT_TRUE(h.Appels.contains(QStringLiteral("ApresVidage 0")));
-                   t.Inserer(Essai("pendant"));
-                   t.Rollback();
-                   EXPECT_EQ(t.Lire(5).Nom, QStringLiteral("a5"));
+                   xi.Inserer(Essai("pendant"));
+                   xi.Rollback();
+                   EXPECT_EQ(xi.Lire(5).Nom, QStringLiteral("a5"));
                  },
                  {1, 3, 4, 5}, {2}},
         CasTable{"InsertionRefuseeSansEffet",
-                 [](auto& t, auto& h) {
-                   t.Supprimer(3);
+                 [](auto& xi, auto& h) {
+                   xi.Supprimer(3);
                    h.RefuserAjout = true;
-                   EXPECT_EQ(t.Inserer(Essai("refusé")), 0u);
-                   EXPECT_EQ(t.Statut(), StatutXi::InsertionRefusee);
-                   EXPECT_EQ(t.HookRefus(), &h);
+                   EXPECT_EQ(xi.Inserer(Essai("refusé")), 0u);
+                   EXPECT_EQ(xi.Statut(), StatutXi::InsertionRefusee);
+                   EXPECT_EQ(xi.HookRefus(), &h);
                    EXPECT_TRUE(h.Appels.endsWith(QStringLiteral("AvantAjout 3")));
                  },
                  {1, 2, 4, 5}, {3}},
         CasTable{"SuppressionRefuseeSansEffet",
-                 [](auto& t, auto& h) {
+                 [](auto& xi, auto& h) {
                    h.RefuserSuppression = true;
-                   t.InitTrans();
-                   EXPECT_FALSE(t.Supprimer(4));
-                   EXPECT_EQ(t.Statut(), StatutXi::SuppressionRefusee);
-                   EXPECT_EQ(t.HookRefus(), &h);
-                   EXPECT_EQ(t.NiveauxEnAttente(), 1) << "a refusal materialises nothing";
-                   t.Commit();
+                   xi.InitTrans();
+                   EXPECT_FALSE(xi.Supprimer(4));
+                   EXPECT_EQ(xi.Statut(), StatutXi::SuppressionRefusee);
+                   EXPECT_EQ(xi.HookRefus(), &h);
+                   EXPECT_EQ(xi.NiveauxEnAttente(), 1) << "a refusal materialises nothing";
+                   xi.Commit();
                  },
                  Tous, {}},
         CasTable{"ValidationImbriqueeConserve",
-                 [](auto& t, auto&) {
-                   t.InitTrans();
-                   t.Modifier(1, Essai("un"));
-                   t.Supprimer(2);
-                   t.InitTrans();
-                   t.Modifier(1, Essai("uno"));
-                   t.Modifier(3, Essai("trois"));
-                   t.Supprimer(4);
-                   EXPECT_EQ(t.Inserer(Essai("deux")), 2u);
-                   t.Commit();
-                   t.Commit();
-                   EXPECT_EQ(t.Lire(1).Nom, QStringLiteral("uno"));
-                   EXPECT_EQ(t.Lire(2).Nom, QStringLiteral("deux"));
-                   EXPECT_EQ(t.GetArticle(2, TypeModeGetArticle::gaNil)->MarqueTransaction, -2);
-                   EXPECT_EQ(t.NiveauxOuverts(), 0);
+                 [](auto& xi, auto&) {
+                   xi.InitTrans();
+                   xi.Modifier(1, Essai("un"));
+                   xi.Supprimer(2);
+                   xi.InitTrans();
+                   xi.Modifier(1, Essai("uno"));
+                   xi.Modifier(3, Essai("trois"));
+                   xi.Supprimer(4);
+                   EXPECT_EQ(xi.Inserer(Essai("deux")), 2u);
+                   xi.Commit();
+                   xi.Commit();
+                   EXPECT_EQ(xi.Lire(1).Nom, QStringLiteral("uno"));
+                   EXPECT_EQ(xi.Lire(2).Nom, QStringLiteral("deux"));
+                   EXPECT_EQ(xi.GetArticle(2, TypeModeGetArticle::gaNil)->MarqueTransaction, -2);
+                   EXPECT_EQ(xi.NiveauxOuverts(), 0);
                  },
                  {1, 2, 3, 5}, {4}}),
     [](const auto& cas) { return std::string(cas.param.nom); });
@@ -367,6 +367,50 @@ TEST(IndexCreation, RangsEtNumerosAvecPeuOuBeaucoupDeLibres) {
     for (index->Suivant(rang, numero); numero != 0; index->Suivant(rang, numero)) parcourus.push_back(numero);
     EXPECT_EQ(parcourus, numeros);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A hook whose level backups are numbered, to follow them through the table.
+class THookSauvegardes : public THookXi {
+ public:
+  using THookXi::THookXi;
+  struct TSauvegarde : TSauvegardeHook {
+    explicit TSauvegarde(int n) : Numero(n) {}
+    int Numero;
+  };
+  std::unique_ptr<TSauvegardeHook> InitTrans() override { return std::make_unique<TSauvegarde>(++Crees); }
+  void Rollback(TSauvegardeHook* s) override { Rendues.push_back(-static_cast<TSauvegarde*>(s)->Numero); }
+  void Commit(TSauvegardeHook* s) override { Rendues.push_back(static_cast<TSauvegarde*>(s)->Numero); }
+  int Crees = 0;
+  std::vector<int> Rendues;  // committed as +n, rolled back as -n
+};
+
+TEST(HooksXi, UneSauvegardeParNiveauMaterialiseRendueAuBonHook) {
+  TXiEssai table;
+  auto* hook = table.CreerHook<THookSauvegardes>();
+  table.Inserer(Essai("a"));
+  table.InitTrans();
+  table.InitTrans();  // no change between: one backup for both
+  table.Modifier(1, Essai("b"));
+  table.InitTrans();
+  table.Supprimer(1);
+  EXPECT_EQ(hook->Crees, 2);
+  table.Rollback();
+  table.Commit();
+  table.Commit();
+  EXPECT_EQ(hook->Rendues, (std::vector<int>{-2, 1}));
+  EXPECT_EQ(table.Lire(1).Nom, QStringLiteral("b"));
+
+  void* sortie = nullptr;
+  EXPECT_EQ(table.QueryInterface(IInterface::IID, &sortie), S_OK);
+  EXPECT_EQ(sortie, static_cast<IInterface*>(&table));
+  EXPECT_EQ(table._AddRef(), -1);
+  EXPECT_EQ(table._Release(), -1);
+  EXPECT_EQ(hook->QueryInterface("{9F05F894-1D75-4419-9290-49726A62FAA8}"_guid, &sortie), E_NOINTERFACE);
+  EXPECT_EQ(sortie, nullptr);
 }
 
 }  // namespace
