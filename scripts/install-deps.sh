@@ -17,6 +17,8 @@ packages=(
   libssl-dev
   libcurl4-openssl-dev
   zlib1g-dev
+  # the services database (/etc/services) behind port names
+  netbase
   # browser for the journal page test
   chromium
   # the pictures' text font ("Arial" is Liberation Sans) and the screenshots under Xvfb
