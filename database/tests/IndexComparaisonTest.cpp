@@ -1,0 +1,319 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <random>
+
+#include "RecordsXi.h"
+#include "database/xi/IndexComparaison.h"
+#include "foundation/reflexion/ChampsRTTI.h"
+
+namespace {
+
+using Numeros = std::vector<uint32_t>;
+
+// What an index must list, worked out from the table alone.
+Numeros ListeAttendue(TXi& table, TIndexComparaison_& index) {
+  Numeros numeros;
+  for (uint32_t n : table.ListeNumerosArticles())
+    if (index.Declaration()(table.EnregistrementDe(n)) != TypeModeIndexation::modeNonIndexe) numeros.push_back(n);
+  std::stable_sort(numeros.begin(), numeros.end(), [&](uint32_t a, uint32_t b) {
+    const void* ea = table.EnregistrementDe(a);
+    const void* eb = table.EnregistrementDe(b);
+    const int c = index.Comparer(ea, eb);
+    if (c != 0) return c < 0;
+    const auto ma = index.Declaration()(ea), mb = index.Declaration()(eb);
+    if (ma != mb) return ma < mb;
+    return a < b;
+  });
+  return numeros;
+}
+
+class IndexXi : public ::testing::Test {
+ protected:
+  IndexXi() { OptionsLibrairies().xi.verifindexes = true; }
+
+  // An index on Valeur: unique for the active articles, non-unique for the others.
+  TIndexComparaison_* CreerIndexMixte() {
+    const TInfoChamp* actif = GetInfoChamp(table.GetInfosChamps(), QStringLiteral("Actif"));
+    auto filtre = std::make_unique<TFiltreChampBool>(actif->OffsetNatif(), TypeModeIndexation::modeNonUnique,
+                                                     TypeModeIndexation::modeUnique);
+    const TDeclIndex decl = filtre->Declaration();
+    auto comparateur = std::make_unique<TComparateurChamps>(QStringList{QStringLiteral("Valeur")}, table.GetInfosChamps());
+    return table.CreerHook<TIndexComparaison_>(std::move(filtre), decl, std::move(comparateur));
+  }
+
+  TOptionsEssai options;
+  TXiEssai table;
+};
+
+struct CasIndex {
+  const char* nom;
+  std::function<TIndexComparaison_*(IndexXi&, TXiEssai&)> creer;
+  std::function<void(TXiEssai&, TIndexComparaison_&)> scenario;
+  Numeros attendu;
+  bool listeCalculee = false;  // too long to write: worked out from the table
+};
+
+class CasLimitesIndex : public IndexXi, public ::testing::WithParamInterface<CasIndex> {
+ public:
+  TIndexComparaison_* Mixte() { return CreerIndexMixte(); }
+};
+
+TEST_P(CasLimitesIndex, ListeAttendue) {
+  TIndexComparaison_* index = GetParam().creer(*this, table);
+  GetParam().scenario(table, *index);
+  if (!GetParam().listeCalculee) {
+    EXPECT_EQ(index->GetNumeros(), GetParam().attendu);
+  }
+  EXPECT_EQ(index->GetNumeros(), ListeAttendue(table, *index));
+  EXPECT_EQ(index->GetNbArticles(), int32_t(ListeAttendue(table, *index).size()));
+}
+
+TIndexComparaison_* IndexNomUnique(IndexXi&, TXiEssai& xi) { return CreerIndex(xi, {QStringLiteral("Nom")}, true); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, CasLimitesIndex,
+    ::testing::Values(
+        CasIndex{"UniqueRefuseUnDoublon", &IndexNomUnique,
+                 [](auto& xi, auto& index) {
+                   xi.Inserer(Essai("b"));
+                   xi.Inserer(Essai("a"));
+                   EXPECT_EQ(xi.Inserer(Essai("b", 9)), 0u);
+                   EXPECT_EQ(xi.Statut(), StatutXi::InsertionRefusee);
+                   EXPECT_EQ(xi.HookRefus(), &index);
+                   EXPECT_EQ(xi.NombreArticles(), 2u);
+                   EXPECT_FALSE(xi.Modifier(2, Essai("b")));
+                   EXPECT_EQ(xi.Statut(), StatutXi::ModificationRefusee);
+                   EXPECT_TRUE(xi.Modifier(2, Essai("c")));
+                 },
+                 {1, 2}},
+        CasIndex{"NonUniquesEgauxApresLUniqueParNumero",
+                 [](IndexXi& f, TXiEssai&) { return static_cast<CasLimitesIndex&>(f).Mixte(); },
+                 [](auto& xi, auto&) {
+                   xi.Inserer(Essai("u1", 5, true));
+                   xi.Inserer(Essai("n2", 5, false));
+                   xi.Inserer(Essai("n3", 5, false));
+                   xi.Inserer(Essai("u4", 3, true));
+                   xi.Inserer(Essai("n5", 5, false));
+                   EXPECT_EQ(xi.Inserer(Essai("u6", 5, true)), 0u) << "an equal key, whatever its mode";
+                   xi.Modifier(4, Essai("u4", 5, true));
+                   EXPECT_EQ(xi.Statut(), StatutXi::ModificationRefusee);
+                 },
+                 {4, 1, 2, 3, 5}},
+        CasIndex{"FiltreInverse",
+                 [](IndexXi&, TXiEssai& xi) { return CreerIndex(xi, {QStringLiteral("Nom")}, false, QStringLiteral("!Actif")); },
+                 [](auto& xi, auto&) {
+                   xi.Inserer(Essai("d", 0, false));
+                   xi.Inserer(Essai("c", 0, true));
+                   xi.Inserer(Essai("b", 0, false));
+                   xi.Inserer(Essai("a", 0, true));
+                 },
+                 {3, 1}},
+        CasIndex{"ChampFiltreFauxPuisVrai",
+                 [](IndexXi&, TXiEssai& xi) { return CreerIndex(xi, {QStringLiteral("Nom")}, true, QStringLiteral("Actif")); },
+                 [](auto& xi, auto& index) {
+                   for (const char* nom : {"c", "a", "d", "b"}) xi.Inserer(Essai(nom));
+                   xi.Modifier(1, Essai("c", 0, false));
+                   EXPECT_EQ(index.GetNumeros(), (Numeros{2, 4, 3}));
+                   EXPECT_EQ(index.GetRang(1), 0);
+                   EXPECT_EQ(xi.Inserer(Essai("c")), 5u) << "a filtered-out article holds no key";
+                   xi.Supprimer(5);
+                   xi.Modifier(1, Essai("c", 0, true));
+                 },
+                 {2, 4, 1, 3}},
+        CasIndex{"MilleNonUniquesEnOrdre",
+                 [](IndexXi&, TXiEssai& xi) { return CreerIndex(xi, {QStringLiteral("Groupe"), QStringLiteral("!Nom")}, false); },
+                 [](auto& xi, auto& index) {
+                   std::mt19937 alea(3);
+                   for (int i = 0; i < 1000; ++i) xi.Inserer(Essai(QString::number(alea() % 50), i, true, alea() % 7));
+                   EXPECT_EQ(index.GetNbArticles(), 1000);
+                   xi.Supprimer(500);
+                   xi.Modifier(10, Essai("zz", 0, true, 3));
+                   xi.Inserer(Essai("aa", 0, true, 3));
+                 },
+                 {},
+                 true},
+        CasIndex{"RollbackRendLaListe", &IndexNomUnique,
+                 [](auto& xi, auto& index) {
+                   for (const char* nom : {"m", "c", "x", "f"}) xi.Inserer(Essai(nom));
+                   const Numeros avant = index.GetNumeros();
+                   xi.InitTrans();
+                   xi.Inserer(Essai("a"));
+                   xi.Modifier(2, Essai("z"));
+                   xi.Supprimer(3);
+                   xi.InitTrans();
+                   xi.Vider();
+                   xi.Inserer(Essai("m"));
+                   xi.Commit();
+                   EXPECT_EQ(index.GetNumeros(), Numeros{1});
+                   xi.Rollback();
+                   EXPECT_EQ(index.GetNumeros(), avant);
+                 },
+                 {2, 4, 1, 3}},
+        CasIndex{"ModificationSansChangementDeCle", &IndexNomUnique,
+                 [](auto& xi, auto& index) {
+                   for (const char* nom : {"b", "a", "c"}) xi.Inserer(Essai(nom));
+                   EXPECT_EQ(index.GetRang(1), 2);
+                   xi.Modifier(1, Essai("b", 42, false, 9));
+                   EXPECT_EQ(index.GetRang(1), 2);
+                 },
+                 {2, 1, 3}}),
+    [](const auto& cas) { return std::string(cas.param.nom); });
+
+// The thousand-article case lists what the table holds: its expected list is worked out.
+TEST_F(IndexXi, NonUniquesEnAttenteRollbackEtPlacement) {
+  TIndexComparaison_* index = CreerIndex(table, {QStringLiteral("Groupe")}, false);
+  for (int i = 0; i < 100; ++i) table.Inserer(Essai(QString::number(i), i, true, uint32_t(i % 5)));
+  const Numeros avant = index->GetNumeros();
+  table.InitTrans();
+  for (int i = 0; i < 50; ++i) table.Inserer(Essai(QString::number(i), i, true, uint32_t(i % 3)));
+  table.Modifier(7, Essai("x", 0, true, 4));
+  EXPECT_EQ(index->GetNumeros(), ListeAttendue(table, *index));
+  table.Rollback();
+  EXPECT_EQ(index->GetNumeros(), avant);
+}
+
+TEST_F(IndexXi, RecherchesSurLesPremiersChamps) {
+  TIndexComparaison_* index = CreerIndex(table, {QStringLiteral("Groupe"), QStringLiteral("Nom")}, true);
+  table.Inserer(Essai("b", 0, true, 2));
+  table.Inserer(Essai("a", 0, true, 2));
+  table.Inserer(Essai("c", 0, true, 1));
+  table.Inserer(Essai("a", 0, true, 3));
+  const TypeEssaiXi modele = Essai("", 0, true, 2);
+  bool trouve = false;
+  EXPECT_EQ(index->ChercherPremierRang(&modele, trouve, 1), 2);
+  EXPECT_TRUE(trouve);
+  int32_t premier = 0;
+  EXPECT_EQ(index->CompterCorrespondants(&modele, 1, premier), 2);
+  EXPECT_EQ(index->NumerosCorrespondants(&modele, 1), (Numeros{2, 1}));
+  EXPECT_EQ(index->ArticlesCorrespondants(&modele, 1).front()->Numero, 2u);
+  const TypeEssaiXi absent = Essai("", 0, true, 9);
+  EXPECT_EQ(index->ChercherPremierRang(&absent, trouve, 1), 5);
+  EXPECT_FALSE(trouve);
+  EXPECT_EQ(index->ChercherNumero(&absent, 1), 0u);
+  TypeEssaiXi lu;
+  const TypeEssaiXi exact = Essai("a", 0, true, 3);
+  EXPECT_EQ(index->ChercherEtLire(&exact, &lu), 4u);
+  EXPECT_EQ(lu, exact);
+  EXPECT_EQ(index->ToString(), QStringLiteral("TIndexComparaison_ [Groupe, Nom]"));
+}
+
+TEST_F(IndexXi, ParcoursEtSesEtats) {
+  TIndexComparaison_* index = CreerIndex(table, {QStringLiteral("Nom")}, true);
+  TParcoursIndex parcours;
+  parcours.Debuter(*index);
+  uint32_t n = 99;
+  EXPECT_EQ(parcours.Etat(), 0);
+  EXPECT_FALSE(parcours.Suivant(n));
+  EXPECT_EQ(n, 0u);
+  EXPECT_EQ(parcours.Etat(), 2);
+
+  for (const char* nom : {"d", "b", "a", "c"}) table.Inserer(Essai(nom));
+  parcours.Debuter(*index);
+  Numeros vus;
+  while (parcours.Suivant(n)) {
+    EXPECT_EQ(parcours.Etat(), 1);
+    vus.push_back(n);
+    if (n == 2) table.Inserer(Essai("aa"));  // a new article before the walk's place does not stop it
+  }
+  EXPECT_EQ(vus, (Numeros{3, 2, 4, 1}));
+  EXPECT_EQ(parcours.Etat(), 2);
+
+  const TypeEssaiXi modele = Essai("b");
+  EXPECT_TRUE(parcours.DebuterSur(*index, &modele));
+  vus.clear();
+  while (parcours.Suivant(n)) vus.push_back(n);
+  EXPECT_EQ(vus, (Numeros{2, 4, 1}));
+
+  parcours.Debuter(*table.IndexCreation());
+  vus.clear();
+  while (parcours.Suivant(n)) vus.push_back(n);
+  EXPECT_EQ(vus, (Numeros{1, 2, 3, 4, 5}));
+}
+
+TEST_F(IndexXi, ErreursDeCreationEtVerificationDuTri) {
+  EXPECT_THROW(CreerIndex(table, {QStringLiteral("Nom")}, true, QStringLiteral("Absent")), EExceptionErreurCreationIndex);
+  EXPECT_THROW(CreerIndex(table, {QStringLiteral("Nom")}, true, QStringLiteral("!Valeur")), EExceptionErreurCreationIndex);
+  EXPECT_THROW(CreerIndex(table, {QStringLiteral("Absent")}, true), EExceptionErreurCreationIndex);
+  EXPECT_TRUE(table.Hooks().empty());
+
+  // A comparison that turns round behind the index's back: the check sees it.
+  struct Sens {
+    int valeur = 1;
+  } sens;
+  auto comparer = [](void* d, const void* a, const void* b, int) {
+    const int32_t va = static_cast<const TypeEssaiXi*>(a)->Valeur, vb = static_cast<const TypeEssaiXi*>(b)->Valeur;
+    return static_cast<Sens*>(d)->valeur * (va < vb ? -1 : va > vb ? 1 : 0);
+  };
+  table.CreerHook<TIndexComparaison_>(std::unique_ptr<TFiltreChampBool>(), DeclIndexParDefaut(true), comparer, &sens,
+                                      QList<TInfoChamp*>{});
+  for (int i = 1; i <= 4; ++i) table.Inserer(Essai("x", i));
+  sens.valeur = -1;
+  try {
+    table.Inserer(Essai("y", 0));
+    FAIL();
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("Erreur de tri !"));
+  }
+}
+
+TEST_F(IndexXi, IndexDeReferenceEtIndexInterne) {
+  const TInfosChamps* infos = table.GetInfosChamps();
+  TInfoChamp* groupe = infos->GetInfoChamp(QStringLiteral("Groupe"));
+  TInfoChamp* nom = infos->GetInfoChamp(QStringLiteral("Nom"));
+  EXPECT_EQ(ChercherIndexReference(table, {groupe}), nullptr);
+  CreerIndex(table, {QStringLiteral("Groupe")}, false, QStringLiteral("Actif"));
+  TIndexComparaison_* nonUnique = CreerIndex(table, {QStringLiteral("Nom"), QStringLiteral("Groupe")}, false);
+  EXPECT_EQ(ChercherIndexReference(table, {groupe}), nullptr) << "Groupe is not among the first key fields";
+  EXPECT_EQ(ChercherIndexReference(table, {groupe, nom}), nonUnique);
+  TIndexComparaison_* unique = CreerIndex(table, {QStringLiteral("Groupe"), QStringLiteral("Nom")}, true);
+  EXPECT_EQ(ChercherIndexReference(table, {groupe, nom}), unique);
+  TIndexComparaison_* interne = CreerIndexInterne(table, {QStringLiteral("Valeur")});
+  EXPECT_EQ(interne->ToString(), QStringLiteral("IndexReferencement : TIndexComparaisonInterne_ [Valeur]"));
+}
+
+// Random changes in nested levels on three indexes, each checked against the table.
+TEST_F(IndexXi, AleatoireConformeALaTable) {
+  std::vector<TIndexComparaison_*> index = {
+      CreerIndex(table, {QStringLiteral("Nom")}, true),
+      CreerIndex(table, {QStringLiteral("Groupe"), QStringLiteral("!Valeur")}, false),
+      CreerIndexMixte(),
+      CreerIndex(table, {QStringLiteral("Valeur")}, false, QStringLiteral("!Actif")),
+  };
+  std::mt19937 alea(99);
+  int niveaux = 0;
+  auto aleatoire = [&] {
+    return Essai(QString::number(alea() % 400), int32_t(alea() % 30), alea() % 3 != 0, alea() % 6);
+  };
+  for (int pas = 0; pas < 3000; ++pas) {
+    const int choix = int(alea() % 100);
+    const Numeros numeros = table.ListeNumerosArticles();
+    if (choix < 40) {
+      table.Inserer(aleatoire());
+    } else if (choix < 60 && !numeros.empty()) {
+      table.Supprimer(numeros[alea() % numeros.size()]);
+    } else if (choix < 82 && !numeros.empty()) {
+      table.Modifier(numeros[alea() % numeros.size()], aleatoire());
+    } else if (choix < 90) {
+      table.InitTrans();
+      ++niveaux;
+    } else if (choix < 95 && niveaux > 0) {
+      table.Commit();
+      --niveaux;
+    } else if (niveaux > 0 || choix == 99) {
+      if (niveaux > 0) {
+        table.Rollback();
+        --niveaux;
+      } else {
+        table.Vider();
+      }
+    }
+    if (pas % 7 == 0 || choix >= 90) {
+      for (TIndexComparaison_* i : index)
+        ASSERT_EQ(i->GetNumeros(), ListeAttendue(table, *i)) << pas << " " << i->ToString().toStdString();
+    }
+  }
+}
+
+}  // namespace

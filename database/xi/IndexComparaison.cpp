@@ -1,0 +1,482 @@
+#include "database/xi/IndexComparaison.h"
+
+#include <algorithm>
+
+#include "database/xi/TriFusion.h"
+#include "foundation/dates/Format.h"
+#include "foundation/noyau/ChainesRessource.h"
+#include "foundation/reflexion/ChampsRTTI.h"
+#include "serialisation/OptionsLibrairies.h"
+
+RESOURCESTRING(XiIndex_RS_ChampFiltreInvalide_S,
+               "Erreur lors de la création de l'index : champ de filtre \"%s\" inexistant ou non booléen");
+
+namespace {
+
+int ComparerAvecChamps(void* data, const void* a, const void* b, int niveau) {
+  return static_cast<const TComparateurChamps*>(data)->ComparerArticles(a, b, niveau);
+}
+
+}  // namespace
+
+// --- Declarations --------------------------------------------------------------------
+
+TypeModeIndexation TAuxDeclIndex::DeclIndexUnique(void*, const void*) { return TypeModeIndexation::modeUnique; }
+TypeModeIndexation TAuxDeclIndex::DeclIndexNonUnique(void*, const void*) { return TypeModeIndexation::modeNonUnique; }
+
+TDeclIndex DeclIndexParDefaut(bool unique) {
+  return {unique ? &TAuxDeclIndex::DeclIndexUnique : &TAuxDeclIndex::DeclIndexNonUnique, nullptr};
+}
+
+TFiltreChampBool::TFiltreChampBool(std::size_t offsetNatif, TypeModeIndexation siFaux, TypeModeIndexation siVrai)
+    : FOffset(offsetNatif), FVals{siFaux, siVrai} {}
+
+TypeModeIndexation TFiltreChampBool::Filtrer(void* filtre, const void* enregistrement) {
+  const auto* f = static_cast<const TFiltreChampBool*>(filtre);
+  const bool valeur = *(static_cast<const uint8_t*>(enregistrement) + f->FOffset) != 0;
+  return f->FVals[valeur ? 1 : 0];
+}
+
+TDeclIndexFiltre CreerDeclIndexFiltre(const TXi& table, const QString& nomChamp, bool unique) {
+  TDeclIndexFiltre resultat;
+  if (nomChamp.isEmpty()) {
+    resultat.Declaration = DeclIndexParDefaut(unique);
+    return resultat;
+  }
+  const bool inverse = nomChamp.startsWith(QLatin1Char('!'));
+  const QString nom = inverse ? nomChamp.mid(1) : nomChamp;
+  const TInfoChamp* champ = GetInfoChamp(table.GetInfosChamps(), nom);
+  if (!champ || champ->TypeInfo() != TypesBase::Boolean())
+    throw EExceptionErreurCreationIndex(Format(ChargerChaine(XiIndex_RS_ChampFiltreInvalide_S), {nomChamp}));
+  const TypeModeIndexation garde = unique ? TypeModeIndexation::modeUnique : TypeModeIndexation::modeNonUnique;
+  const TypeModeIndexation exclu = TypeModeIndexation::modeNonIndexe;
+  resultat.Filtre = inverse ? std::make_unique<TFiltreChampBool>(champ->OffsetNatif(), garde, exclu)
+                            : std::make_unique<TFiltreChampBool>(champ->OffsetNatif(), exclu, garde);
+  resultat.Declaration = resultat.Filtre->Declaration();
+  return resultat;
+}
+
+// --- Index ---------------------------------------------------------------------------
+
+TIndexComparaison_::TIndexComparaison_(TXi& table, std::unique_ptr<TFiltreChampBool> filtre, TDeclIndex declaration,
+                                       std::unique_ptr<TComparateurChamps> comparateur)
+    : TIndexXi(table),
+      FChampsCles(comparateur->GetChamps()),
+      FDecl(declaration),
+      FFiltre(std::move(filtre)),
+      FComparaison(&ComparerAvecChamps),
+      FDataComparaison(comparateur.get()) {
+  PossederComparateur(std::move(comparateur));
+}
+
+TIndexComparaison_::TIndexComparaison_(TXi& table, std::unique_ptr<TFiltreChampBool> filtre, TDeclIndex declaration,
+                                       TFonctionComparaisonXi comparaison, void* data, QList<TInfoChamp*> champsCles)
+    : TIndexXi(table),
+      FChampsCles(std::move(champsCles)),
+      FDecl(declaration),
+      FFiltre(std::move(filtre)),
+      FComparaison(comparaison),
+      FDataComparaison(data) {}
+
+TIndexComparaison_::~TIndexComparaison_() = default;
+
+const void* TIndexComparaison_::Enregistrement(uint32_t numero) const { return Table().EnregistrementDe(numero); }
+
+// Binary search from rank `depuis`: the 1-based rank where an entry (modele,
+// mode, numero) goes, among equal keys after the smaller modes and numbers.
+int32_t TIndexComparaison_::ChercherPosition(int32_t depuis, const void* modele, TypeModeIndexation mode, uint32_t numero,
+                                             int niveau, bool& egal) {
+  egal = false;
+  bool dernierEgal = false;
+  int32_t bas = std::max(depuis, int32_t(1)) - 1, haut = FListe.Count();
+  const uint32_t* entrees = FListe.begin();
+  while (bas < haut) {
+    const int32_t milieu = bas + (haut - bas) / 2;
+    const uint32_t entree = entrees[milieu];
+    const void* e = Enregistrement(entree);
+    const int c = Comparer(e, modele, niveau);
+    dernierEgal = c == 0;
+    if (c > 0) {
+      haut = milieu;
+    } else if (c == 0) {
+      egal = true;
+      const TypeModeIndexation modeEntree = Mode(e);
+      if (mode < modeEntree || (mode == modeEntree && entree >= numero))
+        haut = milieu;
+      else
+        bas = milieu + 1;
+    } else {
+      bas = milieu + 1;
+    }
+  }
+  if (dernierEgal) FRangCache = bas + 1;
+  return bas + 1;
+}
+
+int32_t TIndexComparaison_::RechercheExacte(const void* enregistrement, TypeModeIndexation mode, uint32_t numero) {
+  if (mode == TypeModeIndexation::modeNonIndexe) return 0;
+  bool egal;
+  const int32_t rang = ChercherPosition(1, enregistrement, mode, numero, 0, egal);
+  return rang <= FListe.Count() && FListe.GetVal(rang - 1) == numero ? rang : 0;
+}
+
+void TIndexComparaison_::VerifierOrdre() const {
+  const uint32_t* entrees = FListe.begin();
+  for (int32_t i = 1; i < FListe.Count(); ++i) {
+    const uint32_t na = entrees[i - 1], nb = entrees[i];
+    const void* a = Enregistrement(na);
+    const void* b = Enregistrement(nb);
+    const int c = Comparer(a, b, 0);
+    if (c > 0) throw Exception(QStringLiteral("Erreur de tri !"));
+    if (c < 0) continue;
+    const TypeModeIndexation ma = Mode(a), mb = Mode(b);
+    if (ma > mb) throw Exception(QStringLiteral("Erreur de tri (mode indexation) !"));
+    if (ma == TypeModeIndexation::modeUnique && mb == TypeModeIndexation::modeUnique)
+      throw Exception(QStringLiteral("Erreur de tri (doublon) !"));
+    if (ma == TypeModeIndexation::modeNonUnique && mb == TypeModeIndexation::modeNonUnique && na >= nb)
+      throw Exception(QStringLiteral("Erreur de tri (numéros articles sur tri non unique)"));
+  }
+}
+
+void TIndexComparaison_::VerifierSiDemande() const {
+  if (OptionsLibrairies().xi.verifindexes) VerifierOrdre();
+}
+
+void TIndexComparaison_::PlacerEnAttente() {
+  const int32_t n = FEnAttente.Count();
+  if (n == 0) return;
+  VerifierSiDemande();
+  if (n == 1) {
+    const uint32_t numero = FEnAttente.GetVal(0);
+    FEnAttente.Delete(0);
+    const void* e = Enregistrement(numero);
+    const TypeModeIndexation mode = e ? Mode(e) : TypeModeIndexation::modeNonIndexe;
+    if (mode != TypeModeIndexation::modeNonIndexe) {
+      bool egal;
+      FListe.Insert(ChercherPosition(1, e, mode, numero, 0, egal) - 1, numero);
+    }
+  } else {
+    struct Entree {
+      uint32_t Numero;
+      TypeModeIndexation Mode;
+      const void* Enregistrement;
+    };
+    std::vector<Entree> entrees;
+    entrees.reserve(std::size_t(n));
+    for (uint32_t numero : FEnAttente) {
+      const void* e = Enregistrement(numero);
+      if (!e) continue;
+      const TypeModeIndexation mode = Mode(e);
+      if (mode != TypeModeIndexation::modeNonIndexe) entrees.push_back({numero, mode, e});
+    }
+    auto ordre = [this](const Entree& a, const Entree& b) {
+      const int c = Comparer(a.Enregistrement, b.Enregistrement, 0);
+      if (c != 0) return c;
+      if (a.Mode != b.Mode) return int(a.Mode) - int(b.Mode);
+      return a.Numero < b.Numero ? -1 : a.Numero > b.Numero ? 1 : 0;
+    };
+    TMergeSort<Entree>::SortRangeAvec(entrees.data(), int32_t(entrees.size()), 0, int32_t(entrees.size()), ordre);
+    FEnAttente.Clear();
+    // One left-to-right merge with the sorted list.
+    std::vector<uint32_t> fusion;
+    fusion.reserve(std::size_t(FListe.Count()) + entrees.size());
+    const uint32_t* liste = FListe.begin();
+    const int32_t nbListe = FListe.Count();
+    int32_t i = 0;
+    for (const Entree& entree : entrees) {
+      while (i < nbListe) {
+        const void* e = Enregistrement(liste[i]);
+        if (ordre(Entree{liste[i], Mode(e), e}, entree) > 0) break;
+        fusion.push_back(liste[i++]);
+      }
+      fusion.push_back(entree.Numero);
+    }
+    fusion.insert(fusion.end(), liste + i, liste + nbListe);
+    FListe.Assign(fusion);
+    FRangCache = 0;
+  }
+  VerifierSiDemande();
+}
+
+// --- Reads ---------------------------------------------------------------------------
+
+uint32_t TIndexComparaison_::GetNumero(int32_t rang) {
+  PlacerEnAttente();
+  return rang >= 1 && rang <= FListe.Count() ? FListe.GetVal(rang - 1) : 0;
+}
+
+int32_t TIndexComparaison_::GetRang(uint32_t numero) {
+  PlacerEnAttente();
+  const int32_t n = FListe.Count();
+  if (FRangCache >= 1 && FRangCache <= n && FListe.GetVal(FRangCache - 1) == numero) return FRangCache;
+  if (FRangCache >= 0 && FRangCache < n && FListe.GetVal(FRangCache) == numero) return ++FRangCache;
+  const void* e = Enregistrement(numero);
+  if (!e) return 0;
+  const int32_t rang = RechercheExacte(e, Mode(e), numero);
+  if (rang > 0) FRangCache = rang;
+  return rang;
+}
+
+void TIndexComparaison_::Suivant(int32_t& rang, uint32_t& numero) {
+  PlacerEnAttente();
+  const int32_t ancien = rang;
+  const int32_t n = FListe.Count();
+  ++rang;
+  if (rang > n || rang < 1) {
+    numero = 0;
+    return;
+  }
+  if (ancien >= 1 && ancien <= n && FListe.GetVal(ancien - 1) == numero) {
+    numero = FListe.GetVal(rang - 1);
+    return;
+  }
+  // The previous article moved: go on after its current place, never back.
+  const int32_t r = numero ? GetRang(numero) : 0;
+  numero = r > 0 && r + 1 > rang && r + 1 <= n ? FListe.GetVal(r) : 0;
+}
+
+std::vector<uint32_t> TIndexComparaison_::GetNumeros() {
+  PlacerEnAttente();
+  return FListe.Items();
+}
+
+int32_t TIndexComparaison_::GetNbArticles() {
+  PlacerEnAttente();
+  return FListe.Count();
+}
+
+int32_t TIndexComparaison_::ChercherPremierRang(const void* modele, bool& trouve, int niveau) {
+  PlacerEnAttente();
+  return ChercherPosition(1, modele, TypeModeIndexation::modeNonIndexe, 0, niveau, trouve);
+}
+
+int32_t TIndexComparaison_::CompterCorrespondants(const void* modele, int niveau, int32_t& premierRang) {
+  bool trouve;
+  premierRang = ChercherPremierRang(modele, trouve, niveau);
+  if (!trouve) return 0;
+  int32_t n = 0;
+  for (int32_t r = premierRang; r <= FListe.Count(); ++r, ++n)
+    if (Comparer(Enregistrement(FListe.GetVal(r - 1)), modele, niveau) != 0) break;
+  return n;
+}
+
+std::vector<uint32_t> TIndexComparaison_::NumerosCorrespondants(const void* modele, int niveau) {
+  int32_t premier;
+  const int32_t n = CompterCorrespondants(modele, niveau, premier);
+  std::vector<uint32_t> numeros;
+  numeros.reserve(std::size_t(n));
+  for (int32_t i = 0; i < n; ++i) numeros.push_back(FListe.GetVal(premier - 1 + i));
+  return numeros;
+}
+
+std::vector<TArticleXi_*> TIndexComparaison_::ArticlesCorrespondants(const void* modele, int niveau) {
+  std::vector<TArticleXi_*> articles;
+  for (uint32_t numero : NumerosCorrespondants(modele, niveau))
+    articles.push_back(Table().GetArticle(numero, TypeModeGetArticle::gaNil));
+  return articles;
+}
+
+uint32_t TIndexComparaison_::ChercherNumero(const void* modele, int niveau) {
+  bool trouve;
+  const int32_t rang = ChercherPremierRang(modele, trouve, niveau);
+  return trouve ? FListe.GetVal(rang - 1) : 0;
+}
+
+uint32_t TIndexComparaison_::ChercherEtLire(const void* modele, void* trouve, int niveau) {
+  const uint32_t numero = ChercherNumero(modele, niveau);
+  if (numero) Table().LireArticle(numero, trouve);
+  return numero;
+}
+
+// --- Hook ----------------------------------------------------------------------------
+
+bool TIndexComparaison_::AvantAjout(uint32_t numero, const void* enregistrement) {
+  FNouveauMode = Mode(enregistrement);
+  if (FNouveauMode != TypeModeIndexation::modeUnique) return true;
+  PlacerEnAttente();
+  bool egal;
+  FRangInsertion = ChercherPosition(1, enregistrement, FNouveauMode, numero, 0, egal);
+  return !egal;
+}
+
+void TIndexComparaison_::ApresAjout(uint32_t numero) {
+  switch (FNouveauMode) {
+    case TypeModeIndexation::modeUnique:
+      FListe.Insert(FRangInsertion - 1, numero);
+      VerifierSiDemande();
+      break;
+    case TypeModeIndexation::modeNonUnique: FEnAttente.Add(numero); break;
+    case TypeModeIndexation::modeNonIndexe: break;
+  }
+}
+
+void TIndexComparaison_::Localiser(uint32_t numero, const void* enregistrement, TypeModeIndexation mode) {
+  FEtaitEnAttente = false;
+  FRangLocalise = 0;
+  if (mode == TypeModeIndexation::modeNonUnique && FEnAttente.Contains(numero))
+    FEtaitEnAttente = true;
+  else
+    FRangLocalise = RechercheExacte(enregistrement, mode, numero);
+}
+
+bool TIndexComparaison_::AvantModification(uint32_t numero, const void* actuel, const void* nouveau) {
+  FAction = TypeAction::aRien;
+  const TypeModeIndexation modeNouveau = Mode(nouveau);
+  const TypeModeIndexation modeActuel = Mode(actuel);
+  if (modeNouveau == modeActuel && (modeNouveau == TypeModeIndexation::modeNonIndexe || Comparer(actuel, nouveau, 0) == 0))
+    return true;
+  // Placed first, so that the ranks found below stay true until the change.
+  if (modeNouveau == TypeModeIndexation::modeUnique) PlacerEnAttente();
+  Localiser(numero, actuel, modeActuel);
+  FNouveauMode = modeNouveau;
+  if (modeNouveau == TypeModeIndexation::modeUnique) {
+    bool egal;
+    FRangInsertion = ChercherPosition(1, nouveau, modeNouveau, numero, 0, egal);
+    if (egal) return false;
+  }
+  FAction = TypeAction::aChanger;
+  return true;
+}
+
+void TIndexComparaison_::ApresModification(uint32_t numero) {
+  if (FAction == TypeAction::aRien) return;
+  FAction = TypeAction::aRien;
+  if (FEtaitEnAttente) {
+    if (FNouveauMode == TypeModeIndexation::modeNonUnique) return;
+    FEnAttente.Remove(numero);
+  } else if (FRangLocalise > 0) {
+    if (FNouveauMode == TypeModeIndexation::modeUnique) {
+      const int32_t vers = FRangInsertion > FRangLocalise ? FRangInsertion - 1 : FRangInsertion;
+      FListe.MovePos(FRangLocalise - 1, vers - 1);
+      FRangCache = vers;
+      VerifierSiDemande();
+      return;
+    }
+    FListe.Delete(FRangLocalise - 1);
+  }
+  if (FNouveauMode == TypeModeIndexation::modeUnique) {
+    FListe.Insert(FRangInsertion - 1, numero);
+    VerifierSiDemande();
+  } else if (FNouveauMode == TypeModeIndexation::modeNonUnique) {
+    FEnAttente.Add(numero);
+  }
+}
+
+bool TIndexComparaison_::AvantSuppression(uint32_t numero, const void* enregistrement) {
+  Localiser(numero, enregistrement, Mode(enregistrement));
+  return true;
+}
+
+void TIndexComparaison_::RetirerLocalise(uint32_t numero) {
+  if (FEtaitEnAttente)
+    FEnAttente.Remove(numero);
+  else if (FRangLocalise > 0)
+    FListe.Delete(FRangLocalise - 1);
+  FEtaitEnAttente = false;
+  FRangLocalise = 0;
+}
+
+void TIndexComparaison_::ApresSuppression(uint32_t numero) { RetirerLocalise(numero); }
+
+void TIndexComparaison_::ApresVidage() {
+  FEnAttente.Clear();
+  FListe.Clear();
+  FRangCache = 0;
+}
+
+std::unique_ptr<TSauvegardeHook> TIndexComparaison_::InitTrans() {
+  FListe.InitTrans();
+  FEnAttente.InitTrans();
+  return nullptr;
+}
+
+void TIndexComparaison_::Rollback(TSauvegardeHook*) {
+  FListe.Rollback();
+  FEnAttente.Rollback();
+  FRangCache = 0;
+}
+
+void TIndexComparaison_::Commit(TSauvegardeHook*) {
+  FListe.Commit();
+  FEnAttente.Commit();
+}
+
+QString TIndexComparaisonInterne_::ToString() const {
+  return QStringLiteral("IndexReferencement : ") + TIndexComparaison_::ToString();
+}
+
+// --- Creation and look-up ------------------------------------------------------------
+
+TIndexComparaison_* CreerIndex(TXi& table, const QStringList& champs, bool unique, const QString& champFiltre) {
+  auto comparateur = std::make_unique<TComparateurChamps>(champs, table.GetInfosChamps());
+  TDeclIndexFiltre decl = CreerDeclIndexFiltre(table, champFiltre, unique);
+  return table.CreerHook<TIndexComparaison_>(std::move(decl.Filtre), decl.Declaration, std::move(comparateur));
+}
+
+TIndexComparaison_* CreerIndexInterne(TXi& table, const QStringList& champs) {
+  auto comparateur = std::make_unique<TComparateurChamps>(champs, table.GetInfosChamps());
+  return table.CreerHook<TIndexComparaisonInterne_>(std::unique_ptr<TFiltreChampBool>(), DeclIndexParDefaut(false),
+                                                    std::move(comparateur));
+}
+
+TIndexComparaison_* ChercherIndexReference(const TXi& table, const QList<TInfoChamp*>& champs) {
+  TIndexComparaison_* nonUnique = nullptr;
+  for (const auto& hook : table.Hooks()) {
+    auto* index = dynamic_cast<TIndexComparaison_*>(hook.get());
+    if (!index || index->EstFiltre()) continue;
+    const TFonctionDeclIndex f = index->Declaration().Fonction;
+    const bool unique = f == &TAuxDeclIndex::DeclIndexUnique;
+    if (!unique && f != &TAuxDeclIndex::DeclIndexNonUnique) continue;
+    const QList<TInfoChamp*>& cles = index->ChampsCles();
+    if (cles.size() < champs.size()) continue;
+    const QList<TInfoChamp*> premiers = cles.mid(0, champs.size());
+    if (!std::all_of(champs.begin(), champs.end(), [&](TInfoChamp* c) { return premiers.contains(c); })) continue;
+    if (unique) return index;
+    if (!nonUnique) nonUnique = index;
+  }
+  return nonUnique;
+}
+
+// --- Walks ---------------------------------------------------------------------------
+
+void TParcoursIndex::Debuter(TIndexXi& index) {
+  FIndex = &index;
+  FTable = &index.Table();
+  FEtat = 0;
+  FRang = 1;
+  FNumero = index.GetNumero(1);
+}
+
+bool TParcoursIndex::DebuterSur(TIndexComparaison_& index, const void* modele, int niveau) {
+  FIndex = &index;
+  FTable = &index.Table();
+  FEtat = 0;
+  bool trouve;
+  FRang = index.ChercherPremierRang(modele, trouve, niveau);
+  FNumero = FRang >= 1 ? index.GetNumero(FRang) : 0;
+  return trouve;
+}
+
+bool TParcoursIndex::Suivant(uint32_t& numero) {
+  switch (FEtat) {
+    case 0:
+      if (FNumero != 0 && FTable->ArticleExiste(FNumero)) {
+        FEtat = 1;
+        numero = FNumero;
+        return true;
+      }
+      break;
+    case 1:
+      FIndex->Suivant(FRang, FNumero);
+      if (FNumero != 0) {
+        numero = FNumero;
+        return true;
+      }
+      break;
+    default: break;
+  }
+  FEtat = 2;
+  FNumero = 0;
+  numero = 0;
+  return false;
+}
