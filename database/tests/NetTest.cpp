@@ -178,4 +178,43 @@ TEST(PublicationBase, UneSeuleBasePublieeAvecSesServicesEtSonContexte) {
   instanciateur->PublierBase(nullptr);
 }
 
+// Raises the exception of the mode it was given.
+class TOrdreEchecFichier : public TSerializableDerive<TOrdreEchecFichier, TOrdreReseau> {
+ public:
+  static constexpr const char* NomClasse = "TOrdreEchecFichier";
+  using TSerializableDerive::TSerializableDerive;
+  static inline bool Arret = false;
+
+ protected:
+  void Traiter(IPtr<IResultat>&) override {
+    const IPtr<IResultat> r(NouvelleErreur(QStringLiteral("écriture impossible")).get());
+    if (Arret) throw EExceptionArretServeurNecessaire(r);
+    throw EExceptionEcritureFichierPhysique(r);
+  }
+};
+
+TEST(ArretServeur, SeuleLExceptionDArretDemandeDArreterLeServeur) {
+  Enregistrer();
+  {
+    TVerrouMetaInfo verrou;
+    TOrdreEchecFichier::DeclarerMetaInfoClasse();
+  }
+  for (bool arret : {false, true}) {
+    TOrdreEchecFichier::Arret = arret;
+    TObjetPossede<TOrdreEchecFichier> ordre = CreerOrdre<TOrdreEchecFichier>(nullptr);
+    ordre->SetReponseAttendue(true);
+    const TReceptionOrdre reception =
+        TraiterRequeteOrdre(EcrireRequeteOrdre(ordre.get(), nullptr), nullptr, 4, {QStringLiteral("TORDREECHECFICHIER")});
+    EXPECT_EQ(reception.ArretServeur, arret);
+    EXPECT_TRUE(reception.Repondre);
+    EXPECT_EQ(reception.Erreur, QStringLiteral("écriture impossible"));
+    try {
+      LireReponseOrdre(ordre.get(), reception.Reponse, nullptr);
+      ADD_FAILURE();
+    } catch (const EExceptionNet& e) {
+      EXPECT_STREQ(e.ClassName(), arret ? "EExceptionArretServeurNecessaire" : "EExceptionEcritureFichierPhysique");
+    }
+  }
+}
+
 }  // namespace

@@ -213,6 +213,8 @@ TEST_F(EchangeOrdres, UnPairFermeOuMuetAuDelaDuDelaiDonneLErreurReseau) {
   THorlogeManuelle horloge;
   DefinirHorloge(&horloge);
   B->Muet = true;
+  int indicateurs = 0;
+  A->SetSurAttenteLongue([&] { ++indicateurs; });
   const struct {
     const char* Cas;
     std::function<void()> Action;
@@ -231,6 +233,7 @@ TEST_F(EchangeOrdres, UnPairFermeOuMuetAuDelaDuDelaiDonneLErreurReseau) {
       EXPECT_EQ(e.Message(), QStringLiteral("Erreur réseau : probablement dûe à une perte de connexion")) << c.Cas;
     }
   }
+  EXPECT_EQ(indicateurs, 1);  // the silent peer's wait went past 1500 ms
   // Closed on this side: the send is refused with an error result.
   A->Fermer();
   TObjetPossede<TOrdreEssaiNumero> ordre = CreerOrdre<TOrdreEssaiNumero>(VersB.get());
