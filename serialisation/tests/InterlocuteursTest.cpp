@@ -4,6 +4,7 @@
 
 #include "OrdresEssai.h"
 #include "foundation/noyau/DictionnaireExtensions.h"
+#include "serialisation/ordres/InterlocuteurReseau.h"
 #include "serialisation/ordres/ProxiesServices.h"
 
 namespace {
@@ -159,6 +160,42 @@ TEST_F(Interlocuteurs, UneInvocationFermeToujoursLeContexteAnnexe) {
   // An unknown service raises before anything is opened.
   EXPECT_THROW(liste.InvoquerViaProxy(ServiceB, 1, nullptr, {}, {}), Exception);
   EXPECT_EQ(annexes->Ouvertes.size(), 2);
+}
+
+// A communicating object that writes down what it is handed.
+class TCommuniquantEnregistreur : public TImplemente<TObjetInterfacable, ICommuniquantReseau> {
+ public:
+  TCommuniquantEnregistreur() : TImplemente(true) {}
+  bool EstConnecte() override { return true; }
+  void EnvoyerOrdreSynchrone(uint8_t genre, int32_t destinataires, IPtr<IResultat>& r, uint32_t, TOrdreReseau*) override {
+    Genre = genre;
+    Destinataires = destinataires;
+    r = nullptr;
+  }
+  void EnvoyerOrdreAsynchrone(uint8_t genre, int32_t destinataires, IPtr<IResultat>& r, uint32_t c, TOrdreReseau* o) override {
+    EnvoyerOrdreSynchrone(genre, destinataires, r, c, o);
+  }
+  uint8_t Genre = 0;
+  int32_t Destinataires = -1;
+};
+
+TEST_F(Interlocuteurs, LaDiffusionChoisitSesDestinatairesParLeCanal) {
+  IPtr<TCommuniquantEnregistreur> communiquant(Creer<TCommuniquantEnregistreur>());
+  IPtr<TInterlocuteurDiffusionTCP> diffusion(Creer<TInterlocuteurDiffusionTCP>(
+      6, 5, communiquant.get(), std::make_unique<TListeProxiesServicesInvocables>()));
+  EXPECT_EQ(diffusion->GetDonnees(), TComportementAsynchrone::Classe());
+  EXPECT_NE(diffusion->GetListeProxiesDefaut(), nullptr);
+  const struct {
+    uint32_t Canal;
+    int32_t Destinataires;
+  } cas[] = {{0, 0}, {0x20, 0}, {0x60, 0}, {0xA0, 0}, {0x40, 1}, {0xC0, 1}, {0x80, 6}, {0x01, 0}};
+  for (const auto& c : cas) {
+    TObjetPossede<TOrdreEssaiResultatTraiter> ordre = CreerOrdre<TOrdreEssaiResultatTraiter>(diffusion.get());
+    IPtr<IResultat> r;
+    ordre->Executer(nullptr, c.Canal, r);
+    EXPECT_EQ(communiquant->Destinataires, c.Destinataires) << c.Canal;
+    EXPECT_EQ(communiquant->Genre, 5);
+  }
 }
 
 }  // namespace
