@@ -160,15 +160,17 @@ TEST_F(Traduction, LeModuleDeConfigLngTraduitChaqueChaineDuProgramme) {
   EXPECT_EQ(LoadResourceModuleModifiee(QStringLiteral("/autre/programme")), 0u);
 }
 
-TEST_F(Traduction, SansModuleLeProgrammeGardeSesTextesEtRefuseDeDemarrer) {
+TEST_F(Traduction, SansModuleLeProgrammeGardeSesTextesEtRefuseDeDemarrerEnNommantLaCause) {
   const struct {
     const char* Config;
     QByteArray Module;
+    const char* Cause;  // after the system's text
   } cas[] = {
-      {"", {}},                                                      // no Config.lng
-      {"Defaut=absent.lng\r\n", {}},                                 // no acceptable line
-      {"Defaut=page.lng\r\n", "<html><body>Portail</body></html>"},  // not a module
-      {"Defaut=sans-locale.lng\r\n", Module({{DivisionParZero, QStringLiteral("Division by zero")}}, QString())},
+      {"", {}, "Fichier Config.lng incorrect\r\n"},                     // no Config.lng
+      {"Defaut=absent.lng\r\n", {}, "Fichier Config.lng incorrect\r\n"},  // no acceptable line
+      {"Defaut=page.lng\r\n", "<html><body>Portail</body></html>", "page.lng"},  // not a module
+      {"Defaut=sans-locale.lng\r\n", Module({{DivisionParZero, QStringLiteral("Division by zero")}}, QString()),
+       "sans-locale.lng"},
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.Config);
@@ -180,8 +182,10 @@ TEST_F(Traduction, SansModuleLeProgrammeGardeSesTextesEtRefuseDeDemarrer) {
       VerifierModuleDeRessources();
       ADD_FAILURE() << "started";
     } catch (const Exception& e) {
-      EXPECT_EQ(e.Message(),
-                QStringLiteral("Installation incorrecte : impossible de charger le module de ressources."));
+      const QString systeme = QStringLiteral("Installation incorrecte : impossible de charger le module de ressources.");
+      EXPECT_TRUE(e.Message().startsWith(systeme + QStringLiteral("\r\n"))) << qPrintable(e.Message());
+      EXPECT_TRUE(e.Message().contains(QString::fromUtf8(c.Cause))) << qPrintable(e.Message());
+      EXPECT_TRUE(e.Message().contains(CheminProgramme(QString()))) << "the file is named: " << qPrintable(e.Message());
     }
   }
 }

@@ -7,6 +7,7 @@
 #include "foundation/texte/Encodages.h"
 #include "foundation/texte/EntitesCaracteres.h"
 #include "foundation/noyau/Exceptions.h"
+#include "foundation/dates/Format.h"
 #include "foundation/texte/ListeDRC.h"
 #include "foundation/texte/RetoursLigne.h"
 #include "foundation/noyau/ThreadPrincipal.h"
@@ -15,6 +16,8 @@
 
 RESOURCESTRING(DictionnaireTraductions_RS_InstallationIncorrecte,
                "Installation incorrecte : impossible de charger le module de ressources.");
+RESOURCESTRING(DictionnaireTraductions_RS_AucunModule, "Aucun module de ressources n'a été chargé.");
+RESOURCESTRING(DictionnaireTraductions_RS_SansLocale, "Le module de ressources %s ne donne pas sa locale.");
 
 namespace {
 
@@ -191,6 +194,14 @@ QString ChargerChaineRessource(int32_t idRessource, TypeModule module) {
 
 void VerifierModuleDeRessources() {
   IDictionnaireTraductions* dictionnaire = TSingletonDictionnaireTraductions::GetDictionnaire();
-  if (!dictionnaire || !dictionnaire->ModuleDeRessourcesValide())
-    throw Exception(ChargerChaine(DictionnaireTraductions_RS_InstallationIncorrecte));
+  if (dictionnaire && dictionnaire->ModuleDeRessourcesValide()) return;
+  // The system's text, then the file and what was wrong with it.
+  QString cause = TChangementDeLangue::CauseEchecChargement();
+  if (cause.isEmpty()) {
+    const TypeModule module = ModuleRessourcesDe(ModuleExecutable());
+    cause = module == ModuleExecutable()
+                ? ChargerChaine(DictionnaireTraductions_RS_AucunModule)
+                : Format(ChargerChaine(DictionnaireTraductions_RS_SansLocale), {NomFichierModule(module)});
+  }
+  throw Exception(ChargerChaine(DictionnaireTraductions_RS_InstallationIncorrecte) + QStringLiteral("\r\n") + cause);
 }
