@@ -13,6 +13,7 @@
 #include "foundation/tests/OutilsEssais.h"
 #include "platform/ClientHttp.h"
 #include "platform/traduction/RedirectionChargeurs.h"
+#include "platform/tests/JournalEssai.h"
 #include "platform/tests/TraductionTest.h"
 
 namespace {
@@ -268,19 +269,29 @@ TEST_F(Traduction, UnChangementRefuseLaisseLeModuleEtLesTextesEnPlace) {
   EXPECT_FALSE(EstModuleCharge(anglais));
 }
 
-TEST_F(Traduction, UnFormatTraduitQuiNeConvientPasDonneUneErreurClaire) {
+// A translated format unlike the program's cannot stop anything: the
+// built-in text stays for it, the others are translated, the journal says it once.
+TEST_F(Traduction, UnFormatTraduitQuiNeConvientPasLaisseLeTexteIntegreEtEstJournaliseUneFois) {
+  TJournalEssai journal;
   EcrireFichierProgramme(
       QStringLiteral("anglais.lng"),
-      Module({{QStringLiteral("ClientHttp_RS_EchecRequeteCode"), QStringLiteral("HTTP failure %s: %d %d")}}));
+      Module({{QStringLiteral("ClientHttp_RS_EchecRequeteCode"), QStringLiteral("HTTP failure %s: %d %d")},
+              {DivisionParZero, QStringLiteral("Division by zero")}}));
   EcrireConfig("Defaut=anglais.lng\r\n");
   ASSERT_TRUE(ChargerModuleLangueAuDemarrage());
-  TSingletonDictionnaireTraductions::GetDictionnaire();
-  try {
+  EXPECT_NO_THROW(VerifierModuleDeRessources());
+  EXPECT_EQ(TTableChainesRessource::Instance().TexteParNom(QStringLiteral("ClientHttp_RS_EchecRequeteCode")),
+            QStringLiteral("Échec de la requête http (0x%0:.8x) : %1:s"));
+  EXPECT_EQ(ChargerChaine(ErreursCalcul_RS_DivisionParZero), QStringLiteral("Division by zero"));
+  for (int i = 0; i < 3; ++i) {
     EExceptionWinhttp erreur(12002);
-    ADD_FAILURE() << erreur.Message().toStdString();
-  } catch (const EConvertError& e) {
-    EXPECT_TRUE(e.Message().contains(QStringLiteral("HTTP failure %s: %d %d"))) << e.Message().toStdString();
+    EXPECT_TRUE(erreur.Message().startsWith(QStringLiteral("Échec de la requête http (0x00002EE2)")))
+        << erreur.Message().toStdString();
   }
+  const QString page = journal.Contenu();
+  EXPECT_EQ(page.count(QStringLiteral("Texte traduit ignoré")), 1) << qPrintable(page.right(800));
+  EXPECT_TRUE(page.contains(QStringLiteral("ClientHttp_RS_EchecRequeteCode")));
+  EXPECT_TRUE(page.contains(CheminProgramme(QStringLiteral("anglais.lng"))));
 }
 
 TEST_F(Traduction, LaListeEmbarqueeDonneLesTextesIntegres) {
