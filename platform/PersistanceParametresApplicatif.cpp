@@ -94,6 +94,7 @@ QString TPersistanceParametresApplicatif::FichierParDefaut() {
 void TPersistanceParametresApplicatif::Charger() {
   FDocument = TDocumentXML();
   FSecondaire = TDocumentXML();
+  RetirerTemporairesAbandonnes(FNomFichier);  // what a write killed half-way left
   if (QFileInfo::exists(FNomFichier)) {
     try {
       FDocument = LireDocumentParametres(FNomFichier);
