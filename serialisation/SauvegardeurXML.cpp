@@ -75,8 +75,11 @@ QString TexteReelXML(long double valeur) {
   if (std::isnan(v)) return TexteNonNombre;
   if (std::isinf(v)) return v > 0 ? TexteInfini : TexteMoinsInfini;
   const QString quinze = FloatToStrPoint(v);
-  long double relu = 0;
-  if (TryStrToFloatPoint(quinze, relu) && double(relu) == v) return quinze;
+  try {
+    if (double(LireReelXML(quinze)) == v) return quinze;
+  } catch (const Exception&) {
+    // beyond the largest double: the exact text below
+  }
   // Fifteen digits do not give this double back: its shortest exact text.
   char tampon[64];
   const auto r = std::to_chars(tampon, tampon + sizeof tampon, v);
@@ -91,8 +94,14 @@ long double LireReelXML(const QString& texte) {
   if (t == TexteNonNombre) return std::numeric_limits<long double>::quiet_NaN();
   if (t == TexteInfini || t == QLatin1String("+INF")) return std::numeric_limits<long double>::infinity();
   if (t == TexteMoinsInfini) return -std::numeric_limits<long double>::infinity();
-  // The double that the text names, as it was written.
-  return double(StrToFloatPoint(t));
+  const long double lu = StrToFloatPoint(t);  // the syntax, and its error
+  // The double nearest to the text, read directly (through the long double
+  // it could round twice and miss the double that was written).
+  const QByteArray octets = (t.startsWith(u'+') ? t.mid(1) : t).toLatin1();
+  double v = 0;
+  const auto r = std::from_chars(octets.constData(), octets.constData() + octets.size(), v);
+  if (r.ec == std::errc() && r.ptr == octets.constData() + octets.size()) return v;
+  return double(lu);
 }
 
 QString TSauvegardeurXML::NomElement(TypeTypeProp type) { return QString::fromLatin1(NomsElements[size_t(type)]); }

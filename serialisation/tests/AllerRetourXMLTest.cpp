@@ -48,11 +48,12 @@ INSTANTIATE_TEST_SUITE_P(
         TCas{"Infini", (long double)INFINITY}, TCas{"MoinsInfini", (long double)-INFINITY},
         TCas{"NonNombre", (long double)NAN}, TCas{"PlusGrandDouble", (long double)DBL_MAX},
         TCas{"PlusPetitDenormal", (long double)std::numeric_limits<double>::denorm_min()},
-        TCas{"DixSeptChiffres", (long double)(0.1 + 0.2)}, TCas{"Negatif", (long double)-1.5e-300},
+        TCas{"DixSeptChiffres", (long double)(0.1 + 0.2)}, TCas{"DoubleArrondi", (long double)3.642504175347494E84}, TCas{"Negatif", (long double)-1.5e-300},
         TCas{"DateInfinie", TypeValeurProp::DateTime(INFINITY)},
         TCas{"DateAvecHeure", TypeValeurProp::DateTime(45000.123456789012)}, TCas{"TexteVide", QString()},
         TCas{"TexteBlancs", QStringLiteral("  deux blancs  \t")},
         TCas{"SautsDeLigne", QStringLiteral("a\nb\rc\r\nd")},
+        TCas{"MarqueDOrdreEnTete", QString(QChar(0xFEFF)) + QStringLiteral("texte")},
         TCas{"Balisage", QStringLiteral("<a href=\"x\">&amp; ]]> 'é€😀'</a>")}, TCas{"Vrai", true},
         TCas{"Ensemble", Ensemble({0, 1, 2, 255})}, TCas{"BlocVide", TypeValeurProp::BlobVide()},
         TCas{"Bloc", TypeValeurProp::Blob(Octets({0, 255, 16, 1}))}),
@@ -61,6 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(AllerRetourXMLNoms, LesNomsGardentChaqueCaractereOuSontRefusesALEcriture) {
   const QString gardes[] = {QStringLiteral(" blanc devant"), QStringLiteral("tab\tu\r\nlignes"),
                             QStringLiteral("\"guillemets\" & <chevrons> 'apostrophes'"), QStringLiteral("é€😀"),
+                            QString(QChar(0xFEFF)) + QStringLiteral("marque en tête"),
                             QString()};
   for (const QString& nom : gardes) {
     TProprietes props;
