@@ -51,6 +51,18 @@ TEST_P(DemarrageProgramme, UnFichierDeParametresEndommageEstJournaliseDansLaPage
   EXPECT_TRUE(programme.JournalSysteme().contains(attendu));
 }
 
+TEST_P(DemarrageProgramme, UneCopiePartageeEndommageeEstJournaliseeEtLaisseeEnPlace) {
+  const QString dossier = programme.Chemin("commun/Brenmoor/Korvane/Controleur/");
+  ASSERT_TRUE(QDir().mkpath(dossier));
+  programme.Ecrire(dossier + "9- 5.mxcfg", "<ROOT><coupé");
+  const TExecution execution = programme.Lancer(Arguments());
+  EXPECT_EQ(execution.Code, 0) << qPrintable(execution.Erreurs);
+  const QString attendu = "Copie partagée des paramètres illisible, ignorée : " + dossier + "9- 5.mxcfg";
+  EXPECT_TRUE(programme.PageJournal().contains(attendu)) << qPrintable(programme.PageJournal().right(600));
+  EXPECT_TRUE(programme.JournalSysteme().contains(attendu));
+  EXPECT_EQ(programme.Lire(dossier + "9- 5.mxcfg"), "<ROOT><coupé");
+}
+
 TEST_P(DemarrageProgramme, UnConfigLngSansModuleArreteLeDemarrageEnDisantPourquoi) {
   programme.Ecrire(programme.Programme("Config.lng"), "Defaut=Absent.lng\r\n");
   const TExecution execution = programme.Lancer(Arguments());
@@ -148,6 +160,10 @@ TEST_F(VerbesServiceProgramme, UnGroupeQuiNePeutEtreEnregistreFaitEchouerLInstal
   EXPECT_TRUE(execution.Erreurs.contains("KORVANE")) << qPrintable(execution.Erreurs);
   EXPECT_TRUE(execution.Erreurs.contains("Veuillez renouveler l'opération plus tard."));
   EXPECT_FALSE(QFileInfo::exists(programme.Chemin("unites/KVESSAI14.service")));
+  // The damaged hive is journalled, not only written to the standard error.
+  const QString attendu = "Registre : la ruche " + programme.Chemin("registre/machine/Registre.xml");
+  EXPECT_TRUE(programme.PageJournal().contains(attendu)) << qPrintable(programme.PageJournal().right(600));
+  EXPECT_TRUE(programme.JournalSysteme().contains(attendu));
 }
 
 }  // namespace
