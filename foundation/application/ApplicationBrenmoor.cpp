@@ -131,6 +131,7 @@ int TApplicationBrenmoor::Executer() {
     ServiceNTBrenmoor().ArreterThreadService();
   } catch (...) {
     echec = true;
+    TraiterExceptionCourante();  // said, not only counted
   }
   PrendreMessageQuitter();  // a quit posted by the stop itself: nobody waits for it now
   return echec ? 1 : FCodeSortie;
