@@ -244,7 +244,8 @@ void TOptionsWrapper::BindSet(const QString& chemin, void* valeur, TypeModeLiais
       break;
     case TypeModeLiaison::mlVerifWrapper: {
       TypeValeurProp v;
-      if (FValeurOptions.ChercherValeur(chemin, v)) VerifierGenre(chemin, v, [](const TypeValeurProp& x) { x.AsSet(); });
+      if (FValeurOptions.ChercherValeur(chemin, v))
+        VerifierGenre(chemin, v, [](const TypeValeurProp& x) { x.AsSet(); });
       break;
     }
   }

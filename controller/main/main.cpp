@@ -85,7 +85,8 @@ class TApplicationControleur : public TApplicationDBBrenmoor {
 
   bool TraiterLigneDeCommande() override {
     if (TApplicationDBBrenmoor::TraiterLigneDeCommande()) return true;
-    if (TCmdLine::ContientCommutateur(QStringLiteral("-help")) || TCmdLine::ContientCommutateur(QStringLiteral("h"))) {
+    if (TCmdLine::ContientCommutateur(QStringLiteral("-help")) ||
+        TCmdLine::ContientCommutateur(QStringLiteral("h"))) {
       std::fputs(Usage, stdout);
       return true;
     }

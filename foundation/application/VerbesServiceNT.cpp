@@ -39,7 +39,7 @@ TypeVerbeServiceNT VerbeServiceNTDeLaLigneDeCommande() {
 }
 
 QStringList ParametresSupplementairesServiceNT() {
-  // The verbs, and the switches of this run (silence, service mode) that the service must not carry.
+  // The verbs, and the silence switches of this run, which the service must not carry.
   static const char* const verbes[] = {VerbeServiceNT::Installer, VerbeServiceNT::Desinstaller,
                                        VerbeServiceNT::SilenceInstallation, VerbeServiceNT::SilenceDesinstallation};
   static const char* const avecValeur[] = {VerbeServiceNT::Identifiant, VerbeServiceNT::Titre,
@@ -50,9 +50,6 @@ QStringList ParametresSupplementairesServiceNT() {
   for (int i = 1; i <= nombre; ++i) {
     bool saute = false;
     for (const char* verbe : verbes) saute = saute || TCmdLine::IemeParametreEst(i, L(verbe));
-    const QString parametre = TCmdLine::ParamStr(i);
-    saute = saute || ((parametre.startsWith(u'-') || parametre.startsWith(u'/')) &&
-                      parametre.mid(1).compare(QStringLiteral("svc"), Qt::CaseInsensitive) == 0);
     if (saute) continue;
     for (const char* commutateur : avecValeur) {
       if (TCmdLine::IemeParametreEst(i, L(commutateur))) {

@@ -37,7 +37,7 @@ inline constexpr const char* SilenceDesinstallation = "uninstall";
 TypeVerbeServiceNT VerbeServiceNTDeLaLigneDeCommande();
 
 // The ordinary parameters other than the verbs, the switches with their
-// values, the silence switches and "svc".
+// values and the silence switches.
 QStringList ParametresSupplementairesServiceNT();
 
 // Handles the verb of the command line; false when there is none.

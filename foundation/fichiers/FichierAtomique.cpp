@@ -69,7 +69,8 @@ void EcrireFichierAtomique(const QString& chemin, const QByteArray& contenu, int
   if (::stat(QFile::encodeName(info.absoluteFilePath()).constData(), &etat) == 0) ::fchmod(fd, etat.st_mode & 07777);
   else ::fchmod(fd, mode_t(permissionsSiNouveau));
   // Renamed while still open, so that its lock covers it until it is the target.
-  if (::fdatasync(fd) != 0 || ::rename(modele.constData(), QFile::encodeName(info.absoluteFilePath()).constData()) != 0) {
+  const QByteArray cible = QFile::encodeName(info.absoluteFilePath());
+  if (::fdatasync(fd) != 0 || ::rename(modele.constData(), cible.constData()) != 0) {
     const int e = errno;
     ::unlink(modele.constData());
     ::close(fd);

@@ -151,7 +151,8 @@ TEST_F(ServicesSystemd, AnUnreadableOrderIsLeftAsItIsAndTheInstallFails) {
   ruche.close();
   // A service whose group cannot be recorded is not installed: the unit goes again.
   EXPECT_FALSE(TServiceControlManager::InstallerServiceNT(service));
-  EXPECT_TRUE(TServiceControlManager::DerniereErreur().contains("KORVANE")) << qPrintable(TServiceControlManager::DerniereErreur());
+  EXPECT_TRUE(TServiceControlManager::DerniereErreur().contains("KORVANE"))
+      << qPrintable(TServiceControlManager::DerniereErreur());
   EXPECT_FALSE(QFile::exists(gestionnaire->CheminUnite("CTRLKV100Service")));
   EXPECT_FALSE(TServiceControlManager::AjouterGroupeAOrdreDeChargement("KORVANE"));
   ASSERT_TRUE(ruche.open(QIODevice::ReadOnly));
@@ -306,9 +307,9 @@ TEST_F(VerbesSystemd, InstallThenRemoveFromTheCommandLine) {
   EXPECT_TRUE(Unite("KVESSAI").isEmpty());
 }
 
-TEST_F(VerbesSystemd, TheSilenceSwitchAndTheServiceSwitchAreNotCarriedIntoTheService) {
+TEST_F(VerbesSystemd, TheSilenceSwitchIsNotCarriedIntoTheService) {
   EXPECT_EQ(Lancer({"-InstallerServiceNT", "-Identifiant", "KVESSAI", "-Titre", "Essai", "-Descriptif", "Un essai",
-                    "/install", "-NomApplication", "KV", "-port", "49300", "-SVC"}),
+                    "/install", "-NomApplication", "KV", "-port", "49300"}),
             0);
   EXPECT_TRUE(messages.isEmpty());
   TypeUniteService unite;

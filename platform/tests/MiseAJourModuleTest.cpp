@@ -182,6 +182,8 @@ struct TModuleServi {
   const char* Raison;  // part of the journalled reason
 };
 
+void PrintTo(const TModuleServi& module, std::ostream* flux) { *flux << module.Nom; }
+
 class MiseAJourModuleInutilisable : public MiseAJourModule, public testing::WithParamInterface<TModuleServi> {};
 
 TEST_P(MiseAJourModuleInutilisable, GardeLeModuleInstalleEtJournaliseServeurFichierEtRaison) {

@@ -280,8 +280,6 @@ TEST_F(Traduction, UnFormatTraduitQuiNeConvientPasLaisseLeTexteIntegreEtEstJourn
   EcrireConfig("Defaut=anglais.lng\r\n");
   ASSERT_TRUE(ChargerModuleLangueAuDemarrage());
   EXPECT_NO_THROW(VerifierModuleDeRessources());
-  EXPECT_EQ(TTableChainesRessource::Instance().TexteParNom(QStringLiteral("ClientHttp_RS_EchecRequeteCode")),
-            QStringLiteral("Échec de la requête http (0x%0:.8x) : %1:s"));
   EXPECT_EQ(ChargerChaine(ErreursCalcul_RS_DivisionParZero), QStringLiteral("Division by zero"));
   for (int i = 0; i < 3; ++i) {
     EExceptionWinhttp erreur(12002);

@@ -226,7 +226,8 @@ bool TChangementDeLangue::ChargerModuleAuDemarrage() {
   bool charge = false;
   try {
     if (NomModulePourLaLocale(QString(), true).isEmpty())
-      Etat().CauseEchec = incorrect + QStringLiteral("\r\n") + Format(ChargerChaine(ChangementDeLangue_RS_ConfigVide), {config});
+      Etat().CauseEchec =
+          incorrect + QStringLiteral("\r\n") + Format(ChargerChaine(ChangementDeLangue_RS_ConfigVide), {config});
     else
       charge = ChargerModuleDeRessources(QString(), nullptr);
   } catch (const Exception& e) {

@@ -20,6 +20,8 @@ struct TCas {
   TypeValeurProp Valeur;
 };
 
+void PrintTo(const TCas& cas, std::ostream* flux) { *flux << cas.Nom; }
+
 class AllerRetourXML : public testing::TestWithParam<TCas> {};
 
 TEST_P(AllerRetourXML, LaValeurSeRelitALIdentique) {
@@ -48,7 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
         TCas{"Infini", (long double)INFINITY}, TCas{"MoinsInfini", (long double)-INFINITY},
         TCas{"NonNombre", (long double)NAN}, TCas{"PlusGrandDouble", (long double)DBL_MAX},
         TCas{"PlusPetitDenormal", (long double)std::numeric_limits<double>::denorm_min()},
-        TCas{"DixSeptChiffres", (long double)(0.1 + 0.2)}, TCas{"DoubleArrondi", (long double)3.642504175347494E84}, TCas{"Negatif", (long double)-1.5e-300},
+        TCas{"DixSeptChiffres", (long double)(0.1 + 0.2)},
+        TCas{"DoubleArrondi", (long double)3.642504175347494E84}, TCas{"Negatif", (long double)-1.5e-300},
         TCas{"DateInfinie", TypeValeurProp::DateTime(INFINITY)},
         TCas{"DateAvecHeure", TypeValeurProp::DateTime(45000.123456789012)}, TCas{"TexteVide", QString()},
         TCas{"TexteBlancs", QStringLiteral("  deux blancs  \t")},
