@@ -1,5 +1,7 @@
 #include "platform/ClientHttp.h"
 
+#include <algorithm>
+
 #include <curl/curl.h>
 
 #include <QFile>
@@ -292,6 +294,7 @@ void TRequeteHttp::Preparer(const QByteArray& corps, const QString& entetes) {
   }
   if (FTailleMaximale > 0)
     ok &= curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(FTailleMaximale)) == CURLE_OK;
+  ok &= curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, long(std::max<qint64>(FDelaiTotalMs, 0))) == CURLE_OK;
   if (!ok) throw EExceptionWinhttp(CodesWinHttp::ErreurInterne, QStringLiteral("curl_easy_setopt"));
 
   FReponse.clear();

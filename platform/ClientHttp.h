@@ -98,6 +98,9 @@ class TRequeteHttp {
                                const QString& motDePasseCle = QString());
   // Bounds the response body (0: no bound); beyond it the request fails (12184).
   void DefinirTailleMaximaleReponse(qint64 octets) { FTailleMaximale = octets; }
+  // Bounds the whole request, connection included (0: no bound); beyond it
+  // the request fails (12002), however slowly the server keeps sending.
+  void DefinirDelaiTotal(qint64 millisecondes) { FDelaiTotalMs = millisecondes; }
 
   TClientHttp& ClientHttp() const { return FClient; }
   // A header of the response by query level; empty when absent or longer than 499 characters.
@@ -128,5 +131,6 @@ class TRequeteHttp {
   uint32_t FCodeErreur = 0;  // guarded by FSectionCritique
   QString FDetailErreur;     // guarded by FSectionCritique
   qint64 FTailleMaximale = 0;
+  qint64 FDelaiTotalMs = 0;
   std::unique_ptr<TEtat> FEtat;
 };

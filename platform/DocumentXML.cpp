@@ -1,5 +1,7 @@
 #include "platform/DocumentXML.h"
 
+#include <cstring>
+
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 #include <libxml/tree.h>
@@ -48,7 +50,14 @@ using detail::TEtatDocumentXML;
 namespace {
 
 const xmlChar* X(const QByteArray& b) { return reinterpret_cast<const xmlChar*>(b.constData()); }
-QString Q(const xmlChar* s) { return s ? QString::fromUtf8(reinterpret_cast<const char*>(s)) : QString(); }
+// A leading U+FEFF is a character of the text here, which QString::fromUtf8 would drop as a byte-order mark.
+QString Q(const xmlChar* s) {
+  if (!s) return QString();
+  const char* octets = reinterpret_cast<const char*>(s);
+  QString texte = QString::fromUtf8(octets);
+  if (std::strncmp(octets, "\xEF\xBB\xBF", 3) == 0) texte.prepend(QChar(0xFEFF));
+  return texte;
+}
 
 QString Contenu(xmlNodePtr n) {
   xmlChar* c = xmlNodeGetContent(n);

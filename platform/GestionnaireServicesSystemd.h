@@ -36,11 +36,15 @@ class TGestionnaireServicesSystemd : public IGestionnaireServicesSysteme {
   bool Lister(QList<TypeEntreeServiceNT>& entrees) override;
 
   QString CheminUnite(const QString& nom) const;
-  // The message of the last refusal (an identifier or a text that cannot be written).
-  const QString& DerniereErreur() const { return FDerniereErreur; }
+  // Why the last operation failed: an invalid name, a unit already present
+  // or missing, a folder or file that cannot be written (and whether rights
+  // are missing), systemctl missing or failing with its own words.
+  QString DerniereErreur() const override { return FDerniereErreur; }
 
  private:
+  // Runs systemctl; on failure FDerniereErreur says why.
   bool Systemctl(const QStringList& arguments, QByteArray* sortie = nullptr);
+  bool Refuser(const QString& raison);
 
   QString FRepertoire;
   QString FDerniereErreur;

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "foundation/dates/DateTime.h"
+#include "foundation/noyau/DictionnaireExtensions.h"
 
 namespace {
 
@@ -147,3 +148,12 @@ QFile* TJournaux::GetFlux(TypeGenreJournalEvenement genre) {
 void TJournaux::Afficher(TypeGenreJournalEvenement genre) {
   if (FJournaux[int(genre)]) FJournaux[int(genre)]->Afficher();
 }
+
+void EnregistrerJournauxEvenements(const QString& dossier) {
+  if (GetJournauxEvenements()) return;
+  IPtr<IJournauxEvenements> journaux(Creer<TJournaux>(dossier));
+  journaux->Initialiser();
+  AjouterService<IJournauxEvenements>(journaux.get());
+}
+
+void RetirerJournauxEvenements() { TSingletonDictionnaireExtensions::SupprimerExtension(IJournauxEvenements::IID); }

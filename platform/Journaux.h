@@ -81,3 +81,10 @@ class TJournaux : public TImplemente<TObjetInterfacable, IJournauxEvenements> {
   IPtr<IJournalEvenements> FJournaux[2];
   bool FActifs[2] = {true, true};
 };
+
+// The program's journals, created in `dossier` (the HTML journal's folder
+// goes under it) and registered as the IJournauxEvenements service, so that
+// every warning of the start-up reaches the journal page and the system log.
+// RetirerJournauxEvenements removes them (the program's end).
+void EnregistrerJournauxEvenements(const QString& dossier);
+void RetirerJournauxEvenements();

@@ -15,8 +15,21 @@
 #include "foundation/fichiers/FichierAtomique.h"
 #include "platform/FormatRegistreXml.h"
 #include "platform/VerrouFichier.h"
+#include "foundation/dates/Format.h"
+#include "foundation/journal/FichierDefectueux.h"
+#include "foundation/noyau/ChainesRessource.h"
+#include "foundation/noyau/ThreadPrincipal.h"
+
+RESOURCESTRING(MagasinRegistre_RS_RucheIllisible, "Registre : la ruche %s est illisible et ne sera pas modifiée");
+RESOURCESTRING(MagasinRegistre_RS_EcritureImpossible, "Registre : écriture impossible");
 
 namespace {
+
+// A warning of the store: to the journal from the main thread, else to Qt's warnings.
+void Avertir(const QString& texte, const QString& detail) {
+  if (EstThreadPrincipal()) JournaliserAvertissement(texte, detail);
+  else qWarning("%s (%s)", qPrintable(texte), qPrintable(detail));
+}
 
 // What tells that a hive file changed: every write renames a new file in.
 struct TEmpreinte {
@@ -105,8 +118,7 @@ struct TMagasinRegistreFichier::TRuche {
       Chargee = false;
       if (!(TEmpreinte::De(st) == EmpreinteSignalee)) {
         EmpreinteSignalee = TEmpreinte::De(st);
-        qWarning("Registre : la ruche %s est illisible et ne sera pas modifiée (%s)", qPrintable(Fichier),
-                 qPrintable(raison));
+        Avertir(Format(ChargerChaine(MagasinRegistre_RS_RucheIllisible), {Fichier}), raison);
       }
       return CodeRegistre::RucheEndommagee;
     }
@@ -130,7 +142,7 @@ struct TMagasinRegistreFichier::TRuche {
     try {
       EcrireFichierAtomique(Fichier, octets, Permissions);
     } catch (const EInOutError& erreur) {
-      qWarning("Registre : %s", qPrintable(erreur.Message()));
+      Avertir(ChargerChaine(MagasinRegistre_RS_EcritureImpossible), erreur.Message());
       return CodeRegistre::ErreurEntreeSortie;
     }
     struct stat st {};

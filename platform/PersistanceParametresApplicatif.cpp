@@ -20,6 +20,10 @@ RESOURCESTRING(PersistanceParametres_RS_RootInvalide, "root invalide");
 RESOURCESTRING(PersistanceParametres_RS_SansInformation,
                "Copie partagée des paramètres impossible sans information d'application");
 RESOURCESTRING(PersistanceParametres_RS_DossierImpossible, "Création du dossier impossible : %s");
+RESOURCESTRING(PersistanceParametres_RS_SauvegardeImpossible, "Paramètres non enregistrés : %s");
+RESOURCESTRING(PersistanceParametres_RS_CopieNonEcrite, "Copie partagée des paramètres non écrite");
+RESOURCESTRING(PersistanceParametres_RS_CopieNonLue, "Copie partagée des paramètres non lue");
+RESOURCESTRING(PersistanceParametres_RS_CopieIgnoree, "Copie partagée des paramètres illisible, ignorée : %s");
 
 namespace {
 
@@ -90,6 +94,7 @@ QString TPersistanceParametresApplicatif::FichierParDefaut() {
 void TPersistanceParametresApplicatif::Charger() {
   FDocument = TDocumentXML();
   FSecondaire = TDocumentXML();
+  RetirerTemporairesAbandonnes(FNomFichier);  // what a write killed half-way left
   if (QFileInfo::exists(FNomFichier)) {
     try {
       FDocument = LireDocumentParametres(FNomFichier);
@@ -102,8 +107,9 @@ void TPersistanceParametresApplicatif::Charger() {
   if (!FRecuperateur) return;
   try {
     FSecondaire = FRecuperateur->Recuperer();
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
     FSecondaire = TDocumentXML();
+    JournaliserAvertissement(ChargerChaine(PersistanceParametres_RS_CopieNonLue), QString::fromUtf8(e.what()));
   }
 }
 
@@ -116,13 +122,17 @@ bool TPersistanceParametresApplicatif::Sauver() {
     if (!QDir().mkpath(dossier))
       throw EInOutError(Format(ChargerChaine(PersistanceParametres_RS_DossierImpossible), {dossier}));
     EcrireFichierAtomique(FNomFichier, FDocument.VersOctets(), DroitsFichiers);
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    JournaliserAvertissement(Format(ChargerChaine(PersistanceParametres_RS_SauvegardeImpossible), {FNomFichier}),
+                             QString::fromUtf8(e.what()));
     return false;
   }
-  if (FRecuperateur) {
+  // Without the application information there is no shared copy to write.
+  if (FRecuperateur && GetInformationApplication()) {
     try {
       FRecuperateur->Sauvegarder(FDocument);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+      JournaliserAvertissement(ChargerChaine(PersistanceParametres_RS_CopieNonEcrite), QString::fromUtf8(e.what()));
     }
   }
   return true;
@@ -210,7 +220,10 @@ TDocumentXML TRecuperateurConfiguration::Recuperer() {
   if (!ChercherFichierPrecedent(fichier)) return {};
   try {
     return LireDocumentParametres(fichier);
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    // Another version's copy: left in place, for that version.
+    JournaliserAvertissement(Format(ChargerChaine(PersistanceParametres_RS_CopieIgnoree), {fichier}),
+                             QString::fromUtf8(e.what()));
     return {};
   }
 }

@@ -5,4 +5,15 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 cmake --preset release >/dev/null
 cmake --build --preset release
-exec build/release/controller/kvcontroleur "$@"
+programme="$PWD/build/release/controller/kvcontroleur"
+dossier="${KV_REPERTOIRE_PROGRAMME:-$(dirname "$programme")}"
+donnees="${XDG_DATA_HOME:-$HOME/.local/share}/Brenmoor/kvcontroleur-10-TApplicationControleur"
+cat <<FIN
+Starting $programme $*
+  program folder (Config.lng, Francais.lng, settings kvcontroleur.xcfg): $dossier
+  event journal (HTML page): $donnees/JournalEvenements/Journal.log (also sent to syslog)
+  registry (user hive): ${XDG_CONFIG_HOME:-$HOME/.config}/Brenmoor/Registre.xml
+  shared settings copies: ${KV_DONNEES_COMMUNES:-/var/lib}/Brenmoor/Korvane/Controleur/
+  "$programme --help" lists the options and the environment variables that move these.
+FIN
+exec "$programme" "$@"

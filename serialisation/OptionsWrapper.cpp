@@ -26,6 +26,7 @@ RESOURCESTRING(OptionsWrapper_RS_IgnoreService, "Fichier d'options non lu en mod
 RESOURCESTRING(OptionsWrapper_RS_OptionsActives, "Options de développement actives : %s");
 RESOURCESTRING(OptionsWrapper_RS_TropGrand, "Fichier d'options trop grand (plus de %d octets)");
 RESOURCESTRING(OptionsWrapper_RS_SansRacine, "Fichier d'options sans élément racine");
+RESOURCESTRING(OptionsWrapper_RS_OptionMalTypee, "Option \"%s\" : valeur de type %s dans le fichier\r\n%s");
 
 namespace {
 
@@ -85,6 +86,17 @@ TAutreInfo InfoDuType(const TTypeInfo* type) {
   return info;
 }
 
+// Reads a stored value in its variable's type; a mismatch names the option.
+template <class Lecture>
+void VerifierGenre(const QString& chemin, const TypeValeurProp& v, Lecture lire) {
+  try {
+    lire(v);
+  } catch (const EExceptionProprieteTypeMismatch& e) {
+    throw EExceptionProprieteTypeMismatch(
+        Format(ChargerChaine(OptionsWrapper_RS_OptionMalTypee), {chemin, TexteGenre(v.TypeProp()), e.Message()}));
+  }
+}
+
 // One binding in each mode: `lier` (tree, path, variable, direction) binds a
 // variable, `lire` reads a stored value in the variable's type. True when the
 // option is to be described (mlInitWrapper).
@@ -101,7 +113,7 @@ bool LierSelonMode(TProprietes& valeurs, TProprietes& defauts, const QString& ch
       return false;
     case TypeModeLiaison::mlVerifWrapper: {
       TypeValeurProp v;
-      if (valeurs.ChercherValeur(chemin, v)) lire(v);
+      if (valeurs.ChercherValeur(chemin, v)) VerifierGenre(chemin, v, lire);
       return false;
     }
   }
@@ -232,7 +244,8 @@ void TOptionsWrapper::BindSet(const QString& chemin, void* valeur, TypeModeLiais
       break;
     case TypeModeLiaison::mlVerifWrapper: {
       TypeValeurProp v;
-      if (FValeurOptions.ChercherValeur(chemin, v)) v.AsSet();
+      if (FValeurOptions.ChercherValeur(chemin, v))
+        VerifierGenre(chemin, v, [](const TypeValeurProp& x) { x.AsSet(); });
       break;
     }
   }

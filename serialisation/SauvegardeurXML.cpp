@@ -1,6 +1,9 @@
 #include "serialisation/SauvegardeurXML.h"
 
 #include <array>
+#include <charconv>
+#include <cmath>
+#include <limits>
 
 #include "foundation/noyau/ChainesRessource.h"
 #include "foundation/texte/ConversionsTexte.h"
@@ -9,6 +12,8 @@
 
 RESOURCESTRING(SauvegardeurXML_RS_TagInconnu, "Tag de type inconnu : %s");
 RESOURCESTRING(SauvegardeurXML_RS_TropProfond, "Arborescence de propriétés trop profonde (plus de %d niveaux)");
+RESOURCESTRING(SauvegardeurXML_RS_CaractereImpossible,
+               "Caractère U+%.4x impossible à enregistrer en XML dans la propriété \"%s\"");
 
 namespace {
 
@@ -32,7 +37,72 @@ QString NomLocal(const TNoeudXML& noeud) {
   return deuxPoints < 0 ? nom : nom.mid(deuxPoints + 1);
 }
 
+// The first character that XML 1.0 cannot carry (a control character other
+// than tab and line breaks, U+FFFE, U+FFFF, a lone surrogate), or -1.
+qsizetype CaractereNonXML(const QString& texte) {
+  for (qsizetype i = 0; i < texte.size(); ++i) {
+    const char16_t c = texte[i].unicode();
+    if (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') return i;
+    if (c == 0xFFFE || c == 0xFFFF) return i;
+    if (QChar::isHighSurrogate(c)) {
+      if (i + 1 < texte.size() && QChar::isLowSurrogate(texte[i + 1].unicode())) {
+        ++i;
+        continue;
+      }
+      return i;
+    }
+    if (QChar::isLowSurrogate(c)) return i;
+  }
+  return -1;
+}
+
+// A name or a text that cannot be written is refused, never changed.
+void VerifierTexteXML(const QString& texte, const QString& nom) {
+  const qsizetype i = CaractereNonXML(texte);
+  if (i >= 0)
+    throw EExceptionSauvegardeurXML(
+        Format(ChargerChaine(SauvegardeurXML_RS_CaractereImpossible), {int(texte[i].unicode()), nom}));
+}
+
+const QString TexteInfini = QStringLiteral("INF");
+const QString TexteMoinsInfini = QStringLiteral("-INF");
+const QString TexteNonNombre = QStringLiteral("NAN");
+
 }  // namespace
+
+QString TexteReelXML(long double valeur) {
+  const double v = double(valeur);
+  if (std::isnan(v)) return TexteNonNombre;
+  if (std::isinf(v)) return v > 0 ? TexteInfini : TexteMoinsInfini;
+  const QString quinze = FloatToStrPoint(v);
+  try {
+    if (double(LireReelXML(quinze)) == v) return quinze;
+  } catch (const Exception&) {
+    // beyond the largest double: the exact text below
+  }
+  // Fifteen digits do not give this double back: its shortest exact text.
+  char tampon[64];
+  const auto r = std::to_chars(tampon, tampon + sizeof tampon, v);
+  QString texte = QString::fromLatin1(tampon, r.ptr - tampon);
+  texte.replace(QStringLiteral("e+"), QStringLiteral("E"));
+  texte.replace(QLatin1Char('e'), QLatin1Char('E'));
+  return texte;
+}
+
+long double LireReelXML(const QString& texte) {
+  const QString t = texte.trimmed();
+  if (t == TexteNonNombre) return std::numeric_limits<long double>::quiet_NaN();
+  if (t == TexteInfini || t == QLatin1String("+INF")) return std::numeric_limits<long double>::infinity();
+  if (t == TexteMoinsInfini) return -std::numeric_limits<long double>::infinity();
+  const long double lu = StrToFloatPoint(t);  // the syntax, and its error
+  // The double nearest to the text, read directly (through the long double
+  // it could round twice and miss the double that was written).
+  const QByteArray octets = (t.startsWith(u'+') ? t.mid(1) : t).toLatin1();
+  double v = 0;
+  const auto r = std::from_chars(octets.constData(), octets.constData() + octets.size(), v);
+  if (r.ec == std::errc() && r.ptr == octets.constData() + octets.size()) return v;
+  return double(lu);
+}
 
 QString TSauvegardeurXML::NomElement(TypeTypeProp type) { return QString::fromLatin1(NomsElements[size_t(type)]); }
 
@@ -42,6 +112,8 @@ void TSauvegardeurXML::Ecrire(const TProprietes& props) {
     QString nom;
     TypeValeurProp valeur;
     props.GetPropNumero(i, nom, valeur);
+    VerifierTexteXML(nom, nom);
+    if (valeur.TypeProp() == TypeTypeProp::tvString) VerifierTexteXML(valeur.AsString(), nom);
     TNoeudXML element = FNode.AjouterFils(doc.CreerElement(NomElement(valeur.TypeProp())));
     QString val;
     switch (valeur.TypeProp()) {
@@ -55,10 +127,10 @@ void TSauvegardeurXML::Ecrire(const TProprietes& props) {
         val = QString::number(valeur.AsInt64());
         break;
       case TypeTypeProp::tvExtended:
-        val = FloatToStrPoint(valeur.AsExtended());
+        val = TexteReelXML(valeur.AsExtended());
         break;
       case TypeTypeProp::tvTDateTime:
-        val = FloatToStrPoint(valeur.AsDateTime());
+        val = TexteReelXML(valeur.AsDateTime());
         break;
       case TypeTypeProp::tvBoolean:
         val = valeur.AsBoolean() ? QStringLiteral("-1") : QStringLiteral("0");
@@ -117,10 +189,10 @@ void TSauvegardeurXML::LireNiveau(TProprietes& props, const TNoeudXML& noeud, in
         props.Ajouter(nom, StrToInt64(val));
         break;
       case TypeTypeProp::tvExtended:
-        props.Ajouter(nom, StrToFloatPoint(val));
+        props.Ajouter(nom, LireReelXML(val));
         break;
       case TypeTypeProp::tvTDateTime:
-        props.Ajouter(nom, TypeValeurProp::DateTime(double(StrToFloatPoint(val))));
+        props.Ajouter(nom, TypeValeurProp::DateTime(double(LireReelXML(val))));
         break;
       case TypeTypeProp::tvBoolean:
         props.Ajouter(nom, StrToBool(val));

@@ -13,7 +13,9 @@
 //             | <Blob nom=N>hex pairs</Blob>     upper case; empty for an empty block
 //             | <Proprietes nom=N> node </Proprietes>
 //   float text: at most 15 significant digits, "." separator, "1E20" style for
-//               very large or very small magnitudes
+//               very large or very small magnitudes; a double that 15 digits
+//               do not give back gets its shortest exact text (up to 17);
+//               "INF", "-INF" and "NAN" for the values that are no numbers
 // "nom" is written after the value, "val" last. Element names are compared
 // exactly. See docs/formats/proprietes.md.
 //
@@ -21,7 +23,11 @@
 // EExceptionSauvegardeurXML "Tag de type inconnu : %s", a bad number the
 // conversion error, a name met twice the duplicate error, a tree deeper than
 // ProfondeurMaxXML levels (nesting and dotted names together) a depth error;
-// the values read before the failure stay in the tree. Text between the
+// the values read before the failure stay in the tree. Writing refuses
+// (EExceptionSauvegardeurXML) a name or a text holding a character that XML
+// cannot carry, so that every value written reads back the same: numbers
+// and bytes exactly, floats as the same double, texts with their line
+// breaks as CR LF. Text between the
 // elements (indentation) and comments are skipped. The node's document is
 // used by one thread at a time.
 
@@ -33,6 +39,10 @@ class EExceptionSauvegardeurXML : public TExceptionDerivee<EExceptionSauvegardeu
   using TExceptionDerivee::TExceptionDerivee;
   static constexpr const char* NomClasse = "EExceptionSauvegardeurXML";
 };
+
+// The float text of the store, and its reading (which raises the conversion error).
+QString TexteReelXML(long double valeur);
+long double LireReelXML(const QString& texte);
 
 class TSauvegardeurXML : public TSauvegardeur {
  public:

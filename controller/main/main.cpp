@@ -13,6 +13,7 @@
 #include "foundation/application/VerbesServiceNT.h"
 #include "platform/traduction/DictionnaireTraductions.h"
 #include "platform/GestionMessageSimpleQt.h"
+#include "platform/Journaux.h"
 #include "platform/PersistanceParametresApplicatif.h"
 #include "platform/PlateformeLinux.h"
 #include "platform/traduction/RedirectionChargeurs.h"
@@ -26,21 +27,37 @@ namespace {
 const char* const Usage =
     "Usage : kvcontroleur [options] [-- paramètres de développement]\n"
     "\n"
-    "  --help                      affiche cette aide\n"
+    "  --help, -h                  affiche cette aide\n"
     "  -svc                        fonctionne comme un service (sans fenêtre)\n"
     "  -InstallerServiceNT -Identifiant <id> -Titre <titre> -Descriptif <texte>\n"
-    "                      [-Groupe <groupe>] -NomApplication <nom> [paramètres du service]\n"
-    "                              installe le service systemd\n"
-    "  -DesinstallerServiceNT -Identifiant <id> -NomApplication <nom>\n"
-    "                              désinstalle le service\n"
+    "                      [-Groupe <groupe>] -NomApplication <nom> [-install] [paramètres du service]\n"
+    "                              installe le service systemd (-install : sans message)\n"
+    "  -DesinstallerServiceNT -Identifiant <id> -NomApplication <nom> [-uninstall]\n"
+    "                              désinstalle le service (-uninstall : sans message)\n"
     "  -DesinstallerServicesNTBrenmoor -Critere <texte>\n"
     "                              désinstalle les services Brenmoor dont le nom contient le texte\n"
     "\n"
     "Environnement :\n"
-    "  KV_REPERTOIRE_PROGRAMME       dossier des fichiers placés à côté du programme\n"
-    "  KV_REPERTOIRE_UNITES_SYSTEMD  dossier des unités systemd (/etc/systemd/system)\n"
-    "  KV_REGISTRE_MACHINE           dossier de la ruche machine du registre (/etc/xdg/Brenmoor)\n"
-    "  KV_DONNEES_COMMUNES           dossier des données communes, copies partagées des paramètres (/var/lib)\n";
+    "  KV_REPERTOIRE_PROGRAMME         dossier des fichiers placés à côté du programme (Config.lng,\n"
+    "                                  modules de langue, kvcontroleur.xcfg, fichiers d'options)\n"
+    "  KV_REPERTOIRE_UNITES_SYSTEMD    dossier des unités systemd (/etc/systemd/system)\n"
+    "  KV_REGISTRE_RACINE              dossier des deux ruches du registre (essais) : <dossier>/utilisateur\n"
+    "                                  et <dossier>/machine\n"
+    "  KV_REGISTRE_MACHINE             dossier de la ruche machine du registre (/etc/xdg/Brenmoor)\n"
+    "  XDG_CONFIG_HOME                 dossier de la ruche utilisateur : <dossier>/Brenmoor (~/.config)\n"
+    "  KV_DONNEES_COMMUNES             dossier des données communes, copies partagées des paramètres (/var/lib)\n"
+    "  XDG_DATA_HOME, HOME             dossier des données de l'utilisateur, où est le journal\n"
+    "                                  d'évènements (~/.local/share/Brenmoor)\n"
+    "  TMPDIR                          dossier temporaire (/tmp)\n"
+    "  KVCONTROLEUR_CLE_CRYPTAGE       clé du brouillage des identifiants (valeur intégrée par défaut)\n"
+    "  KVCONTROLEUR_SYSLOG             socket du journal système (/dev/log)\n"
+    "  KVCONTROLEUR_DELAI_MISE_A_JOUR  délai de la mise à jour du module de langue, en secondes (10)\n"
+    "  NOTIFY_SOCKET                   socket de notification de systemd (donné par systemd)\n"
+    "  QT_QPA_PLATFORM, DISPLAY, WAYLAND_DISPLAY\n"
+    "                                  affichage des fenêtres (sans affichage : offscreen)\n"
+    "  PATH                            où sont cherchés systemctl et pkexec\n"
+    "  http_proxy, https_proxy, all_proxy, no_proxy\n"
+    "                                  mandataire de la mise à jour du module de langue\n";
 
 // The error that gathers others (the verifiables'): a TErreur with them as details.
 TErreurService CreerErreurRegroupeeResultat(const QString& message, const QList<TErreurService>& details) {
@@ -68,7 +85,8 @@ class TApplicationControleur : public TApplicationDBBrenmoor {
 
   bool TraiterLigneDeCommande() override {
     if (TApplicationDBBrenmoor::TraiterLigneDeCommande()) return true;
-    if (TCmdLine::ContientCommutateur(QStringLiteral("-help"))) {
+    if (TCmdLine::ContientCommutateur(QStringLiteral("-help")) ||
+        TCmdLine::ContientCommutateur(QStringLiteral("h"))) {
       std::fputs(Usage, stdout);
       return true;
     }
@@ -112,6 +130,11 @@ int main(int argc, char* argv[]) {
   std::unique_ptr<QApplication> qt = CreerApplicationQt(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("kvcontroleur"));
   QCoreApplication::setApplicationVersion(QStringLiteral("10.0.5.3"));
+  auto* application = Creer<TApplicationControleur>();
+  application->EnregistrerInstance();
+  // The journals first, in window and service mode: what the start-up puts
+  // aside or refuses is written there.
+  EnregistrerJournauxEvenements(application->GetRepertoireDonneesApplication());
   // The language module of Config.lng, brought up to date first; the texts are its own from here on.
   ChargerModuleLangueAuDemarrage();
   // The classes that streams name, declared lowest library first.
@@ -122,12 +145,11 @@ int main(int argc, char* argv[]) {
   ChargerOptionsLibrairies();
   InitialiserOptionsDebugKV();
 
-  auto* application = Creer<TApplicationControleur>();
-  application->EnregistrerInstance();
   const int statut = application->Executer();
 
   LibererApplicationBrenmoor();
   RetirerPlateforme();
+  RetirerJournauxEvenements();
   ListeFinaliseurs::ExecuterFinaliseurs();
   return statut;
 }

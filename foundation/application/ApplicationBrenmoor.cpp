@@ -24,9 +24,9 @@
 
 RESOURCESTRING(Application_RS_NonInitialisee, "Brenmoor : Application non initialisée");
 RESOURCESTRING(Application_RS_ServiceInstalle,
-               "Au prochain démarrage de l'ordinateur %s sera exécuté comme un service Windows.");
+               "Au prochain démarrage de l'ordinateur %s sera exécuté comme un service.");
 RESOURCESTRING(Application_RS_ServiceDesinstalle,
-               "Au prochain démarrage de l'ordinateur %s ne sera plus exécuté comme un service Windows.");
+               "Au prochain démarrage de l'ordinateur %s ne sera plus exécuté comme un service.");
 RESOURCESTRING(Application_RS_Renouveler, "Veuillez renouveler l'opération plus tard.");
 RESOURCESTRING(Application_RS_ExceptionInconnue, "Erreur inattendue");
 
@@ -131,6 +131,7 @@ int TApplicationBrenmoor::Executer() {
     ServiceNTBrenmoor().ArreterThreadService();
   } catch (...) {
     echec = true;
+    TraiterExceptionCourante();  // said, not only counted
   }
   PrendreMessageQuitter();  // a quit posted by the stop itself: nobody waits for it now
   return echec ? 1 : FCodeSortie;
@@ -282,8 +283,14 @@ bool TApplicationBrenmoor::DesinstallerServiceNT(const QString& titre) {
 
 void TApplicationBrenmoor::RapporterInstallation(bool reussi, const TChaineRessource& texteReussite,
                                                  const QString& titre, const QString& commutateurSilence) {
-  if (TCmdLine::ContientCommutateur(commutateurSilence)) return;
-  const QString texte = reussi ? Format(ChargerChaine(texteReussite), {titre}) : ChargerChaine(Application_RS_Renouveler);
+  QString texte = reussi ? Format(ChargerChaine(texteReussite), {titre}) : ChargerChaine(Application_RS_Renouveler);
+  // The cause first; the system's text stays as the last line.
+  if (const QString cause = TServiceControlManager::DerniereErreur(); !reussi && !cause.isEmpty())
+    texte = cause + QStringLiteral("\r\n") + texte;
+  if (TCmdLine::ContientCommutateur(commutateurSilence)) {
+    if (!reussi) EcrireErreurStandard(texte);  // no box, but the cause is not lost
+    return;
+  }
   AfficherMessageSimple(true, texte, QString(), GenreMessage::Information,
                         BoutonsMessage::Fermer | BoutonsMessage::Annuler);
 }

@@ -5,11 +5,10 @@
 #include "foundation/registre/MagasinRegistre.h"
 #include "foundation/fichiers/RepertoireProgramme.h"
 
-RESOURCESTRING(ServiceNT_RS_Supprime,
-               "Le service %s a été supprimé, il n'est plus enregistré comme service Windows ...");
+RESOURCESTRING(ServiceNT_RS_Supprime, "Le service %s a été supprimé, il n'est plus enregistré comme service ...");
 RESOURCESTRING(ServiceNT_RS_Arrete,
-               "Le service %s est arrêté, vous devez fermer le gestionnaire des services Windows et recommencer "
-               "l'opération ou redémarrer Windows.");
+               "Le service %s est arrêté, vous devez fermer le gestionnaire des services et recommencer "
+               "l'opération ou redémarrer l'ordinateur.");
 RESOURCESTRING(ServiceNT_RS_DemarrageEnCours, "Le service %s est en cours de démarrage ...");
 RESOURCESTRING(ServiceNT_RS_ArretEnCours, "Le service %s est en cours d'arrêt ...");
 RESOURCESTRING(ServiceNT_RS_Lance, "Le service %s est lancé ...");
@@ -19,10 +18,23 @@ RESOURCESTRING(ServiceNT_RS_EnPause, "Le service %s est suspendu ...");
 RESOURCESTRING(ServiceNT_RS_CritereVide,
                "Aucun critère précis n'a été donné : les services ne sont pas supprimés (ce critère les "
                "désignerait tous).");
+RESOURCESTRING(ServiceNT_RS_DepuisUnService, "Un programme lancé comme service ne peut pas installer de service.");
+RESOURCESTRING(ServiceNT_RS_SansGestionnaire, "Aucun gestionnaire de services n'est disponible.");
+RESOURCESTRING(ServiceNT_RS_GroupeNonEnregistre,
+               "Le groupe %s n'a pas pu être ajouté à l'ordre de chargement des services (registre, code %d).");
+RESOURCESTRING(ServiceNT_RS_EchecInconnu, "Le gestionnaire de services a refusé l'opération sur %s.");
 
 namespace {
 
 IGestionnaireServicesSysteme* g_gestionnaire = nullptr;
+QString g_derniereErreur;
+int g_codeOrdreGroupes = 0;
+
+// The manager's reason for a failure on `nom`, or a plain one.
+QString RaisonDuGestionnaire(const QString& nom) {
+  const QString raison = g_gestionnaire ? g_gestionnaire->DerniereErreur() : QString();
+  return raison.isEmpty() ? Format(ChargerChaine(ServiceNT_RS_EchecInconnu), {nom}) : raison;
+}
 
 QString PrefixeNomAffiche() { return QString::fromLatin1(PrefixeNomAfficheServiceNT); }
 
@@ -80,16 +92,27 @@ bool TServiceControlManager::AjouterGroupeAOrdreDeChargement(const QString& grou
   TValeurRegistre valeur;
   QStringList groupes;
   const int code = registre.LireValeur(TypeRuche::Machine, cle, nom, valeur);
+  g_codeOrdreGroupes = code;
   if (code == CodeRegistre::Succes && valeur.Type == TypeValeurRegistre::MultiChaine) groupes = valeur.Chaines;
   else if (code != CodeRegistre::Introuvable) return false;  // unreadable: left as it is
   if (groupes.contains(groupe, Qt::CaseInsensitive)) return true;
   groupes.append(groupe);
-  return registre.EcrireValeur(TypeRuche::Machine, cle, nom, TValeurRegistre::DeMultiChaine(groupes)) ==
-         CodeRegistre::Succes;
+  g_codeOrdreGroupes = registre.EcrireValeur(TypeRuche::Machine, cle, nom, TValeurRegistre::DeMultiChaine(groupes));
+  return g_codeOrdreGroupes == CodeRegistre::Succes;
 }
 
+QString TServiceControlManager::DerniereErreur() { return g_derniereErreur; }
+
 bool TServiceControlManager::InstallerServiceNT(const TServiceNTBrenmoor& service) {
-  if (service.EstLance() || !g_gestionnaire) return false;
+  g_derniereErreur.clear();
+  if (service.EstLance()) {
+    g_derniereErreur = ChargerChaine(ServiceNT_RS_DepuisUnService);
+    return false;
+  }
+  if (!g_gestionnaire) {
+    g_derniereErreur = ChargerChaine(ServiceNT_RS_SansGestionnaire);
+    return false;
+  }
   TypeConfigurationServiceNT configuration;
   configuration.Identifiant = service.GetIdentifiant();
   configuration.NomAffiche = service.GetNomAffiche();
@@ -97,7 +120,16 @@ bool TServiceControlManager::InstallerServiceNT(const TServiceNTBrenmoor& servic
   configuration.Groupe = service.GetGroupe();
   configuration.Commande = CommandeService(service);
   const bool cree = g_gestionnaire->Creer(configuration);
-  if (!service.GetGroupe().isEmpty()) AjouterGroupeAOrdreDeChargement(service.GetGroupe());
+  if (!cree) g_derniereErreur = RaisonDuGestionnaire(configuration.Identifiant);
+  if (!service.GetGroupe().isEmpty() && !AjouterGroupeAOrdreDeChargement(service.GetGroupe())) {
+    // A service without its group in the load order is not installed as asked.
+    if (cree) {
+      g_gestionnaire->Supprimer(configuration.Identifiant);
+      g_derniereErreur =
+          Format(ChargerChaine(ServiceNT_RS_GroupeNonEnregistre), {service.GetGroupe(), g_codeOrdreGroupes});
+    }
+    return false;
+  }
   return cree;
 }
 
@@ -106,7 +138,14 @@ bool TServiceControlManager::DesinstallerServiceNT(const TServiceNTBrenmoor& ser
 }
 
 bool TServiceControlManager::DesinstallerServiceNT(const QString& nom) {
-  return g_gestionnaire && !nom.isEmpty() && g_gestionnaire->Supprimer(nom);
+  g_derniereErreur.clear();
+  if (!g_gestionnaire) {
+    g_derniereErreur = ChargerChaine(ServiceNT_RS_SansGestionnaire);
+    return false;
+  }
+  if (g_gestionnaire->Supprimer(nom)) return true;
+  g_derniereErreur = RaisonDuGestionnaire(nom);
+  return false;
 }
 
 int TServiceControlManager::EtatDuServiceNT(const TServiceNTBrenmoor& service) {

@@ -8,6 +8,8 @@
 // of the groups is the multi-string value "List" of the machine key
 // "SYSTEM\CurrentControlSet\Control\ServiceGroupOrder" in the registry
 // store (foundation/registre/MagasinRegistre.h); an absent value is an empty order.
+// An installation whose group cannot be recorded there fails, and the unit it
+// created is removed again.
 // Nothing here raises on a manager failure. Main thread only.
 
 #include <QList>
@@ -42,6 +44,8 @@ class IGestionnaireServicesSysteme {
   virtual bool Stopper(const QString& nom) = 0;
   // The services the manager knows, in a stable order.
   virtual bool Lister(QList<TypeEntreeServiceNT>& entrees) = 0;
+  // Why the last operation failed, in a sentence for the user (empty when unknown).
+  virtual QString DerniereErreur() const { return QString(); }
 };
 
 
@@ -90,4 +94,9 @@ class TServiceControlManager : public TClasseNonInstanciable {
   // Appends the group to the load order unless it is there in any case;
   // false when the order cannot be read or written.
   static bool AjouterGroupeAOrdreDeChargement(const QString& groupe);
+
+  // Why the last installation or removal failed (not installed, invalid
+  // name, systemctl missing or failing, already present, rights...); empty
+  // after one that succeeded.
+  static QString DerniereErreur();
 };

@@ -39,7 +39,9 @@ TypeVerbeServiceNT VerbeServiceNTDeLaLigneDeCommande() {
 }
 
 QStringList ParametresSupplementairesServiceNT() {
-  static const char* const verbes[] = {VerbeServiceNT::Installer, VerbeServiceNT::Desinstaller};
+  // The verbs, and the silence switches of this run, which the service must not carry.
+  static const char* const verbes[] = {VerbeServiceNT::Installer, VerbeServiceNT::Desinstaller,
+                                       VerbeServiceNT::SilenceInstallation, VerbeServiceNT::SilenceDesinstallation};
   static const char* const avecValeur[] = {VerbeServiceNT::Identifiant, VerbeServiceNT::Titre,
                                            VerbeServiceNT::Descriptif, VerbeServiceNT::Groupe,
                                            VerbeServiceNT::NomApplication, VerbeServiceNT::Critere};

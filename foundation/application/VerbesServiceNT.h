@@ -27,13 +27,17 @@ inline constexpr const char* Descriptif = "Descriptif";
 inline constexpr const char* Groupe = "Groupe";
 inline constexpr const char* NomApplication = "NomApplication";
 inline constexpr const char* Critere = "Critere";
+// No message box for the outcome (the exit status says it).
+inline constexpr const char* SilenceInstallation = "install";
+inline constexpr const char* SilenceDesinstallation = "uninstall";
 }  // namespace VerbeServiceNT
 
 // The verb of the command line: the removal of the maker's services first,
 // then the removal, then the installation.
 TypeVerbeServiceNT VerbeServiceNTDeLaLigneDeCommande();
 
-// The ordinary parameters other than the verbs and the switches with their values.
+// The ordinary parameters other than the verbs, the switches with their
+// values and the silence switches.
 QStringList ParametresSupplementairesServiceNT();
 
 // Handles the verb of the command line; false when there is none.

@@ -268,6 +268,86 @@ QString Format(const QString& format, std::initializer_list<TArgFormat> argsList
   return out;
 }
 
+bool ArgumentsDuFormat(const QString& format, QMap<int, QChar>& arguments) {
+  arguments.clear();
+  int prochain = 0;
+  const int n = int(format.size());
+  int i = 0;
+  auto noter = [&](int position, QChar genre) {
+    const auto it = arguments.constFind(position);
+    if (it != arguments.cend() && *it != genre) return false;
+    arguments.insert(position, genre);
+    return true;
+  };
+  // A number, or "*" (an argument); false when there is neither.
+  auto lireNombre = [&](int& valeur, bool& ok) -> bool {
+    if (i < n && format[i] == QLatin1Char('*')) {
+      ok = ok && noter(prochain++, QLatin1Char('*'));
+      ++i;
+      valeur = 0;
+      return true;
+    }
+    if (i >= n || !format[i].isDigit()) return false;
+    int64_t v = 0;
+    while (i < n && format[i].isDigit()) {
+      v = v * 10 + format[i].digitValue();
+      if (v > 100000) ok = false;
+      ++i;
+    }
+    valeur = int(v);
+    return true;
+  };
+  bool ok = true;
+  while (ok && i < n) {
+    if (format[i++] != QLatin1Char('%')) continue;
+    if (i >= n) return false;
+    if (format[i] == QLatin1Char('%')) {
+      ++i;
+      continue;
+    }
+    int valeur = 0;
+    bool largeur = false;
+    if (lireNombre(valeur, ok)) {
+      if (i < n && format[i] == QLatin1Char(':')) {
+        ++i;
+        prochain = valeur;
+        largeur = lireNombre(valeur, ok);
+      } else {
+        largeur = true;
+      }
+    }
+    if (!largeur && i < n && format[i] == QLatin1Char('-')) {
+      ++i;
+      lireNombre(valeur, ok);
+    }
+    if (i < n && format[i] == QLatin1Char('.')) {
+      ++i;
+      lireNombre(valeur, ok);
+    }
+    if (i >= n) return false;
+    QChar genre;
+    switch (format[i++].toLower().unicode()) {
+      case 'd': case 'u': case 'x': genre = QLatin1Char('d'); break;
+      case 'e': case 'f': case 'g': case 'n': case 'm': genre = QLatin1Char('f'); break;
+      case 's': genre = QLatin1Char('s'); break;
+      case 'p': genre = QLatin1Char('p'); break;
+      default: return false;
+    }
+    ok = ok && noter(prochain++, genre);
+  }
+  return ok;
+}
+
+bool FormatCompatible(const QString& original, const QString& traduction) {
+  QMap<int, QChar> attendus;
+  if (!ArgumentsDuFormat(original, attendus) || attendus.isEmpty()) return true;
+  QMap<int, QChar> pris;
+  if (!ArgumentsDuFormat(traduction, pris)) return false;
+  for (auto it = pris.cbegin(); it != pris.cend(); ++it)
+    if (attendus.value(it.key()) != it.value()) return false;
+  return true;
+}
+
 QString FloatToStrF_Fixe(double valeur, int decimales) { return Nombre(valeur, decimales, false); }
 
 QString FloatToStr(double valeur) { return General(valeur, 15, 0); }

@@ -10,6 +10,7 @@
 // that does not match its argument, or an argument that is missing, raises
 // EConvertError with a message naming the format. Never undefined behaviour.
 
+#include <QMap>
 #include <QString>
 #include <concepts>
 #include <cstdint>
@@ -57,6 +58,17 @@ class TArgFormat {
 };
 
 QString Format(const QString& format, std::initializer_list<TArgFormat> args);
+
+// The arguments that a format takes, by position: 'd' an integer (d, u, x),
+// 'f' a floating value (e, f, g, n, m), 's' a text, 'p' a pointer, '*' a
+// width or precision. False when the format is invalid (a bad specifier, a
+// position asked as two kinds); `arguments` is then incomplete.
+bool ArgumentsDuFormat(const QString& format, QMap<int, QChar>& arguments);
+// Whether `traduction` can stand for `original`: when the original takes
+// arguments, the translation must be a valid format that takes none but
+// those, each of the same kind (it may leave some out). An original that
+// takes none, or is not a format, accepts any text.
+bool FormatCompatible(const QString& original, const QString& traduction);
 
 // Number conversions of the same family (French decimal separator).
 // FormatFloat-like fixed text with `decimales` digits after the separator.

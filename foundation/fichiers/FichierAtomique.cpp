@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,12 +23,33 @@ namespace {
 }
 }  // namespace
 
+int RetirerTemporairesAbandonnes(const QString& chemin) {
+  const QFileInfo info(chemin);
+  const QString prefixe = info.fileName() + QStringLiteral(".tmp-");
+  const QDir dossier(info.absolutePath());
+  int retires = 0;
+  for (const QString& nom : dossier.entryList({prefixe + QStringLiteral("??????")}, QDir::Files | QDir::Hidden)) {
+    const QByteArray complet = QFile::encodeName(dossier.filePath(nom));
+    const int fd = ::open(complet.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) continue;
+    struct stat etat {};
+    // Its writer is gone when nobody holds its lock; removed under that lock.
+    if (::fstat(fd, &etat) == 0 && S_ISREG(etat.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        ::unlink(complet.constData()) == 0)
+      ++retires;
+    ::close(fd);
+  }
+  return retires;
+}
+
 void EcrireFichierAtomique(const QString& chemin, const QByteArray& contenu, int permissionsSiNouveau) {
   const QFileInfo info(chemin);
   const QByteArray dossier = QFile::encodeName(info.absolutePath());
+  RetirerTemporairesAbandonnes(chemin);
   QByteArray modele = QFile::encodeName(info.absoluteFilePath()) + ".tmp-XXXXXX";
-  const int fd = mkstemp(modele.data());
+  const int fd = mkostemp(modele.data(), O_CLOEXEC);
   if (fd < 0) Echouer(chemin, errno);
+  ::flock(fd, LOCK_EX);  // held until the file is renamed or removed
   const char* p = contenu.constData();
   qsizetype reste = contenu.size();
   while (reste > 0) {
@@ -46,16 +68,15 @@ void EcrireFichierAtomique(const QString& chemin, const QByteArray& contenu, int
   struct stat etat {};
   if (::stat(QFile::encodeName(info.absoluteFilePath()).constData(), &etat) == 0) ::fchmod(fd, etat.st_mode & 07777);
   else ::fchmod(fd, mode_t(permissionsSiNouveau));
-  if (::fdatasync(fd) != 0 || ::close(fd) != 0) {
+  // Renamed while still open, so that its lock covers it until it is the target.
+  const QByteArray cible = QFile::encodeName(info.absoluteFilePath());
+  if (::fdatasync(fd) != 0 || ::rename(modele.constData(), cible.constData()) != 0) {
     const int e = errno;
     ::unlink(modele.constData());
+    ::close(fd);
     Echouer(chemin, e);
   }
-  if (::rename(modele.constData(), QFile::encodeName(info.absoluteFilePath()).constData()) != 0) {
-    const int e = errno;
-    ::unlink(modele.constData());
-    Echouer(chemin, e);
-  }
+  if (::close(fd) != 0) Echouer(chemin, errno);
   const int fdDossier = ::open(dossier.constData(), O_RDONLY | O_DIRECTORY);
   if (fdDossier >= 0) {
     ::fsync(fdDossier);

@@ -362,7 +362,8 @@ TEST_F(Application, TheFirstRecordedInstanceWins) {
 
 TEST_F(Application, InstallingWithoutServiceManagerAsksToTryLater) {
   EXPECT_FALSE(application->InstallerServiceNT(QStringLiteral("Contrôleur")));
-  EXPECT_EQ(messages, QStringList{"Veuillez renouveler l'opération plus tard."});
+  EXPECT_EQ(messages, QStringList{"Aucun gestionnaire de services n'est disponible.\r\n"
+                                  "Veuillez renouveler l'opération plus tard."});
   messages.clear();
   TCmdLine::DefinirParametres({"prog", "/install"});
   EXPECT_FALSE(application->InstallerServiceNT(QStringLiteral("Contrôleur")));

@@ -93,3 +93,42 @@ TEST(Format, NumberHelpers) {
 }
 
 }  // namespace
+
+namespace {
+
+// Which translation may stand for which built-in format.
+TEST(FormatCompatible, UneTraductionNePrendQueLesArgumentsDeLOriginalDuMemeGenre) {
+  struct Cas {
+    const char* Original;
+    const char* Traduction;
+    bool Compatible;
+  };
+  const Cas cas[] = {
+      {"Échec (0x%0:.8x) : %1:s", "Failure %1:s (0x%0:.8x)", true},  // reordered
+      {"Échec (0x%0:.8x) : %1:s", "Failure: %1:s", true},              // one left out
+      {"Échec (0x%0:.8x) : %1:s", "HTTP failure %s: %d %d", false},     // kinds differ
+      {"Fichier %s", "File %s %s", false},                               // one argument too many
+      {"Fichier %s", "File %d", false},
+      {"Fichier %s", "File %", false},                                   // not a format
+      {"Taux %.2f %%", "Rate %.2n %%", true},                            // same kind of value
+      {"%d sur %d", "%*d of %d", false},                                 // a width takes an argument
+      {"Texte sans argument", "Text with %s", true},                     // not used as a format
+      {"50 % de", "50 % of", true},                                      // the original is no format
+      {"Fichier %s", "File %x", false},
+      {"%s", "%0:s %0:s", true},
+      {"%s", "%0:s %0:d", false},  // one position as two kinds
+  };
+  for (const Cas& c : cas)
+    EXPECT_EQ(FormatCompatible(QString::fromUtf8(c.Original), QString::fromUtf8(c.Traduction)), c.Compatible)
+        << c.Original << " / " << c.Traduction;
+}
+
+TEST(FormatCompatible, LesArgumentsDuFormatParPosition) {
+  QMap<int, QChar> arguments;
+  ASSERT_TRUE(ArgumentsDuFormat(QStringLiteral("%0:d %1:s %-*.*f %p %%"), arguments));
+  EXPECT_EQ(arguments, (QMap<int, QChar>{{0, 'd'}, {1, 's'}, {2, '*'}, {3, '*'}, {4, 'f'}, {5, 'p'}}));
+  EXPECT_FALSE(ArgumentsDuFormat(QStringLiteral("%q"), arguments));
+  EXPECT_FALSE(ArgumentsDuFormat(QStringLiteral("fin %"), arguments));
+}
+
+}  // namespace

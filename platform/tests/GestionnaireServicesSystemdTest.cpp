@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "foundation/application/ApplicationBrenmoor.h"
 #include "foundation/noyau/DictionnaireExtensions.h"
@@ -33,7 +34,7 @@ case "$1" in
     if [ -f "$KV_ESSAI_ETATS/$unite" ]; then cat "$KV_ESSAI_ETATS/$unite"
     else printf 'LoadState=not-found\nActiveState=inactive\n'; fi ;;
   enable)
-    if [ -f "$KV_ESSAI_ETATS/echec-enable" ]; then exit 1; fi ;;
+    if [ -f "$KV_ESSAI_ETATS/echec-enable" ]; then echo "Failed to enable unit: Access denied" >&2; exit 1; fi ;;
 esac
 exit 0
 )";
@@ -142,13 +143,17 @@ TEST_F(ServicesSystemd, TheGroupIsAppendedEvenWhenTheServiceExists) {
   EXPECT_EQ(Groupes(), (QStringList{"KORVANE", "SECOND"}));
 }
 
-TEST_F(ServicesSystemd, AnUnreadableOrderIsLeftAsItIs) {
+TEST_F(ServicesSystemd, AnUnreadableOrderIsLeftAsItIsAndTheInstallFails) {
   EcrireGroupes({"Base"});
   QFile ruche(registre->FichierRuche(TypeRuche::Machine));
   ASSERT_TRUE(ruche.open(QIODevice::WriteOnly | QIODevice::Truncate));
   ruche.write("<pas du XML");
   ruche.close();
-  EXPECT_TRUE(TServiceControlManager::InstallerServiceNT(service));
+  // A service whose group cannot be recorded is not installed: the unit goes again.
+  EXPECT_FALSE(TServiceControlManager::InstallerServiceNT(service));
+  EXPECT_TRUE(TServiceControlManager::DerniereErreur().contains("KORVANE"))
+      << qPrintable(TServiceControlManager::DerniereErreur());
+  EXPECT_FALSE(QFile::exists(gestionnaire->CheminUnite("CTRLKV100Service")));
   EXPECT_FALSE(TServiceControlManager::AjouterGroupeAOrdreDeChargement("KORVANE"));
   ASSERT_TRUE(ruche.open(QIODevice::ReadOnly));
   EXPECT_EQ(ruche.readAll(), "<pas du XML");
@@ -225,9 +230,9 @@ TEST_F(ServicesSystemd, EachRemovalStateGetsItsReport) {
   EXPECT_TRUE(TServiceControlManager::DesinstallerServicesBrenmoor("Ctrl", rapport));
   EXPECT_EQ(rapport.split("\r\n"),
             (QStringList{
-                "Le service Brenmoor - Ctrl A1 a été supprimé, il n'est plus enregistré comme service Windows ...",
-                "Le service Brenmoor - Ctrl A2 est arrêté, vous devez fermer le gestionnaire des services Windows et "
-                "recommencer l'opération ou redémarrer Windows.",
+                "Le service Brenmoor - Ctrl A1 a été supprimé, il n'est plus enregistré comme service ...",
+                "Le service Brenmoor - Ctrl A2 est arrêté, vous devez fermer le gestionnaire des services et "
+                "recommencer l'opération ou redémarrer l'ordinateur.",
                 "Le service Brenmoor - Ctrl A3 est en cours de démarrage ...",
                 "Le service Brenmoor - Ctrl A4 est en cours d'arrêt ...",
                 "Le service Brenmoor - Ctrl A5 est lancé ...",
@@ -292,23 +297,63 @@ TEST_F(VerbesSystemd, InstallThenRemoveFromTheCommandLine) {
   EXPECT_EQ(Lancer({"-InstallerServiceNT", "-Identifiant", "KVESSAI", "-Titre", "Essai", "-Descriptif", "Un essai",
                     "-NomApplication", "Contrôleur KV", "-base", "/srv/kv/base 1.profils", "a\"b$c"}),
             0);
-  EXPECT_EQ(messages, QStringList{"Au prochain démarrage de l'ordinateur Contrôleur KV sera exécuté comme un service "
-                                  "Windows."});
+  EXPECT_EQ(messages, QStringList{"Au prochain démarrage de l'ordinateur Contrôleur KV sera exécuté comme un service."});
   EXPECT_TRUE(Unite("KVESSAI").contains("ExecStart=\"" + CheminExecutable() +
                                          "\" \"-base\" \"/srv/kv/base 1.profils\" \"a\\\"b$$c\" \"-svc\"\n"));
   messages.clear();
   EXPECT_EQ(Lancer({"-DesinstallerServiceNT", "-Identifiant", "KVESSAI", "-NomApplication", "Contrôleur KV"}), 0);
   EXPECT_EQ(messages, QStringList{"Au prochain démarrage de l'ordinateur Contrôleur KV ne sera plus exécuté comme un "
-                                  "service Windows."});
+                                  "service."});
   EXPECT_TRUE(Unite("KVESSAI").isEmpty());
 }
 
-TEST_F(VerbesSystemd, FailuresEndWithANonZeroStatus) {
-  EXPECT_EQ(Lancer({"-InstallerServiceNT", "-Identifiant", "../evil", "-Titre", "T", "-Descriptif", "D",
-                    "-NomApplication", "N"}),
-            1);
-  EXPECT_EQ(messages, QStringList{"Veuillez renouveler l'opération plus tard."});
-  EXPECT_TRUE(QDir(racine.filePath("unites")).entryList(QDir::Files).isEmpty());
+TEST_F(VerbesSystemd, TheSilenceSwitchIsNotCarriedIntoTheService) {
+  EXPECT_EQ(Lancer({"-InstallerServiceNT", "-Identifiant", "KVESSAI", "-Titre", "Essai", "-Descriptif", "Un essai",
+                    "/install", "-NomApplication", "KV", "-port", "49300"}),
+            0);
+  EXPECT_TRUE(messages.isEmpty());
+  TypeUniteService unite;
+  ASSERT_TRUE(LireUniteService(Unite("KVESSAI"), unite));
+  EXPECT_EQ(unite.Commande, (QStringList{CheminExecutable(), "-port", "49300", "-svc"}));
+}
+
+// Each failure says why; the system's text stays as the last line.
+TEST_F(VerbesSystemd, FailuresEndWithANonZeroStatusAndNameTheirCause) {
+  const QStringList installer{"-InstallerServiceNT", "-Identifiant", "KVESSAI", "-Titre", "T", "-Descriptif", "D",
+                              "-NomApplication", "N"};
+  const QStringList desinstaller{"-DesinstallerServiceNT", "-Identifiant", "KVESSAI", "-NomApplication", "N"};
+  struct Cas {
+    const char* Nom;
+    std::function<void()> Preparer;
+    QStringList Parametres;
+    const char* Cause;
+  };
+  const Cas cas[] = {
+      {"nom invalide", [] {},
+       {"-InstallerServiceNT", "-Identifiant", "../evil", "-Titre", "T", "-Descriptif", "D", "-NomApplication", "N"},
+       "Nom de service invalide : \"../evil\""},
+      {"non installé", [] {}, desinstaller, "Le service KVESSAI n'est pas installé"},
+      {"déjà présent", [this] { Installer("KVESSAI", "Essai"); }, installer, "Le service KVESSAI est déjà installé"},
+      {"systemctl en échec", [this] { QFile(racine.filePath("etats/echec-enable")).open(QIODevice::WriteOnly); },
+       installer, "« systemctl enable KVESSAI.service » a échoué (code 1) : Failed to enable unit: Access denied"},
+      {"systemctl absent", [] { qputenv("PATH", "/nulle-part"); }, installer,
+       "La commande systemctl est introuvable"},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    QDir(racine.filePath("unites")).removeRecursively();
+    QFile::remove(racine.filePath("etats/echec-enable"));
+    c.Preparer();
+    messages.clear();
+    EXPECT_EQ(Lancer(c.Parametres), 1);
+    qputenv("PATH", racine.filePath("bin").toUtf8() + ":" + ancienPath);
+    ASSERT_EQ(messages.size(), 1);
+    const QStringList lignes = messages.first().split("\r\n");
+    ASSERT_EQ(lignes.size(), 2) << qPrintable(messages.first());
+    EXPECT_TRUE(lignes.first().contains(QString::fromUtf8(c.Cause))) << qPrintable(lignes.first());
+    EXPECT_EQ(lignes.last(), "Veuillez renouveler l'opération plus tard.");
+  }
+  EXPECT_FALSE(QFile::exists(racine.filePath("unites/KVESSAI.service"))) << "the failed enable removed its unit";
   messages.clear();
   EXPECT_EQ(Lancer({"-DesinstallerServicesNTBrenmoor", "-Critere", ""}), 1);
   ASSERT_EQ(messages.size(), 1);

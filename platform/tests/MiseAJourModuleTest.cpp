@@ -1,5 +1,6 @@
 #include "platform/traduction/MiseAJourModule.h"
 
+#include <QElapsedTimer>
 #include <optional>
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include "platform/ClientHttp.h"
 #include "platform/Hachage.h"
 #include "platform/traduction/RedirectionChargeurs.h"
+#include "platform/tests/JournalEssai.h"
 #include "platform/tests/ServeurHttpTest.h"
 #include "platform/tests/TraductionTest.h"
 
@@ -170,6 +172,112 @@ TEST_F(MiseAJourModule, UneMiseAJourRateeChargeLeModuleEnPlace) {
   EXPECT_NO_THROW(VerifierModuleDeRessources());
   EXPECT_EQ(ChargerChaine(ErreursCalcul_RS_DivisionParZero), QStringLiteral("old"));
   EXPECT_EQ(LireFichierProgramme(QStringLiteral("fr.lng")), Ancien);
+}
+
+// What the update server sends that is not a module the start-up accepts,
+// each with its matching digest.
+struct TModuleServi {
+  const char* Nom;
+  QByteArray Octets;
+  const char* Raison;  // part of the journalled reason
+};
+
+void PrintTo(const TModuleServi& module, std::ostream* flux) { *flux << module.Nom; }
+
+class MiseAJourModuleInutilisable : public MiseAJourModule, public testing::WithParamInterface<TModuleServi> {};
+
+TEST_P(MiseAJourModuleInutilisable, GardeLeModuleInstalleEtJournaliseServeurFichierEtRaison) {
+  TJournalEssai journal;
+  EcrireFichierProgramme(QStringLiteral("fr.lng"), Ancien);
+  Publier(QStringLiteral("fr.lng"), GetParam().Octets);
+  Publier(QStringLiteral("fr.lng.md5"), Md5(GetParam().Octets).toLatin1());
+  TServeurHttp serveur(Options());
+  EcrireConfig(QStringLiteral("Defaut=fr.lng\r\nCheminMiseAJour=%1\r\n").arg(Chemin(serveur.Port())).toLatin1());
+  ASSERT_TRUE(ChargerModuleLangueAuDemarrage());
+  EXPECT_NO_THROW(VerifierModuleDeRessources());
+  EXPECT_EQ(ChargerChaine(ErreursCalcul_RS_DivisionParZero), QStringLiteral("old"));
+  EXPECT_EQ(LireFichierProgramme(QStringLiteral("fr.lng")), Ancien);
+  const QString page = journal.Contenu();
+  EXPECT_TRUE(page.contains(QStringLiteral("Mise à jour du module de langue abandonnée")));
+  EXPECT_TRUE(page.contains(Chemin(serveur.Port()))) << "the server";
+  EXPECT_TRUE(page.contains(CheminProgramme(QStringLiteral("fr.lng")))) << "the file";
+  EXPECT_TRUE(page.contains(QString::fromUtf8(GetParam().Raison))) << qPrintable(page.right(600));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ModulesServis, MiseAJourModuleInutilisable,
+    testing::Values(
+        TModuleServi{"PortailCaptif", "<html>portail captif</html>", "pas un module"},
+        TModuleServi{"PasDuXml", "\x01\x02 binaire", "pas utilisable"},
+        TModuleServi{"SansLocale", Module({{QStringLiteral("ErreursCalcul_RS_DivisionParZero"), QStringLiteral("x")}}, {}),
+                     "ne donne pas sa locale"},
+        TModuleServi{"SansChaines", "<ModuleDeRessources format=\"1\"><ressource nom=\"CHAINES\"/></ModuleDeRessources>",
+                     "aucune chaîne traduite"}),
+    [](const testing::TestParamInfo<TModuleServi>& info) { return std::string(info.param.Nom); });
+
+TEST_F(MiseAJourModule, SansModuleInstalleUnModuleInutilisableNEstPasInstalleEtLeRefusNommeLeFichier) {
+  TJournalEssai journal;
+  const QByteArray portail = "<html>portail captif</html>";
+  Publier(QStringLiteral("fr.lng"), portail);
+  Publier(QStringLiteral("fr.lng.md5"), Md5(portail).toLatin1());
+  TServeurHttp serveur(Options());
+  EcrireConfig(QStringLiteral("Defaut=fr.lng\r\nCheminMiseAJour=%1\r\n").arg(Chemin(serveur.Port())).toLatin1());
+  EXPECT_FALSE(ChargerModuleLangueAuDemarrage());
+  EXPECT_FALSE(QFile::exists(CheminProgramme(QStringLiteral("fr.lng"))));
+  try {
+    VerifierModuleDeRessources();
+    FAIL() << "the start must be refused";
+  } catch (const Exception& e) {
+    EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Installation incorrecte")));
+    EXPECT_TRUE(e.Message().contains(CheminProgramme(QStringLiteral("fr.lng")))) << qPrintable(e.Message());
+  }
+}
+
+// A server that never answers, and one that sends a byte every half
+// second: the update gives up at its deadline and the installed module is loaded.
+class MiseAJourModuleLente : public MiseAJourModule, public testing::WithParamInterface<const char*> {
+ protected:
+  void SetUp() override {
+    MiseAJourModule::SetUp();
+    qputenv(VariableDelaiMiseAJourModule, "1");
+  }
+  void TearDown() override {
+    qunsetenv(VariableDelaiMiseAJourModule);
+    MiseAJourModule::TearDown();
+  }
+};
+
+TEST_P(MiseAJourModuleLente, LaMiseAJourAbandonneeAuDelaiEstJournaliseeEtLeModuleInstalleCharge) {
+  TJournalEssai journal;
+  EcrireFichierProgramme(QStringLiteral("fr.lng"), Ancien);
+  TServeurHttp serveur(Options());
+  EcrireConfig(
+      QStringLiteral("Defaut=fr.lng\r\nCheminMiseAJour=%1\r\n").arg(Chemin(serveur.Port(), GetParam())).toLatin1());
+  QElapsedTimer duree;
+  duree.start();
+  ASSERT_TRUE(ChargerModuleLangueAuDemarrage());
+  // One deadline for the whole update, far below the 30 s without data of one request.
+  EXPECT_LT(duree.elapsed(), 10000);
+  EXPECT_NO_THROW(VerifierModuleDeRessources());
+  EXPECT_EQ(ChargerChaine(ErreursCalcul_RS_DivisionParZero), QStringLiteral("old"));
+  const QString page = journal.Contenu();
+  EXPECT_TRUE(page.contains(QStringLiteral("Mise à jour du module de langue abandonnée")));
+  EXPECT_TRUE(page.contains(QStringLiteral("délai de la mise à jour écoulé"))) << qPrintable(page.right(600));
+}
+
+INSTANTIATE_TEST_SUITE_P(Serveurs, MiseAJourModuleLente, testing::Values("/silencieux/", "/goutte/"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param).substr(1, std::string(info.param).size() - 2);
+                         });
+
+TEST(DelaiMiseAJourModule, ReglageEnSecondesDixParDefaut) {
+  const std::pair<const char*, qint64> cas[] = {{"", 10000}, {"2", 2000}, {"0.5", 500}, {"abc", 10000},
+                                                {"-3", 10000}, {"0", 10000}, {"99999", 10000}};
+  for (const auto& [reglage, attendu] : cas) {
+    qputenv(VariableDelaiMiseAJourModule, reglage);
+    EXPECT_EQ(DelaiMiseAJourModuleMs(), attendu) << reglage;
+  }
+  qunsetenv(VariableDelaiMiseAJourModule);
 }
 
 }  // namespace

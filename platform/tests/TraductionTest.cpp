@@ -13,6 +13,7 @@
 #include "foundation/tests/OutilsEssais.h"
 #include "platform/ClientHttp.h"
 #include "platform/traduction/RedirectionChargeurs.h"
+#include "platform/tests/JournalEssai.h"
 #include "platform/tests/TraductionTest.h"
 
 namespace {
@@ -160,15 +161,17 @@ TEST_F(Traduction, LeModuleDeConfigLngTraduitChaqueChaineDuProgramme) {
   EXPECT_EQ(LoadResourceModuleModifiee(QStringLiteral("/autre/programme")), 0u);
 }
 
-TEST_F(Traduction, SansModuleLeProgrammeGardeSesTextesEtRefuseDeDemarrer) {
+TEST_F(Traduction, SansModuleLeProgrammeGardeSesTextesEtRefuseDeDemarrerEnNommantLaCause) {
   const struct {
     const char* Config;
     QByteArray Module;
+    const char* Cause;  // after the system's text
   } cas[] = {
-      {"", {}},                                                      // no Config.lng
-      {"Defaut=absent.lng\r\n", {}},                                 // no acceptable line
-      {"Defaut=page.lng\r\n", "<html><body>Portail</body></html>"},  // not a module
-      {"Defaut=sans-locale.lng\r\n", Module({{DivisionParZero, QStringLiteral("Division by zero")}}, QString())},
+      {"", {}, "Fichier Config.lng incorrect\r\n"},                     // no Config.lng
+      {"Defaut=absent.lng\r\n", {}, "Fichier Config.lng incorrect\r\n"},  // no acceptable line
+      {"Defaut=page.lng\r\n", "<html><body>Portail</body></html>", "page.lng"},  // not a module
+      {"Defaut=sans-locale.lng\r\n", Module({{DivisionParZero, QStringLiteral("Division by zero")}}, QString()),
+       "sans-locale.lng"},
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.Config);
@@ -180,8 +183,10 @@ TEST_F(Traduction, SansModuleLeProgrammeGardeSesTextesEtRefuseDeDemarrer) {
       VerifierModuleDeRessources();
       ADD_FAILURE() << "started";
     } catch (const Exception& e) {
-      EXPECT_EQ(e.Message(),
-                QStringLiteral("Installation incorrecte : impossible de charger le module de ressources."));
+      const QString systeme = QStringLiteral("Installation incorrecte : impossible de charger le module de ressources.");
+      EXPECT_TRUE(e.Message().startsWith(systeme + QStringLiteral("\r\n"))) << qPrintable(e.Message());
+      EXPECT_TRUE(e.Message().contains(QString::fromUtf8(c.Cause))) << qPrintable(e.Message());
+      EXPECT_TRUE(e.Message().contains(CheminProgramme(QString()))) << "the file is named: " << qPrintable(e.Message());
     }
   }
 }
@@ -264,19 +269,27 @@ TEST_F(Traduction, UnChangementRefuseLaisseLeModuleEtLesTextesEnPlace) {
   EXPECT_FALSE(EstModuleCharge(anglais));
 }
 
-TEST_F(Traduction, UnFormatTraduitQuiNeConvientPasDonneUneErreurClaire) {
+// A translated format unlike the program's cannot stop anything: the
+// built-in text stays for it, the others are translated, the journal says it once.
+TEST_F(Traduction, UnFormatTraduitQuiNeConvientPasLaisseLeTexteIntegreEtEstJournaliseUneFois) {
+  TJournalEssai journal;
   EcrireFichierProgramme(
       QStringLiteral("anglais.lng"),
-      Module({{QStringLiteral("ClientHttp_RS_EchecRequeteCode"), QStringLiteral("HTTP failure %s: %d %d")}}));
+      Module({{QStringLiteral("ClientHttp_RS_EchecRequeteCode"), QStringLiteral("HTTP failure %s: %d %d")},
+              {DivisionParZero, QStringLiteral("Division by zero")}}));
   EcrireConfig("Defaut=anglais.lng\r\n");
   ASSERT_TRUE(ChargerModuleLangueAuDemarrage());
-  TSingletonDictionnaireTraductions::GetDictionnaire();
-  try {
+  EXPECT_NO_THROW(VerifierModuleDeRessources());
+  EXPECT_EQ(ChargerChaine(ErreursCalcul_RS_DivisionParZero), QStringLiteral("Division by zero"));
+  for (int i = 0; i < 3; ++i) {
     EExceptionWinhttp erreur(12002);
-    ADD_FAILURE() << erreur.Message().toStdString();
-  } catch (const EConvertError& e) {
-    EXPECT_TRUE(e.Message().contains(QStringLiteral("HTTP failure %s: %d %d"))) << e.Message().toStdString();
+    EXPECT_TRUE(erreur.Message().startsWith(QStringLiteral("Échec de la requête http (0x00002EE2)")))
+        << erreur.Message().toStdString();
   }
+  const QString page = journal.Contenu();
+  EXPECT_EQ(page.count(QStringLiteral("Texte traduit ignoré")), 1) << qPrintable(page.right(800));
+  EXPECT_TRUE(page.contains(QStringLiteral("ClientHttp_RS_EchecRequeteCode")));
+  EXPECT_TRUE(page.contains(CheminProgramme(QStringLiteral("anglais.lng"))));
 }
 
 TEST_F(Traduction, LaListeEmbarqueeDonneLesTextesIntegres) {

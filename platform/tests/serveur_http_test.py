@@ -21,6 +21,8 @@ Routes:
   GET  /journal           the paths requested so far, one a line (this one excluded)
   GET  /fichiers/<name>   a file of --fichiers, 404 when missing
   GET  /prive/<name>      the same, with Basic "kv:secret" only (401 otherwise)
+  GET  /silencieux/<any>  reads the request and never answers
+  GET  /goutte/<any>      no length, then one byte every half second
 """
 import argparse
 import base64
@@ -29,6 +31,7 @@ import socketserver
 import ssl
 import sys
 import threading
+import time
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 journal = []
@@ -63,6 +66,17 @@ class Gestionnaire(BaseHTTPRequestHandler):
             with journal_verrou:
                 journal.append(self.path)
         corps = self.corps_requete()
+        if chemin.startswith("/silencieux/"):
+            threading.Event().wait()
+        if chemin.startswith("/goutte/"):
+            self.send_response(200)
+            self.send_header("Connection", "close")
+            self.end_headers()
+            self.wfile.flush()
+            while True:
+                time.sleep(0.5)
+                self.wfile.write(b"0")
+                self.wfile.flush()
         if chemin == "/texte":
             return self.envoyer(200, "Bonjour".encode())
         if chemin == "/vide":

@@ -9,11 +9,21 @@
 #include "foundation/texte/Encodages.h"
 #include "foundation/noyau/Exceptions.h"
 #include "foundation/fichiers/RepertoireExecutable.h"
+#include "foundation/dates/Format.h"
+#include "foundation/journal/FichierDefectueux.h"
 #include "foundation/journal/Traceur.h"
+#include "platform/UrlDecomposee.h"
 #include "platform/traduction/MiseAJourModule.h"
 #include "platform/traduction/ModulesCharges.h"
 
 RESOURCESTRING(ChangementDeLangue_RS_ConfigIncorrecte, "Fichier Config.lng incorrect");
+RESOURCESTRING(ChangementDeLangue_RS_ConfigVide, "%s : fichier absent, vide ou illisible");
+RESOURCESTRING(ChangementDeLangue_RS_ConfigSansModule, "%s : aucune ligne \"Defaut\" ne désigne un module présent");
+RESOURCESTRING(ChangementDeLangue_RS_ModuleNonCharge, "Module de ressources non chargé : %s\r\n%s");
+RESOURCESTRING(ChangementDeLangue_RS_ModuleRefuse,
+               "Module de ressources refusé : %s\r\nil ne contient aucune chaîne traduite");
+RESOURCESTRING(ChangementDeLangue_RS_MiseAJourAbandonnee, "Mise à jour du module de langue abandonnée");
+RESOURCESTRING(ChangementDeLangue_RS_DetailMiseAJour, "Serveur : %s\r\nFichier : %s\r\nRaison : %s");
 
 namespace {
 
@@ -24,6 +34,7 @@ struct TEtatLangue {
   std::unique_ptr<TListeNotifiables> Notifiables;  // created on demand, freed when empty
   bool ConfigurationLue = false;
   QString Configuration;
+  QString CauseEchec;
 };
 TEtatLangue& Etat() {
   static TEtatLangue* const etat = new TEtatLangue;
@@ -78,7 +89,7 @@ TModuleDeRessources::~TModuleDeRessources() {
 }
 
 TypeModule TModuleDeRessources::Handle(bool appelantProprietaire) {
-  if (!FDernierHandle) FDernierHandle = ChargerModuleDonnees(FNomFichier);
+  if (!FDernierHandle) FDernierHandle = ChargerModuleDonnees(FNomFichier, &FRaisonEchec);
   const TypeModule handle = FDernierHandle;
   if (appelantProprietaire) FDernierHandle = 0;
   return handle;
@@ -93,8 +104,8 @@ void TModuleDeRessources::AttacherATousLesModules() {
   }
 }
 
-bool TModuleDeRessources::MettreAJour(const QString& cheminMiseAJour) {
-  return MettreAJourModule(FNomFichier, cheminMiseAJour, FTraceur);
+bool TModuleDeRessources::MettreAJour(const QString& cheminMiseAJour, QString* raison) {
+  return MettreAJourModule(FNomFichier, cheminMiseAJour, FTraceur, raison);
 }
 
 bool TChangementDeLangue::EnregistrerNotifiable(INotifiableChangementDeLangue* notifiable) {
@@ -157,24 +168,80 @@ QString TChangementDeLangue::NomModulePourLaLocale(const QString& locale, bool a
   throw Exception(ChargerChaine(ChangementDeLangue_RS_ConfigIncorrecte));
 }
 
+namespace {
+
+// The update path as it may be shown: without its credentials.
+QString ServeurPourJournal(const QString& chemin) {
+  try {
+    TypeUrlDecomposee url;
+    url.SetUrlComplete(chemin);
+    return url.UrlPourTrace();
+  } catch (const Exception&) {
+    const qsizetype arobase = chemin.indexOf(u'@');
+    return arobase < 0 ? chemin : QStringLiteral("***") + chemin.mid(arobase);
+  }
+}
+
+}  // namespace
+
 bool TChangementDeLangue::ChargerModuleDeRessourcesFichier(const QString& fichierRessources, TCustomTraceur* traceur) {
   TModuleDeRessources module(fichierRessources, traceur);
   if (const QString chemin = CheminMiseAJour(); !chemin.isEmpty()) {
+    // Any failure keeps the file in place, if any; the journal says why.
+    QString raison;
     try {
-      module.MettreAJour(chemin);
-    } catch (const Exception&) {
-      // The file in place, if any, is loaded.
+      if (module.MettreAJour(chemin, &raison)) raison.clear();
+    } catch (const Exception& e) {
+      raison = e.Message();
     }
+    if (!raison.isEmpty())
+      JournaliserAvertissement(ChargerChaine(ChangementDeLangue_RS_MiseAJourAbandonnee),
+                               Format(ChargerChaine(ChangementDeLangue_RS_DetailMiseAJour),
+                                      {ServeurPourJournal(chemin), fichierRessources, raison}));
   }
   const TypeModule handle = module.Handle(false);
-  if (!handle) return false;
+  if (!handle) {
+    Etat().CauseEchec = Format(ChargerChaine(ChangementDeLangue_RS_ModuleNonCharge),
+                               {fichierRessources, module.RaisonEchecChargement()});
+    return false;
+  }
   const QList<IPtr<INotifiableChangementDeLangue>> notifiables =
       Etat().Notifiables ? Etat().Notifiables->Liste() : QList<IPtr<INotifiableChangementDeLangue>>();
   for (const auto& n : notifiables)
-    if (!n->AvantChangementDeLangue(handle)) return false;
+    if (!n->AvantChangementDeLangue(handle)) {
+      Etat().CauseEchec = Format(ChargerChaine(ChangementDeLangue_RS_ModuleRefuse), {fichierRessources});
+      return false;
+    }
   module.AttacherATousLesModules();
   for (const auto& n : notifiables) n->ApresChangementDeLangue(handle);
+  Etat().CauseEchec.clear();
   return true;
+}
+
+QString TChangementDeLangue::CauseEchecChargement() { return Etat().CauseEchec; }
+
+bool TChangementDeLangue::ChargerModuleAuDemarrage() {
+  const QString config = RepertoireExecutable() + QStringLiteral("Config.lng");
+  const QString incorrect = ChargerChaine(ChangementDeLangue_RS_ConfigIncorrecte);
+  bool charge = false;
+  try {
+    if (NomModulePourLaLocale(QString(), true).isEmpty())
+      Etat().CauseEchec =
+          incorrect + QStringLiteral("\r\n") + Format(ChargerChaine(ChangementDeLangue_RS_ConfigVide), {config});
+    else
+      charge = ChargerModuleDeRessources(QString(), nullptr);
+  } catch (const Exception& e) {
+    Etat().CauseEchec = e.Message() == incorrect
+                            ? incorrect + QStringLiteral("\r\n") +
+                                  Format(ChargerChaine(ChangementDeLangue_RS_ConfigSansModule), {config})
+                            : e.Message();
+  }
+  if (!charge) {
+    const QString cause = Etat().CauseEchec;
+    const qsizetype fin = cause.indexOf(QStringLiteral("\r\n"));
+    JournaliserAvertissement(fin < 0 ? cause : cause.left(fin), fin < 0 ? QString() : cause.mid(fin + 2));
+  }
+  return charge;
 }
 
 bool TChangementDeLangue::ChargerModuleDeRessources(const QString& locale, TCustomTraceur* traceur) {

@@ -63,8 +63,11 @@ class TModuleDeRessources {
   // Makes the module the resource module of every program module.
   void AttacherATousLesModules();
   // Brings the file up to date from `cheminMiseAJour` (platform/traduction/MiseAJourModule.h);
-  // true when it is current afterwards. Raises on a bad URL or a failed request.
-  bool MettreAJour(const QString& cheminMiseAJour);
+  // true when it is current afterwards (otherwise `raison` says why). Raises
+  // on a bad URL, a failed request or the deadline.
+  bool MettreAJour(const QString& cheminMiseAJour, QString* raison = nullptr);
+  // Why the last Handle() answered 0.
+  const QString& RaisonEchecChargement() const { return FRaisonEchec; }
 
   const QString& NomFichier() const { return FNomFichier; }
 
@@ -72,6 +75,7 @@ class TModuleDeRessources {
   QString FNomFichier;
   TCustomTraceur* FTraceur;
   TypeModule FDernierHandle = 0;
+  QString FRaisonEchec;
 };
 
 class TChangementDeLangue {
@@ -93,6 +97,14 @@ class TChangementDeLangue {
   static bool ChargerModuleDeRessourcesFichier(const QString& fichierRessources, TCustomTraceur* traceur);
   // False when Config.lng names no module for the locale.
   static bool ChargerModuleDeRessources(const QString& locale, TCustomTraceur* traceur);
+
+  // The start-up load: the "Defaut" module, after its update. Never raises:
+  // a failure (Config.lng naming no module, a module that cannot be loaded,
+  // an update abandoned) is journalled and kept as CauseEchecChargement().
+  static bool ChargerModuleAuDemarrage();
+  // Why the last load of a module failed (the file and the reason), empty
+  // after a load that succeeded.
+  static QString CauseEchecChargement();
 
   // Config.lng is read again at its next use (tests, a changed installation).
   static void OublierConfiguration();

@@ -7,6 +7,8 @@
 #include "foundation/texte/Encodages.h"
 #include "foundation/texte/EntitesCaracteres.h"
 #include "foundation/noyau/Exceptions.h"
+#include "foundation/dates/Format.h"
+#include "foundation/journal/FichierDefectueux.h"
 #include "foundation/texte/ListeDRC.h"
 #include "foundation/texte/RetoursLigne.h"
 #include "foundation/noyau/ThreadPrincipal.h"
@@ -15,8 +17,33 @@
 
 RESOURCESTRING(DictionnaireTraductions_RS_InstallationIncorrecte,
                "Installation incorrecte : impossible de charger le module de ressources.");
+RESOURCESTRING(DictionnaireTraductions_RS_AucunModule, "Aucun module de ressources n'a été chargé.");
+RESOURCESTRING(DictionnaireTraductions_RS_SansLocale, "Le module de ressources %s ne donne pas sa locale.");
+
+RESOURCESTRING(DictionnaireTraductions_RS_FormatRefuse,
+               "Texte traduit ignoré (arguments différents du texte intégré) : %s");
+RESOURCESTRING(DictionnaireTraductions_RS_DetailFormat, "%s\r\nTraduction : %s\r\nTexte intégré : %s");
 
 namespace {
+
+// The built-in texts of the program modules' listings (and of `fichierDRC`),
+// by upper-cased name, then those of the process-wide table.
+QHash<QString, QString> TextesIntegres(const QString& fichierDRC) {
+  QHash<QString, QString> textes;
+  auto ajouter = [&](const QString& liste) {
+    for (const TEntreeDRC& e : LireListeDRC(liste)) textes.insert(e.Nom.toUpper(), e.Texte);
+  };
+  if (!fichierDRC.isEmpty()) {
+    QFile fichier(fichierDRC);
+    if (fichier.open(QIODevice::ReadOnly)) ajouter(DepuisWindows1252(fichier.readAll()));
+  }
+  for (const TypeModule programme : ModulesProgramme())
+    ajouter(DepuisWindows1252(RessourceBrute(programme, QStringLiteral("DRC"))));
+  const QHash<QString, QString> table = TTableChainesRessource::Instance().TextesIntegres();
+  for (auto it = table.cbegin(); it != table.cend(); ++it)
+    if (!textes.contains(it.key().toUpper())) textes.insert(it.key().toUpper(), it.value());
+  return textes;
+}
 
 QString DecoderEntites(const QString& texte) {
   static const TEntitesXml entites;
@@ -25,7 +52,8 @@ QString DecoderEntites(const QString& texte) {
 
 }  // namespace
 
-void ChargerChainesTraduction(const QByteArray& chaines, TTableTraductions& table, QStringList* cles) {
+void ChargerChainesTraduction(const QByteArray& chaines, TTableTraductions& table, QStringList* cles,
+                              const TFiltreTraduction& accepter) {
   static const QString debutCle = QStringLiteral("cle=\"");
   static const QString finCle = QStringLiteral("\">");
   static const QString fin = QStringLiteral("</chaine>");
@@ -45,6 +73,7 @@ void ChargerChainesTraduction(const QByteArray& chaines, TTableTraductions& tabl
     } catch (const EConvertError&) {
       continue;  // outside input: an invalid entity loses this entry only
     }
+    if (accepter && !accepter(cle, valeur)) continue;
     if (table.CreerTraduction(cle, 0, valeur, 0) && cles) cles->append(cle);
   }
 }
@@ -62,7 +91,19 @@ TDictionnaireTraductions::~TDictionnaireTraductions() = default;
 std::unique_ptr<TDictionnaireTraductions::TTable> TDictionnaireTraductions::Construire(TypeModule module,
                                                                                        bool memeSansTraduction) const {
   auto table = std::make_unique<TTable>();
-  ChargerChainesTraduction(RessourceBrute(module, QStringLiteral("CHAINES")), table->Table, &table->Traduits);
+  const QHash<QString, QString> integres = TextesIntegres(FFichierDRC);
+  QStringList refuses;
+  ChargerChainesTraduction(RessourceBrute(module, QStringLiteral("CHAINES")), table->Table, &table->Traduits,
+                           [&](const QString& cle, const QString& valeur) {
+                             const auto it = integres.constFind(cle.toUpper());
+                             if (it == integres.cend() || FormatCompatible(*it, valeur)) return true;
+                             refuses.append(Format(ChargerChaine(DictionnaireTraductions_RS_DetailFormat),
+                                                   {cle, valeur, *it}));
+                             return false;
+                           });
+  for (const QString& refus : std::as_const(refuses))
+    JournaliserAvertissement(
+        Format(ChargerChaine(DictionnaireTraductions_RS_FormatRefuse), {NomFichierModule(module)}), refus);
   if (table->Table.NombreArticles() == 0 && !memeSansTraduction) return table;
   if (!FFichierDRC.isEmpty()) {
     QFile fichier(FFichierDRC);
@@ -191,6 +232,14 @@ QString ChargerChaineRessource(int32_t idRessource, TypeModule module) {
 
 void VerifierModuleDeRessources() {
   IDictionnaireTraductions* dictionnaire = TSingletonDictionnaireTraductions::GetDictionnaire();
-  if (!dictionnaire || !dictionnaire->ModuleDeRessourcesValide())
-    throw Exception(ChargerChaine(DictionnaireTraductions_RS_InstallationIncorrecte));
+  if (dictionnaire && dictionnaire->ModuleDeRessourcesValide()) return;
+  // The system's text, then the file and what was wrong with it.
+  QString cause = TChangementDeLangue::CauseEchecChargement();
+  if (cause.isEmpty()) {
+    const TypeModule module = ModuleRessourcesDe(ModuleExecutable());
+    cause = module == ModuleExecutable()
+                ? ChargerChaine(DictionnaireTraductions_RS_AucunModule)
+                : Format(ChargerChaine(DictionnaireTraductions_RS_SansLocale), {NomFichierModule(module)});
+  }
+  throw Exception(ChargerChaine(DictionnaireTraductions_RS_InstallationIncorrecte) + QStringLiteral("\r\n") + cause);
 }

@@ -16,6 +16,11 @@
 // GetDictionnaire() hands out an uncounted pointer that stays valid until
 // the singleton's finaliser runs.
 //
+// A translated text that is a format unlike the program's own (other
+// arguments, or of other kinds: foundation/dates/Format.h, FormatCompatible)
+// would make every Format() of that text fail: it is not taken, the
+// built-in text stays, and the journal says so once per module load.
+//
 // "CHAINES" grammar (UTF-8 text, searched, not parsed):
 //   entry = 'cle="' KEY '">' VALUE '</chaine>'
 // KEY and VALUE carry XML character entities; VALUE's line breaks become
@@ -24,6 +29,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -42,8 +48,11 @@ struct IDictionnaireTraductions : INotifiableChangementDeLangue {
 };
 
 // The entries of a "CHAINES" text added to `table` (no identifier, no
-// module); `cles` receives the keys read.
-void ChargerChainesTraduction(const QByteArray& chaines, TTableTraductions& table, QStringList* cles = nullptr);
+// module); `cles` receives the keys read. An entry that `accepter` refuses
+// (key, text) is passed over.
+using TFiltreTraduction = std::function<bool(const QString& cle, const QString& valeur)>;
+void ChargerChainesTraduction(const QByteArray& chaines, TTableTraductions& table, QStringList* cles = nullptr,
+                              const TFiltreTraduction& accepter = {});
 
 class TDictionnaireTraductions : public TImplemente<TObjetInterfacable, IDictionnaireTraductions> {
  public:

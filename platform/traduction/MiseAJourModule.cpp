@@ -1,7 +1,12 @@
 #include "platform/traduction/MiseAJourModule.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
+
+#include "foundation/dates/Format.h"
+#include "foundation/noyau/ChainesRessource.h"
+#include "platform/ExceptionHttp.h"
 
 #include "foundation/texte/Encodages.h"
 #include "foundation/journal/Traceur.h"
@@ -10,6 +15,12 @@
 #include "platform/Hachage.h"
 #include "platform/traduction/ModulesCharges.h"
 #include "platform/UrlDecomposee.h"
+
+RESOURCESTRING(MiseAJourModule_RS_DigestIllisible, "empreinte MD5 illisible sur le serveur (statut HTTP %s)");
+RESOURCESTRING(MiseAJourModule_RS_StatutModule, "module refusé par le serveur (statut HTTP %s)");
+RESOURCESTRING(MiseAJourModule_RS_DigestDifferent, "le module reçu ne correspond pas à son empreinte MD5");
+RESOURCESTRING(MiseAJourModule_RS_ModuleInutilisable, "le module reçu n'est pas utilisable : %s");
+RESOURCESTRING(MiseAJourModule_RS_DelaiEcoule, "délai de la mise à jour écoulé (%d ms)");
 
 namespace {
 
@@ -39,7 +50,29 @@ QString DigestLocal(const QString& nomFichier) {
 
 }  // namespace
 
-bool MettreAJourModule(const QString& nomFichier, const QString& cheminMiseAJour, TCustomTraceur* traceur) {
+qint64 DelaiMiseAJourModuleMs() {
+  bool ok = false;
+  const double secondes = qEnvironmentVariable(VariableDelaiMiseAJourModule).toDouble(&ok);
+  if (!ok || !(secondes > 0) || secondes > 3600) return DelaiMiseAJourModuleParDefautMs;
+  return qint64(secondes * 1000);
+}
+
+bool MettreAJourModule(const QString& nomFichier, const QString& cheminMiseAJour, TCustomTraceur* traceur,
+                       QString* raison) {
+  const qint64 delai = DelaiMiseAJourModuleMs();
+  const QDeadlineTimer echeance(delai);
+  // What is left of the deadline for the next request.
+  auto reste = [&]() -> qint64 {
+    const qint64 ms = echeance.remainingTime();
+    if (ms <= 0)
+      throw EExceptionWinhttp::AvecTexte(CodesWinHttp::DelaiDepasse,
+                                         Format(ChargerChaine(MiseAJourModule_RS_DelaiEcoule), {delai}));
+    return ms;
+  };
+  auto refuser = [&](const QString& pourquoi) {
+    if (raison) *raison = pourquoi;
+    return false;
+  };
   TypeUrlDecomposee url;
   url.SetUrlComplete(cheminMiseAJour + QFileInfo(nomFichier).fileName());
   Tracer(traceur, QStringLiteral("Mise à jour de ") + nomFichier + QStringLiteral(" depuis ") + url.UrlPourTrace());
@@ -48,12 +81,14 @@ bool MettreAJourModule(const QString& nomFichier, const QString& cheminMiseAJour
     TClientHttp client(nullptr, url.PortIp, url.NomServeur);
     const QString authentification = url.AutentificationBasique();
 
-    QString digest;
+    QString digest, statutDigest;
     {
       TRequeteHttp requete(client, QStringLiteral("GET"), url.ParamUrl + QStringLiteral(".md5"), url.Https);
       requete.DefinirTailleMaximaleReponse(TailleMaxDigestModule);
+      requete.DefinirDelaiTotal(reste());
       requete.Executer({}, authentification);
-      if (requete.StatutReponse() == QLatin1String("200")) digest = DepuisWindows1252(requete.Reponse()).trimmed();
+      statutDigest = requete.StatutReponse();
+      if (statutDigest == QLatin1String("200")) digest = DepuisWindows1252(requete.Reponse()).trimmed();
     }
     const bool digestLisible = EstDigest(digest);
     if (digestLisible && QFileInfo::exists(nomFichier) &&
@@ -64,20 +99,34 @@ bool MettreAJourModule(const QString& nomFichier, const QString& cheminMiseAJour
     Tracer(traceur, nomFichier + QStringLiteral(" MD5 invalide, mise à jour nécessaire"));
     if (!digestLisible) {
       Tracer(traceur, echec);
-      return false;
+      return refuser(Format(ChargerChaine(MiseAJourModule_RS_DigestIllisible), {statutDigest}));
     }
 
     TRequeteHttp requete(client, QStringLiteral("GET"), url.ParamUrl, url.Https);
     requete.DefinirTailleMaximaleReponse(TailleMaxModule);
+    requete.DefinirDelaiTotal(reste());
     requete.Executer({}, authentification);
-    if (requete.StatutReponse() != QLatin1String("200") ||
-        Md5EnHexa(requete.Reponse()).compare(digest, Qt::CaseInsensitive) != 0) {
+    QString pourquoi;
+    if (requete.StatutReponse() != QLatin1String("200"))
+      pourquoi = Format(ChargerChaine(MiseAJourModule_RS_StatutModule), {requete.StatutReponse()});
+    else if (Md5EnHexa(requete.Reponse()).compare(digest, Qt::CaseInsensitive) != 0)
+      pourquoi = ChargerChaine(MiseAJourModule_RS_DigestDifferent);
+    else if (const QString defaut = DefautModuleLangue(requete.Reponse()); !defaut.isEmpty())
+      pourquoi = Format(ChargerChaine(MiseAJourModule_RS_ModuleInutilisable), {defaut});
+    if (!pourquoi.isEmpty()) {
       Tracer(traceur, echec);
-      return false;
+      return refuser(pourquoi);
     }
     EcrireFichierAtomique(nomFichier, requete.Reponse());
     Tracer(traceur, nomFichier + QStringLiteral(" est à jour"));
     return true;
+  } catch (const EExceptionWinhttp& e) {
+    Tracer(traceur, echec);
+    // The request cut short by the deadline: the deadline is the reason.
+    if (e.Code() == CodesWinHttp::DelaiDepasse && echeance.hasExpired())
+      throw EExceptionWinhttp::AvecTexte(CodesWinHttp::DelaiDepasse,
+                                         Format(ChargerChaine(MiseAJourModule_RS_DelaiEcoule), {delai}));
+    throw;
   } catch (const Exception&) {
     Tracer(traceur, echec);
     throw;

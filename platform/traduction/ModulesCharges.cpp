@@ -7,7 +7,16 @@
 
 #include "foundation/fichiers/RepertoireProgramme.h"
 #include "platform/traduction/ChangementDeLangue.h"
+#include "foundation/dates/Format.h"
+#include "foundation/noyau/ChainesRessource.h"
 #include "platform/DocumentXML.h"
+#include "platform/traduction/DictionnaireTraductions.h"
+
+RESOURCESTRING(ModulesCharges_RS_Absent, "fichier absent");
+RESOURCESTRING(ModulesCharges_RS_TropGrand, "fichier de plus de %d octets");
+RESOURCESTRING(ModulesCharges_RS_PasUnModule, "ce n'est pas un module de ressources (format 1)");
+RESOURCESTRING(ModulesCharges_RS_SansChaines, "le module ne contient aucune chaîne traduite");
+RESOURCESTRING(ModulesCharges_RS_SansLocale, "le module ne donne pas sa locale");
 
 namespace {
 
@@ -32,18 +41,17 @@ TEtatModules& Etat() {
   return *etat;
 }
 
-// The resources of a module file, or nothing when it is not one.
-bool LireModule(const QString& chemin, QHash<QString, QByteArray>& ressources) {
-  QFile fichier(chemin);
-  if (!fichier.open(QIODevice::ReadOnly) || fichier.size() > TailleMaxModule) return false;
-  const QByteArray octets = fichier.read(TailleMaxModule + 1);
-  if (octets.size() > TailleMaxModule) return false;
+// The resources of a module's bytes; false (and the reason) when they are not one.
+bool LireModule(const QByteArray& octets, const QString& chemin, QHash<QString, QByteArray>& ressources,
+                QString& raison) {
   try {
     const TDocumentXML document = TDocumentXML::DepuisOctets(octets, chemin);
     const TNoeudXML racine = document.ElementDocument();
     if (racine.EstNul() || racine.Nom() != QLatin1String("ModuleDeRessources") ||
-        racine.Attribut(QStringLiteral("format")).value_or(QString()) != QLatin1String("1"))
+        racine.Attribut(QStringLiteral("format")).value_or(QString()) != QLatin1String("1")) {
+      raison = ChargerChaine(ModulesCharges_RS_PasUnModule);
       return false;
+    }
     for (const TNoeudXML& ressource : racine.Fils()) {
       if (ressource.Type() != TypeNoeudXML::Element || ressource.Nom() != QLatin1String("ressource")) continue;
       const QString nom = ressource.Attribut(QStringLiteral("nom")).value_or(QString());
@@ -53,9 +61,28 @@ bool LireModule(const QString& chemin, QHash<QString, QByteArray>& ressources) {
       ressources.insert(nom, contenu.toUtf8());
     }
     return true;
-  } catch (const Exception&) {
+  } catch (const Exception& e) {
+    raison = e.Message();
     return false;
   }
+}
+
+bool LireFichierModule(const QString& chemin, QHash<QString, QByteArray>& ressources, QString& raison) {
+  QFile fichier(chemin);
+  if (!fichier.exists()) {
+    raison = ChargerChaine(ModulesCharges_RS_Absent);
+    return false;
+  }
+  if (!fichier.open(QIODevice::ReadOnly)) {
+    raison = fichier.errorString();
+    return false;
+  }
+  const QByteArray octets = fichier.read(TailleMaxModule + 1);
+  if (octets.size() > TailleMaxModule) {
+    raison = Format(ChargerChaine(ModulesCharges_RS_TropGrand), {TailleMaxModule});
+    return false;
+  }
+  return LireModule(octets, chemin, ressources, raison);
 }
 
 }  // namespace
@@ -72,10 +99,14 @@ QString NomFichierModule(TypeModule module) {
   return it == e.Charges.cend() ? QString() : it->Chemin;
 }
 
-TypeModule ChargerModuleDonnees(const QString& chemin) {
+TypeModule ChargerModuleDonnees(const QString& chemin, QString* raison) {
   TModuleCharge module;
   module.Chemin = QFileInfo(chemin).absoluteFilePath();
-  if (!LireModule(chemin, module.Ressources)) return 0;
+  QString pourquoi;
+  if (!LireFichierModule(chemin, module.Ressources, pourquoi)) {
+    if (raison) *raison = pourquoi;
+    return 0;
+  }
   TEtatModules& e = Etat();
   std::lock_guard verrou(e.Verrou);
   const TypeModule handle = e.Suivant++;
@@ -161,4 +192,18 @@ QByteArray EcrireModuleLangue(const QList<std::pair<QString, QString>>& chaines,
   for (const auto& [cle, valeur] : chaines) ajouter(cle, valeur);
   ressource.AjouterFils(document.CreerTexte(QStringLiteral("\n  ")));
   return document.VersOctets();
+}
+
+QString DefautModuleLangue(const QByteArray& octets) {
+  if (octets.size() > TailleMaxModule) return Format(ChargerChaine(ModulesCharges_RS_TropGrand), {TailleMaxModule});
+  QHash<QString, QByteArray> ressources;
+  QString raison;
+  if (!LireModule(octets, QString(), ressources, raison)) return raison;
+  TTableTraductions table;
+  ChargerChainesTraduction(ressources.value(QStringLiteral("CHAINES")), table);
+  if (table.NombreArticles() == 0) return ChargerChaine(ModulesCharges_RS_SansChaines);
+  const TTraduction* locale =
+      table.ChercherTraduction(QString::fromLatin1(ChangementDeLangue_RS_LocaleModuleDeRessources.Nom));
+  if (!locale || locale->Valeur().isEmpty()) return ChargerChaine(ModulesCharges_RS_SansLocale);
+  return QString();
 }

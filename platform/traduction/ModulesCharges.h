@@ -32,7 +32,12 @@ QList<TypeModule> ModulesProgramme();
 // The executable's file, or a language module's.
 QString NomFichierModule(TypeModule module);
 
-TypeModule ChargerModuleDonnees(const QString& chemin);
+// `raison`, when given, says why the answer is 0.
+TypeModule ChargerModuleDonnees(const QString& chemin, QString* raison = nullptr);
+// Whether `octets` are a language module the start-up would accept: the
+// module format, a "CHAINES" table that translates something and gives its
+// locale. Empty when they are; otherwise the reason.
+QString DefautModuleLangue(const QByteArray& octets);
 // False when the handle is not (or no longer) loaded.
 bool LibererModule(TypeModule module);
 bool EstModuleCharge(TypeModule module);

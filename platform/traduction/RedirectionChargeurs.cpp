@@ -29,13 +29,7 @@ const QHash<int32_t, QString>& TextesIntegres(TypeModule module) {
 
 }  // namespace
 
-bool ChargerModuleLangueAuDemarrage() {
-  try {
-    return TChangementDeLangue::ChargerModuleDeRessources(QString(), nullptr);
-  } catch (const Exception&) {
-    return false;
-  }
-}
+bool ChargerModuleLangueAuDemarrage() { return TChangementDeLangue::ChargerModuleAuDemarrage(); }
 
 TypeModule LoadResourceModuleModifiee(const QString& nomFichierModule) {
   ChargerModuleLangueAuDemarrage();

@@ -167,6 +167,35 @@ TEST_F(OptionsWrapper, UnFichierIllisibleEstMisDeCoteSansRienChanger) {
   EXPECT_EQ(ContenuJournal().count("Fichier illisible mis de c"), rang);
 }
 
+TEST_F(OptionsWrapper, UneValeurDuMauvaisGenreNommeLOptionEtLeFichier) {
+  Contexte(true, false);
+  const struct {
+    const char* Contenu;
+    const char* Option;
+    const char* Genre;
+  } cas[] = {
+      {"<Options><String nom=\"drapeau\">oui</String></Options>", "drapeau", "STRING"},
+      {"<Options><Proprietes nom=\"n\"><Int64 nom=\"entier\" val=\"7\"/></Proprietes></Options>", "n.entier",
+       "Int64"},
+      {"<Options><Integer nom=\"octets\" val=\"7\"/></Options>", "octets", "Integer"},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.Option);
+    Journal.reset();
+    Journal = std::make_unique<TJournalEssai>();
+    EcrireFichier("Options Essai.xml", c.Contenu);
+    TOptionsWrapper::ChargerDepuisFichier<TOptionsEssai>();
+    const QString journal = ContenuJournal();
+    EXPECT_TRUE(journal.contains("Fichier illisible mis de côté : " + Fichier("Options Essai.xml")))
+        << qPrintable(journal.right(600));
+    EXPECT_TRUE(journal.contains(QStringLiteral("Option \\\"%1\\\" : valeur de type %2 dans le fichier")
+                                     .arg(QLatin1String(c.Option), QLatin1String(c.Genre))))
+        << qPrintable(journal.right(600));
+    EXPECT_TRUE(journal.contains("Type mismatch"));
+    QFile::remove(Fichier("Options Essai.xml.bad"));
+  }
+}
+
 TEST_F(OptionsWrapper, ToFileEcritUnFichierQueFromFileRelit) {
   Contexte(true, false);
   OptionsEssai().Entier = -5;
