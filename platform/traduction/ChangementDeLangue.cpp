@@ -25,7 +25,7 @@ struct TEtatLangue {
   bool ConfigurationLue = false;
   QString Configuration;
 };
-TEtatLangue& Etat() {
+TEtatLangue& EtatLangue() {
   static TEtatLangue* const etat = new TEtatLangue;
   return *etat;
 }
@@ -98,32 +98,32 @@ bool TModuleDeRessources::MettreAJour(const QString& cheminMiseAJour) {
 }
 
 bool TChangementDeLangue::EnregistrerNotifiable(INotifiableChangementDeLangue* notifiable) {
-  if (!Etat().Notifiables) Etat().Notifiables = std::make_unique<TListeNotifiables>();
-  const bool ajoute = Etat().Notifiables->Ajouter(notifiable);
-  if (Etat().Notifiables->EstVide()) Etat().Notifiables.reset();
+  if (!EtatLangue().Notifiables) EtatLangue().Notifiables = std::make_unique<TListeNotifiables>();
+  const bool ajoute = EtatLangue().Notifiables->Ajouter(notifiable);
+  if (EtatLangue().Notifiables->EstVide()) EtatLangue().Notifiables.reset();
   return ajoute;
 }
 
 bool TChangementDeLangue::DesenregistrerNotifiable(INotifiableChangementDeLangue* notifiable) {
-  if (!Etat().Notifiables) return false;
-  const bool retire = Etat().Notifiables->Retirer(notifiable);
-  if (Etat().Notifiables->EstVide()) Etat().Notifiables.reset();
+  if (!EtatLangue().Notifiables) return false;
+  const bool retire = EtatLangue().Notifiables->Retirer(notifiable);
+  if (EtatLangue().Notifiables->EstVide()) EtatLangue().Notifiables.reset();
   return retire;
 }
 
 QString TChangementDeLangue::TexteConfiguration() {
-  if (!Etat().ConfigurationLue) {
-    Etat().ConfigurationLue = true;
+  if (!EtatLangue().ConfigurationLue) {
+    EtatLangue().ConfigurationLue = true;
     QFile fichier(RepertoireExecutable() + QStringLiteral("Config.lng"));
     if (fichier.open(QIODevice::ReadOnly) && fichier.size() <= TailleMaxConfiguration)
-      Etat().Configuration = DepuisWindows1252(fichier.read(TailleMaxConfiguration));
+      EtatLangue().Configuration = DepuisWindows1252(fichier.read(TailleMaxConfiguration));
   }
-  return Etat().Configuration;
+  return EtatLangue().Configuration;
 }
 
 void TChangementDeLangue::OublierConfiguration() {
-  Etat().ConfigurationLue = false;
-  Etat().Configuration.clear();
+  EtatLangue().ConfigurationLue = false;
+  EtatLangue().Configuration.clear();
 }
 
 bool TChangementDeLangue::MenuChangementDeLangueAutorise() {
@@ -169,7 +169,7 @@ bool TChangementDeLangue::ChargerModuleDeRessourcesFichier(const QString& fichie
   const TypeModule handle = module.Handle(false);
   if (!handle) return false;
   const QList<IPtr<INotifiableChangementDeLangue>> notifiables =
-      Etat().Notifiables ? Etat().Notifiables->Liste() : QList<IPtr<INotifiableChangementDeLangue>>();
+      EtatLangue().Notifiables ? EtatLangue().Notifiables->Liste() : QList<IPtr<INotifiableChangementDeLangue>>();
   for (const auto& n : notifiables)
     if (!n->AvantChangementDeLangue(handle)) return false;
   module.AttacherATousLesModules();

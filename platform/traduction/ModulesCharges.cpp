@@ -27,7 +27,7 @@ struct TEtatModules {
 };
 
 // Never destroyed: the finaliser list may run after the static destructors.
-TEtatModules& Etat() {
+TEtatModules& EtatModules() {
   static TEtatModules* const etat = new TEtatModules;
   return *etat;
 }
@@ -66,7 +66,7 @@ QList<TypeModule> ModulesProgramme() { return {HandleExecutable}; }
 
 QString NomFichierModule(TypeModule module) {
   if (module == HandleExecutable) return CheminExecutable();
-  TEtatModules& e = Etat();
+  TEtatModules& e = EtatModules();
   std::lock_guard verrou(e.Verrou);
   const auto it = e.Charges.constFind(module);
   return it == e.Charges.cend() ? QString() : it->Chemin;
@@ -76,7 +76,7 @@ TypeModule ChargerModuleDonnees(const QString& chemin) {
   TModuleCharge module;
   module.Chemin = QFileInfo(chemin).absoluteFilePath();
   if (!LireModule(chemin, module.Ressources)) return 0;
-  TEtatModules& e = Etat();
+  TEtatModules& e = EtatModules();
   std::lock_guard verrou(e.Verrou);
   const TypeModule handle = e.Suivant++;
   e.Charges.insert(handle, std::move(module));
@@ -88,14 +88,14 @@ TypeModule ChargerModuleDonnees(const QString& chemin) {
 }
 
 bool LibererModule(TypeModule module) {
-  TEtatModules& e = Etat();
+  TEtatModules& e = EtatModules();
   std::lock_guard verrou(e.Verrou);
   return e.Charges.remove(module);
 }
 
 bool EstModuleCharge(TypeModule module) {
   if (module == HandleExecutable) return true;
-  TEtatModules& e = Etat();
+  TEtatModules& e = EtatModules();
   std::lock_guard verrou(e.Verrou);
   return e.Charges.contains(module);
 }
@@ -108,7 +108,7 @@ QByteArray RessourceBrute(TypeModule module, const QString& nom, bool* trouvee) 
     if (trouvee) *trouvee = true;
     return ressource.readAll();
   }
-  TEtatModules& e = Etat();
+  TEtatModules& e = EtatModules();
   std::lock_guard verrou(e.Verrou);
   const auto it = e.Charges.constFind(module);
   if (it == e.Charges.cend() || !it->Ressources.contains(nom)) return QByteArray();
@@ -117,13 +117,13 @@ QByteArray RessourceBrute(TypeModule module, const QString& nom, bool* trouvee) 
 }
 
 TypeModule ModuleRessourcesDe(TypeModule moduleProgramme) {
-  TEtatModules& e = Etat();
+  TEtatModules& e = EtatModules();
   std::lock_guard verrou(e.Verrou);
   return e.Ressources.value(moduleProgramme, moduleProgramme);
 }
 
 void DefinirModuleRessources(TypeModule moduleProgramme, TypeModule ressources) {
-  TEtatModules& e = Etat();
+  TEtatModules& e = EtatModules();
   std::lock_guard verrou(e.Verrou);
   if (ressources == 0 || ressources == moduleProgramme)
     e.Ressources.remove(moduleProgramme);
@@ -132,7 +132,7 @@ void DefinirModuleRessources(TypeModule moduleProgramme, TypeModule ressources) 
 }
 
 void TSingletonModulesCharges::Finaliser() {
-  TEtatModules& e = Etat();
+  TEtatModules& e = EtatModules();
   std::lock_guard verrou(e.Verrou);
   e.Charges.clear();
   e.Ressources.clear();
