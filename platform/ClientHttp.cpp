@@ -11,7 +11,6 @@
 
 #include "foundation/noyau/ChainesRessource.h"
 #include "foundation/fichiers/RepertoireProgramme.h"
-#include "platform/SessionHttp.h"
 
 RESOURCESTRING(ClientHttp_RS_IdentifiantsEnClair,
                "Des identifiants ne peuvent être envoyés que sur une connexion sécurisée (https).");
@@ -209,7 +208,7 @@ TRequeteHttp::TRequeteHttp(TClientHttp& client, const QString& methode, const QS
   const QString autorites = TSingletonSessionWinHttp::FichierAutorites();
 
   bool ok = curl_easy_setopt(c, CURLOPT_URL, url.toUtf8().constData()) == CURLE_OK;
-  ok &= curl_easy_setopt(c, CURLOPT_PRIVATE, this) == CURLE_OK;
+  ok &= curl_easy_setopt(c, CURLOPT_PRIVATE, static_cast<TTransfertHttp*>(this)) == CURLE_OK;
   ok &= curl_easy_setopt(c, CURLOPT_ERRORBUFFER, FEtat->Erreur) == CURLE_OK;
   ok &= curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L) == CURLE_OK;
   ok &= curl_easy_setopt(c, CURLOPT_USERAGENT, client.Session().AgentUtilisateur().constData()) == CURLE_OK;
@@ -336,7 +335,7 @@ void TRequeteHttp::ExecuterAsynchrone() {
     TRequeteHttp* Requete;
     ~TRetrait() { Session.Retirer(Requete); }
   } retrait{session, this};
-  session.Demarrer(this, FEtat->Poignee);
+  session.Demarrer(static_cast<TTransfertHttp*>(this), FEtat->Poignee);
   for (;;) {
     bool traitee, erreur;
     uint32_t code;

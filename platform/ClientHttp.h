@@ -34,8 +34,8 @@
 #include "foundation/application/AttenteRetourAsynchrone.h"
 #include "foundation/noyau/ClassesFinalisables.h"
 #include "platform/ExceptionHttp.h"
+#include "platform/SessionHttp.h"
 
-class TSessionHttp;
 
 class TSingletonSessionWinHttp : public TClasseFinalisable<TSingletonSessionWinHttp> {
  public:
@@ -76,7 +76,7 @@ inline constexpr int TexteStatut = 20;     // "OK"
 inline constexpr int EntetesBruts = 22;    // every line, CR LF after each, an empty line last
 }  // namespace NiveauxEnteteHttp
 
-class TRequeteHttp {
+class TRequeteHttp final : private TTransfertHttp {
  public:
   // `methode` is the verb ("GET", "POST"...), `paramUrl` the path with its
   // query; the scheme is https when `https`.
@@ -111,14 +111,13 @@ class TRequeteHttp {
   const QByteArray& Reponse() const { return FReponse; }
 
  private:
-  friend class TSessionHttp;
   struct TEtat;
 
   void Preparer(const QByteArray& corps, const QString& entetes);
   void ExecuterSynchrone();
   void ExecuterAsynchrone();
   // Worker-thread side of an asynchronous request.
-  void TerminerAsynchrone(int resultat);
+  void TerminerAsynchrone(int resultat) override;
 
   TClientHttp& FClient;
   IPtr<IAttenteRetourAsynchrone> FAttente;

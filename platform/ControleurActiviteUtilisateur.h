@@ -35,6 +35,9 @@ struct IControleurActiviteUtilisateur : IInterface {
   virtual void InitialiserDelai() = 0;
   // When the lock fires if nothing happens.
   virtual TDateTime GetHeureExpiration() = 0;
+
+ protected:
+  ~IControleurActiviteUtilisateur() = default;
 };
 
 class TControleurActiviteUtilisateur : public TImplemente<TObjetInterfacable, IControleurActiviteUtilisateur> {

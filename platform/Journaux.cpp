@@ -7,6 +7,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include "foundation/application/ApplicationBrenmoor.h"
 #include "foundation/dates/DateTime.h"
 #include "foundation/noyau/DictionnaireExtensions.h"
 
@@ -104,7 +105,10 @@ void TJournalEvenementsWindows::Ecrire(const QString& categorie, const QString& 
 TJournaux::TJournaux(QString dossier) : TImplemente(true), FDossier(std::move(dossier)) {}
 
 void TJournaux::Initialiser() {
-  auto* html = Creer<TJournalEvenementsHTML>(FDossier);
+  QString dossier = FDossier;
+  if (dossier.isEmpty() && ApplicationBrenmoorEnregistree())
+    dossier = ApplicationBrenmoor().GetRepertoireDonneesApplication();
+  auto* html = Creer<TJournalEvenementsHTML>(dossier);
   IPtr<IJournalEvenements> systeme(Creer<TJournalEvenementsWindows>());
   // An event the file cannot take goes to the system log.
   html->SetSecours([systeme](const QString& c, const QString& p, const QString& t, const QString& d) {

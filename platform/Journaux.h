@@ -62,7 +62,8 @@ class TJournalEvenementsWindows : public TImplemente<TObjetInterfacable, IJourna
 
 class TJournaux : public TImplemente<TObjetInterfacable, IJournauxEvenements> {
  public:
-  // `dossier`: where the HTML journal's folder goes (the application's data folder when empty).
+  // `dossier`: where the HTML journal's folder goes (the application's data folder
+  // when empty; the standard data folder with no application).
   explicit TJournaux(QString dossier = QString());
   void Initialiser() override;
   void Ecrire(const QString& categorie, const QString& priorite, const QString& texteCourt, const QString& detail,

@@ -33,6 +33,9 @@ struct IRecuperateurConfiguration : IInterface {
   virtual void Sauvegarder(const TDocumentXML& document) = 0;
   // The shared copy of the newest earlier version, or a null document.
   virtual TDocumentXML Recuperer() = 0;
+
+ protected:
+  ~IRecuperateurConfiguration() = default;
 };
 
 struct IPersistanceParametresApplicatif : IInterface {
@@ -50,6 +53,9 @@ struct IPersistanceParametresApplicatif : IInterface {
   // in place of the old), created at the end when missing; a version other
   // than 0 is set as its "VERSION".
   virtual TNoeudXML GetNoeud(const QString& section, int version, bool remplacer) = 0;
+
+ protected:
+  ~IPersistanceParametresApplicatif() = default;
 };
 
 class TPersistanceParametresApplicatif : public TImplemente<TObjetInterfacable, IPersistanceParametresApplicatif> {

@@ -1,5 +1,6 @@
 #include "platform/PlateformeLinux.h"
 
+#include <QApplication>
 #include <cstring>
 
 #include "foundation/application/ApplicationQtProtegee.h"

@@ -10,8 +10,10 @@
 // service pilot, systemd as service manager, the windows); RetirerPlateforme
 // removes them. Main thread only.
 
-#include <QApplication>
+#include <QString>
 #include <memory>
+
+class QApplication;
 
 // Whether the Qt platform must be offscreen.
 bool DoitEtreHorsEcran(bool modeService, const QString& plateformeChoisie, const QString& display,

@@ -4,7 +4,8 @@
 
 #include <QHash>
 
-#include "platform/ClientHttp.h"
+#include "platform/ExceptionHttp.h"
+
 
 TSessionHttp::TSessionHttp(bool asynchrone, QByteArray agentUtilisateur)
     : FAsynchrone(asynchrone), FAgentUtilisateur(std::move(agentUtilisateur)) {
@@ -25,7 +26,7 @@ TSessionHttp::~TSessionHttp() {
   curl_multi_cleanup(static_cast<CURLM*>(FMulti));
 }
 
-void TSessionHttp::Demarrer(TRequeteHttp* requete, void* poignee) {
+void TSessionHttp::Demarrer(TTransfertHttp* requete, void* poignee) {
   {
     std::lock_guard verrou(FVerrou);
     FAAjouter.emplace_back(requete, poignee);
@@ -34,7 +35,7 @@ void TSessionHttp::Demarrer(TRequeteHttp* requete, void* poignee) {
   curl_multi_wakeup(static_cast<CURLM*>(FMulti));
 }
 
-void TSessionHttp::Retirer(TRequeteHttp* requete) {
+void TSessionHttp::Retirer(TTransfertHttp* requete) {
   if (!FAsynchrone) return;
   std::unique_lock verrou(FVerrou);
   if (!FActives.contains(requete)) return;
@@ -46,7 +47,7 @@ void TSessionHttp::Retirer(TRequeteHttp* requete) {
 
 void TSessionHttp::Boucle() {
   CURLM* multi = static_cast<CURLM*>(FMulti);
-  QHash<TRequeteHttp*, CURL*> enCours;  // in the transfer set
+  QHash<TTransfertHttp*, CURL*> enCours;  // in the transfer set
   for (;;) {
     {
       std::lock_guard verrou(FVerrou);
@@ -62,7 +63,7 @@ void TSessionHttp::Boucle() {
         }
       }
       FAAjouter.clear();
-      for (TRequeteHttp* requete : FARetirer) {
+      for (TTransfertHttp* requete : FARetirer) {
         if (CURL* poignee = enCours.take(requete)) curl_multi_remove_handle(multi, poignee);
         FActives.remove(requete);
       }
@@ -79,7 +80,7 @@ void TSessionHttp::Boucle() {
       const CURLcode resultat = message->data.result;
       char* prive = nullptr;
       curl_easy_getinfo(poignee, CURLINFO_PRIVATE, &prive);
-      auto* requete = reinterpret_cast<TRequeteHttp*>(prive);
+      auto* requete = reinterpret_cast<TTransfertHttp*>(prive);
       curl_multi_remove_handle(multi, poignee);
       enCours.remove(requete);
       // The request stays active (Retirer waits) until its end is reported.

@@ -19,7 +19,15 @@
 #include <utility>
 #include <vector>
 
-class TRequeteHttp;
+// What the worker knows of a request (TRequeteHttp, platform/ClientHttp.h):
+// the end of its transfer, reported on the worker thread.
+class TTransfertHttp {
+ public:
+  virtual void TerminerAsynchrone(int resultat) = 0;
+
+ protected:
+  ~TTransfertHttp() = default;
+};
 
 class TSessionHttp {
  public:
@@ -31,9 +39,9 @@ class TSessionHttp {
   bool Asynchrone() const { return FAsynchrone; }
   const QByteArray& AgentUtilisateur() const { return FAgentUtilisateur; }
 
-  // `poignee` is the request's transfer handle.
-  void Demarrer(TRequeteHttp* requete, void* poignee);
-  void Retirer(TRequeteHttp* requete);
+  // `poignee` is the request's transfer handle; its private pointer is `requete`.
+  void Demarrer(TTransfertHttp* requete, void* poignee);
+  void Retirer(TTransfertHttp* requete);
 
  private:
   void Boucle();
@@ -45,8 +53,8 @@ class TSessionHttp {
   std::mutex FVerrou;
   std::condition_variable FChangement;
   bool FArret = false;                                     // guarded by FVerrou
-  std::vector<std::pair<TRequeteHttp*, void*>> FAAjouter;  // guarded by FVerrou
-  std::vector<TRequeteHttp*> FARetirer;                    // guarded by FVerrou
-  QSet<TRequeteHttp*> FActives;                            // guarded by FVerrou: held by the worker
+  std::vector<std::pair<TTransfertHttp*, void*>> FAAjouter;  // guarded by FVerrou
+  std::vector<TTransfertHttp*> FARetirer;                    // guarded by FVerrou
+  QSet<TTransfertHttp*> FActives;                            // guarded by FVerrou: held by the worker
   std::thread FTravailleur;
 };

@@ -28,6 +28,9 @@ struct IFSComplet : IInterface {
   using Parent = IInterface;
   virtual void Serialiser(IFormatter* formatter, TypeClasseFormatSerialisation format) = 0;
   virtual void Deserialiser(IFormatter* formatter, TypeClasseFormatSerialisation format) = 0;
+
+ protected:
+  ~IFSComplet() = default;
 };
 
 struct IFSModeRequete : IInterface {
@@ -35,6 +38,9 @@ struct IFSModeRequete : IInterface {
   using Parent = IInterface;
   virtual void SerialiserRequete(IFormatter* formatter, TypeClasseFormatSerialisation format) = 0;
   virtual void DeserialiserRequete(IFormatter* formatter, TypeClasseFormatSerialisation format) = 0;
+
+ protected:
+  ~IFSModeRequete() = default;
 };
 
 struct IFSModeReponse : IInterface {
@@ -42,6 +48,9 @@ struct IFSModeReponse : IInterface {
   using Parent = IInterface;
   virtual void SerialiserReponse(IFormatter* formatter, TypeClasseFormatSerialisation format) = 0;
   virtual void DeserialiserReponse(IFormatter* formatter, TypeClasseFormatSerialisation format) = 0;
+
+ protected:
+  ~IFSModeReponse() = default;
 };
 
 struct IFSFichierCommandes : IInterface {
@@ -49,12 +58,18 @@ struct IFSFichierCommandes : IInterface {
   using Parent = IInterface;
   virtual void SerialiserFichierCommandes(IFormatter* formatter, TypeClasseFormatSerialisation format) = 0;
   virtual void DeserialiserFichierCommandes(IFormatter* formatter, TypeClasseFormatSerialisation format) = 0;
+
+ protected:
+  ~IFSFichierCommandes() = default;
 };
 
 struct IFSFichierCommandesPlusFormat : IInterface {
   static constexpr TGUID IID = "{0AC4070A-43C5-4752-BCAE-F31F25003DDD}"_guid;
   using Parent = IInterface;
   virtual void DeserialiserFichierCommandesPlusFormat(IFormatter* formatter, TypeClasseFormatSerialisation format) = 0;
+
+ protected:
+  ~IFSFichierCommandesPlusFormat() = default;
 };
 
 struct IFSFichierCommandesAvantArticleNetXiSerialise : IInterface {
@@ -62,6 +77,9 @@ struct IFSFichierCommandesAvantArticleNetXiSerialise : IInterface {
   using Parent = IInterface;
   virtual void DeserialiserFichierCommandesAvantArticleNetXiSerialise(IFormatter* formatter,
                                                                       TypeClasseFormatSerialisation format) = 0;
+
+ protected:
+  ~IFSFichierCommandesAvantArticleNetXiSerialise() = default;
 };
 
 class TCustomFormatSerialisation {

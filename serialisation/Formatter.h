@@ -40,6 +40,9 @@
 struct IContexteSerialisation : IInterface {
   static constexpr TGUID IID = "{665A926C-FCCC-4A68-93AB-744271BB08A1}"_guid;
   using Parent = IInterface;
+
+ protected:
+  ~IContexteSerialisation() = default;
 };
 
 struct IFormatter : IFormatterTypesSimples {

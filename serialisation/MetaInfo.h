@@ -31,6 +31,9 @@ struct IMetaInfo : IInterfaceExtensible {
   static constexpr TGUID IID = "{BD0B6898-ECD0-4D46-A6B3-E849B318AFCF}"_guid;
   using Parent = IInterfaceExtensible;
   virtual QString GetNom() = 0;
+
+ protected:
+  ~IMetaInfo() = default;
 };
 
 struct IMetaInfoClasse : IMetaInfo {
@@ -39,6 +42,9 @@ struct IMetaInfoClasse : IMetaInfo {
   virtual TClass GetClasse() = 0;
   // The parent class's entry; null for the root class.
   virtual IPtr<IMetaInfoClasse> GetMetaInfoParent() = 0;
+
+ protected:
+  ~IMetaInfoClasse() = default;
 };
 
 struct IAvecMetaInfoClasse : IInterface {
@@ -46,6 +52,9 @@ struct IAvecMetaInfoClasse : IInterface {
   using Parent = IInterface;
   // The entry of the object's own class, declared on first use.
   virtual IPtr<IMetaInfoClasse> GetMetaInfoClasse() = 0;
+
+ protected:
+  ~IAvecMetaInfoClasse() = default;
 };
 
 struct ICacheGuid : IInterface {
@@ -55,6 +64,9 @@ struct ICacheGuid : IInterface {
   virtual void SetGuid(const TGUID& guid) = 0;
   virtual bool GetGuidConnu() = 0;
   virtual void SetGuidConnu(bool connu) = 0;
+
+ protected:
+  ~ICacheGuid() = default;
 };
 
 struct IInstanciateur : IInterface {
@@ -65,6 +77,9 @@ struct IInstanciateur : IInterface {
   virtual IInterface* CreerInstance() = 0;
   // The same as a counted interface, or null.
   virtual IPtr<IInterface> Instancier() = 0;
+
+ protected:
+  ~IInstanciateur() = default;
 };
 
 // One entry: a value type (with a fixed GUID) or, through TMetaInfoClasse, a class.

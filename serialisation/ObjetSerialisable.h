@@ -87,6 +87,9 @@ struct IInstanciateurObjetSerialisable : IInterface {
   using Parent = IInterface;
   // A new instance (not counted), or null.
   virtual TObjetSerialisable* Instancier(bool libererAuto) = 0;
+
+ protected:
+  ~IInstanciateurObjetSerialisable() = default;
 };
 
 class TInstanciateurObjetSerialisable : public TImplemente<TCustomInstanciateur, IInstanciateurObjetSerialisable> {

@@ -19,13 +19,14 @@
 // Main thread only.
 
 #include <QString>
-#include <QWidget>
 #include <optional>
 
 #include "foundation/reflexion/InfosTypes.h"
 #include "foundation/conteneurs/ListesValeurs.h"
 #include "foundation/noyau/ObjetInterfacable.h"
 #include "serialisation/Proprietes.h"
+
+class QWidget;
 
 // mlInitWrapper: the variables and the defaults go into the trees and the
 // descriptions are recorded; mlValidWrapper: the current values of the tree
@@ -41,6 +42,9 @@ struct IOptionSaisiesDiverses : IInterface {
   using Parent = IInterface;
   virtual bool Saisir(TypeValeurProp& valeur, const QString& titre, const TypeListeString& listeEnum,
                       QWidget* parent) = 0;
+
+ protected:
+  ~IOptionSaisiesDiverses() = default;
 };
 
 struct TAutreInfo {

@@ -42,6 +42,9 @@ struct IResultat : IInterface {
   virtual void AjouterResultat(IResultat* resultat) = 0;
   // Appends this result to `resultat`'s details (nothing for null).
   virtual void AjouterA(IResultat* resultat) = 0;
+
+ protected:
+  ~IResultat() = default;
 };
 
 struct IErreur : IResultat {
@@ -49,12 +52,18 @@ struct IErreur : IResultat {
   using Parent = IResultat;
   // Adds this error to `erreur`, created with `texte` when empty.
   virtual void AjouterAErreur(IPtr<IErreur>& erreur, const QString& texte) = 0;
+
+ protected:
+  ~IErreur() = default;
 };
 
 struct IExceptionAvecResultat : IInterface {
   static constexpr TGUID IID = "{C275F90D-68F5-418E-82DF-A3280560C496}"_guid;
   using Parent = IInterface;
   virtual IPtr<IResultat> GetResultat() = 0;
+
+ protected:
+  ~IExceptionAvecResultat() = default;
 };
 
 class TResultat : public TSerialisableDerive<TResultat, TObjetSerialisable, IResultat> {

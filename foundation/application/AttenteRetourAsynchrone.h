@@ -33,6 +33,9 @@ struct IAttenteRetourAsynchrone : IInterface {
   virtual void Reveiller() = 0;
   // Marks the wait interrupted, then wakes the waiting thread (any thread).
   virtual void Interrompre() = 0;
+
+ protected:
+  ~IAttenteRetourAsynchrone() = default;
 };
 
 class TAttenteRetourAsynchrone : public TImplemente<TObjetInterfacable, IAttenteRetourAsynchrone> {

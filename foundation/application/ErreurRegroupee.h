@@ -20,6 +20,9 @@ struct IErreurRegroupee : IInterface {
   using Parent = IInterface;
   virtual QString GetMessage() = 0;
   virtual QList<TErreurService> GetDetails() = 0;
+
+ protected:
+  ~IErreurRegroupee() = default;
 };
 
 class TErreurRegroupee : public TImplemente<TObjetInterfacable, IErreurRegroupee> {

@@ -16,6 +16,9 @@ struct IInformationApplication : IInterface {
   virtual QString GetTitreApplication() = 0;
   // The name of the application's own folder.
   virtual QString GetNomRepertoireApplication() = 0;
+
+ protected:
+  ~IInformationApplication() = default;
 };
 
 class TInformationApplication : public TImplemente<TObjetInterfacable, IInformationApplication> {

@@ -59,6 +59,9 @@ struct IGestionMessageSimple : IInterface {
   virtual void AfficherMessageAvecDelai(const QString& message, const QString& titre, int delaiMs, int8_t genre,
                                         uint8_t boutons, bool libererApres) = 0;
   virtual bool GetOption() = 0;
+
+ protected:
+  ~IGestionMessageSimple() = default;
 };
 
 struct IPileGestionMessageSimple : IGestionMessageSimple {
@@ -66,6 +69,9 @@ struct IPileGestionMessageSimple : IGestionMessageSimple {
   using Parent = IGestionMessageSimple;
   virtual void Empiler(IGestionMessageSimple* gestionnaire) = 0;
   virtual void Depiler() = 0;
+
+ protected:
+  ~IPileGestionMessageSimple() = default;
 };
 
 // The answer given when no one can be asked.

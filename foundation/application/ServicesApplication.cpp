@@ -19,22 +19,22 @@ struct TMarqueFin {
   ~TMarqueFin() { g_statiquesDetruites = true; }
 } g_marqueFin;
 
-using TListeServices = QList<IPtr<IServiceBrenmoor>>;
+using TServicesEnregistres = QList<IPtr<IServiceBrenmoor>>;
 constexpr int NombreGenres = 2;
 constexpr int NombrePriorites = 3;
-std::unique_ptr<std::array<TListeServices, NombreGenres * NombrePriorites>> g_listes;
+std::unique_ptr<std::array<TServicesEnregistres, NombreGenres * NombrePriorites>> g_listes;
 
-std::array<TListeServices, NombreGenres * NombrePriorites>& Listes() {
+std::array<TServicesEnregistres, NombreGenres * NombrePriorites>& Listes() {
   if (!g_listes) {
-    g_listes = std::make_unique<std::array<TListeServices, NombreGenres * NombrePriorites>>();
+    g_listes = std::make_unique<std::array<TServicesEnregistres, NombreGenres * NombrePriorites>>();
     TServicesApplication::Enregistrer();
   }
   return *g_listes;
 }
 
-TListeServices& Liste(int genre, int priorite) { return Listes()[std::size_t(genre * NombrePriorites + priorite)]; }
+TServicesEnregistres& Liste(int genre, int priorite) { return Listes()[std::size_t(genre * NombrePriorites + priorite)]; }
 
-int IndexService(const TListeServices& liste, IServiceBrenmoor* service) {
+int IndexService(const TServicesEnregistres& liste, IServiceBrenmoor* service) {
   for (int i = 0; i < liste.size(); ++i)
     if (liste[i].get() == service) return i;
   return -1;
@@ -156,7 +156,7 @@ bool TServicesApplication::Enlever(IServiceBrenmoor* service) {
   bool trouve = false;
   for (int genre = 0; genre < NombreGenres; ++genre) {
     for (int priorite = 0; priorite < NombrePriorites; ++priorite) {
-      TListeServices& liste = Liste(genre, priorite);
+      TServicesEnregistres& liste = Liste(genre, priorite);
       const int i = IndexService(liste, service);
       if (i >= 0) {
         const IPtr<IServiceBrenmoor> retire = liste.takeAt(i);
@@ -174,7 +174,7 @@ void TServicesApplication::Invoquer(TypeGenreService genre) {
     const int nombre = int(Liste(genre, priorite).size());
     for (int i = 0; i < nombre; ++i) {
       // A service may change the lists while it runs.
-      TListeServices& liste = Liste(genre, priorite);
+      TServicesEnregistres& liste = Liste(genre, priorite);
       if (i >= liste.size()) break;
       const IPtr<IServiceBrenmoor> service = liste[i];
       if (!service->GetServiceActif()) continue;
@@ -186,8 +186,8 @@ void TServicesApplication::Invoquer(TypeGenreService genre) {
 
 void TServicesApplication::Arreter() {
   if (!g_listes) return;
-  for (const TListeServices& liste : *g_listes) {
-    const TListeServices services = liste;
+  for (const TServicesEnregistres& liste : *g_listes) {
+    const TServicesEnregistres services = liste;
     for (const IPtr<IServiceBrenmoor>& service : services) service->SetServiceActif(false);
   }
 }

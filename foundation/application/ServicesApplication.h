@@ -33,6 +33,9 @@ struct IServiceBrenmoor : IInterface {
   virtual bool GetInvoquerUneSeuleFois() = 0;
   virtual void SetInvoquerUneSeuleFois(bool valeur) = 0;
   virtual void Invoquer(TErreurService& erreur) = 0;
+
+ protected:
+  ~IServiceBrenmoor() = default;
 };
 
 struct IServiceObjets : IServiceBrenmoor {
@@ -41,6 +44,9 @@ struct IServiceObjets : IServiceBrenmoor {
   virtual bool Ajouter(TObjetInterfacable* objet) = 0;
   virtual bool Enlever(TObjetInterfacable* objet) = 0;
   virtual int IndexOf(TObjetInterfacable* objet) = 0;
+
+ protected:
+  ~IServiceObjets() = default;
 };
 
 struct IServiceInterfaces : IServiceBrenmoor {
@@ -48,6 +54,9 @@ struct IServiceInterfaces : IServiceBrenmoor {
   using Parent = IServiceBrenmoor;
   virtual bool Ajouter(IInterface* element) = 0;
   virtual bool Enlever(IInterface* element) = 0;
+
+ protected:
+  ~IServiceInterfaces() = default;
 };
 
 // Events of the idle services, on EvenementsServices().

@@ -20,6 +20,9 @@ struct IOptionsVerification : IInterface {
   // A flag for the verifiers' own use, false at first.
   virtual bool GetDrapeau() = 0;
   virtual void SetDrapeau(bool valeur) = 0;
+
+ protected:
+  ~IOptionsVerification() = default;
 };
 
 struct IVerifiable : IInterface {
@@ -27,6 +30,9 @@ struct IVerifiable : IInterface {
   using Parent = IInterface;
   // An error result, or null when consistent.
   virtual TErreurService Verifier(IOptionsVerification* options) = 0;
+
+ protected:
+  ~IVerifiable() = default;
 };
 
 class TImplOptionsVerification : public TImplemente<TObjetInterfacable, IOptionsVerification> {

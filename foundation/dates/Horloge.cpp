@@ -1,17 +1,22 @@
 #include "foundation/dates/Horloge.h"
 
+#include <QDate>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <atomic>
 
-#include "foundation/dates/DateTime.h"
 
 namespace {
 
 class THorlogeSysteme : public IHorloge {
  public:
   THorlogeSysteme() { FDepart.start(); }
-  TDateTime Maintenant() const override { return QDateTimeToDateTime(QDateTime::currentDateTime()); }
+  // Local date and time as days since 1899-12-30 (the TDateTime of foundation/dates/DateTime.h).
+  TDateTime Maintenant() const override {
+    const QDateTime maintenant = QDateTime::currentDateTime();
+    const double jours = double(QDate(1899, 12, 30).daysTo(maintenant.date()));
+    return jours + double(maintenant.time().msecsSinceStartOfDay()) / 86400000.0;
+  }
   int64_t TicksMs() const override { return FDepart.elapsed(); }
 
  private:

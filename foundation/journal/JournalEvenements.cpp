@@ -6,7 +6,6 @@
 #include <QProcess>
 #include <QStandardPaths>
 
-#include "foundation/application/ApplicationBrenmoor.h"
 #include "foundation/noyau/ChainesRessource.h"
 #include "foundation/dates/DateTime.h"
 #include "foundation/noyau/DictionnaireExtensions.h"
@@ -75,9 +74,8 @@ QString EchapperPourScript(const QString& texte) {
   return r;
 }
 
-// The application's data folder; the standard one when no application is recorded (tests, tools).
+// The standard data folder, for a journal given no folder.
 QString DossierDonneesParDefaut() {
-  if (ApplicationBrenmoorEnregistree()) return ApplicationBrenmoor().GetRepertoireDonneesApplication();
   const QString d = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
   return d.isEmpty() ? QDir::homePath() : d;
 }

@@ -34,6 +34,9 @@ struct IJournalEvenements : IInterface {
                                 uint32_t niveauMax, uint32_t niveauActivation) = 0;
   virtual void Afficher() = 0;
   virtual void SetNiveauActivation(const QString& categorie, uint32_t niveau) = 0;
+
+ protected:
+  ~IJournalEvenements() = default;
 };
 
 struct IJournalEvenementsFichier : IJournalEvenements {
@@ -43,6 +46,9 @@ struct IJournalEvenementsFichier : IJournalEvenements {
   virtual QFile* GetFlux() = 0;
   virtual int GetNombreMaxSauvegardes() = 0;
   virtual void SetNombreMaxSauvegardes(int nombre) = 0;
+
+ protected:
+  ~IJournalEvenementsFichier() = default;
 };
 
 struct IJournauxEvenements : IInterface {
@@ -59,6 +65,9 @@ struct IJournauxEvenements : IInterface {
   virtual QString GetNomFichier(TypeGenreJournalEvenement genre) = 0;
   virtual QFile* GetFlux(TypeGenreJournalEvenement genre) = 0;
   virtual void Afficher(TypeGenreJournalEvenement genre) = 0;
+
+ protected:
+  ~IJournauxEvenements() = default;
 };
 
 IPtr<IJournauxEvenements> GetJournauxEvenements();
@@ -79,10 +88,11 @@ using TSecoursJournal = std::function<void(const QString& categorie, const QStri
 
 class TJournalEvenementsHTML : public TImplemente<TObjetInterfacable, IJournalEvenementsFichier> {
  public:
-  // The folder is `dossier` (the application's data folder when empty) followed by
-  // `sousDossier` ("JournalEvenements" when empty); the base name defaults to "Journal".
-  TJournalEvenementsHTML(const QString& dossier = QString(), const QString& nomBase = QString(),
-                         const QString& sousDossier = QString());
+  // The folder is `dossier` (the owner passes the application's data folder; the
+  // standard data folder when empty) followed by `sousDossier` ("JournalEvenements"
+  // when empty); the base name defaults to "Journal".
+  explicit TJournalEvenementsHTML(const QString& dossier, const QString& nomBase = QString(),
+                                  const QString& sousDossier = QString());
   ~TJournalEvenementsHTML() override;
 
   void Ecrire(const QString& categorie, const QString& priorite, const QString& texteCourt, const QString& detail,

@@ -98,6 +98,9 @@ class TBaseDbgLogger : public TLogger {
 struct IIndentInterface : IInterface {
   static constexpr TGUID IID = "{0C5D6E0B-4F39-4E7B-9A3C-6B0F4B2D8E11}"_guid;
   using Parent = IInterface;
+
+ protected:
+  ~IIndentInterface() = default;
 };
 
 enum TypeIndentStyle : int { indArrow, indXML, indYAML };

@@ -82,6 +82,9 @@ struct ITracable : IInterface {
   virtual QString TracerContenu(bool complet, TCustomTraceur* traceur) = 0;
   virtual QString Tracer(bool complet, TCustomTraceur* traceur) = 0;
   virtual QString TracerSiActif() = 0;
+
+ protected:
+  ~ITracable() = default;
 };
 
 // Created without auto-free. Tracer() writes the "classe" paragraph named by

@@ -10,6 +10,9 @@ struct IConsultationEtatModeExclusif : IInterface {
   using Parent = IInterface;
   virtual bool EstEnModeExclusifGeneral() = 0;
   virtual bool EstEnModeExclusifBase() = 0;
+
+ protected:
+  ~IConsultationEtatModeExclusif() = default;
 };
 
 // Raises Exception "Erreur interne : Extension "IConsultationEtatModeExclusif" non trouvée" when absent.

@@ -37,6 +37,9 @@ struct IAvecConteneur : IInterface {
   using Parent = IInterface;
   // Aggregates the object under `conteneur`; false (and nothing changes) when it already has one.
   virtual bool AffecterConteneur(IInterface* conteneur) = 0;
+
+ protected:
+  ~IAvecConteneur() = default;
 };
 
 class TObjetInterfacable : public IAvecConteneur {
@@ -134,6 +137,9 @@ struct IInterfaceExtensible : IInterface {
   static constexpr TGUID IID = "{E9500582-8844-43F5-AF12-3923B0E5892D}"_guid;
   using Parent = IInterface;
   virtual bool AjouterExtension(const TGUID& guid, IAvecConteneur* extension) = 0;
+
+ protected:
+  ~IInterfaceExtensible() = default;
 };
 
 // An object that answers, after its own interfaces, for those of its

@@ -23,4 +23,7 @@ struct IProgression : IInterface {
   virtual void SetOptions(uint32_t options) = 0;
   virtual void Afficher() = 0;
   virtual void Masquer() = 0;
+
+ protected:
+  ~IProgression() = default;
 };

@@ -16,7 +16,7 @@ struct TEtatRegistreApplication {
   bool FinaliseurEnregistre = false;
 };
 
-TEtatRegistreApplication& Etat() {
+TEtatRegistreApplication& EtatRegistreApplication() {
   static TEtatRegistreApplication etat;
   return etat;
 }
@@ -25,23 +25,23 @@ class TFinalisationRegistre : public TClasseFinalisable<TFinalisationRegistre> {
  public:
   static void Finaliser() {
     LibererRegistreApplication();
-    Etat().FinaliseurEnregistre = false;
+    EtatRegistreApplication().FinaliseurEnregistre = false;
   }
 };
 
 const QString NomNombreBases = QStringLiteral("NombreBasesMemorisees");
 
-QString CheminSession() { return Etat().CleApplication + QStringLiteral("Session"); }
+QString CheminSession() { return EtatRegistreApplication().CleApplication + QStringLiteral("Session"); }
 
 QString CheminFenetres(const QStringList& sousCles) {
-  QString chemin = Etat().CleApplication + QStringLiteral("Windows");
+  QString chemin = EtatRegistreApplication().CleApplication + QStringLiteral("Windows");
   for (const QString& s : sousCles) chemin += u'\\' + s;
   return chemin;
 }
 
 // The session value and whether it was found.
 bool LireSession(const QString& nom, QString& valeur) {
-  TRegistreSimple* registre = Etat().Registre.get();
+  TRegistreSimple* registre = EtatRegistreApplication().Registre.get();
   if (!registre) return false;
   const QString chemin = CheminSession();
   const bool machineDAbord = MagasinRegistreCourant().PeutEcrire(TypeRuche::Machine);
@@ -62,7 +62,7 @@ QString ExtensionDe(const QString& chemin) {
 }  // namespace
 
 void InitialiserRegistreApplication(const TypeVersion& version, uint32_t nombreBasesParDefaut) {
-  TEtatRegistreApplication& etat = Etat();
+  TEtatRegistreApplication& etat = EtatRegistreApplication();
   etat.Registre = std::make_unique<TRegistreSimple>();
   etat.CleApplication = QStringLiteral("Software\\Brenmoor\\") + version.NomApplication + u'\\' +
                         TypeVersion(version, 2).EnChaine(QStringLiteral(".")) + u'\\';
@@ -74,31 +74,31 @@ void InitialiserRegistreApplication(const TypeVersion& version, uint32_t nombreB
 }
 
 void LibererRegistreApplication() {
-  Etat().Registre.reset();
-  Etat().CleApplication.clear();
+  EtatRegistreApplication().Registre.reset();
+  EtatRegistreApplication().CleApplication.clear();
 }
 
-TRegistreSimple* RegistreApplication() { return Etat().Registre.get(); }
+TRegistreSimple* RegistreApplication() { return EtatRegistreApplication().Registre.get(); }
 
-QString CleApplication() { return Etat().CleApplication; }
+QString CleApplication() { return EtatRegistreApplication().CleApplication; }
 
-uint32_t NombreBasesMemorisees() { return Etat().NombreBasesMemorisees; }
+uint32_t NombreBasesMemorisees() { return EtatRegistreApplication().NombreBasesMemorisees; }
 
 void LireNombreBasesMemorisees(uint32_t n) {
   QString texte;
   bool nombreValide = false;
   uint32_t nombre = 0;
   if (LireSession(NomNombreBases, texte)) nombre = texte.trimmed().toUInt(&nombreValide, 10);
-  Etat().NombreBasesMemorisees = nombreValide ? nombre : n / 2;
+  EtatRegistreApplication().NombreBasesMemorisees = nombreValide ? nombre : n / 2;
   EcrireNombreBasesMemorisees();
 }
 
 void EcrireNombreBasesMemorisees() {
-  EcrireValeurSession(NomNombreBases, QString::number(Etat().NombreBasesMemorisees));
+  EcrireValeurSession(NomNombreBases, QString::number(EtatRegistreApplication().NombreBasesMemorisees));
 }
 
 bool EcrireValeurSession(const QString& nom, const QString& valeur) {
-  TRegistreSimple* registre = Etat().Registre.get();
+  TRegistreSimple* registre = EtatRegistreApplication().Registre.get();
   if (!registre) return false;
   const QString chemin = CheminSession();
   if (MagasinRegistreCourant().PeutEcrire(TypeRuche::Machine) && registre->EcrireClef(chemin, nom, valeur)) return true;

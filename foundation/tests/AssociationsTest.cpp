@@ -195,7 +195,7 @@ TEST_P(AssociationProprietaire, UnObjetRemplaceResteVivant) {
 }
 
 INSTANTIATE_TEST_SUITE_P(LookupInverse, AssociationProprietaire, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "avec" : "sans"; });
+                         [](const auto& essai) { return essai.param ? "avec" : "sans"; });
 
 TEST(Associations, UneTableNonProprietaireNeLibereRien) {
   int detruits = 0;

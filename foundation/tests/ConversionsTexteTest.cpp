@@ -34,7 +34,9 @@ TEST(ConversionsTexte, Entiers) {
   for (const Cas& c : cas) {
     int32_t v = 0;
     EXPECT_EQ(TryStrToInt(QString::fromUtf8(c.texte), v), c.valide) << c.texte;
-    if (c.valide) EXPECT_EQ(v, c.valeur) << c.texte;
+    if (c.valide) {
+      EXPECT_EQ(v, c.valeur) << c.texte;
+    }
   }
   int64_t g = 0;
   EXPECT_TRUE(TryStrToInt64("-9223372036854775808", g));
@@ -63,7 +65,9 @@ TEST(ConversionsTexte, ReelsAvecLePoint) {
   for (const Cas& c : cas) {
     long double v = 0;
     EXPECT_EQ(TryStrToFloatPoint(QString::fromUtf8(c.texte), v), c.valide) << c.texte;
-    if (c.valide) EXPECT_EQ(v, c.valeur) << c.texte;
+    if (c.valide) {
+      EXPECT_EQ(v, c.valeur) << c.texte;
+    }
   }
   EXPECT_THROW(StrToFloatPoint("x"), EConvertError);
 }
@@ -88,7 +92,9 @@ TEST(ConversionsTexte, Booleens) {
   for (const Cas& c : cas) {
     bool v = false;
     EXPECT_EQ(TryStrToBool(QString::fromUtf8(c.texte), v), c.valide) << c.texte;
-    if (c.valide) EXPECT_EQ(v, c.valeur) << c.texte;
+    if (c.valide) {
+      EXPECT_EQ(v, c.valeur) << c.texte;
+    }
   }
   try {
     StrToBool("peut-être");

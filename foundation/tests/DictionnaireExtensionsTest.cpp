@@ -14,11 +14,17 @@ struct IServiceA : IInterface {
   static constexpr TGUID IID = "{22222222-0000-0000-0000-000000000001}"_guid;
   using Parent = IInterface;
   virtual int A() = 0;
+
+ protected:
+  ~IServiceA() = default;
 };
 struct IServiceB : IInterface {
   static constexpr TGUID IID = "{22222222-0000-0000-0000-000000000002}"_guid;
   using Parent = IInterface;
   virtual int B() = 0;
+
+ protected:
+  ~IServiceB() = default;
 };
 constexpr TGUID AutreGuid = "{22222222-0000-0000-0000-000000000003}"_guid;
 

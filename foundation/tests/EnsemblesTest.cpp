@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CasOperation{"videAGauche", {}, {1}, {1}, {}, {}, {1}},
                       CasOperation{"videADroite", {4}, {}, {4}, {}, {4}, {4}},
                       CasOperation{"egaux", {1, 2}, {2, 1}, {1, 2}, {1, 2}, {}, {}}),
-    [](const auto& info) { return std::string(info.param.nom); });
+    [](const auto& essai) { return std::string(essai.param.nom); });
 
 TEST(EnsembleInteger, ComparaisonsEtInclusions) {
   struct Cas {

@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(Encodages, FichierTexteEncodage,
                                          TCasEncodage{"UTF16BE", TEncodage::BigEndianUnicode(),
                                                       QByteArray::fromHex("feff004100e920ac000d000ad83dde00")},
                                          TCasEncodage{"ANSI", TEncodage::ANSI(), QByteArray::fromHex("41e9800d0a3f")}),
-                         [](const auto& info) { return std::string(info.param.Nom); });
+                         [](const auto& essai) { return std::string(essai.param.Nom); });
 
 TEST(FichierTexte, TexteVideNEcritRienPasMemeLaMarque) {
   QTemporaryDir dossier;

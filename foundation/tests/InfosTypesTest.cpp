@@ -134,6 +134,9 @@ struct IServiceEssai : IInterface {
   virtual void ModifierNom(uint32_t AIdent, const QString& ANom) = 0;
   virtual bool LireNom(uint32_t AIdent, QString& ANom) = 0;
   static const TTypeInfo* InfoType();
+
+ protected:
+  ~IServiceEssai() = default;
 };
 
 const TTypeInfo* IServiceEssai::InfoType() {
@@ -146,7 +149,7 @@ const TTypeInfo* IServiceEssai::InfoType() {
   return &info;
 }
 
-class TServiceEssai : public IServiceEssai {
+class TServiceEssai final : public IServiceEssai {
  public:
   HRESULT QueryInterface(const TGUID&, void**) override { return E_NOINTERFACE; }
   int32_t _AddRef() override { return 1; }

@@ -8,18 +8,27 @@ struct IValeur : IInterface {
   static constexpr TGUID IID = "{11111111-0000-0000-0000-000000000001}"_guid;
   using Parent = IInterface;
   virtual int Valeur() = 0;
+
+ protected:
+  ~IValeur() = default;
 };
 
 struct IValeurDouble : IValeur {
   static constexpr TGUID IID = "{11111111-0000-0000-0000-000000000002}"_guid;
   using Parent = IValeur;
   virtual int Double() = 0;
+
+ protected:
+  ~IValeurDouble() = default;
 };
 
 struct IAutre : IInterface {
   static constexpr TGUID IID = "{11111111-0000-0000-0000-000000000003}"_guid;
   using Parent = IInterface;
   virtual int Autre() = 0;
+
+ protected:
+  ~IAutre() = default;
 };
 
 // Counts the live instances so that tests see destructions.

@@ -52,6 +52,9 @@ struct IPersonnalisationTraductions : IInterface {
   using Parent = IInterface;
   // May rewrite the text in place.
   virtual void PersonnaliserTraduction(QString& texte) = 0;
+
+ protected:
+  ~IPersonnalisationTraductions() = default;
 };
 
 class TTableTraductions {

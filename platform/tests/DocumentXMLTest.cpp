@@ -2,6 +2,10 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "foundation/tests/ImpressionQt.h"
 #include "platform/DocumentXML.h"
@@ -155,17 +159,70 @@ TEST(DocumentXML, ValidatesAgainstASchema) {
   EXPECT_TRUE(TDocumentXML::DepuisTexte("<r><n>3</n></r>").Valider(chemin).isEmpty());
 }
 
-TEST(DocumentXML, SchemasFetchNothingFromTheNetwork) {
-  const char* const importDistant =
-      "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">"
-      "<xs:include schemaLocation=\"http://127.0.0.1:1/x.xsd\"/>"
-      "<xs:element name=\"r\"/></xs:schema>";
-  // The include is not fetched: either refused outright or the schema reads without it.
+// A listening loopback port that counts the connections made to it.
+class TPortEcoute {
+ public:
+  TPortEcoute() : FSocket(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0)) {
+    sockaddr_in adresse{};
+    adresse.sin_family = AF_INET;
+    adresse.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t longueur = sizeof adresse;
+    if (FSocket < 0 || ::bind(FSocket, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse) != 0 ||
+        ::listen(FSocket, 16) != 0 || ::getsockname(FSocket, reinterpret_cast<sockaddr*>(&adresse), &longueur) != 0)
+      ADD_FAILURE() << "no listening socket on 127.0.0.1";
+    FPort = ntohs(adresse.sin_port);
+  }
+  ~TPortEcoute() { ::close(FSocket); }
+  TPortEcoute(const TPortEcoute&) = delete;
+  TPortEcoute& operator=(const TPortEcoute&) = delete;
+
+  uint16_t Port() const { return FPort; }
+  QString Url(const char* fichier) const { return QStringLiteral("http://127.0.0.1:%1/%2").arg(FPort).arg(fichier); }
+  // The connections made since the last call (a connection to loopback is
+  // complete once connect() returns, so none is still on its way).
+  int Connexions() {
+    int n = 0;
+    for (int c; (c = ::accept4(FSocket, nullptr, nullptr, SOCK_CLOEXEC)) >= 0; ++n) ::close(c);
+    return n;
+  }
+
+ private:
+  int FSocket;
+  uint16_t FPort = 0;
+};
+
+TEST(DocumentXML, NothingIsFetchedFromTheNetwork) {
+  TPortEcoute port;
+  {  // the port does see a connection
+    const int client = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in adresse{};
+    adresse.sin_family = AF_INET;
+    adresse.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    adresse.sin_port = htons(port.Port());
+    EXPECT_EQ(::connect(client, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse), 0);
+    ::close(client);
+    ASSERT_EQ(port.Connexions(), 1);
+  }
+  const QString schema = QStringLiteral(
+                             "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">"
+                             "<xs:include schemaLocation=\"%1\"/>"
+                             "<xs:import namespace=\"urn:autre\" schemaLocation=\"%2\"/>"
+                             "<xs:element name=\"r\"/></xs:schema>")
+                             .arg(port.Url("inclus.xsd"), port.Url("importe.xsd"));
+  const QString document = QStringLiteral(
+                               "<?xml version=\"1.0\"?>"
+                               "<!DOCTYPE r SYSTEM \"%1\" [<!ENTITY e SYSTEM \"%2\">]><r>&e;</r>")
+                               .arg(port.Url("r.dtd"), port.Url("entite.txt"));
+  // Refused outright or read without them: either way nothing is fetched.
   try {
-    TDocumentXML::DepuisTexte("<r/>").ValiderAvecSchema(importDistant);
+    TDocumentXML::DepuisTexte("<r/>").ValiderAvecSchema(schema.toUtf8());
   } catch (const EExceptionXML&) {
   }
-  SUCCEED();
+  try {
+    TDocumentXML::DepuisTexte(document).ValiderAvecSchema(schema.toUtf8());
+  } catch (const EExceptionXML&) {
+  }
+  EXPECT_EQ(port.Connexions(), 0);
 }
 
 TEST(DocumentXML, SavesAtomically) {

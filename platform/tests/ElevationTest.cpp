@@ -11,7 +11,9 @@ namespace {
 TEST(Elevation, RootRunsTheProgramItselfWithItsArguments) {
   if (!EstAdministrateur()) {
     const QStringList commande = CommandeElevee("/opt/kv/kvcontroleur", {"-a b"});
-    if (!commande.isEmpty()) EXPECT_TRUE(commande.first().endsWith("pkexec"));
+    if (!commande.isEmpty()) {
+      EXPECT_TRUE(commande.first().endsWith("pkexec"));
+    }
     return;
   }
   EXPECT_EQ(CommandeElevee("/opt/kv/kvcontroleur", {"-Titre", "a \"b\"; c"}),

@@ -36,7 +36,9 @@ class PersistanceParametres : public ::testing::Test {
   void Copie(const QString& nom, const QString& texte, bool nousAppartient = true) {
     QDir().mkpath(DossierPartage());
     Ecrire(DossierPartage() + nom, "<?xml version=\"1.0\"?><ROOT><S>" + texte.toUtf8() + "</S></ROOT>");
-    if (!nousAppartient) ASSERT_EQ(::chown(QFile::encodeName(DossierPartage() + nom).constData(), 65534, 65534), 0);
+    if (!nousAppartient) {
+      ASSERT_EQ(::chown(QFile::encodeName(DossierPartage() + nom).constData(), 65534, 65534), 0);
+    }
   }
   static void Ecrire(const QString& chemin, const QByteArray& contenu) {
     ASSERT_TRUE(EcrireFichierEssai(chemin, contenu));

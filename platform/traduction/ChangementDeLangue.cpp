@@ -36,7 +36,7 @@ struct TEtatLangue {
   QString Configuration;
   QString CauseEchec;
 };
-TEtatLangue& Etat() {
+TEtatLangue& EtatLangue() {
   static TEtatLangue* const etat = new TEtatLangue;
   return *etat;
 }
@@ -109,32 +109,32 @@ bool TModuleDeRessources::MettreAJour(const QString& cheminMiseAJour, QString* r
 }
 
 bool TChangementDeLangue::EnregistrerNotifiable(INotifiableChangementDeLangue* notifiable) {
-  if (!Etat().Notifiables) Etat().Notifiables = std::make_unique<TListeNotifiables>();
-  const bool ajoute = Etat().Notifiables->Ajouter(notifiable);
-  if (Etat().Notifiables->EstVide()) Etat().Notifiables.reset();
+  if (!EtatLangue().Notifiables) EtatLangue().Notifiables = std::make_unique<TListeNotifiables>();
+  const bool ajoute = EtatLangue().Notifiables->Ajouter(notifiable);
+  if (EtatLangue().Notifiables->EstVide()) EtatLangue().Notifiables.reset();
   return ajoute;
 }
 
 bool TChangementDeLangue::DesenregistrerNotifiable(INotifiableChangementDeLangue* notifiable) {
-  if (!Etat().Notifiables) return false;
-  const bool retire = Etat().Notifiables->Retirer(notifiable);
-  if (Etat().Notifiables->EstVide()) Etat().Notifiables.reset();
+  if (!EtatLangue().Notifiables) return false;
+  const bool retire = EtatLangue().Notifiables->Retirer(notifiable);
+  if (EtatLangue().Notifiables->EstVide()) EtatLangue().Notifiables.reset();
   return retire;
 }
 
 QString TChangementDeLangue::TexteConfiguration() {
-  if (!Etat().ConfigurationLue) {
-    Etat().ConfigurationLue = true;
+  if (!EtatLangue().ConfigurationLue) {
+    EtatLangue().ConfigurationLue = true;
     QFile fichier(RepertoireExecutable() + QStringLiteral("Config.lng"));
     if (fichier.open(QIODevice::ReadOnly) && fichier.size() <= TailleMaxConfiguration)
-      Etat().Configuration = DepuisWindows1252(fichier.read(TailleMaxConfiguration));
+      EtatLangue().Configuration = DepuisWindows1252(fichier.read(TailleMaxConfiguration));
   }
-  return Etat().Configuration;
+  return EtatLangue().Configuration;
 }
 
 void TChangementDeLangue::OublierConfiguration() {
-  Etat().ConfigurationLue = false;
-  Etat().Configuration.clear();
+  EtatLangue().ConfigurationLue = false;
+  EtatLangue().Configuration.clear();
 }
 
 bool TChangementDeLangue::MenuChangementDeLangueAutorise() {
@@ -201,24 +201,24 @@ bool TChangementDeLangue::ChargerModuleDeRessourcesFichier(const QString& fichie
   }
   const TypeModule handle = module.Handle(false);
   if (!handle) {
-    Etat().CauseEchec = Format(ChargerChaine(ChangementDeLangue_RS_ModuleNonCharge),
+    EtatLangue().CauseEchec = Format(ChargerChaine(ChangementDeLangue_RS_ModuleNonCharge),
                                {fichierRessources, module.RaisonEchecChargement()});
     return false;
   }
   const QList<IPtr<INotifiableChangementDeLangue>> notifiables =
-      Etat().Notifiables ? Etat().Notifiables->Liste() : QList<IPtr<INotifiableChangementDeLangue>>();
+      EtatLangue().Notifiables ? EtatLangue().Notifiables->Liste() : QList<IPtr<INotifiableChangementDeLangue>>();
   for (const auto& n : notifiables)
     if (!n->AvantChangementDeLangue(handle)) {
-      Etat().CauseEchec = Format(ChargerChaine(ChangementDeLangue_RS_ModuleRefuse), {fichierRessources});
+      EtatLangue().CauseEchec = Format(ChargerChaine(ChangementDeLangue_RS_ModuleRefuse), {fichierRessources});
       return false;
     }
   module.AttacherATousLesModules();
   for (const auto& n : notifiables) n->ApresChangementDeLangue(handle);
-  Etat().CauseEchec.clear();
+  EtatLangue().CauseEchec.clear();
   return true;
 }
 
-QString TChangementDeLangue::CauseEchecChargement() { return Etat().CauseEchec; }
+QString TChangementDeLangue::CauseEchecChargement() { return EtatLangue().CauseEchec; }
 
 bool TChangementDeLangue::ChargerModuleAuDemarrage() {
   const QString config = RepertoireExecutable() + QStringLiteral("Config.lng");
@@ -226,18 +226,18 @@ bool TChangementDeLangue::ChargerModuleAuDemarrage() {
   bool charge = false;
   try {
     if (NomModulePourLaLocale(QString(), true).isEmpty())
-      Etat().CauseEchec =
+      EtatLangue().CauseEchec =
           incorrect + QStringLiteral("\r\n") + Format(ChargerChaine(ChangementDeLangue_RS_ConfigVide), {config});
     else
       charge = ChargerModuleDeRessources(QString(), nullptr);
   } catch (const Exception& e) {
-    Etat().CauseEchec = e.Message() == incorrect
+    EtatLangue().CauseEchec = e.Message() == incorrect
                             ? incorrect + QStringLiteral("\r\n") +
                                   Format(ChargerChaine(ChangementDeLangue_RS_ConfigSansModule), {config})
                             : e.Message();
   }
   if (!charge) {
-    const QString cause = Etat().CauseEchec;
+    const QString cause = EtatLangue().CauseEchec;
     const qsizetype fin = cause.indexOf(QStringLiteral("\r\n"));
     JournaliserAvertissement(fin < 0 ? cause : cause.left(fin), fin < 0 ? QString() : cause.mid(fin + 2));
   }

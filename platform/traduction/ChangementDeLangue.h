@@ -35,6 +35,9 @@ struct INotifiableChangementDeLangue : IInterface {
   // Prepares for the module; false refuses the change.
   virtual bool AvantChangementDeLangue(TypeModule module) = 0;
   virtual void ApresChangementDeLangue(TypeModule module) = 0;
+
+ protected:
+  ~INotifiableChangementDeLangue() = default;
 };
 
 // The ordered listeners.

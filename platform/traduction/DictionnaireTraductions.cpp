@@ -13,7 +13,7 @@
 #include "foundation/texte/RetoursLigne.h"
 #include "foundation/noyau/ThreadPrincipal.h"
 #include "platform/traduction/ModulesCharges.h"
-#include "platform/traduction/RedirectionChargeurs.h"
+#include "platform/traduction/TextesIntegres.h"
 
 RESOURCESTRING(DictionnaireTraductions_RS_InstallationIncorrecte,
                "Installation incorrecte : impossible de charger le module de ressources.");
@@ -185,43 +185,43 @@ struct TEtatDictionnaire {
   bool Finalise = false;
   QString FichierDRC;
 };
-TEtatDictionnaire& Etat() {
+TEtatDictionnaire& EtatDictionnaire() {
   static TEtatDictionnaire* const etat = new TEtatDictionnaire;
   return *etat;
 }
 }  // namespace
 
 IDictionnaireTraductions* TSingletonDictionnaireTraductions::GetDictionnaire() {
-  if (!EstThreadPrincipal()) return Etat().Publie.load();
-  if (Etat().Dictionnaire || Etat().Finalise || Etat().CreationEnCours) return Etat().Dictionnaire.get();
-  Etat().CreationEnCours = true;
+  if (!EstThreadPrincipal()) return EtatDictionnaire().Publie.load();
+  if (EtatDictionnaire().Dictionnaire || EtatDictionnaire().Finalise || EtatDictionnaire().CreationEnCours) return EtatDictionnaire().Dictionnaire.get();
+  EtatDictionnaire().CreationEnCours = true;
   try {
-    IPtr<IDictionnaireTraductions> dictionnaire(Creer<TDictionnaireTraductions>(Etat().FichierDRC));
-    Etat().CreationEnCours = false;
-    Etat().Dictionnaire = dictionnaire;
-    Etat().Publie.store(dictionnaire.get());
+    IPtr<IDictionnaireTraductions> dictionnaire(Creer<TDictionnaireTraductions>(EtatDictionnaire().FichierDRC));
+    EtatDictionnaire().CreationEnCours = false;
+    EtatDictionnaire().Dictionnaire = dictionnaire;
+    EtatDictionnaire().Publie.store(dictionnaire.get());
     TChangementDeLangue::EnregistrerNotifiable(dictionnaire.get());
     Enregistrer();
   } catch (...) {
-    Etat().CreationEnCours = false;
+    EtatDictionnaire().CreationEnCours = false;
     throw;
   }
-  return Etat().Dictionnaire.get();
+  return EtatDictionnaire().Dictionnaire.get();
 }
 
 void TSingletonDictionnaireTraductions::Finaliser() {
-  Etat().Publie.store(nullptr);
-  IPtr<IDictionnaireTraductions> ancien = std::move(Etat().Dictionnaire);
+  EtatDictionnaire().Publie.store(nullptr);
+  IPtr<IDictionnaireTraductions> ancien = std::move(EtatDictionnaire().Dictionnaire);
   if (ancien) TChangementDeLangue::DesenregistrerNotifiable(ancien.get());
-  Etat().Finalise = true;
+  EtatDictionnaire().Finalise = true;
 }
 
-void TSingletonDictionnaireTraductions::DefinirFichierDRC(const QString& fichierDRC) { Etat().FichierDRC = fichierDRC; }
+void TSingletonDictionnaireTraductions::DefinirFichierDRC(const QString& fichierDRC) { EtatDictionnaire().FichierDRC = fichierDRC; }
 
 void TSingletonDictionnaireTraductions::Reinitialiser() {
   Finaliser();
   TTableChainesRessource::Instance().RetirerTraductions();
-  Etat().Finalise = false;
+  EtatDictionnaire().Finalise = false;
 }
 
 QString ChargerChaineRessource(int32_t idRessource, TypeModule module) {

@@ -45,6 +45,9 @@ struct IDictionnaireTraductions : INotifiableChangementDeLangue {
   virtual QString GetTraductionParIdentifiant(int32_t idRessource, TypeModule module) = 0;
   virtual void PersonnaliserTraductions(IPersonnalisationTraductions* personnalisation) = 0;
   virtual bool ModuleDeRessourcesValide() = 0;
+
+ protected:
+  ~IDictionnaireTraductions() = default;
 };
 
 // The entries of a "CHAINES" text added to `table` (no identifier, no

@@ -36,7 +36,7 @@ struct TEtatModules {
 };
 
 // Never destroyed: the finaliser list may run after the static destructors.
-TEtatModules& Etat() {
+TEtatModules& EtatModules() {
   static TEtatModules* const etat = new TEtatModules;
   return *etat;
 }
@@ -93,7 +93,7 @@ QList<TypeModule> ModulesProgramme() { return {HandleExecutable}; }
 
 QString NomFichierModule(TypeModule module) {
   if (module == HandleExecutable) return CheminExecutable();
-  TEtatModules& e = Etat();
+  TEtatModules& e = EtatModules();
   std::lock_guard verrou(e.Verrou);
   const auto it = e.Charges.constFind(module);
   return it == e.Charges.cend() ? QString() : it->Chemin;
@@ -107,7 +107,7 @@ TypeModule ChargerModuleDonnees(const QString& chemin, QString* raison) {
     if (raison) *raison = pourquoi;
     return 0;
   }
-  TEtatModules& e = Etat();
+  TEtatModules& e = EtatModules();
   std::lock_guard verrou(e.Verrou);
   const TypeModule handle = e.Suivant++;
   e.Charges.insert(handle, std::move(module));
@@ -119,14 +119,14 @@ TypeModule ChargerModuleDonnees(const QString& chemin, QString* raison) {
 }
 
 bool LibererModule(TypeModule module) {
-  TEtatModules& e = Etat();
+  TEtatModules& e = EtatModules();
   std::lock_guard verrou(e.Verrou);
   return e.Charges.remove(module);
 }
 
 bool EstModuleCharge(TypeModule module) {
   if (module == HandleExecutable) return true;
-  TEtatModules& e = Etat();
+  TEtatModules& e = EtatModules();
   std::lock_guard verrou(e.Verrou);
   return e.Charges.contains(module);
 }
@@ -139,7 +139,7 @@ QByteArray RessourceBrute(TypeModule module, const QString& nom, bool* trouvee) 
     if (trouvee) *trouvee = true;
     return ressource.readAll();
   }
-  TEtatModules& e = Etat();
+  TEtatModules& e = EtatModules();
   std::lock_guard verrou(e.Verrou);
   const auto it = e.Charges.constFind(module);
   if (it == e.Charges.cend() || !it->Ressources.contains(nom)) return QByteArray();
@@ -148,13 +148,13 @@ QByteArray RessourceBrute(TypeModule module, const QString& nom, bool* trouvee) 
 }
 
 TypeModule ModuleRessourcesDe(TypeModule moduleProgramme) {
-  TEtatModules& e = Etat();
+  TEtatModules& e = EtatModules();
   std::lock_guard verrou(e.Verrou);
   return e.Ressources.value(moduleProgramme, moduleProgramme);
 }
 
 void DefinirModuleRessources(TypeModule moduleProgramme, TypeModule ressources) {
-  TEtatModules& e = Etat();
+  TEtatModules& e = EtatModules();
   std::lock_guard verrou(e.Verrou);
   if (ressources == 0 || ressources == moduleProgramme)
     e.Ressources.remove(moduleProgramme);
@@ -163,7 +163,7 @@ void DefinirModuleRessources(TypeModule moduleProgramme, TypeModule ressources) 
 }
 
 void TSingletonModulesCharges::Finaliser() {
-  TEtatModules& e = Etat();
+  TEtatModules& e = EtatModules();
   std::lock_guard verrou(e.Verrou);
   e.Charges.clear();
   e.Ressources.clear();

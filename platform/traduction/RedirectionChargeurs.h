@@ -31,7 +31,3 @@ TypeModule LoadResourceModuleModifiee(const QString& nomFichierModule);
 QString LoadResStringModifiee(TypeModule module, int32_t identifiant);
 QString LoadStrModifiee(int32_t identifiant);
 QString FmtLoadStrModifiee(int32_t identifiant, std::initializer_list<TArgFormat> arguments);
-
-// The built-in text of `identifiant` in a program module's listing, cut to
-// `longueurMax` characters; empty when the module has none.
-QString LoadStrModule(TypeModule module, int32_t identifiant, int longueurMax);

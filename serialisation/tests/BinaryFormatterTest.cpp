@@ -120,8 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
                    Octets({0x02, 0x02}), Octets({2, 0, 0, 0, 0x02, 0x02})},
         TCasOctets{"TableauDynamiqueParType",
                    [](IFormatter* f) {
-                     const std::vector<int16_t> t{1, -1};
-                     f->Write(&t, TypeInfoDe<std::vector<int16_t>>());
+                     const std::vector<int16_t> tableau{1, -1};
+                     f->Write(&tableau, TypeInfoDe<std::vector<int16_t>>());
                    },
                    Octets({2, 0, 0, 0, 1, 0, 0xFF, 0xFF}), Octets({4, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 1, 0, 2, 0, 0, 0, 0xFF, 0xFF})},
         TCasOctets{"FluxDOctets",
@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
                      QueryInterfacePtr<IBinaryFormatter>(f)->EcrireFlux(&source);
                    },
                    Octets({3, 0, 0, 0, 9, 8, 7}), Octets({3, 0, 0, 0, 9, 8, 7})}),
-    [](const testing::TestParamInfo<TCasOctets>& info) { return std::string(info.param.Nom); });
+    [](const testing::TestParamInfo<TCasOctets>& essai) { return std::string(essai.param.Nom); });
 
 template <class F>
 class RelectureBinaire : public testing::Test {};

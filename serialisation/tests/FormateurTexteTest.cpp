@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
                     f->EcrireBool(false);
                   },
                   "Parametre\r\n  1\r\n  x\r\nfalse\r\n"}),
-    [](const testing::TestParamInfo<TCasTexte>& info) { return std::string(info.param.Nom); });
+    [](const testing::TestParamInfo<TCasTexte>& essai) { return std::string(essai.param.Nom); });
 
 TEST(FormateurTexte, LEnteteNePrecedeQueLaPremiereLigneDuFichier) {
   QTemporaryDir dossier;
@@ -265,7 +265,7 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    "Erreur de lecture du flux"},
         TCasErreur{"FinDuFlux", "", [](IFormatter* f) { QString s; f->LireString(s); }, "Erreur de lecture du flux"}),
-    [](const testing::TestParamInfo<TCasErreur>& info) { return std::string(info.param.Nom); });
+    [](const testing::TestParamInfo<TCasErreur>& essai) { return std::string(essai.param.Nom); });
 
 TEST(FormateurTexte, UneEnumerationHorsBornesNeSEcritPas) {
   TTexteMemoire t;

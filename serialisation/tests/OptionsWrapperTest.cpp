@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <QDir>
 #include <QFileInfo>
@@ -224,16 +223,20 @@ TEST_F(OptionsWrapper, ToFileEcritUnFichierQueFromFileRelit) {
   EXPECT_EQ(OptionsEssai().Jours, 0b110);
   EXPECT_EQ(OptionsEssai().Date, 45000.25);
 
-  // An unwritable place: nothing written, the old file stays.
+  // An unwritable place, for root too: for a moment the program folder is a
+  // file. Nothing is written, the old file stays.
   TOptionsEssai w;
   w.Initialiser();
-  QFile::setPermissions(DossierProgrammeEssai(), QFile::ReadOwner | QFile::ExeOwner);
+  const QString dossier = QDir::cleanPath(DossierProgrammeEssai());
+  const QString deplace = dossier + QStringLiteral(".deplace");
+  ASSERT_TRUE(QDir().rename(dossier, deplace));
+  ASSERT_TRUE(EcrireFichierEssai(dossier, "un fichier, pas un dossier"));
   const bool ecritMalgre = w.ToFile();
-  QFile::setPermissions(DossierProgrammeEssai(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  if (geteuid() != 0) {
-    EXPECT_FALSE(ecritMalgre);
-  }
+  ASSERT_TRUE(QFile::remove(dossier));
+  ASSERT_TRUE(QDir().rename(deplace, dossier));
+  EXPECT_FALSE(ecritMalgre);
   EXPECT_EQ(LireFichier("Options Essai.xml"), ecrit);
+  EXPECT_EQ(QDir(dossier).entryList(QDir::Files), QStringList{"Options Essai.xml"});
 }
 
 TEST_F(OptionsWrapper, ListerEtEditerLesOptions) {

@@ -5,6 +5,7 @@
 // "-quitter" (ends by itself once the loop runs), "-dossier" (writes the
 // program folder and ends).
 
+#include <QApplication>
 #include <QTimer>
 #include <cstdio>
 

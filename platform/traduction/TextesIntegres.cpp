@@ -1,0 +1,25 @@
+#include "platform/traduction/TextesIntegres.h"
+
+#include <mutex>
+
+#include "foundation/texte/Encodages.h"
+#include "foundation/texte/ListeDRC.h"
+#include "platform/traduction/ModulesCharges.h"
+
+const QHash<int32_t, QString>& TextesIntegres(TypeModule module) {
+  static std::mutex verrou;
+  static QHash<TypeModule, QHash<int32_t, QString>> parModule;
+  std::lock_guard garde(verrou);
+  auto it = parModule.find(module);
+  if (it == parModule.end()) {
+    QHash<int32_t, QString> textes;
+    for (const TEntreeDRC& e : LireListeDRC(DepuisWindows1252(RessourceBrute(module, QStringLiteral("DRC")))))
+      textes.insert(e.Identifiant, e.Texte);
+    it = parModule.insert(module, textes);
+  }
+  return *it;
+}
+
+QString LoadStrModule(TypeModule module, int32_t identifiant, int longueurMax) {
+  return TextesIntegres(module).value(identifiant).left(longueurMax);
+}
