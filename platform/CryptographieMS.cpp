@@ -6,7 +6,7 @@
 
 #include "foundation/noyau/ChainesRessource.h"
 #include "foundation/dates/Format.h"
-#include "foundation/reflexion/CodageOctets.h"
+#include "foundation/noyau/CodageOctets.h"
 
 RESOURCESTRING(CryptographieMS_RS_Fournisseur, "Le fournisseur cryptographique \"%s\" n'a pas pu être chargé.");
 RESOURCESTRING(CryptographieMS_RS_Echec, "Échec de l'opération de chiffrement (0x%0:.8x) : %1:s");

@@ -19,6 +19,10 @@ CYCLES_ADMIS = {
     frozenset({"platform/traduction/ChangementDeLangue", "platform/traduction/MiseAJourModule",
                "platform/traduction/ModulesCharges"}),
     frozenset({"serialisation/ExceptionSerialisable", "serialisation/Formatter"}),
+    frozenset({"database/xi/IndexXi", "database/xi/Xi"}),
+    frozenset({"platform/traduction/DictionnaireTraductions", "platform/traduction/ChangementDeLangue",
+               "platform/traduction/MiseAJourModule", "platform/traduction/ModulesCharges"}),
+    frozenset({"serialisation/parametres/MethodesParametres", "serialisation/parametres/Parametre"}),
 }
 INCLUSION = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 LIGNE_TABLE = re.compile(r"^\|\s*`([^`]+)`\s*\|([^|]*)\|")

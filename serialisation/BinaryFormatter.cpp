@@ -5,7 +5,7 @@
 #include <array>
 #include <cstring>
 
-#include "foundation/reflexion/CodageOctets.h"
+#include "foundation/noyau/CodageOctets.h"
 #include "foundation/dates/Format.h"
 #include "serialisation/TextesSerialisation.h"
 

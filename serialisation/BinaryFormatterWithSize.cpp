@@ -1,6 +1,6 @@
 #include "serialisation/BinaryFormatterWithSize.h"
 
-#include "foundation/reflexion/CodageOctets.h"
+#include "foundation/noyau/CodageOctets.h"
 #include "foundation/dates/Format.h"
 #include "serialisation/TextesSerialisation.h"
 

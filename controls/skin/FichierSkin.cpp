@@ -25,7 +25,7 @@
 #include <span>
 
 #include "foundation/dates/Format.h"
-#include "foundation/reflexion/CodageOctets.h"
+#include "foundation/noyau/CodageOctets.h"
 #include "platform/CompressionZlib.h"
 
 RESOURCESTRING(FichierSkin_RS_EnTeteInvalide, "Ce fichier n'est pas un fichier de skin.");

@@ -5,7 +5,7 @@
 #include "controls/skin/FichierSkin.h"
 #include "controls/skin/SkinDataBase.h"
 #include "controls/tests/OutilsControles.h"
-#include "foundation/reflexion/CodageOctets.h"
+#include "foundation/noyau/CodageOctets.h"
 #include "platform/CompressionZlib.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <QHashFunctions>
 
-#include "foundation/reflexion/CodageOctets.h"
+#include "foundation/noyau/CodageOctets.h"
 
 QString TGUID::ToString() const {
   return QString::asprintf("{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", D1, D2, D3,

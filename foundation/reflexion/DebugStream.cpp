@@ -1,6 +1,6 @@
 #include "foundation/reflexion/DebugStream.h"
 
-#include "foundation/reflexion/CodageOctets.h"
+#include "foundation/noyau/CodageOctets.h"
 
 void TDebugStream::AjouterChaine(const QString& chaine) {
   const QByteArray utf8 = chaine.toUtf8();

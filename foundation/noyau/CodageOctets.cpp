@@ -1,4 +1,4 @@
-#include "foundation/reflexion/CodageOctets.h"
+#include "foundation/noyau/CodageOctets.h"
 
 #include <cmath>
 #include <limits>
