@@ -16,6 +16,8 @@ packages=(
   libxml2-dev
   libssl-dev
   libcurl4-openssl-dev
+  # the services database (/etc/services) behind port names
+  netbase
   # browser for the journal page test
   chromium
 )

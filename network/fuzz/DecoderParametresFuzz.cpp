@@ -1,0 +1,40 @@
+// libFuzzer target of the security parameter text: whatever the text,
+// DecoderParametres applies it whole or raises EConvertError having changed
+// nothing, never a crash, a leak or a huge allocation.
+
+#include <QCoreApplication>
+#include <QString>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "foundation/noyau/Exceptions.h"
+#include "network/securite/BlackListageClientServeur.h"
+#include "network/securite/LimitationDemandeDePresence.h"
+#include "network/securite/ParametreSecuriteClientServeur.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille) {
+  static int argc = 1;
+  static char nom[] = "fuzz";
+  static char* argv[] = {nom, nullptr};
+  static QCoreApplication application(argc, argv);
+  static TClassBlackListageClientServeur blackListe;
+  static TClassLimitationDemandeDePresence limitation;
+  static IPtr<TParametreSecuriteClientServeur> parametres = [] {
+    IPtr<TParametreSecuriteClientServeur> p(Creer<TParametreSecuriteClientServeur>(nullptr, true));
+    p->AttacherBlackListes(&blackListe, &limitation);
+    return p;
+  }();
+
+  const QString texte = QString::fromUtf8(reinterpret_cast<const char*>(donnees), qsizetype(taille));
+  const QString avant = parametres->TexteParametres();
+  const size_t reglesAvant = blackListe.Regles().size();
+  try {
+    parametres->DecoderParametres(texte);
+  } catch (const EConvertError&) {
+    if (parametres->TexteParametres() != avant || blackListe.Regles().size() != reglesAvant) __builtin_trap();
+  }
+  QString etat;
+  parametres->GetEtatSecurite(etat);
+  return 0;
+}
