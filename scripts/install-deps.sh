@@ -18,8 +18,13 @@ packages=(
   libcurl4-openssl-dev
   # the services database (/etc/services) behind port names
   netbase
+  zlib1g-dev
   # browser for the journal page test
   chromium
+  # the pictures' text font ("Arial" is Liberation Sans) and the screenshots under Xvfb
+  fonts-liberation
+  xvfb
+  xauth
 )
 
 missing=()

@@ -1,0 +1,5 @@
+#include "controls/EnregistrementControles.h"
+
+#include "controls/curseurs/CurseursNommes.h"
+
+void EnregistrerControles() { InstallerChargementCurseurs(); }

@@ -1,0 +1,347 @@
+// Draws the program's own pictures and cursors, in the reference colour set
+// "Olive" on magenta (the colour key), without antialiasing so that every
+// pixel is one of the set's shades, magenta, white or black; then writes
+// the Qt resource collection that lists them.
+//
+//   GenererImages <output folder>
+//
+// Writes <folder>/BMP/*.png, PNG/*.png, CUR/*.png and <folder>/images.qrc,
+// whose aliases are the resource names ("BMP/crayon", "CUR/CurseurClic").
+// A cursor picture carries its hot spot as the PNG text "PointChaud" = "x,y".
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTextStream>
+#include <cstdio>
+#include <functional>
+
+#include "controls/curseurs/TableCurseurs.h"
+
+namespace {
+
+// The shades of "Olive" as QRgb (the set's TColor values are 0x00BBGGRR).
+constexpr QRgb DepuisTColor(unsigned c) { return 0xFF000000u | (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF); }
+const QColor Light = QColor::fromRgb(DepuisTColor(0xE5FFFE));
+const QColor Legere = QColor::fromRgb(DepuisTColor(0xC2F2F1));
+const QColor Claire = QColor::fromRgb(DepuisTColor(0x8DD9D6));
+const QColor Moyen1 = QColor::fromRgb(DepuisTColor(0x66CCC9));
+const QColor Moyen2 = QColor::fromRgb(DepuisTColor(0x3EB3AF));
+const QColor Foncee = QColor::fromRgb(DepuisTColor(0x1C8C89));
+const QColor Sombre = QColor::fromRgb(DepuisTColor(0x0A6663));
+const QColor Magenta = QColor(255, 0, 255);
+const QColor Blanc = Qt::white;
+
+// The colours of one drawing: the outline, the fill and the detail.
+struct TEncre {
+  QColor Trait, Fond, Detail;
+};
+const TEncre EncreNormale{Sombre, Light, Foncee};
+const TEncre EncreInactive{Claire, Light, Legere};
+
+struct TPeintre {
+  QPainter& P;
+  QRect R;  // the frame to draw in
+  TEncre E;
+  const QString& Nom;
+
+  int X(double f) const { return R.left() + int(f * (R.width() - 1) + 0.5); }
+  int Y(double f) const { return R.top() + int(f * (R.height() - 1) + 0.5); }
+  QPoint Pt(double fx, double fy) const { return {X(fx), Y(fy)}; }
+  void Plume(const QColor& c, int largeur = 1) { P.setPen(QPen(c, largeur, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin)); }
+  void Polygone(std::initializer_list<QPoint> points, const QColor& fond) {
+    Plume(E.Trait);
+    P.setBrush(fond);
+    P.drawPolygon(QPolygon(QList<QPoint>(points)));
+  }
+  void Boite(double x0, double y0, double x1, double y1, const QColor& fond) {
+    Plume(E.Trait);
+    P.setBrush(fond);
+    P.drawRect(QRect(Pt(x0, y0), Pt(x1, y1)));
+  }
+  void Ligne(double x0, double y0, double x1, double y1, const QColor& c, int largeur = 1) {
+    Plume(c, largeur);
+    P.drawLine(Pt(x0, y0), Pt(x1, y1));
+  }
+};
+
+void Fleche(TPeintre& d, int sens) {  // 0 up, 1 down, 2 left, 3 right
+  auto t = [&](double a, double b) { return sens == 0   ? d.Pt(a, b)
+                                            : sens == 1 ? d.Pt(a, 1 - b)
+                                            : sens == 2 ? d.Pt(b, a)
+                                                        : d.Pt(1 - b, a); };
+  d.Polygone({t(0.5, 0.1), t(0.9, 0.55), t(0.65, 0.55), t(0.65, 0.9), t(0.35, 0.9), t(0.35, 0.55), t(0.1, 0.55)},
+             d.E.Fond);
+}
+
+void Tete(TPeintre& d) {
+  d.Plume(d.E.Trait);
+  d.P.setBrush(d.E.Fond);
+  d.P.drawEllipse(QRect(d.Pt(0.3, 0.08), d.Pt(0.7, 0.48)));
+  d.P.drawChord(QRect(d.Pt(0.1, 0.55), d.Pt(0.9, 1.35)), 0, 180 * 16);
+}
+
+void Coche(TPeintre& d, const QColor& c) {
+  d.Ligne(0.2, 0.5, 0.42, 0.75, c, 2);
+  d.Ligne(0.42, 0.75, 0.82, 0.22, c, 2);
+}
+
+// The drawing of a picture, chosen from the words of its name.
+void Dessiner(TPeintre d) {
+  const QString& n = d.Nom;
+  auto a = [&](const char* mot) { return n.contains(QLatin1String(mot), Qt::CaseInsensitive); };
+  if (a("CarreBlanc")) {
+    d.Boite(0.1, 0.1, 0.9, 0.9, Blanc);
+  } else if (a("Retaillage")) {
+    for (double k : {0.3, 0.55, 0.8}) d.Ligne(k, 0.95, 0.95, k, d.E.Detail);
+  } else if (a("Coche")) {
+    if (a("Cadre")) d.Boite(0.05, 0.05, 0.95, 0.95, Blanc);
+    if (!a("Vide")) Coche(d, a("Grise") ? d.E.Detail : d.E.Trait);
+  } else if (a("Croix") || a("Detruire") || a("SensInterdit")) {
+    d.Ligne(0.2, 0.2, 0.8, 0.8, d.E.Trait, 2);
+    d.Ligne(0.2, 0.8, 0.8, 0.2, d.E.Trait, 2);
+  } else if (a("+Ajout")) {
+    d.Boite(0.42, 0.15, 0.58, 0.85, d.E.Fond);
+    d.Boite(0.15, 0.42, 0.85, 0.58, d.E.Fond);
+  } else if (a("+Retrait")) {
+    d.Boite(0.15, 0.42, 0.85, 0.58, d.E.Fond);
+  } else if (a("VersLeHaut")) {
+    Fleche(d, 0);
+  } else if (a("VersLeBas") || a("Ranger")) {
+    Fleche(d, 1);
+  } else if (a("Precedent") || a("VersLaGauche")) {
+    Fleche(d, 2);
+  } else if (a("Suivant") || a("VersLaDroite") || a("Deplacer")) {
+    Fleche(d, 3);
+  } else if (a("Intervertir") || a("Double")) {
+    d.Ligne(0.15, 0.35, 0.85, 0.35, d.E.Trait, 2);
+    d.Ligne(0.15, 0.65, 0.85, 0.65, d.E.Detail, 2);
+    d.Polygone({d.Pt(0.85, 0.2), d.Pt(0.95, 0.35), d.Pt(0.85, 0.5)}, d.E.Fond);
+    d.Polygone({d.Pt(0.15, 0.5), d.Pt(0.05, 0.65), d.Pt(0.15, 0.8)}, d.E.Fond);
+  } else if (a("Rotation")) {
+    d.Plume(d.E.Trait, 2);
+    d.P.setBrush(Qt::NoBrush);
+    d.P.drawArc(QRect(d.Pt(0.15, 0.15), d.Pt(0.85, 0.85)), a("+90") ? 90 * 16 : 0, 270 * 16);
+  } else if (a("crayon") || a("Pinceau") || a("Correcteur")) {
+    d.Polygone({d.Pt(0.15, 0.85), d.Pt(0.2, 0.6), d.Pt(0.7, 0.1), d.Pt(0.9, 0.3), d.Pt(0.4, 0.8)}, d.E.Fond);
+    d.Ligne(0.2, 0.6, 0.4, 0.8, d.E.Detail);
+  } else if (a("Corbeille")) {
+    d.Boite(0.25, 0.3, 0.75, 0.9, d.E.Fond);
+    d.Boite(0.15, 0.18, 0.85, 0.3, d.E.Detail);
+  } else if (a("Duplication") || a("Fichier")) {
+    d.Boite(0.1, 0.1, 0.6, 0.6, d.E.Fond);
+    d.Boite(0.4, 0.4, 0.9, 0.9, d.E.Detail);
+  } else if (a("3Points")) {
+    for (double x : {0.2, 0.5, 0.8}) d.Boite(x - 0.08, 0.55, x + 0.08, 0.7, d.E.Trait);
+  } else if (a("Cumul")) {
+    const QColor niveaux[] = {Light, Claire, Moyen1, Foncee, Sombre};
+    int niveau = a("Sombre") ? 4 : a("Fonce") ? 3 : a("Moyen") ? 2 : a("Clair") ? 1 : a("Light") ? 0 : 2;
+    for (int i = 0; i <= niveau; ++i) d.Boite(0.1 + 0.16 * i, 0.85 - 0.16 * (i + 1), 0.24 + 0.16 * i, 0.85, niveaux[i]);
+  } else if (a("DeployerDetailLigneOuvert") || a("DeployerPourListe")) {
+    d.Polygone({d.Pt(0.2, 0.3), d.Pt(0.8, 0.3), d.Pt(0.5, 0.75)}, d.E.Fond);
+  } else if (a("Deployer")) {
+    d.Polygone({d.Pt(0.3, 0.2), d.Pt(0.75, 0.5), d.Pt(0.3, 0.8)}, d.E.Fond);
+  } else if (a("Tri")) {
+    d.Polygone({d.Pt(0.5, 0.1), d.Pt(0.85, 0.45), d.Pt(0.15, 0.45)}, d.E.Fond);
+    d.Polygone({d.Pt(0.15, 0.55), d.Pt(0.85, 0.55), d.Pt(0.5, 0.9)}, d.E.Detail);
+  } else if (a("Oeil")) {
+    d.Plume(d.E.Trait);
+    d.P.setBrush(d.E.Fond);
+    d.P.drawEllipse(QRect(d.Pt(0.05, 0.25), d.Pt(0.95, 0.75)));
+    d.P.setBrush(d.E.Trait);
+    d.P.drawEllipse(QRect(d.Pt(0.38, 0.35), d.Pt(0.62, 0.65)));
+  } else if (a("Portrait") || a("Contact") || a("Monsieur") || a("Assistant") || a("Absence") || a("Infirmerie")) {
+    Tete(d);
+  } else if (a("Texte")) {
+    for (int i = 0; i < 4; ++i) {
+      const double l = i % 2 ? 0.5 : 0.8;
+      const double x0 = a("Gauche") ? 0.1 : a("Droite") ? 0.9 - l : 0.5 - l / 2;
+      d.Ligne(x0, 0.2 + 0.2 * i, x0 + l, 0.2 + 0.2 * i, d.E.Trait);
+    }
+  } else if (a("Punaise")) {
+    d.Boite(0.3, 0.1, 0.7, 0.45, d.E.Fond);
+    d.Ligne(0.15, 0.45, 0.85, 0.45, d.E.Trait, 2);
+    d.Ligne(0.5, 0.45, 0.5, 0.92, d.E.Detail, 2);
+  } else if (a("Photo")) {
+    d.Boite(0.08, 0.3, 0.92, 0.85, d.E.Fond);
+    d.Boite(0.35, 0.15, 0.65, 0.3, d.E.Detail);
+    d.P.setBrush(d.E.Detail);
+    d.P.drawEllipse(QRect(d.Pt(0.35, 0.42), d.Pt(0.65, 0.72)));
+  } else if (a("Outils") || a("Parametres")) {
+    d.Ligne(0.2, 0.8, 0.65, 0.35, d.E.Trait, 3);
+    d.Plume(d.E.Trait, 2);
+    d.P.setBrush(Qt::NoBrush);
+    d.P.drawEllipse(QRect(d.Pt(0.55, 0.1), d.Pt(0.9, 0.45)));
+  } else if (a("PleinEcran") || a("Agrandissement")) {
+    for (auto [x, y] : {std::pair{0.1, 0.1}, {0.9, 0.1}, {0.1, 0.9}, {0.9, 0.9}}) {
+      d.Ligne(x, y, x + (x < 0.5 ? 0.3 : -0.3), y, d.E.Trait, 2);
+      d.Ligne(x, y, x, y + (y < 0.5 ? 0.3 : -0.3), d.E.Trait, 2);
+    }
+  } else if (a("Image") || a("Cours") || a("Periode") || a("Retard") || a("Eclusion")) {
+    d.Boite(0.1, 0.15, 0.9, 0.85, d.E.Fond);
+    d.Boite(0.1, 0.15, 0.9, 0.35, d.E.Detail);
+    d.Ligne(0.3, 0.5, 0.7, 0.5, d.E.Trait);
+    d.Ligne(0.3, 0.7, 0.6, 0.7, d.E.Trait);
+  } else if (a("Main")) {
+    d.Plume(d.E.Trait);
+    d.P.setBrush(d.E.Fond);
+    d.P.drawRoundedRect(QRect(d.Pt(0.2, 0.35), d.Pt(0.8, 0.9)), 3, 3);
+    for (double x : {0.25, 0.4, 0.55, 0.7}) d.Boite(x, 0.1, x + 0.1, 0.4, d.E.Fond);
+  } else if (a("Clic") || a("Inclure")) {
+    d.Plume(d.E.Trait);
+    d.P.setBrush(d.E.Fond);
+    d.P.drawRoundedRect(QRect(d.Pt(0.25, 0.05), d.Pt(0.75, 0.95)), 4, 4);
+    d.Ligne(0.25, 0.4, 0.75, 0.4, d.E.Trait);
+    const double x0 = a("Droit") ? 0.5 : 0.25;
+    d.Boite(x0, 0.05, x0 + 0.25, 0.4, d.E.Detail);
+  } else {
+    // Empty buttons, "choixFamille", "ModifEnMultiSelection" and the rest: a framed mark.
+    d.Plume(d.E.Trait);
+    d.P.setBrush(d.E.Fond);
+    d.P.drawRoundedRect(QRect(d.Pt(0.1, 0.1), d.Pt(0.9, 0.9)), 2, 2);
+    if (!a("Vide")) d.Boite(0.4, 0.4, 0.6, 0.6, d.E.Detail);
+  }
+}
+
+// A picture: one frame, or a strip of the six frames of a flat button
+// (normal, disabled, pressed, down, hovered, down and hovered).
+QImage Image(const QString& nom, int largeur, int hauteur, bool bande) {
+  const int cadres = bande ? 6 : 1;
+  QImage image(largeur * cadres, hauteur, QImage::Format_RGB32);
+  image.setDotsPerMeterX(3780);
+  image.setDotsPerMeterY(3780);
+  image.fill(Magenta);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing, false);
+  for (int i = 0; i < cadres; ++i) {
+    QRect r(i * largeur, 0, largeur, hauteur);
+    if (bande && i >= 2) {
+      p.setPen(i == 2 || i == 5 ? Sombre : Foncee);
+      p.setBrush(i == 3 ? Moyen1 : i == 4 ? Legere : i == 5 ? Claire : Moyen2);
+      p.drawRect(r.adjusted(0, 0, -1, -1));
+    }
+    if (bande && i == 2) r.translate(1, 1);
+    Dessiner(TPeintre{p, r.adjusted(1, 1, -1, -1), i == 1 ? EncreInactive : EncreNormale, nom});
+  }
+  return image;
+}
+
+struct TImageDecrite {
+  const char* Genre;
+  const char* Nom;
+  int Largeur, Hauteur;
+  bool Bande;
+};
+
+// Every picture the program asks for by name. The title-band buttons and
+// the assistant's strip "MonsieurFiche" (its fourth 18 × 18 picture is the
+// assistant) are six-frame strips of 18 × 18; the list buttons are strips of
+// 15 × 15; the other glyphs 16 × 16.
+const TImageDecrite Images[] = {
+    // Glyphs of the skin data, window kinds 0 and 1 (resource names).
+    {"BMP", "+AjoutItem", 15, 15, true}, {"BMP", "+RetraitItem", 15, 15, true}, {"BMP", "BtnVide", 15, 15, true},
+    {"BMP", "BtnListeVide", 15, 15, true}, {"BMP", "Btn3Points", 15, 15, true},
+    {"BMP", "Btn3PointsPetit", 11, 11, true}, {"BMP", "ModifEnMultiSelection", 16, 16, false},
+    {"BMP", "TriCurseur", 16, 16, false}, {"BMP", "FlecheVersLeHautPourListe", 15, 15, true},
+    {"BMP", "FlecheVersLeBasPourListe", 15, 15, true}, {"BMP", "AgrandissementFicheCours", 16, 16, false},
+    {"BMP", "crayon", 16, 16, false}, {"BMP", "DeployerDetailLigne", 16, 16, false},
+    {"BMP", "choixFamille", 16, 16, false}, {"BMP", "IntervertirColonne", 16, 16, false},
+    {"BMP", "IntervertirLigneDerriere", 16, 16, false}, {"BMP", "IntervertirLigneDevant", 16, 16, false},
+    {"BMP", "CumulSombre", 15, 15, true}, {"BMP", "CumulFonce", 15, 15, true}, {"BMP", "CumulMoyen", 15, 15, true},
+    {"BMP", "CumulClair", 15, 15, true}, {"BMP", "CumulLight", 15, 15, true}, {"BMP", "CumulerListe", 15, 15, true},
+    {"BMP", "CumulSombre1Etat", 15, 15, false}, {"BMP", "CumulFonce1Etat", 15, 15, false},
+    {"BMP", "CumulMoyen1Etat", 15, 15, false}, {"BMP", "CumulClair1Etat", 15, 15, false},
+    {"BMP", "BtnPeriodeSkine", 15, 15, true}, {"BMP", "DeployerPourListe", 16, 16, false},
+    {"BMP", "DeployerDetailLigneFerme", 16, 16, false}, {"BMP", "DeployerDetailLigneOuvert", 16, 16, false},
+    {"BMP", "InsererImage", 16, 16, false}, {"BMP", "CorrecteurOrthographe", 16, 16, false},
+    {"BMP", "AfficherCoursPromo+TD", 16, 16, false}, {"BMP", "AfficherCoursTD+Promo", 16, 16, false},
+    {"BMP", "AfficherCoursTD+TD", 16, 16, false}, {"BMP", "AfficherCoursGroupe+Promo+TD", 16, 16, false},
+    {"BMP", "BtnCoursNonPlaces", 15, 15, true}, {"BMP", "Corbeille", 16, 16, false},
+    {"BMP", "Duplication", 16, 16, false}, {"BMP", "AfficherCours+DemandeReservation", 16, 16, false},
+    {"BMP", "OeilPourScrollInactif", 16, 16, false}, {"BMP", "PortraitSilhouette", 16, 16, false},
+    {"BMP", "MasquerCoursAnnules", 16, 16, false}, {"BMP", "PassageAuPrecedent", 16, 16, false},
+    {"BMP", "PassageAuSuivant", 16, 16, false}, {"BMP", "TriPourParametres", 16, 16, false},
+    {"BMP", "TexteCentre", 16, 16, false}, {"BMP", "TexteFerGauche", 16, 16, false},
+    {"BMP", "TexteFerDroite", 16, 16, false}, {"BMP", "Rotation+90", 16, 16, false},
+    {"BMP", "Rotation-90", 16, 16, false},
+    // Common glyphs: the title-band buttons and the assistant.
+    {"BMP", "CroixPourFermetureFenetre", 18, 18, true}, {"BMP", "MonsieurFiche", 18, 18, true},
+    {"BMP", "OutilsPourBandeauTitre", 18, 18, true}, {"BMP", "PhotoPourBandeauTitre", 18, 18, true},
+    {"BMP", "ContactPourBandeauTitre", 18, 18, true}, {"BMP", "PunaisePourBandeauTitre", 18, 18, true},
+    {"BMP", "AssistantSaisieAppreciation", 18, 18, true}, {"BMP", "PleinEcranPourBandeauTitre", 18, 18, true},
+    // PNG pictures of the cache and the screens.
+    {"PNG", "CarreBlanc16", 16, 16, false}, {"PNG", "RetaillageFenetre", 16, 16, false},
+    {"PNG", "CocheVerte", 16, 16, false}, {"PNG", "CocheVerteAvecCadre", 16, 16, false},
+    {"PNG", "CocheVideAvecCadre", 16, 16, false}, {"PNG", "CocheGriseAvecCadre", 16, 16, false},
+};
+
+// A 32 × 32 cursor: an arrow whose tip is the hot spot, with the cursor's
+// own mark beside it; the double-headed and the hand cursors point at their centre.
+QImage Curseur(const QString& nom, QPoint& pointChaud) {
+  QImage image(32, 32, QImage::Format_RGB32);
+  image.fill(Magenta);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing, false);
+  const bool centre = nom.contains(QLatin1String("Poignee")) || nom.contains(QLatin1String("Main"));
+  if (centre) {
+    pointChaud = QPoint(15, 15);
+    Dessiner(TPeintre{p, QRect(4, 4, 24, 24), EncreNormale, nom});
+  } else {
+    pointChaud = QPoint(0, 0);
+    p.setPen(Sombre);
+    p.setBrush(Blanc);
+    p.drawPolygon(QPolygon({QPoint(0, 0), QPoint(0, 15), QPoint(4, 11), QPoint(7, 17), QPoint(9, 16), QPoint(6, 10),
+                            QPoint(11, 10)}));
+    Dessiner(TPeintre{p, QRect(13, 13, 18, 18), EncreNormale, nom});
+  }
+  return image;
+}
+
+bool Ecrire(const QImage& image, const QString& chemin) {
+  if (!image.save(chemin, "PNG")) {
+    std::fprintf(stderr, "GenererImages: cannot write %s\n", qPrintable(chemin));
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication application(argc, argv);
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: GenererImages <output folder>\n");
+    return 2;
+  }
+  const QDir sortie(QString::fromLocal8Bit(argv[1]));
+  for (const char* genre : {"BMP", "PNG", "CUR"})
+    if (!sortie.mkpath(QLatin1String(genre))) return 1;
+  QStringList entrees;
+  auto inscrire = [&](const QString& alias) {
+    entrees << QStringLiteral("  <file alias=\"%1\">%1.png</file>").arg(alias);
+  };
+  for (const TImageDecrite& d : Images) {
+    const QString alias = QLatin1String(d.Genre) + QLatin1Char('/') + QLatin1String(d.Nom);
+    if (!Ecrire(Image(QLatin1String(d.Nom), d.Largeur, d.Hauteur, d.Bande), sortie.filePath(alias + ".png"))) return 1;
+    inscrire(alias);
+  }
+  for (int numero = PremierCurseurNomme; numero <= DernierCurseurNomme; ++numero) {
+    const QString nom = QLatin1String(NomsCurseurs[numero]);
+    QPoint pointChaud;
+    QImage image = Curseur(nom, pointChaud);
+    image.setText(QLatin1String(CleTextePointChaud), QStringLiteral("%1,%2").arg(pointChaud.x()).arg(pointChaud.y()));
+    const QString alias = QStringLiteral("CUR/") + nom;
+    if (!Ecrire(image, sortie.filePath(alias + ".png"))) return 1;
+    inscrire(alias);
+  }
+  QFile qrc(sortie.filePath(QStringLiteral("images.qrc")));
+  if (!qrc.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 1;
+  QTextStream flux(&qrc);
+  flux << "<!DOCTYPE RCC><RCC version=\"1.0\">\n<qresource prefix=\"/\">\n" << entrees.join('\n')
+       << "\n</qresource>\n</RCC>\n";
+  return 0;
+}
