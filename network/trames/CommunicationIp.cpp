@@ -135,7 +135,11 @@ bool TCommunicationIp::EnvoyerHost(const TypeInfosEchange& canal) {
 
 QByteArray TCommunicationIp::PreparerEmission(const QByteArray& trameClaire, const TypeInfosFlux& fluxEmission) const {
   if (fluxEmission.Mode != TypeModeFlux::Chiffre) return trameClaire;
-  TChiffreurClientServeur chiffreur(fluxEmission.Cle.Texte());
+  const QString cle = fluxEmission.Cle.Texte();
+  if (!FChiffreurEmission || cle != FCleEmission) {
+    FChiffreurEmission = std::make_unique<TChiffreurClientServeur>(cle);
+    FCleEmission = cle;
+  }
   const int64_t taille = TChiffreurClientServeur::TailleApresChiffrement(trameClaire.size());
   if (taille > Trames::TailleMaxDonnees) throw EExceptionChiffrement::Incoherence();
   QByteArray trame(qsizetype(Trames::TailleEnteteExterne + taille), Qt::Uninitialized);
@@ -143,7 +147,7 @@ QByteArray TCommunicationIp::PreparerEmission(const QByteArray& trameClaire, con
   b[0] = Trames::Version;
   b[1] = Trames::FormatChiffre;
   CodageOctets::EcrireLE(b + 2, int32_t(taille));
-  chiffreur.Chiffrer(trameClaire.constData(), trameClaire.size(), b + Trames::TailleEnteteExterne, taille);
+  FChiffreurEmission->Chiffrer(trameClaire.constData(), trameClaire.size(), b + Trames::TailleEnteteExterne, taille);
   return trame;
 }
 

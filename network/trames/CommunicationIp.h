@@ -36,6 +36,7 @@
 #include "network/trames/InfosFluxDonnees.h"
 
 class TBufferDynamique;
+class TChiffreurClientServeur;
 class TClassBlackListageClientServeur;
 class TCompresseurZlib;
 
@@ -139,6 +140,9 @@ class TCommunicationIp {
   bool FActif = false;
   std::unique_ptr<TXiOrdreReseau> FOrdres;
   std::unique_ptr<TCompresseurZlib> FCompresseur;
+  // The last emission key, kept so that a run of frames to one connection derives it once.
+  mutable QString FCleEmission;
+  mutable std::unique_ptr<TChiffreurClientServeur> FChiffreurEmission;
 };
 
 // The dotted form of a socket address.
