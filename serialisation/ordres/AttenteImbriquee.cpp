@@ -1,5 +1,6 @@
 #include "serialisation/ordres/AttenteImbriquee.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -28,6 +29,8 @@ TAttenteImbriquee::TFin TAttenteImbriquee::Attendre(int64_t delaiMaxMs, std::fun
   controle.setInterval(IntervalleControleMs);
   QObject::connect(&controle, &QTimer::timeout, &boucle, controler);
   controle.start();
+  if (auto* application = QCoreApplication::instance())
+    QObject::connect(application, &QCoreApplication::aboutToQuit, &boucle, [this] { Finir(TFin::Quitter); });
   FBoucle = &boucle;
   controler();
   if (FFin == TFin::EnCours) boucle.exec();

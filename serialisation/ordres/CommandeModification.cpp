@@ -33,6 +33,10 @@ class TDelegueAliasCommande : public TImplemente<TObjetInterfacable, IAliasComma
 TCommandeModification::TCommandeModification(TLiberationAuto liberation) : TSerializableDerive(liberation) {}
 
 TCommandeModification::TCommandeModification(INetDonneeCommandes* donnee) : TCommandeModification(TLiberationAuto{}) {
+  Initialiser(donnee);
+}
+
+void TCommandeModification::Initialiser(INetDonneeCommandes* donnee) {
   if (IPtr<IGestionnaireInterlocuteurs> gestionnaire = GetGestionnaireInterlocuteurs())
     SetInterlocuteur(gestionnaire->GetInterlocuteur(1).get());
   FDonnee = donnee;

@@ -82,6 +82,9 @@ class TCommandeModification
 
  protected:
   void Traiter(IPtr<IResultat>& resultat) override;
+  // The constructor with a datum, for every command class: the interlocutor
+  // registered under the identifier 1, then the datum.
+  void Initialiser(INetDonneeCommandes* donnee);
 
  private:
   void LireDonnee(IFormatter* formatter);

@@ -23,6 +23,7 @@
 #include <QSet>
 #include <QString>
 
+#include "foundation/noyau/ObjetPossede.h"
 #include "serialisation/Resultat.h"
 #include "serialisation/ordres/Interlocuteur.h"
 #include "serialisation/parametres/Serializable.h"
@@ -188,3 +189,12 @@ class TFiltreOrdresLus {
   QSet<QString> FAutorises;
   TFiltreOrdresLus* FPrecedent;
 };
+
+// An order of class T made by its virtual constructor, then given its
+// interlocutor (the constructor with an interlocutor, for every order class).
+template <class T>
+TObjetPossede<T> CreerOrdre(IInterlocuteur* interlocuteur) {
+  TObjetPossede<T> ordre(Creer<T>(TLiberationAuto{}));
+  ordre->SetInterlocuteur(interlocuteur);
+  return ordre;
+}

@@ -223,7 +223,11 @@ class TParametreDe : public TSerialisableDerive<Derived, TCustomParametre> {
     TCustomParametre::Assigner(source);
     auto* meme = dynamic_cast<TParametreDe*>(source);
     if (!meme) throw EInvalidCast(TexteTranstypageIncorrect());
-    if (meme != this) SetValeur(meme->FValeur);
+    if (meme == this) return;
+    SetValeur(meme->FValeur);
+    // An object is shared, not copied: only the source frees it.
+    if constexpr (M::PossedeValeurLue)
+      if (meme->LibererEffectif()) this->SetLibererValeur(false);
   }
   IPtr<IMetaInfo> MetaInfoValeur() const override { return M::DeclarerMetaInfo(); }
   static IPtr<IMetaInfo> DeclarerMetaInfoValeur() { return M::DeclarerMetaInfo(); }

@@ -178,6 +178,18 @@ TEST_F(Parametres, UnParametreObjetLibereSelonLibererValeur) {
   dynamic_cast<TObjetEssai*>(vivant)->Liberer();
 }
 
+TEST_F(Parametres, AssignerUnObjetLePartageSansLeLibererDeuxFois) {
+  IPtr<ICustomParametre> source = NouveauParametre<TParametreObject>(QStringLiteral("O"), Creer<TObjetEssai>(4, QString())->AsInterface());
+  source->GetObjet()->SetLibererValeur(true);
+  {
+    IPtr<ICustomParametre> copie = NouveauParametre<TParametreObject>(QStringLiteral("C"), nullptr);
+    copie->GetObjet()->Assigner(source->GetObjet());
+    EXPECT_EQ(ParametreDe<TParametreObject>(copie.get()).GetValeur(), ParametreDe<TParametreObject>(source.get()).GetValeur());
+    EXPECT_FALSE(copie->GetObjet()->GetLibererValeur());
+  }
+  EXPECT_EQ(dynamic_cast<TObjetEssai*>(ParametreDe<TParametreObject>(source.get()).GetValeur())->Numero, 4);
+}
+
 struct TCasComparaison {
   const char* Cas;
   std::function<int()> Calcul;
