@@ -1,0 +1,5 @@
+#include "network/interlocuteurs/Serveur.h"
+
+#include "foundation/noyau/DictionnaireExtensions.h"
+
+IPtr<IServeur> GetServeur() { return GetService<IServeur>(); }

@@ -1,0 +1,149 @@
+#pragma once
+// TCommunicationIp: the base of the TCP and UDP transports. It knows no
+// socket: it owns the order table, turns an order (code, channel, payload)
+// into a frame and back, checks and dispatches every received frame, and
+// carries the activation protocol and the events of the owning component.
+//
+// Sending: the inner frame is compressed once (one deflate stream kept by
+// the transport and reset for each frame: the bytes of compress2 at the
+// default level) and the clear frame handed to EmettreTrame, which the
+// descendant delivers to each connection the channel selects, through
+// PreparerEmission for that connection's emission mode. Nothing waits:
+// EnvoyerDeconnexion queues its frame like any other; a transport closes a
+// connection once its queue has left.
+//
+// Receiving: TraiterReception reads every complete frame of a connection's
+// buffer while the transport is active. A bad frame is reported through
+// SignalerEchangeErrone (the blacklist event "EchangeDonnées", then
+// SurEchangeErrone) and never raises. Inflation is bounded by
+// TailleMaxDecompressee(). The blacklist, when attached, must outlive the
+// transport. Main thread only.
+
+#include <netinet/in.h>
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "network/adresses/Protocole.h"
+#include "network/ordres/TableOrdres.h"
+#include "network/trames/ChargesOrdres.h"
+#include "network/trames/DecodeurTrames.h"
+#include "network/trames/EnvoiHost.h"
+#include "network/trames/InfosFluxDonnees.h"
+
+class TBufferDynamique;
+class TChiffreurClientServeur;
+class TClassBlackListageClientServeur;
+class TCompresseurZlib;
+
+inline constexpr const char* EvenementEchangeDonnees = "EchangeDonnées";
+
+class TCommunicationIp {
+ public:
+  TCommunicationIp();
+  virtual ~TCommunicationIp();
+  TCommunicationIp(const TCommunicationIp&) = delete;
+  TCommunicationIp& operator=(const TCommunicationIp&) = delete;
+
+  // --- Events (each may be empty)
+  std::function<void(const sockaddr_in& adresse, const QString& identifiantMachine, const QString& raison)> SurEchangeErrone;
+  std::function<bool(TCommunicationIp* emetteur)> SurDemandeActivation;
+  std::function<bool(TCommunicationIp* emetteur)> SurDemandeDesactivation;
+  std::function<void(TCommunicationIp* emetteur)> SurActivation;
+  std::function<void(TCommunicationIp* emetteur)> SurDesactivation;
+  std::function<bool(const sockaddr_in& adresse)> DemandeCreationInfosDistant;
+  std::function<void(int32_t identConnexion, int32_t identConnexionServeur)> SurSuppressionClient;
+  std::function<void(TCommunicationIp* emetteur, int32_t identConnexion, TypeEnvoiHostServeur& host)> SurRemplirHostServeur;
+  std::function<void(TCommunicationIp* emetteur, int32_t identConnexion, const TypeEnvoiHostClient& host)>
+      SurReceptionHostClient;
+
+  // --- State
+  bool Actif() const { return FActif; }
+  QString AdresseLocale = QStringLiteral("0.0.0.0");
+  QString AdresseServeur = QStringLiteral("127.0.0.1");
+  QString Port = QStringLiteral("0");
+  QString PortDistant = QStringLiteral("0");
+  TypeGenreProcess GenreProcess = TypeGenreProcess::GP_Client;
+  TypeProduitBrenmoor GenreProduit = TypeProduitBrenmoor::PBR_NONASSIGNE;
+  QString CodeProduit;  // at most 10 single-byte characters
+  QStringList ProduitsAcceptes;
+  TClassBlackListageClientServeur* BlackListage = nullptr;  // not owned
+
+  // --- Activation
+  bool Activer(bool force);
+  bool Desactiver(TypeModeDeconnexionApplicatif cause, bool force);
+
+  // --- Order table
+  bool DeclarerOrdre(uint32_t code, const QString& nom, uint32_t tailleMin, uint32_t tailleMax,
+                     TypeTraitementOrdre traitement);
+  bool ChercherOrdre(uint32_t code, TypeOrdreReseau& ordre) const { return FOrdres->ChercherOrdre(code, ordre); }
+  QString GetNomOrdre(uint32_t code) const { return FOrdres->GetNomOrdre(code); }
+  const TXiOrdreReseau& Ordres() const { return *FOrdres; }
+
+  // --- Sending
+  // Version 0 means 1. False when the frame could not be built (nothing sent).
+  bool EnvoyerOrdre(const TypeInfosEchange& canal, uint32_t code, uint8_t version = 0, const QByteArray& parametre = {});
+  bool EnvoyerOrdreReseau(const TypeInfosEchange& canal, const TypeChaineCourte128& nomClasse, const QByteArray& ordre,
+                          uint32_t identInterlocuteur, uint32_t drapeauxEnvoi);
+  bool RepondreOrdreReseau(const TypeInfosEchange& canal, const TypeChaineCourte128& nomClasse,
+                           const QByteArray& reponse);
+  bool EnvoyerDeconnexion(const TypeInfosEchange& canal, TypeModeDeconnexionApplicatif cause, TDateTime dateHeure);
+  bool DemanderHost(const TypeInfosEchange& canal);
+  bool EnvoyerHost(const TypeInfosEchange& canal);
+
+  bool EstProduitAccepte(const QString& produit) const;
+  bool ConvertirHostClient(const void* recu, uint32_t taille, TypeEnvoiHostClient& host) const;
+
+  // --- Receiving
+  void TraiterReception(TBufferDynamique& reception, const sockaddr_in& adresse, const TypeInfosFlux& fluxReception,
+                        const QString& identifiantMachine);
+  // The clear frame as it goes to one connection (unchanged in clear mode).
+  QByteArray PreparerEmission(const QByteArray& trameClaire, const TypeInfosFlux& fluxEmission) const;
+
+  bool AutoriserAdresse(const sockaddr_in& adresse) const;
+  void SignalerSuppressionClient(int32_t identConnexion, int32_t identConnexionServeur);
+  void SignalerReceptionHost(int32_t identConnexion, const TypeEnvoiHostClient& host);
+  QString GetNomProtocole() const;
+
+  // The largest inflated inner frame accepted: the header and the largest declared payload.
+  virtual int64_t TailleMaxDecompressee() const;
+
+ protected:
+  virtual QString GetPortService() = 0;
+  virtual std::optional<TypeDefinitionProtocole> Protocole() const { return std::nullopt; }
+  virtual void SignalerEchangeErrone(const sockaddr_in& adresse, const QString& identifiantMachine,
+                                     const QString& raison);
+  virtual void AvantTraiterOrdre(const sockaddr_in&, const TypeInfosEchange&, uint32_t) {}
+  // Delivers the clear frame to the connections the channel selects.
+  virtual void EmettreTrame(const TypeInfosEchange&, const QByteArray&) {}
+  virtual bool TraiterEnvoiHost(const sockaddr_in&, const TypeInfosEchange&, uint32_t, const void*, uint32_t) {
+    return true;
+  }
+  virtual bool TraiterDeconnexion(const sockaddr_in&, const TypeInfosEchange&, uint32_t, const void*, uint32_t) {
+    return false;
+  }
+  virtual bool TraiterDemandeHost(const sockaddr_in&, const TypeInfosEchange&, uint32_t, const void*, uint32_t) {
+    return true;
+  }
+  virtual bool ActiverCommunication();
+  virtual bool DesactiverCommunication(TypeModeDeconnexionApplicatif cause);
+  virtual TypeInfosEchange GetCanalTous() const { return {0, TypeGenreEchange::GE_TousConnectes}; }
+
+  // Dispatches one order; true unless its handler answered false.
+  bool TraiterOrdreReseau(const sockaddr_in& adresse, const QString& identifiantMachine, const TypeTrameInterne& trame);
+
+ private:
+  bool FActif = false;
+  std::unique_ptr<TXiOrdreReseau> FOrdres;
+  std::unique_ptr<TCompresseurZlib> FCompresseur;
+  // The last emission key, kept so that a run of frames to one connection derives it once.
+  mutable QString FCleEmission;
+  mutable std::unique_ptr<TChiffreurClientServeur> FChiffreurEmission;
+};
+
+// The dotted form of a socket address.
+QString AdresseEnTexte(const sockaddr_in& adresse);

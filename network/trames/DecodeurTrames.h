@@ -1,0 +1,32 @@
+#pragma once
+// Reading one frame from the front of a connection's reception buffer.
+// Nothing of a frame is used before its header, its size, its decryption
+// and its inner header are checked; inflation never goes past
+// `tailleMaxDecompressee`.
+//
+//   Incomplet: the frame is not all there; the buffer is as it was.
+//   Trame:     one inner frame, consumed.
+//   Rejetee:   one frame consumed and dropped; `Raison` (when not empty) is to be reported.
+//   Erreur:    the buffer was emptied; `Raison` is to be reported.
+// Only an out-of-memory error passes (after the buffer is emptied).
+
+#include <QString>
+#include <cstdint>
+
+#include "network/trames/InfosFluxDonnees.h"
+#include "network/trames/Trames.h"
+
+class TBufferDynamique;
+
+enum class TypeResultatDecodage : uint8_t { Incomplet, Trame, Rejetee, Erreur };
+
+struct TypeDecodageTrame {
+  TypeResultatDecodage Resultat = TypeResultatDecodage::Incomplet;
+  TypeTrameInterne Trame;
+  QString Raison;
+};
+
+TypeDecodageTrame DecoderTrame(TBufferDynamique& buffer, const TypeInfosFlux& reception, int64_t tailleMaxDecompressee);
+
+// The clear frame's data (after its header) inflated and read.
+TypeTrameInterne DecoderTrameClaire(const QByteArray& donneesCompressees, int64_t tailleMaxDecompressee);
