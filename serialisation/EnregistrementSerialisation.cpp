@@ -3,6 +3,7 @@
 #include "serialisation/ExceptionSerialisable.h"
 #include "serialisation/FormatsSerialisation.h"
 #include "serialisation/Resultat.h"
+#include "serialisation/parametres/EnregistrementParametres.h"
 
 void EnregistrerClassesSerialisation() {
   TVerrouMetaInfo verrou;
@@ -13,4 +14,5 @@ void EnregistrerClassesSerialisation() {
   TErreur::DeclarerMetaInfoClasse();
   TErreurAnnulation::DeclarerMetaInfoClasse();
   TResultat::DeclarerMetaInfoClasse();
+  EnregistrerClassesParametres();
 }

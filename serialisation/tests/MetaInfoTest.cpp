@@ -40,10 +40,10 @@ TEST(MetaInfo, UnNomPorteParDeuxEntreesNeTrouveRien) {
 
 TEST(MetaInfo, UnTypeRedeclareAvecLeMemeGuidGardeSaPremiereEntree) {
   const TGUID guid = "{0B5E33E3-7C48-4C52-8E4B-3D5F4B7C1A04}"_guid;
-  IPtr<IMetaInfo> premier = TSingletonMetaInfo::GetMetaInfo(guid, QStringLiteral("Cardinal"), {QStringLiteral("LongWord")});
+  IPtr<IMetaInfo> premier = TSingletonMetaInfo::GetMetaInfo(guid, QStringLiteral("CardinalEssai"), {QStringLiteral("LongWordEssai")});
   IPtr<IMetaInfo> second = TSingletonMetaInfo::GetMetaInfo(guid, QStringLiteral("AutreNom"));
   EXPECT_EQ(premier, second);
-  EXPECT_EQ(TSingletonMetaInfo::GetMetaInfoParNom(QStringLiteral("LONGWORD")), premier);
+  EXPECT_EQ(TSingletonMetaInfo::GetMetaInfoParNom(QStringLiteral("LONGWORDESSAI")), premier);
   EXPECT_FALSE(TSingletonMetaInfo::GetMetaInfoParNom(QStringLiteral("AutreNom")));
   EXPECT_EQ(TSingletonMetaInfo::GetGuidMetaInfo(premier.get()), guid);
 }

@@ -1,0 +1,7 @@
+#include "serialisation/ExceptionsNet.h"
+
+void DeclarerExceptionsNet() {
+  TVerrouMetaInfo verrou;
+  EExceptionNet::DeclarerMetaInfoClasse();
+  EExceptionLectureFichier::DeclarerMetaInfoClasse();
+}

@@ -1,0 +1,138 @@
+#pragma once
+// The methods classes of the twelve parameter kinds: for one value type, its
+// entry in the meta-information registry, its empty value (Vider), its null
+// test, its order, its trace and its serialised form. Class operations only.
+//
+// | kind      | value          | registered name (others)             | written with           |
+// |-----------|----------------|--------------------------------------|------------------------|
+// | Booleen   | bool           | BOOLEAN                              | EcrireBool             |
+// | Cardinal  | uint32_t       | CARDINAL (LONGWORD, LONGCARD, UINT32)| EcrireCardinal         |
+// | DateTime  | TDateTime      | TDateTime                            | EcrireTDateTime        |
+// | Int64     | int64_t        | INT64                                | EcrireInt64            |
+// | Domaine   | TypeDomaine    | TypeDomaine                          | EcrireInt64 (8 bytes)  |
+// | Integer   | int32_t        | INTEGER (LONGINT)                    | EcrireInteger          |
+// | Real      | double         | REAL (DOUBLE)                        | EcrireDouble           |
+// | String    | QString        | STRING                               | EcrireString           |
+// | Duree     | TypeDuree      | TypeDuree                            | EcrireDouble           |
+// | Interface | IPtr<IInterface>| IINTERFACE                          | EcrireObjet            |
+// | Object    | IInterface*    | the class entry of TObject           | EcrireObjetClasse      |
+// | Single    | float          | SINGLE                               | EcrireDouble (widened) |
+//
+// Orders: floating values are equal within max(min(|a|,|b|) x t, t), t = 1E-12
+// (1E-4 for Single); a NaN equals a NaN and orders after every number (the
+// same for dates and durations). Mode 1 reverses every order but the
+// duration's. Addresses trace as "$" and 16 upper-case hexadecimal digits.
+// Reading a value that the stream does not hold raises the read error.
+
+#include <QString>
+#include <cstdint>
+
+#include "foundation/dates/DateTime.h"
+#include "foundation/journal/Traceur.h"
+#include "serialisation/Domaine.h"
+#include "serialisation/Duree.h"
+#include "serialisation/parametres/Parametre.h"
+
+// Floating order with tolerance; NaN equals NaN and comes after every number.
+TypeResultatComparaison ComparerFlottantsParametre(double a, double b, double tolerance);
+// True when the value type's registered name is one of the credential types.
+bool EstTypeDeSecret(const QString& nomType);
+// "$" followed by the address in 16 upper-case hexadecimal digits.
+QString TexteAdresse(const void* adresse);
+// Frees an object held by an object parameter (counted or not).
+void LibererObjetParametre(IInterface* objet);
+// The "Donnee" paragraph of a value: its trace name and its "Valeur" text.
+QString TracerDonnee(TCustomTraceur* traceur, const char* nomTrace, const QString& valeur);
+
+// The defaults of TMethodes<T>: the empty value is T(), no value is null.
+template <class T>
+struct TMethodes {
+  using TypeValeur = T;
+  static constexpr bool PossedeValeurLue = false;
+  static void Vider(T& valeur, bool) { valeur = T(); }
+  static bool EstValeurNulle(const T&) { return false; }
+};
+
+#define KV_METHODES_PARAMETRE(T)                                                                                     \
+  static IPtr<IMetaInfo> DeclarerMetaInfo();                                                                         \
+  static TypeResultatComparaison Comparer(T const& a, T const& b, int32_t mode, IInterface* param);                  \
+  static QString Tracer(T const& valeur, bool complet, TCustomTraceur* traceur);                                     \
+  static void Serialiser(T const& valeur, IFormatter* formatter, TypeClasseFormatSerialisation format);              \
+  static T Deserialiser(IFormatter* formatter, TypeClasseFormatSerialisation format, const TContrainteValeur& contrainte)
+
+struct TMethodesBooleen : TMethodes<bool> {
+  static constexpr const char* NomTrace = "BOOLEAN";
+  KV_METHODES_PARAMETRE(bool);
+};
+
+struct TMethodesCardinal : TMethodes<uint32_t> {
+  static constexpr const char* NomTrace = "CARDINAL";
+  KV_METHODES_PARAMETRE(uint32_t);
+};
+
+struct TMethodesDateTime : TMethodes<TDateTime> {
+  static constexpr const char* NomTrace = "TDateTime";
+  static bool EstValeurNulle(const TDateTime& v);
+  KV_METHODES_PARAMETRE(TDateTime);
+};
+
+struct TMethodesInt64 : TMethodes<int64_t> {
+  static constexpr const char* NomTrace = "INT64";
+  KV_METHODES_PARAMETRE(int64_t);
+};
+
+struct TMethodesParametreDomaine : TMethodes<TypeDomaine> {
+  static constexpr const char* NomTrace = "TypeDomaine";
+  // No week 1 to 52.
+  static bool EstValeurNulle(const TypeDomaine& v);
+  KV_METHODES_PARAMETRE(TypeDomaine);
+};
+
+struct TMethodesInteger : TMethodes<int32_t> {
+  static constexpr const char* NomTrace = "INTEGER";
+  KV_METHODES_PARAMETRE(int32_t);
+};
+
+struct TMethodesReal : TMethodes<double> {
+  static constexpr const char* NomTrace = "REAL";
+  static bool EstValeurNulle(const double& v);
+  KV_METHODES_PARAMETRE(double);
+};
+
+struct TMethodesString : TMethodes<QString> {
+  static constexpr const char* NomTrace = "STRING";
+  static bool EstValeurNulle(const QString& v) { return v.isEmpty(); }
+  KV_METHODES_PARAMETRE(QString);
+};
+
+struct TMethodesDuree : TMethodes<TypeDuree> {
+  static constexpr const char* NomTrace = "TypeDuree";
+  static bool EstValeurNulle(const TypeDuree& v) { return v.EstNAN(); }
+  KV_METHODES_PARAMETRE(TypeDuree);
+};
+
+// Reads objects counted by reference only (an uncounted one would never be
+// freed through the interface), of the constraint's class and interface.
+struct TMethodesInterface : TMethodes<IPtr<IInterface>> {
+  static constexpr const char* NomTrace = "IINTERFACE";
+  static bool EstValeurNulle(const IPtr<IInterface>& v) { return !v; }
+  KV_METHODES_PARAMETRE(IPtr<IInterface>);
+};
+
+// Values are uncounted objects (their owner frees them); one read from a
+// stream belongs to the parameter that read it.
+struct TMethodesObject : TMethodes<IInterface*> {
+  static constexpr const char* NomTrace = "TOBJECT";
+  static constexpr bool PossedeValeurLue = true;
+  static void Vider(IInterface*& valeur, bool liberer);
+  static bool EstValeurNulle(IInterface* const& v) { return v == nullptr; }
+  KV_METHODES_PARAMETRE(IInterface*);
+};
+
+struct TMethodesSingle : TMethodes<float> {
+  static constexpr const char* NomTrace = "SINGLE";
+  static bool EstValeurNulle(const float& v);
+  KV_METHODES_PARAMETRE(float);
+};
+
+#undef KV_METHODES_PARAMETRE
