@@ -9,6 +9,7 @@
 #include <libxml/xmlschemas.h>
 #include <libxml/xmlsave.h>
 #include <libxml/xpath.h>
+#include <libxml/xpathInternals.h>
 
 #include <QFile>
 #include <QRegularExpression>
@@ -433,12 +434,16 @@ QList<TNoeudXML> TNoeudXML::Attributs() const {
   return r;
 }
 
-QList<TNoeudXML> TNoeudXML::SelectionnerNoeuds(const QString& chemin) const {
+QList<TNoeudXML> TNoeudXML::SelectionnerNoeuds(const QString& chemin) const { return SelectionnerNoeuds(chemin, {}); }
+
+QList<TNoeudXML> TNoeudXML::SelectionnerNoeuds(const QString& chemin,
+                                               const QList<QPair<QString, QString>>& espaces) const {
   QList<TNoeudXML> r;
   if (!FNoeud) return r;
   InitialiserLibXml();
   xmlXPathContextPtr ctxt = xmlXPathNewContext(FDoc->Doc);
   ctxt->node = FNoeud;
+  for (const auto& [prefixe, uri] : espaces) xmlXPathRegisterNs(ctxt, X(prefixe.toUtf8()), X(uri.toUtf8()));
   xmlXPathObjectPtr resultat = xmlXPathEvalExpression(X(chemin.toUtf8()), ctxt);
   xmlXPathFreeContext(ctxt);
   if (!resultat) throw EExceptionXML(Format(ChargerChaine(DocumentXML_RS_XPath), {chemin}));
@@ -454,6 +459,11 @@ QList<TNoeudXML> TNoeudXML::SelectionnerNoeuds(const QString& chemin) const {
 
 TNoeudXML TNoeudXML::SelectionnerNoeud(const QString& chemin) const {
   const QList<TNoeudXML> r = SelectionnerNoeuds(chemin);
+  return r.isEmpty() ? TNoeudXML() : r.first();
+}
+
+TNoeudXML TNoeudXML::SelectionnerNoeud(const QString& chemin, const QList<QPair<QString, QString>>& espaces) const {
+  const QList<TNoeudXML> r = SelectionnerNoeuds(chemin, espaces);
   return r.isEmpty() ? TNoeudXML() : r.first();
 }
 

@@ -22,6 +22,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -100,7 +101,10 @@ class TNoeudXML {
 
   // XPath from this node. A malformed expression raises EExceptionXML.
   QList<TNoeudXML> SelectionnerNoeuds(const QString& chemin) const;
+  // The same with namespace prefixes declared for the expression (prefix, URI).
+  QList<TNoeudXML> SelectionnerNoeuds(const QString& chemin, const QList<QPair<QString, QString>>& espaces) const;
   TNoeudXML SelectionnerNoeud(const QString& chemin) const;
+  TNoeudXML SelectionnerNoeud(const QString& chemin, const QList<QPair<QString, QString>>& espaces) const;
 
   // The node and what is below it, as XML text.
   QString XML() const;

@@ -44,6 +44,17 @@ TEST(DocumentXML, ReadsNavigatesAndSelects) {
   EXPECT_EQ(port.Document().ElementDocument(), racine);
 }
 
+TEST(DocumentXML, SelectsWithDeclaredNamespacePrefixes) {
+  const TDocumentXML doc = TDocumentXML::DepuisTexte(
+      "<racine><element xmlns=\"urn:a\">valeur</element><element>autre</element></racine>");
+  const TNoeudXML noeud = doc.Noeud().SelectionnerNoeud("//truc:element/text()", {{"truc", "urn:a"}});
+  ASSERT_TRUE(noeud);
+  EXPECT_EQ(noeud.Valeur(), "valeur");
+  EXPECT_EQ(doc.Noeud().SelectionnerNoeuds("//truc:element", {{"truc", "urn:b"}}).size(), 0);
+  EXPECT_EQ(doc.Noeud().SelectionnerNoeuds("//element").size(), 1);  // no namespace
+  EXPECT_THROW(doc.Noeud().SelectionnerNoeuds("//inconnu:element"), EExceptionXML);
+}
+
 TEST(DocumentXML, WritesBackTheBytesItRead) {
   const QByteArray source(Options);
   const TDocumentXML doc = TDocumentXML::DepuisOctets(source);
