@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <unistd.h>
 
-#include "foundation/noyau/Assertion.h"
+#include "foundation/dates/Assertion.h"
 #include "foundation/noyau/ChainesRessource.h"
 #include "serialisation/OptionsLibrairies.h"
 #include "serialisation/application/BoitesSysteme.h"

@@ -5,7 +5,7 @@
 #include <QMessageBox>
 #include <QTimer>
 
-#include "foundation/noyau/Assertion.h"
+#include "foundation/dates/Assertion.h"
 #include "foundation/tests/ImpressionQt.h"
 #include "foundation/tests/OutilsEssais.h"
 #include "serialisation/OptionsLibrairies.h"

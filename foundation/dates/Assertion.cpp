@@ -1,4 +1,4 @@
-#include "foundation/noyau/Assertion.h"
+#include "foundation/dates/Assertion.h"
 
 #include "foundation/dates/Format.h"
 #include "foundation/noyau/ChainesRessource.h"
