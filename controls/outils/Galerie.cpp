@@ -24,6 +24,8 @@
 #include "controls/curseurs/TableCurseurs.h"
 #include "controls/images/BitmapChangeColor.h"
 #include "controls/images/RessourcesImages.h"
+#include "controls/menus/BRPopupMenu.h"
+#include "controls/skin/Skinnable.h"
 #include "controls/skin/BRbsSkinData.h"
 
 namespace {
@@ -127,6 +129,36 @@ QWidget* PageSkin(QWidget* parent, const QString& fichier) {
   return page;
 }
 
+// A window that hands its skin data down.
+class TFenetreSkinnee : public QWidget, public TImplementeSkinnable<TBRCustomSkinnable> {
+ public:
+  TFenetreSkinnee() : TImplementeSkinnable(this) {}
+};
+
+// A menu with a title, a check, shortcuts, a picture, a disabled item and separators.
+void RemplirMenu(TBRPopupMenu& menu) {
+  menu.AjouterElement(QStringLiteral("Fichier"));
+  menu.AjouterElement(QStringLiteral("&Ouvrir"), [](TBRMenuItem*) {})->SetShortCut(QKeySequence(QStringLiteral("Ctrl+O")));
+  auto* enregistrer = menu.AjouterElement(QStringLiteral("&Enregistrer"), [](TBRMenuItem*) {});
+  enregistrer->SetShortCut(QKeySequence(QStringLiteral("Ctrl+S")));
+  enregistrer->SetDefault(true);
+  auto* coche = menu.AjouterElement(QStringLiteral("Afficher la grille"), [](TBRMenuItem*) {});
+  coche->setCheckable(true);
+  coche->setChecked(true);
+  auto* image = menu.AjouterElement(QStringLiteral("Modifier"), [](TBRMenuItem*) {});
+  image->SetBitmap(ChargerGraphiqueRessource(TClasseGraphique::Bitmap, QStringLiteral("crayon")).PixmapTransparente());
+  menu.AjouterElement(QStringLiteral("-"));
+  menu.AjouterElement(QStringLiteral("Imprimer"), [](TBRMenuItem*) {})->setEnabled(false);
+  menu.AjouterElement(QStringLiteral("Fermer"), [](TBRMenuItem*) {});
+}
+
+// Room for the pop-up menus, which the capture shows over the window.
+QWidget* PageMenus(QWidget* parent) {
+  auto* page = new QWidget(parent);
+  page->setMinimumSize(560, 240);
+  return page;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -148,11 +180,45 @@ int main(int argc, char** argv) {
   colonne->addWidget(PageCurseurs(&fenetre));
   colonne->addWidget(new QLabel(QStringLiteral("<b>Skin par défaut</b> (KVSkin2012.skn)"), &fenetre));
   colonne->addWidget(PageSkin(&fenetre, QCoreApplication::applicationDirPath() + QStringLiteral("/KVSkin2012.skn")));
+  colonne->addWidget(new QLabel(QStringLiteral("<b>Menus</b> (dégradé du skin « Azur », et uni avec sa barre ; sélection)"), &fenetre));
+  QWidget* pageMenus = PageMenus(&fenetre);
+  colonne->addWidget(pageMenus);
   fenetre.move(0, 0);
   fenetre.show();
 
+  // Two windows skinned in a colour set each, and a skinned menu popped from each.
+  TFenetreSkinnee azur;
+  TBRbsSkinData skinAzur;
+  TBRbsSkinData skinBanquise;
+  for (const TJeuxCouleurs& jeu : JeuxCouleursPredefinis()) {
+    if (jeu.Nom == QLatin1String("Azur")) skinAzur.SetSkinJeuxCouleurs(jeu);
+    if (jeu.Nom == QLatin1String("Banquise")) skinBanquise.SetSkinJeuxCouleurs(jeu);
+  }
+  azur.SetBRSkinData(&skinAzur);
+  TBRSkinPopupMenu menuDegrade;
+  TBRPopupMenu menuUni;
+  RemplirMenu(menuDegrade);
+  RemplirMenu(menuUni);
+  menuDegrade.SetPopupComponent(&azur);
+  // The plain one in colours of its own, to show the bar.
+  const TJeuxCouleurs& jeuBanquise = skinBanquise.SkinJeuxCouleurs();
+  menuUni.SetDegrade(false);
+  menuUni.BarColor = jeuBanquise.CouleurClaire;
+  menuUni.Color = jeuBanquise.CouleurLight;
+  menuUni.SelectedColor = jeuBanquise.CouleurFoncee;
+  menuUni.SelectedBorderColor = jeuBanquise.CouleurSombre;
+  menuUni.SeparatorColor = jeuBanquise.CouleurFoncee;
+  QTimer::singleShot(100, &fenetre, [&] {
+    const QPoint origine = pageMenus->mapToGlobal(QPoint(10, 0));
+    menuDegrade.AppliquerCouleursSkin();
+    for (TBRPopupMenu* menu : {static_cast<TBRPopupMenu*>(&menuDegrade), &menuUni}) {
+      menu->popup(menu == &menuDegrade ? origine : origine + QPoint(280, 0));
+      menu->setActiveAction(menu->actions()[menu == &menuDegrade ? 2 : 4]);
+    }
+  });
+
   if (!capture.isEmpty()) {
-    QTimer::singleShot(500, &fenetre, [&] {
+    QTimer::singleShot(800, &fenetre, [&] {
       const QPixmap ecran = fenetre.screen()->grabWindow(0, 0, 0, fenetre.frameGeometry().width(),
                                                            fenetre.frameGeometry().height());
       const bool ecrit = ecran.save(capture, "PNG");
