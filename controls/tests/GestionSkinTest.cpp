@@ -2,6 +2,9 @@
 
 #include <QFile>
 
+#include "controls/cache/GestionCacheImages.h"
+#include "controls/curseurs/CurseursNommes.h"
+#include "controls/gestionskin/DemarrageSkin.h"
 #include "controls/gestionskin/GestionSkin.h"
 #include "controls/images/RessourcesImages.h"
 #include "controls/skin/Skinnable.h"
@@ -233,4 +236,24 @@ TEST_F(GestionSkin, RecolouredPictureFromOliveToTheKindsSet) {
   const TGraphique brute = ChargerGraphiqueRessource(TClasseGraphique::Bitmap, QStringLiteral("MonsieurFiche"));
   EXPECT_NE(image.Image(), brute.Image());
   EXPECT_EQ(CompterPixels(image.Image(), JeuCouleursOlive().CouleurFoncee), 0);
+}
+
+TEST_F(GestionSkin, ControllerStartUpRegistersAndRemovesTheServices) {
+  InstallerSkin();
+  DemarrerSkinControleur();
+  ASSERT_TRUE(GetGestionSkin());
+  ASSERT_TRUE(GetGestionCacheImages());
+  EXPECT_TRUE(PossedeCurseurEcran(1));
+  EXPECT_TRUE(Messages.isEmpty());
+  EXPECT_EQ(GetGestionSkin()->GetSkinData(0)->SkinJeuxCouleurs().Nom, QStringLiteral("Banquise"));
+  EXPECT_EQ(GetGestionSkin()->GetSkinData(1)->SkinJeuxCouleurs().Nom, QStringLiteral("Souris"));
+  QPointer<TBRbsSkinData> skin = GetGestionSkin()->GetSkinData(1);
+  const TGraphique cours = ChargerImageCache(QStringLiteral("CoursCumulable"));
+  EXPECT_FALSE(cours.EstVide());
+  EXPECT_GT(CompterPixels(cours.Image().convertToFormat(QImage::Format_RGB32), clBlack), 0);
+  ArreterSkinControleur();
+  EXPECT_FALSE(GetGestionSkin());
+  EXPECT_FALSE(GetGestionCacheImages());
+  EXPECT_FALSE(PossedeCurseurEcran(1));
+  EXPECT_TRUE(skin.isNull());
 }
