@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <cstdio>
 
+#include "controls/gestionskin/DemarrageSkin.h"
+
 #include "foundation/application/ApplicationBrenmoor.h"
 #include "foundation/noyau/ClassesFinalisables.h"
 #include "foundation/noyau/DictionnaireExtensions.h"
@@ -103,6 +105,7 @@ class TApplicationControleur : public TApplicationDBBrenmoor {
         QStringLiteral("Contrôleur KV"), QStringLiteral("Controleur")));
     AjouterService<IPersistanceParametresApplicatif>(
         Creer<TPersistanceParametresApplicatif>(QString(), Creer<TRecuperateurConfiguration>()));
+    DemarrerSkinControleur();  // picture cache, cursors, skin manager
   }
 
   void Demarrer() override {
@@ -118,6 +121,7 @@ class TApplicationControleur : public TApplicationDBBrenmoor {
     const bool dernier = NiveauInitialisation() == 1;
     if (dernier) TSingletonDictionnaireExtensions::SupprimerExtension(IInformationApplication::IID);
     TApplicationDBBrenmoor::Finaliser();
+    if (dernier) ArreterSkinControleur();  // once the forms are gone
     // The settings file's service goes last, once the windows are freed.
     if (dernier) TSingletonDictionnaireExtensions::SupprimerExtension(IPersistanceParametresApplicatif::IID);
     if (NiveauInitialisation() == 0) RetirerGestionMessageSimple();

@@ -23,7 +23,11 @@
 #include "controls/curseurs/CurseursNommes.h"
 #include "controls/curseurs/TableCurseurs.h"
 #include "controls/images/BitmapChangeColor.h"
+#include "controls/gestionskin/DemarrageSkin.h"
+#include "controls/gestionskin/GestionSkin.h"
 #include "controls/images/RessourcesImages.h"
+#include "controls/menus/BRPopupMenu.h"
+#include "controls/skin/Skinnable.h"
 #include "controls/skin/BRbsSkinData.h"
 
 namespace {
@@ -127,6 +131,61 @@ QWidget* PageSkin(QWidget* parent, const QString& fichier) {
   return page;
 }
 
+// A window that hands its skin data down.
+class TFenetreSkinnee : public QWidget, public TImplementeSkinnable<TBRCustomSkinnable> {
+ public:
+  TFenetreSkinnee() : TImplementeSkinnable(this) {}
+};
+
+// A menu with a title, a check, shortcuts, a picture, a disabled item and separators.
+void RemplirMenu(TBRPopupMenu& menu) {
+  menu.AjouterElement(QStringLiteral("Fichier"));
+  menu.AjouterElement(QStringLiteral("&Ouvrir"), [](TBRMenuItem*) {})->SetShortCut(QKeySequence(QStringLiteral("Ctrl+O")));
+  auto* enregistrer = menu.AjouterElement(QStringLiteral("&Enregistrer"), [](TBRMenuItem*) {});
+  enregistrer->SetShortCut(QKeySequence(QStringLiteral("Ctrl+S")));
+  enregistrer->SetDefault(true);
+  auto* coche = menu.AjouterElement(QStringLiteral("Afficher la grille"), [](TBRMenuItem*) {});
+  coche->setCheckable(true);
+  coche->setChecked(true);
+  auto* image = menu.AjouterElement(QStringLiteral("Modifier"), [](TBRMenuItem*) {});
+  image->SetBitmap(ChargerGraphiqueRessource(TClasseGraphique::Bitmap, QStringLiteral("crayon")).PixmapTransparente());
+  menu.AjouterElement(QStringLiteral("-"));
+  menu.AjouterElement(QStringLiteral("Imprimer"), [](TBRMenuItem*) {})->setEnabled(false);
+  menu.AjouterElement(QStringLiteral("Fermer"), [](TBRMenuItem*) {});
+}
+
+// The skin manager's glyphs of kinds 0 ("Banquise") and 1 ("Souris").
+QWidget* PageGlyphesGenres(QWidget* parent) {
+  auto* page = new QWidget(parent);
+  auto* grille = new QGridLayout(page);
+  grille->setSpacing(2);
+  const IPtr<IGestionSkin> gestion = GetGestionSkin();
+  if (!gestion) return page;
+  for (int genre : {0, 1}) {
+    TJeuxCouleurs jeu;
+    gestion->GetJeuxCouleursFenetre(genre, jeu);
+    grille->addWidget(new QLabel(QStringLiteral("Genre %1 (%2)").arg(genre).arg(jeu.Nom), page), genre * 2, 0);
+    int rang = 0;
+    for (const TGestionSkinKV::TGlyphe& g : TGestionSkinKV::GlyphesGenre(genre)) {
+      TGraphique* glyphe = gestion->GetImageParNom(QString::fromLatin1(g.Nom), genre);
+      if (!glyphe || glyphe->EstVide()) continue;
+      auto* image = new QLabel(page);
+      image->setPixmap(glyphe->PixmapTransparente());
+      image->setToolTip(QString::fromLatin1(g.Nom));
+      grille->addWidget(image, genre * 2 + rang / 21, 1 + rang % 21);
+      ++rang;
+    }
+  }
+  return page;
+}
+
+// Room for the pop-up menus, which the capture shows over the window.
+QWidget* PageMenus(QWidget* parent) {
+  auto* page = new QWidget(parent);
+  page->setMinimumSize(800, 240);
+  return page;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -138,6 +197,7 @@ int main(int argc, char** argv) {
 
   EnregistrerControles();
   ExecuterCrochetInitialisation();
+  DemarrerSkinControleur();
 
   QWidget fenetre;
   fenetre.setWindowTitle(QStringLiteral("Galerie des contrôles"));
@@ -148,20 +208,62 @@ int main(int argc, char** argv) {
   colonne->addWidget(PageCurseurs(&fenetre));
   colonne->addWidget(new QLabel(QStringLiteral("<b>Skin par défaut</b> (KVSkin2012.skn)"), &fenetre));
   colonne->addWidget(PageSkin(&fenetre, QCoreApplication::applicationDirPath() + QStringLiteral("/KVSkin2012.skn")));
+  colonne->addWidget(new QLabel(QStringLiteral("<b>Glyphes du gestionnaire de skin</b>"), &fenetre));
+  colonne->addWidget(PageGlyphesGenres(&fenetre));
+  colonne->addWidget(new QLabel(QStringLiteral("<b>Menus</b> (dégradé du skin « Azur », uni avec sa barre, dégradé du gestionnaire en « Banquise » ; sélection)"), &fenetre));
+  QWidget* pageMenus = PageMenus(&fenetre);
+  colonne->addWidget(pageMenus);
   fenetre.move(0, 0);
   fenetre.show();
 
+  // Two windows skinned in a colour set each, and a skinned menu popped from each.
+  TFenetreSkinnee azur;
+  TBRbsSkinData skinAzur;
+  TBRbsSkinData skinBanquise;
+  for (const TJeuxCouleurs& jeu : JeuxCouleursPredefinis()) {
+    if (jeu.Nom == QLatin1String("Azur")) skinAzur.SetSkinJeuxCouleurs(jeu);
+    if (jeu.Nom == QLatin1String("Banquise")) skinBanquise.SetSkinJeuxCouleurs(jeu);
+  }
+  azur.SetBRSkinData(&skinAzur);
+  TBRSkinPopupMenu menuDegrade;
+  TBRPopupMenu menuGestion;
+  TBRPopupMenu menuUni;
+  RemplirMenu(menuDegrade);
+  RemplirMenu(menuUni);
+  RemplirMenu(menuGestion);
+  if (const IPtr<IGestionSkin> gestion = GetGestionSkin()) gestion->AppliquerCouleursMenuDegrade(&menuGestion, 0);
+  menuDegrade.SetPopupComponent(&azur);
+  // The plain one in colours of its own, to show the bar.
+  const TJeuxCouleurs& jeuBanquise = skinBanquise.SkinJeuxCouleurs();
+  menuUni.SetDegrade(false);
+  menuUni.BarColor = jeuBanquise.CouleurClaire;
+  menuUni.Color = jeuBanquise.CouleurLight;
+  menuUni.SelectedColor = jeuBanquise.CouleurFoncee;
+  menuUni.SelectedBorderColor = jeuBanquise.CouleurSombre;
+  menuUni.SeparatorColor = jeuBanquise.CouleurFoncee;
+  QTimer::singleShot(100, &fenetre, [&] {
+    const QPoint origine = pageMenus->mapToGlobal(QPoint(10, 0));
+    menuDegrade.AppliquerCouleursSkin();
+    int rang = 0;
+    for (TBRPopupMenu* menu : {static_cast<TBRPopupMenu*>(&menuDegrade), &menuUni, &menuGestion}) {
+      menu->popup(origine + QPoint(260 * rang, 0));
+      menu->setActiveAction(menu->actions()[rang == 1 ? 4 : 2]);
+      ++rang;
+    }
+  });
+
   if (!capture.isEmpty()) {
-    QTimer::singleShot(500, &fenetre, [&] {
+    QTimer::singleShot(800, &fenetre, [&] {
       const QPixmap ecran = fenetre.screen()->grabWindow(0, 0, 0, fenetre.frameGeometry().width(),
                                                            fenetre.frameGeometry().height());
       const bool ecrit = ecran.save(capture, "PNG");
       if (!ecrit) std::fprintf(stderr, "Galerie: cannot write %s\n", qPrintable(capture));
-      OublierCurseursEcran();
       application.exit(ecrit ? 0 : 1);
     });
   }
   const int code = application.exec();
+  fenetre.hide();
+  ArreterSkinControleur();
   OublierCurseursEcran();
   return code;
 }
