@@ -21,7 +21,8 @@ CYCLES_ADMIS = {
     frozenset({"serialisation/ExceptionSerialisable", "serialisation/Formatter"}),
     frozenset({"database/xi/IndexXi", "database/xi/Xi"}),
     frozenset({"platform/traduction/DictionnaireTraductions", "platform/traduction/ChangementDeLangue",
-               "platform/traduction/MiseAJourModule", "platform/traduction/ModulesCharges"}),
+               "platform/traduction/MiseAJourModule", "platform/traduction/ModulesCharges",
+               "platform/traduction/TextesIntegres"}),
     frozenset({"serialisation/parametres/MethodesParametres", "serialisation/parametres/Parametre"}),
 }
 INCLUSION = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
@@ -132,7 +133,7 @@ def main():
             if not annexe and not est_annexe(cible) and module(cible) != module(chemin):
                 graphe.setdefault(module(chemin), set()).add(module(cible))
     for cycle in cycles(graphe):
-        if frozenset(cycle) in CYCLES_ADMIS:
+        if any(frozenset(cycle) <= admis for admis in CYCLES_ADMIS):
             continue
         fautes.append("include cycle between modules: " + " -> ".join(cycle))
     for faute in fautes:

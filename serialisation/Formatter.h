@@ -98,6 +98,13 @@ void LibererObjetLu(IPtr<IInterface>& objet);
 // The read and write errors of the layouts, with the run-time library's texts.
 EReadError CreerErreurLecture();
 EWriteError CreerErreurEcriture();
+// A transfer that answered -1 (the formatter's exceptions off) as the error.
+inline void ExigerLu(int32_t octets) {
+  if (octets < 0) throw CreerErreurLecture();
+}
+inline void ExigerEcrit(int32_t octets) {
+  if (octets < 0) throw CreerErreurEcriture();
+}
 
 // The formatter's common part over the interface it implements (IFormatter,
 // or IBinaryFormatter for the binary formatters); TCustomFormatter is the

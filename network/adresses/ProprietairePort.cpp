@@ -26,7 +26,7 @@ uint64_t InodeDuPort(const QString& table, uint16_t port) {
     const QList<QByteArray> champs = ligne.simplified().split(' ');
     if (champs.size() < 10) continue;
     const QByteArray& locale = champs[1];
-    const int deuxPoints = locale.lastIndexOf(':');
+    const qsizetype deuxPoints = locale.lastIndexOf(':');
     if (deuxPoints < 0) continue;
     bool ok = false;
     const uint32_t portLigne = locale.mid(deuxPoints + 1).toUInt(&ok, 16);

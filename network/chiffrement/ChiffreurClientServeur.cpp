@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <cstring>
 
-#include "foundation/reflexion/CodageOctets.h"
+#include "foundation/noyau/CodageOctets.h"
 #include "network/chiffrement/ExceptionChiffrement.h"
 #include "platform/Hachage.h"
 

@@ -1,6 +1,6 @@
 #include "network/interlocuteurs/CommuniquantTransport.h"
 
-#include "foundation/reflexion/CodageOctets.h"
+#include "foundation/noyau/CodageOctets.h"
 #include "network/ordres/CodesOrdres.h"
 
 QString NomClasseOrdreSerialise(const QByteArray& contenu) {

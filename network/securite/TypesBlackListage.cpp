@@ -26,7 +26,7 @@ QString NomParametreSecurite(TypeParametreSecuriteClientServeur genre) {
 }
 
 TypeParametreSecuriteClientServeur ParametreSecuriteDepuisNom(const QString& nom) {
-  const int i = Noms().indexOf(nom);
+  const qsizetype i = Noms().indexOf(nom);
   return i > 0 ? TypeParametreSecuriteClientServeur(i)
                : TypeParametreSecuriteClientServeur::ParametreSecuriteClientServeur_Erreur;
 }

@@ -2,7 +2,7 @@
 
 #include <QCryptographicHash>
 
-#include "foundation/reflexion/CodageOctets.h"
+#include "foundation/noyau/CodageOctets.h"
 #include "network/chiffrement/ChiffreurClientServeur.h"
 #include "network/chiffrement/ExceptionChiffrement.h"
 

@@ -2,17 +2,10 @@
 
 #include <cstring>
 
-#include "foundation/reflexion/CodageOctets.h"
+#include "foundation/noyau/CodageOctets.h"
+#include "network/trames/AjoutOctets.h"
 
 using namespace CodageOctets;
-
-namespace {
-void Ajouter32(QByteArray& s, uint32_t v) {
-  uint8_t b[4];
-  EcrireLE(b, v);
-  s.append(reinterpret_cast<const char*>(b), 4);
-}
-}  // namespace
 
 QByteArray TypeDeconnexion::Ecrire() const {
   QByteArray s(Taille, '\0');

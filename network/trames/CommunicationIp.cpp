@@ -7,7 +7,7 @@
 #include "foundation/dates/Format.h"
 #include "foundation/noyau/ChainesRessource.h"
 #include "foundation/noyau/DictionnaireExtensions.h"
-#include "foundation/reflexion/CodageOctets.h"
+#include "foundation/noyau/CodageOctets.h"
 #include "network/adresses/HoteLocal.h"
 #include "network/adresses/IPAddress.h"
 #include "network/chiffrement/ChiffreurClientServeur.h"

@@ -5,7 +5,7 @@
 #include "foundation/conteneurs/BufferDynamique.h"
 #include "foundation/dates/Format.h"
 #include "foundation/noyau/ChainesRessource.h"
-#include "foundation/reflexion/CodageOctets.h"
+#include "foundation/noyau/CodageOctets.h"
 #include "network/chiffrement/ChiffreurClientServeur.h"
 #include "platform/CompressionZlib.h"
 

@@ -2,7 +2,8 @@
 
 #include <cstring>
 
-#include "foundation/reflexion/CodageOctets.h"
+#include "foundation/noyau/CodageOctets.h"
+#include "network/trames/AjoutOctets.h"
 
 using namespace CodageOctets;
 
@@ -19,11 +20,6 @@ void Extraire(const uint8_t*& p, T& valeur) {
   p += sizeof(T);
 }
 
-void Ajouter32(QByteArray& sortie, uint32_t v) {
-  uint8_t b[4];
-  EcrireLE(b, v);
-  sortie.append(reinterpret_cast<const char*>(b), 4);
-}
 
 void AjouterNumeros(QByteArray& sortie, const TypeNetVersion& v) {
   Ajouter32(sortie, v.NoVersion);

@@ -4,7 +4,7 @@
 
 #include "foundation/noyau/ChainesRessource.h"
 #include "foundation/noyau/Exceptions.h"
-#include "foundation/reflexion/CodageOctets.h"
+#include "foundation/noyau/CodageOctets.h"
 
 RESOURCESTRING(Trames_RS_TrameInterneTronquee, "Trame interne tronquée");
 

@@ -16,13 +16,6 @@ RESOURCESTRING(Parametres_RS_ObjetNonTracable, "Objet non traçable");
 
 namespace {
 
-// A value the stream did not hold cannot be stored: the read error.
-void Lu(int32_t octets) {
-  if (octets < 0) throw CreerErreurLecture();
-}
-void Ecrit(int32_t octets) {
-  if (octets < 0) throw CreerErreurEcriture();
-}
 
 template <class T>
 TypeResultatComparaison Trois(const T& a, const T& b, int32_t mode) {
@@ -100,10 +93,10 @@ TypeResultatComparaison TMethodesBooleen::Comparer(const bool& a, const bool& b,
 QString TMethodesBooleen::Tracer(const bool& v, bool, TCustomTraceur* t) {
   return Donnee(t, NomTrace, v ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
 }
-void TMethodesBooleen::Serialiser(const bool& v, IFormatter* f, TypeClasseFormatSerialisation) { Ecrit(f->EcrireBool(v)); }
+void TMethodesBooleen::Serialiser(const bool& v, IFormatter* f, TypeClasseFormatSerialisation) { ExigerEcrit(f->EcrireBool(v)); }
 bool TMethodesBooleen::Deserialiser(IFormatter* f, TypeClasseFormatSerialisation, const TContrainteValeur&) {
   bool v = false;
-  Lu(f->LireBool(v));
+  ExigerLu(f->LireBool(v));
   return v;
 }
 
@@ -116,10 +109,10 @@ TypeResultatComparaison TMethodesCardinal::Comparer(const uint32_t& a, const uin
   return Trois(a, b, mode);
 }
 QString TMethodesCardinal::Tracer(const uint32_t& v, bool, TCustomTraceur* t) { return Donnee(t, NomTrace, QString::number(v)); }
-void TMethodesCardinal::Serialiser(const uint32_t& v, IFormatter* f, TypeClasseFormatSerialisation) { Ecrit(f->EcrireCardinal(v)); }
+void TMethodesCardinal::Serialiser(const uint32_t& v, IFormatter* f, TypeClasseFormatSerialisation) { ExigerEcrit(f->EcrireCardinal(v)); }
 uint32_t TMethodesCardinal::Deserialiser(IFormatter* f, TypeClasseFormatSerialisation, const TContrainteValeur&) {
   uint32_t v = 0;
-  Lu(f->LireCardinal(v));
+  ExigerLu(f->LireCardinal(v));
   return v;
 }
 
@@ -132,10 +125,10 @@ TypeResultatComparaison TMethodesDateTime::Comparer(const TDateTime& a, const TD
 QString TMethodesDateTime::Tracer(const TDateTime& v, bool, TCustomTraceur* t) {
   return Donnee(t, NomTrace, std::isfinite(double(v)) ? FormatDateTime(QString(), v) : FloatToStr(double(v)));
 }
-void TMethodesDateTime::Serialiser(const TDateTime& v, IFormatter* f, TypeClasseFormatSerialisation) { Ecrit(f->EcrireTDateTime(v)); }
+void TMethodesDateTime::Serialiser(const TDateTime& v, IFormatter* f, TypeClasseFormatSerialisation) { ExigerEcrit(f->EcrireTDateTime(v)); }
 TDateTime TMethodesDateTime::Deserialiser(IFormatter* f, TypeClasseFormatSerialisation, const TContrainteValeur&) {
   TDateTime v = 0;
-  Lu(f->LireTDateTime(v));
+  ExigerLu(f->LireTDateTime(v));
   return v;
 }
 
@@ -143,10 +136,10 @@ TDateTime TMethodesDateTime::Deserialiser(IFormatter* f, TypeClasseFormatSeriali
 IPtr<IMetaInfo> TMethodesInt64::DeclarerMetaInfo() { return Type("{D15B85B0-D6DE-4430-BC7C-300B6B69116C}", "INT64"); }
 TypeResultatComparaison TMethodesInt64::Comparer(const int64_t& a, const int64_t& b, int32_t mode, IInterface*) { return Trois(a, b, mode); }
 QString TMethodesInt64::Tracer(const int64_t& v, bool, TCustomTraceur* t) { return Donnee(t, NomTrace, QString::number(v)); }
-void TMethodesInt64::Serialiser(const int64_t& v, IFormatter* f, TypeClasseFormatSerialisation) { Ecrit(f->EcrireInt64(v)); }
+void TMethodesInt64::Serialiser(const int64_t& v, IFormatter* f, TypeClasseFormatSerialisation) { ExigerEcrit(f->EcrireInt64(v)); }
 int64_t TMethodesInt64::Deserialiser(IFormatter* f, TypeClasseFormatSerialisation, const TContrainteValeur&) {
   int64_t v = 0;
-  Lu(f->LireInt64(v));
+  ExigerLu(f->LireInt64(v));
   return v;
 }
 
@@ -159,11 +152,11 @@ TypeResultatComparaison TMethodesParametreDomaine::Comparer(const TypeDomaine& a
 }
 QString TMethodesParametreDomaine::Tracer(const TypeDomaine& v, bool, TCustomTraceur* t) { return Donnee(t, NomTrace, v.ToString()); }
 void TMethodesParametreDomaine::Serialiser(const TypeDomaine& v, IFormatter* f, TypeClasseFormatSerialisation) {
-  Ecrit(f->EcrireInt64(v.Image()));
+  ExigerEcrit(f->EcrireInt64(v.Image()));
 }
 TypeDomaine TMethodesParametreDomaine::Deserialiser(IFormatter* f, TypeClasseFormatSerialisation, const TContrainteValeur&) {
   int64_t image = 0;
-  Lu(f->LireInt64(image));
+  ExigerLu(f->LireInt64(image));
   TypeDomaine d;
   uint8_t octets[8];
   for (int i = 0; i < 8; ++i) octets[i] = uint8_t(uint64_t(image) >> (8 * i));
@@ -177,10 +170,10 @@ IPtr<IMetaInfo> TMethodesInteger::DeclarerMetaInfo() {
 }
 TypeResultatComparaison TMethodesInteger::Comparer(const int32_t& a, const int32_t& b, int32_t mode, IInterface*) { return Trois(a, b, mode); }
 QString TMethodesInteger::Tracer(const int32_t& v, bool, TCustomTraceur* t) { return Donnee(t, NomTrace, QString::number(v)); }
-void TMethodesInteger::Serialiser(const int32_t& v, IFormatter* f, TypeClasseFormatSerialisation) { Ecrit(f->EcrireInteger(v)); }
+void TMethodesInteger::Serialiser(const int32_t& v, IFormatter* f, TypeClasseFormatSerialisation) { ExigerEcrit(f->EcrireInteger(v)); }
 int32_t TMethodesInteger::Deserialiser(IFormatter* f, TypeClasseFormatSerialisation, const TContrainteValeur&) {
   int32_t v = 0;
-  Lu(f->LireInteger(v));
+  ExigerLu(f->LireInteger(v));
   return v;
 }
 
@@ -193,10 +186,10 @@ TypeResultatComparaison TMethodesReal::Comparer(const double& a, const double& b
   return AppliquerModeComparaison(ComparerFlottantsParametre(a, b, ToleranceReels), mode);
 }
 QString TMethodesReal::Tracer(const double& v, bool, TCustomTraceur* t) { return Donnee(t, NomTrace, FloatToStr(v)); }
-void TMethodesReal::Serialiser(const double& v, IFormatter* f, TypeClasseFormatSerialisation) { Ecrit(f->EcrireDouble(v)); }
+void TMethodesReal::Serialiser(const double& v, IFormatter* f, TypeClasseFormatSerialisation) { ExigerEcrit(f->EcrireDouble(v)); }
 double TMethodesReal::Deserialiser(IFormatter* f, TypeClasseFormatSerialisation, const TContrainteValeur&) {
   double v = 0;
-  Lu(f->LireDouble(v));
+  ExigerLu(f->LireDouble(v));
   return v;
 }
 
@@ -206,10 +199,10 @@ TypeResultatComparaison TMethodesString::Comparer(const QString& a, const QStrin
   return AppliquerModeComparaison(ComparerTexteUtilisateur(a, b, true), mode);
 }
 QString TMethodesString::Tracer(const QString& v, bool, TCustomTraceur* t) { return Donnee(t, NomTrace, v); }
-void TMethodesString::Serialiser(const QString& v, IFormatter* f, TypeClasseFormatSerialisation) { Ecrit(f->EcrireString(v)); }
+void TMethodesString::Serialiser(const QString& v, IFormatter* f, TypeClasseFormatSerialisation) { ExigerEcrit(f->EcrireString(v)); }
 QString TMethodesString::Deserialiser(IFormatter* f, TypeClasseFormatSerialisation, const TContrainteValeur&) {
   QString v;
-  Lu(f->LireString(v));
+  ExigerLu(f->LireString(v));
   return v;
 }
 
@@ -222,10 +215,10 @@ TypeResultatComparaison TMethodesDuree::Comparer(const TypeDuree& a, const TypeD
 QString TMethodesDuree::Tracer(const TypeDuree& v, bool, TCustomTraceur* t) {
   return Donnee(t, NomTrace, TFormateurDureePourDebogage().DureeEnChaine(v));
 }
-void TMethodesDuree::Serialiser(const TypeDuree& v, IFormatter* f, TypeClasseFormatSerialisation) { Ecrit(f->EcrireDouble(v.Valeur())); }
+void TMethodesDuree::Serialiser(const TypeDuree& v, IFormatter* f, TypeClasseFormatSerialisation) { ExigerEcrit(f->EcrireDouble(v.Valeur())); }
 TypeDuree TMethodesDuree::Deserialiser(IFormatter* f, TypeClasseFormatSerialisation, const TContrainteValeur&) {
   double v = 0;
-  Lu(f->LireDouble(v));
+  ExigerLu(f->LireDouble(v));
   return TypeDuree(v);
 }
 
@@ -297,9 +290,9 @@ TypeResultatComparaison TMethodesSingle::Comparer(const float& a, const float& b
   return AppliquerModeComparaison(ComparerFlottantsParametre(a, b, ToleranceReelsSimples), mode);
 }
 QString TMethodesSingle::Tracer(const float& v, bool, TCustomTraceur* t) { return Donnee(t, NomTrace, FloatToStr(double(v))); }
-void TMethodesSingle::Serialiser(const float& v, IFormatter* f, TypeClasseFormatSerialisation) { Ecrit(f->EcrireDouble(double(v))); }
+void TMethodesSingle::Serialiser(const float& v, IFormatter* f, TypeClasseFormatSerialisation) { ExigerEcrit(f->EcrireDouble(double(v))); }
 float TMethodesSingle::Deserialiser(IFormatter* f, TypeClasseFormatSerialisation, const TContrainteValeur&) {
   double v = 0;
-  Lu(f->LireDouble(v));
+  ExigerLu(f->LireDouble(v));
   return float(v);
 }

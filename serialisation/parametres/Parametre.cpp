@@ -3,39 +3,30 @@
 #include "foundation/journal/ValeursSecretes.h"
 #include "serialisation/parametres/MethodesParametres.h"
 
-namespace {
-void Lu(int32_t octets) {
-  if (octets < 0) throw CreerErreurLecture();
-}
-void Ecrit(int32_t octets) {
-  if (octets < 0) throw CreerErreurEcriture();
-}
-}  // namespace
-
 // TCustomParametre
 
 TCustomParametre::TCustomParametre(QString nom, bool autoLibere)
     : TSerialisableDerive(TLiberationAuto{autoLibere}), FNom(std::move(nom)) {}
 
 void TCustomParametre::Serialiser(IFormatter* formatter, TypeClasseFormatSerialisation format) {
-  Ecrit(formatter->EcrireBool(false));
-  Ecrit(formatter->EcrireString(FNom));
-  Ecrit(formatter->EcrireBool(FLibererValeur));
-  Ecrit(formatter->EcrireInteger(FReserve));
+  ExigerEcrit(formatter->EcrireBool(false));
+  ExigerEcrit(formatter->EcrireString(FNom));
+  ExigerEcrit(formatter->EcrireBool(FLibererValeur));
+  ExigerEcrit(formatter->EcrireInteger(FReserve));
   SerialiserValeur(formatter, format);
 }
 
 void TCustomParametre::Deserialiser(IFormatter* formatter, TypeClasseFormatSerialisation format) {
   bool entete = false;
-  Lu(formatter->LireBool(entete));
+  ExigerLu(formatter->LireBool(entete));
   QString nom;
-  Lu(formatter->LireString(nom));
+  ExigerLu(formatter->LireString(nom));
   FNom = nom;
   // The sender's flag stays in the bytes: what this side frees is its own choice.
   bool libererLu = false;
-  Lu(formatter->LireBool(libererLu));
+  ExigerLu(formatter->LireBool(libererLu));
   int32_t reserve = 0;
-  Lu(formatter->LireInteger(reserve));
+  ExigerLu(formatter->LireInteger(reserve));
   FReserve = reserve;
   DeserialiserValeur(formatter, format);
 }

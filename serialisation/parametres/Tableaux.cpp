@@ -9,12 +9,6 @@ RESOURCESTRING(Tableaux_RS_NombreIncorrect_DD, "Tableau : nombre d'éléments lu
 RESOURCESTRING(Tableaux_RS_ParamNonComparable, "Tableau : l'objet de comparaison lu n'est pas comparable");
 
 namespace {
-void Lu(int32_t octets) {
-  if (octets < 0) throw CreerErreurLecture();
-}
-void Ecrit(int32_t octets) {
-  if (octets < 0) throw CreerErreurEcriture();
-}
 QString Entier(int64_t v) { return QString::number(v); }
 }  // namespace
 
@@ -77,17 +71,17 @@ TCustomArray* TCustomArray::Cloner() {
 }
 
 void TCustomArray::Serialiser(IFormatter* formatter, TypeClasseFormatSerialisation format) {
-  Ecrit(formatter->EcrireInteger(FTaille));
-  Ecrit(formatter->EcrireInteger(FIncrementTaille));
-  Ecrit(formatter->EcrireBool(FLibererElements));
-  Ecrit(formatter->EcrireBool(FTrie));
-  Ecrit(formatter->EcrireInteger(FModeComparaison));
+  ExigerEcrit(formatter->EcrireInteger(FTaille));
+  ExigerEcrit(formatter->EcrireInteger(FIncrementTaille));
+  ExigerEcrit(formatter->EcrireBool(FLibererElements));
+  ExigerEcrit(formatter->EcrireBool(FTrie));
+  ExigerEcrit(formatter->EcrireInteger(FModeComparaison));
   formatter->EcrireObjetClasse(FParamComparaison, format);
-  Ecrit(formatter->EcrireBool(FToujoursTrie));
-  Ecrit(formatter->EcrireBool(FDoublonsAutorises));
-  Ecrit(formatter->EcrireBool(FTracable));
+  ExigerEcrit(formatter->EcrireBool(FToujoursTrie));
+  ExigerEcrit(formatter->EcrireBool(FDoublonsAutorises));
+  ExigerEcrit(formatter->EcrireBool(FTracable));
   const int32_t nombre = GetNombreElements();
-  Ecrit(formatter->EcrireInteger(nombre));
+  ExigerEcrit(formatter->EcrireInteger(nombre));
   for (int32_t i = 0; i < nombre; ++i) SerialiserElement(i, formatter, format);
 }
 
@@ -95,24 +89,24 @@ void TCustomArray::Deserialiser(IFormatter* formatter, TypeClasseFormatSerialisa
   Vider();
   int32_t taille = 0, increment = 0, mode = 0, nombre = 0;
   bool liberer = false, trie = false, toujours = false, doublons = false, tracable = false;
-  Lu(formatter->LireInteger(taille));
+  ExigerLu(formatter->LireInteger(taille));
   if (taille < 0 || taille > LimitesFlux::LongueurMaxFlux)
     throw EReadError(Format(ChargerChaine(Tableaux_RS_TailleIncorrecte_D), {taille}));
-  Lu(formatter->LireInteger(increment));
+  ExigerLu(formatter->LireInteger(increment));
   if (increment < 1) throw EReadError(Format(ChargerChaine(Tableaux_RS_IncrementIncorrect_D), {increment}));
-  Lu(formatter->LireBool(liberer));
-  Lu(formatter->LireBool(trie));
-  Lu(formatter->LireInteger(mode));
+  ExigerLu(formatter->LireBool(liberer));
+  ExigerLu(formatter->LireBool(trie));
+  ExigerLu(formatter->LireInteger(mode));
   IPtr<IInterface> param(formatter->LireObjetClasse(format, nullptr));
   if (param && !QueryInterfacePtr<IComparable>(param)) {
     LibererObjetLu(param);
     throw EReadError(ChargerChaine(Tableaux_RS_ParamNonComparable));
   }
   try {
-    Lu(formatter->LireBool(toujours));
-    Lu(formatter->LireBool(doublons));
-    Lu(formatter->LireBool(tracable));
-    Lu(formatter->LireInteger(nombre));
+    ExigerLu(formatter->LireBool(toujours));
+    ExigerLu(formatter->LireBool(doublons));
+    ExigerLu(formatter->LireBool(tracable));
+    ExigerLu(formatter->LireInteger(nombre));
     const int64_t restants = LimitesFlux::OctetsRestants(formatter->GetFlux());
     if (nombre < 0 || nombre > taille || int64_t(nombre) * OctetsMinimauxElement() > restants)
       throw EReadError(Format(ChargerChaine(Tableaux_RS_NombreIncorrect_DD), {nombre, taille}));
