@@ -10,6 +10,7 @@
 // byte / 255; hue is in whole degrees (0-360), the rest in whole percents,
 // each made whole to the nearest, an exact half to the even neighbour.
 
+#include <QColor>
 #include <QImage>
 #include <cstdint>
 
@@ -66,3 +67,4 @@ inline TColor CouleurPixel(QRgb pixel) { return TUtilitairesCouleur::SetRGB(uint
 inline QRgb PixelCouleur(TColor couleur, QRgb quatriemeOctet = 0xFF000000u) {
   return (quatriemeOctet & 0xFF000000u) | TUtilitairesCouleur::GetRGB(couleur).Valeur32();
 }
+inline QColor CouleurQt(TColor couleur) { return QColor::fromRgb(PixelCouleur(couleur)); }

@@ -15,7 +15,6 @@
 
 namespace {
 
-QColor Couleur(TColor c) { return QColor::fromRgb(PixelCouleur(c)); }
 
 // The menu's measures and margins: an item is as large as the layout says,
 // the menu has no frame of its own.
@@ -235,7 +234,7 @@ void TBRPopupMenu::Popup(const QPoint& point) {
 
 void TBRPopupMenu::paintEvent(QPaintEvent*) {
   QPainter peintre(this);
-  peintre.fillRect(rect(), Couleur(Degrade() ? EndGradientColor : Color));
+  peintre.fillRect(rect(), CouleurQt(Degrade() ? EndGradientColor : Color));
   const QList<QAction*> liste = actions();
   const int dernier = TMenuUtilitaires::GetLastVisibleMenuIndex(liste);
   for (int i = 0; i < liste.size(); ++i)
@@ -261,7 +260,7 @@ void TBRPopupMenu::PeindreElement(QPainter& peintre, QAction* action, int index,
       peintre.restore();
     } else {
       TMenuUtilitaires::Menu_DrawBackGround(peintre, p.ZoneTexteFond, Color);
-      if (p.LignesEnPlus) peintre.fillRect(QRect(r.left(), Bas(r), r.width(), p.LignesEnPlus), Couleur(Color));
+      if (p.LignesEnPlus) peintre.fillRect(QRect(r.left(), Bas(r), r.width(), p.LignesEnPlus), CouleurQt(Color));
     }
   };
   auto barre = [&] {
@@ -288,7 +287,7 @@ void TBRPopupMenu::PeindreElement(QPainter& peintre, QAction* action, int index,
   auto* element = dynamic_cast<TBRMenuItem*>(action);
   peintre.setFont(police);
   if (d.Titre) {
-    peintre.setPen(Couleur(FontColor));
+    peintre.setPen(CouleurQt(FontColor));
     TBREcrireTexte::AfficherChaineDansCanvas(peintre, p.Texte, d.Texte, p.Alignement);
   } else {
     TColor couleur = FontColor;
@@ -298,7 +297,7 @@ void TBRPopupMenu::PeindreElement(QPainter& peintre, QAction* action, int index,
       couleur = SelectedFontColor;
     else if (element && OnCustomFontColorNonSelected)
       couleur = OnCustomFontColorNonSelected(element);
-    peintre.setPen(Couleur(couleur));
+    peintre.setPen(CouleurQt(couleur));
     peintre.drawText(p.Texte, p.Alignement | Qt::TextSingleLine | Qt::TextShowMnemonic, d.Texte);
     if (!p.Raccourci.isEmpty()) peintre.drawText(p.Raccourci, p.Alignement | Qt::TextSingleLine, d.Raccourci);
   }

@@ -5,7 +5,6 @@
 #include "controls/menus/ElementMenu.h"
 
 namespace {
-QColor Couleur(TColor c) { return QColor::fromRgb(PixelCouleur(c)); }
 
 TMenuBreak Rupture(const QAction* action) {
   const auto* element = dynamic_cast<const TBRMenuItem*>(action);
@@ -15,7 +14,7 @@ TMenuBreak Rupture(const QAction* action) {
 // A frame of one pixel inside (left, top, right, bottom).
 void Cadre(QPainter& peintre, int gauche, int haut, int droite, int bas, TColor couleur) {
   if (droite <= gauche || bas <= haut) return;
-  const QColor c = Couleur(couleur);
+  const QColor c = CouleurQt(couleur);
   peintre.fillRect(QRect(gauche, haut, droite - gauche, 1), c);
   peintre.fillRect(QRect(gauche, bas - 1, droite - gauche, 1), c);
   peintre.fillRect(QRect(gauche, haut, 1, bas - haut), c);
@@ -24,7 +23,7 @@ void Cadre(QPainter& peintre, int gauche, int haut, int droite, int bas, TColor 
 }  // namespace
 
 void TMenuUtilitaires::Menu_DrawBackGround(QPainter& peintre, const QRect& rectangle, TColor couleur) {
-  peintre.fillRect(rectangle, Couleur(couleur));
+  peintre.fillRect(rectangle, CouleurQt(couleur));
 }
 
 void TMenuUtilitaires::Menu_DrawLineItem(QPainter& peintre, const QRect& r, TColor couleur, int largeurBarre, bool l2r) {
@@ -32,7 +31,7 @@ void TMenuUtilitaires::Menu_DrawLineItem(QPainter& peintre, const QRect& r, TCol
   const int droite = r.x() + r.width();
   const int debut = l2r ? r.left() + largeurBarre + 4 : r.left() + 2;
   const int fin = l2r ? droite - 2 : droite - largeurBarre - 4;
-  if (fin > debut) peintre.fillRect(QRect(debut, y, fin - debut, 1), Couleur(couleur));
+  if (fin > debut) peintre.fillRect(QRect(debut, y, fin - debut, 1), CouleurQt(couleur));
 }
 
 void TMenuUtilitaires::Menu_DrawBorder(QPainter& peintre, const QRect& r, TColor couleur) {
@@ -44,7 +43,7 @@ void TMenuUtilitaires::Menu_DrawWindowBorder(QPainter& peintre, const QRect& w, 
   const int bas = w.y() + w.height();
   Cadre(peintre, w.left(), w.top() + 1, droite - 1, bas - 1, bordure);
   Cadre(peintre, w.left() + 1, w.top() + 2, droite - 2, bas - 2, fond);
-  const QColor c = Couleur(fond);
+  const QColor c = CouleurQt(fond);
   peintre.fillRect(QRect(w.left(), bas - 1, droite - 1 - w.left(), 1), c);
   peintre.fillRect(QRect(droite - 1, w.top(), 1, bas - w.top()), c);
   peintre.fillRect(QRect(w.left(), w.top(), droite - w.left(), 1), c);

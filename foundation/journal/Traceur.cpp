@@ -95,16 +95,20 @@ QString TCustomTracable::TracerEnTete(TCustomTraceur*) { return {}; }
 QString TCustomTracable::TracerContenu(bool, TCustomTraceur*) { return {}; }
 QString TCustomTracable::TracerSiActif() { return {}; }
 
-QString TCustomTracable::Tracer(bool complet, TCustomTraceur* traceur) {
-  if (!GetTracable()) return {};
+QString TracerParagrapheClasse(ITracable& objet, const char* nomClasse, bool complet, TCustomTraceur* traceur) {
+  if (!objet.GetTracable()) return {};
   if (!traceur) traceur = &TTraceurParDefaut::TraceurParDefaut();
-  QString texte = traceur->TracerDebutParagraphe(QStringLiteral("classe"), QString::fromLatin1(ClassName()));
+  QString texte = traceur->TracerDebutParagraphe(QStringLiteral("classe"), QString::fromLatin1(nomClasse));
   traceur->SetIndentation(traceur->Indentation() + 1);
-  texte += TracerEnTete(traceur);
-  texte += TracerContenu(complet, traceur);
+  texte += objet.TracerEnTete(traceur);
+  texte += objet.TracerContenu(complet, traceur);
   traceur->SetIndentation(traceur->Indentation() - 1);
   texte += traceur->TracerFinParagraphe(QStringLiteral("classe"));
   return texte;
+}
+
+QString TCustomTracable::Tracer(bool complet, TCustomTraceur* traceur) {
+  return TracerParagrapheClasse(*this, ClassName(), complet, traceur);
 }
 
 

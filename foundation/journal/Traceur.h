@@ -87,6 +87,11 @@ struct ITracable : IInterface {
   ~ITracable() = default;
 };
 
+// The "classe" paragraph of a tracable object named `nomClasse`: its head and
+// its content one level deeper; nothing when it is not tracable. No tracer
+// means the process-wide memory tracer.
+QString TracerParagrapheClasse(ITracable& objet, const char* nomClasse, bool complet, TCustomTraceur* traceur);
+
 // Created without auto-free. Tracer() writes the "classe" paragraph named by
 // ClassName(), with TracerEnTete and TracerContenu one level deeper;
 // descendants override those two.

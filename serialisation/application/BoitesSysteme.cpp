@@ -27,18 +27,18 @@ struct TBouton {
 };
 
 QList<TBouton> BoutonsDe(unsigned drapeaux) {
-  const TBouton ok{ReponseBoite::Ok, &Boites_RS_Ok, QMessageBox::AcceptRole};
-  const TBouton annuler{ReponseBoite::Annuler, &Boites_RS_Annuler, QMessageBox::RejectRole};
-  const TBouton oui{ReponseBoite::Oui, &Boites_RS_Oui, QMessageBox::YesRole};
-  const TBouton non{ReponseBoite::Non, &Boites_RS_Non, QMessageBox::NoRole};
-  const TBouton reessayer{ReponseBoite::Reessayer, &Boites_RS_Reessayer, QMessageBox::AcceptRole};
+  const TBouton ok{ResultatModal::Ok, &Boites_RS_Ok, QMessageBox::AcceptRole};
+  const TBouton annuler{ResultatModal::Annuler, &Boites_RS_Annuler, QMessageBox::RejectRole};
+  const TBouton oui{ResultatModal::Oui, &Boites_RS_Oui, QMessageBox::YesRole};
+  const TBouton non{ResultatModal::Non, &Boites_RS_Non, QMessageBox::NoRole};
+  const TBouton reessayer{ResultatModal::Reessayer, &Boites_RS_Reessayer, QMessageBox::AcceptRole};
   switch (drapeaux & 0xF) {
     case 1:
       return {ok, annuler};
     case 2:
-      return {{ReponseBoite::Abandonner, &Boites_RS_Abandonner, QMessageBox::RejectRole},
+      return {{ResultatModal::Abandonner, &Boites_RS_Abandonner, QMessageBox::RejectRole},
               reessayer,
-              {ReponseBoite::Ignorer, &Boites_RS_Ignorer, QMessageBox::AcceptRole}};
+              {ResultatModal::Ignorer, &Boites_RS_Ignorer, QMessageBox::AcceptRole}};
     case 3:
       return {oui, non, annuler};
     case 4:
@@ -76,7 +76,7 @@ int MessageBoxAvecBoutons(const QString& titre, const QString& texte, unsigned d
                           const TypeNomsBoutons& noms) {
   if (!PeutAfficher()) {
     std::fprintf(stderr, "%s\n%s\n", qUtf8Printable(titre), qUtf8Printable(texte));
-    return ReponseBoite::Aucune;
+    return ResultatModal::Aucun;
   }
   QMessageBox boite(IconeDe(drapeaux), titre, texte);
   boite.setObjectName(QStringLiteral("BoiteSysteme"));
@@ -88,13 +88,13 @@ int MessageBoxAvecBoutons(const QString& titre, const QString& texte, unsigned d
     QPushButton* bouton = boite.addButton(nom.isEmpty() ? ChargerChaine(*b.Texte) : nom, b.Role);
     bouton->setObjectName(QStringLiteral("bouton") + QString::number(b.Reponse));
     reponses[bouton] = b.Reponse;
-    if (b.Reponse == ReponseBoite::Annuler || (!echappement && b.Reponse == ReponseBoite::Ok)) echappement = bouton;
+    if (b.Reponse == ResultatModal::Annuler || (!echappement && b.Reponse == ResultatModal::Ok)) echappement = bouton;
   }
   if (echappement) boite.setEscapeButton(echappement);
   boite.exec();
   const auto it = reponses.find(boite.clickedButton());
   if (it != reponses.end()) return it->second;
-  return echappement ? reponses[echappement] : ReponseBoite::Aucune;
+  return echappement ? reponses[echappement] : ResultatModal::Aucun;
 }
 
 int MessageBoxStandard(const QString& titre, const QString& texte, unsigned drapeaux) {

@@ -14,6 +14,8 @@
 #include <QString>
 #include <array>
 
+#include "foundation/application/MessageSimple.h"
+
 namespace DrapeauxBoite {
 inline constexpr unsigned Ok = 0x0;
 inline constexpr unsigned OuiNonAnnuler = 0x3;
@@ -22,17 +24,6 @@ inline constexpr unsigned IconeErreur = 0x10;
 inline constexpr unsigned IconeQuestion = 0x20;
 inline constexpr unsigned ModalTache = 0x2000;
 }  // namespace DrapeauxBoite
-
-namespace ReponseBoite {
-inline constexpr int Aucune = 0;
-inline constexpr int Ok = 1;
-inline constexpr int Annuler = 2;
-inline constexpr int Abandonner = 3;
-inline constexpr int Reessayer = 4;
-inline constexpr int Ignorer = 5;
-inline constexpr int Oui = 6;
-inline constexpr int Non = 7;
-}  // namespace ReponseBoite
 
 // Nom[k]: the caption of the button answering k + 1; empty keeps the usual one.
 struct TypeNomsBoutons {

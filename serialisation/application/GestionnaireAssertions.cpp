@@ -116,28 +116,28 @@ bool GestionnaireAssertionsInstalle() { return GestionnaireAssertion() == &Gesti
 
 int DialogueAssertion(const QString& titre, const QString& texte, const QString& confirmation) {
   TypeNomsBoutons noms;
-  noms.Nom[ReponseBoite::Oui - 1] = L(Assertions_RS_Arreter);
-  noms.Nom[ReponseBoite::Non - 1] = L(Assertions_RS_Continuer);
-  noms.Nom[ReponseBoite::Annuler - 1] = L(Assertions_RS_Ignorer);
+  noms.Nom[ResultatModal::Oui - 1] = L(Assertions_RS_Arreter);
+  noms.Nom[ResultatModal::Non - 1] = L(Assertions_RS_Continuer);
+  noms.Nom[ResultatModal::Annuler - 1] = L(Assertions_RS_Ignorer);
   for (;;) {
     const int reponse = MessageBoxAvecBoutons(
         titre, texte, DrapeauxBoite::OuiNonAnnuler | DrapeauxBoite::IconeErreur | DrapeauxBoite::ModalTache, noms);
-    if (reponse == ReponseBoite::Annuler) {
+    if (reponse == ResultatModal::Annuler) {
       const int confirme = MessageBoxStandard(
           L(Assertions_RS_Confirmation), confirmation + QStringLiteral("\r\n\r\n") + L(Assertions_RS_Revenir),
           DrapeauxBoite::OuiNon | DrapeauxBoite::IconeQuestion | DrapeauxBoite::ModalTache);
-      if (confirme == ReponseBoite::Oui) return 2;
-      if (confirme == ReponseBoite::Aucune) return 0;  // nobody can answer
+      if (confirme == ResultatModal::Oui) return 2;
+      if (confirme == ResultatModal::Aucun) return 0;  // nobody can answer
       continue;
     }
-    if (reponse == ReponseBoite::Oui) {
+    if (reponse == ResultatModal::Oui) {
       if (Debogueur().EstAttache()) return 1;
       const QString texteImpossible = L(Assertions_RS_AucunDebogueur) +
                                       QFileInfo(QCoreApplication::applicationFilePath()).fileName() +
                                       QStringLiteral(" (") + QString::number(::getpid()) + u')';
       if (MessageBoxStandard(L(Assertions_RS_Impossible), texteImpossible,
                              DrapeauxBoite::Ok | DrapeauxBoite::IconeErreur | DrapeauxBoite::ModalTache) ==
-          ReponseBoite::Aucune)
+          ResultatModal::Aucun)
         return 0;
       continue;
     }

@@ -52,15 +52,7 @@ QString TCustomParametre::TracerEnTete(TCustomTraceur* traceur) {
 QString TCustomParametre::TracerContenu(bool, TCustomTraceur*) { return {}; }
 
 QString TCustomParametre::Tracer(bool complet, TCustomTraceur* traceur) {
-  if (!FTracable) return {};
-  if (!traceur) traceur = &TTraceurParDefaut::TraceurParDefaut();
-  QString texte = traceur->TracerDebutParagraphe(QStringLiteral("classe"), QString::fromLatin1(ClassName()));
-  traceur->SetIndentation(traceur->Indentation() + 1);
-  texte += TracerEnTete(traceur);
-  texte += TracerContenu(complet, traceur);
-  traceur->SetIndentation(traceur->Indentation() - 1);
-  texte += traceur->TracerFinParagraphe(QStringLiteral("classe"));
-  return texte;
+  return TracerParagrapheClasse(*this, ClassName(), complet, traceur);
 }
 
 QString TCustomParametre::TracerSiActif() { return FTracable ? Tracer(false, nullptr) : QString(); }

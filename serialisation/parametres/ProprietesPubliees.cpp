@@ -31,15 +31,7 @@ QString TProprietePubliee::TracerEnTete(TCustomTraceur* traceur) {
 QString TProprietePubliee::TracerContenu(bool, TCustomTraceur*) { return {}; }
 
 QString TProprietePubliee::Tracer(bool complet, TCustomTraceur* traceur) {
-  if (!FTracable) return {};
-  if (!traceur) traceur = &TTraceurParDefaut::TraceurParDefaut();
-  QString texte = traceur->TracerDebutParagraphe(QStringLiteral("classe"), QString::fromLatin1(ClassName()));
-  traceur->SetIndentation(traceur->Indentation() + 1);
-  texte += TracerEnTete(traceur);
-  texte += TracerContenu(complet, traceur);
-  traceur->SetIndentation(traceur->Indentation() - 1);
-  texte += traceur->TracerFinParagraphe(QStringLiteral("classe"));
-  return texte;
+  return TracerParagrapheClasse(*this, ClassName(), complet, traceur);
 }
 
 QString TProprietePubliee::TracerSiActif() { return FTracable ? Tracer(false, nullptr) : QString(); }

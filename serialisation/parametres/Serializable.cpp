@@ -139,15 +139,7 @@ QString TSerializable::TracerContenu(bool complet, TCustomTraceur* traceur) {
 }
 
 QString TSerializable::Tracer(bool complet, TCustomTraceur* traceur) {
-  if (!FTracable) return {};
-  if (!traceur) traceur = &TTraceurParDefaut::TraceurParDefaut();
-  QString texte = traceur->TracerDebutParagraphe(QStringLiteral("classe"), QString::fromLatin1(ClassName()));
-  traceur->SetIndentation(traceur->Indentation() + 1);
-  texte += TracerEnTete(traceur);
-  texte += TracerContenu(complet, traceur);
-  traceur->SetIndentation(traceur->Indentation() - 1);
-  texte += traceur->TracerFinParagraphe(QStringLiteral("classe"));
-  return texte;
+  return TracerParagrapheClasse(*this, ClassName(), complet, traceur);
 }
 
 QString TSerializable::TracerSiActif() { return FTracable ? Tracer(false, nullptr) : QString(); }
