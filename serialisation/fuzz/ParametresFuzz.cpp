@@ -10,6 +10,7 @@
 #include "foundation/reflexion/InfosInterfaces.h"
 #include "serialisation/BinaryFormatter.h"
 #include "serialisation/BinaryFormatterWithSize.h"
+#include "serialisation/fuzz/LectureFormateurFuzz.h"
 #include "serialisation/EnregistrementSerialisation.h"
 #include "serialisation/parametres/EnregistrementParametres.h"
 #include "serialisation/parametres/Serializable.h"
@@ -76,22 +77,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return true;
   }();
   (void)enregistre;
-  if (size < 1) return 0;
-  QBuffer flux;
-  flux.setData(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
-  flux.open(QIODevice::ReadOnly);
-  const uint8_t choix = data[0];
-  const bool avecTaille = (choix & 0x80) != 0;
-  const bool leverExceptions = (choix & 0x40) != 0;
-  TObjetPossede<TBinaryFormatter> f =
-      avecTaille ? TObjetPossede<TBinaryFormatter>(Creer<TBinaryFormatterWithSize>(TEncodage::UTF8().get(), leverExceptions, &flux, false))
-                 : CreerPossede<TBinaryFormatter>(TEncodage::UTF8().get(), leverExceptions, &flux, false);
-  for (int i = 0; i < 3 && !flux.atEnd(); ++i) {
-    try {
-      Lire(f.get(), uint8_t(choix + i));
-    } catch (const Exception&) {
-      break;
-    }
-  }
+  LireAvecFormateurFuzz(data, size, 3, Lire);
   return 0;
 }
