@@ -63,6 +63,14 @@ TEST_F(ArbreArrondi, CornersEqualToTheAncestorsKeepFollowing) {
   egal->SetParentCoinsArrondis(false);
   egal->SetParentCoinsArrondis(true);
   EXPECT_EQ(egal->GetCoinsArrondis(), TCoins(TCoin::HautGauche));
+  {
+    TEnConstruction construction(egal);
+    egal->SetCoinsArrondis(TCoinsArrondis());
+  }
+  egal->SetCoinsArrondis(TCoin::HautGauche);  // the ancestor's own: still following
+  EXPECT_TRUE(egal->GetParentCoinsArrondis());
+  parent.SetCoinsArrondis(TousLesCoins);
+  EXPECT_EQ(egal->GetCoinsArrondis(), TousLesCoins);
 }
 
 TEST(PanelArrondi, StartsAsTheChartSays) {

@@ -128,12 +128,16 @@ TEST(FlatBoutonImage, GoingDownReleasesTheGroup) {
   EXPECT_FALSE(a->Down());
 }
 
-TEST(FlatBoutonImage, WithoutAStripPaintsNothing) {
-  QWidget parent;
+void PeindreEnBlanc(QWidget& parent) {
   parent.setAutoFillBackground(true);
   QPalette palette = parent.palette();
   palette.setColor(QPalette::Window, Qt::white);
   parent.setPalette(palette);
+}
+
+TEST(FlatBoutonImage, WithoutAStripPaintsNothing) {
+  QWidget parent;
+  PeindreEnBlanc(parent);
   parent.resize(30, 30);
   TBRFlatBoutonImage* bouton = new TBRFlatBoutonImage(&parent);
   const TGraphique bandeau = BandeauCouleurs(18, 18);
@@ -147,10 +151,7 @@ TEST(FlatBoutonImage, WithoutAStripPaintsNothing) {
 
 TEST(FlatBoutonImage, TheTransparentColourShowsTheParent) {
   QWidget parent;
-  parent.setAutoFillBackground(true);
-  QPalette palette = parent.palette();
-  palette.setColor(QPalette::Window, Qt::white);
-  parent.setPalette(palette);
+  PeindreEnBlanc(parent);
   parent.resize(10, 10);
   TBRFlatBoutonImage* bouton = new TBRFlatBoutonImage(&parent);
   QImage image(60, 10, QImage::Format_ARGB32);
