@@ -12,7 +12,11 @@ constexpr int DecalageCurseurHint = 16;
 
 THintManager::THintManager()
     : FAssociationObjetHint(Creer<TAssociationObjetClasse>()),
-      FAssociationClasseHint(Creer<TAssociationClasseClasse>()) {}
+      FAssociationClasseHint(Creer<TAssociationClasseClasse>()) {
+  FPauseCacher.setSingleShot(true);
+  FPauseCacher.setInterval(2500);
+  QObject::connect(&FPauseCacher, &QTimer::timeout, this, &THintManager::CacherHint);
+}
 
 THintManager::~THintManager() {
   Desinstaller();
@@ -75,6 +79,7 @@ void THintManager::Desinstaller() {
 }
 
 void THintManager::CacherHint() {
+  FPauseCacher.stop();
   if (FFenetre) FFenetre->hide();
 }
 
@@ -82,6 +87,8 @@ bool THintManager::MontrerHint(QWidget* controle, QPoint positionCurseur) {
   if (!controle) return false;
   QString hint = controle->toolTip();
   if (hint.isEmpty()) return false;
+  // Shown already: it stays where it is.
+  if (FFenetre && FFenetre->isVisible() && FControle == controle && FFenetre->Hint() == hint) return true;
   THintInfo info;
   info.HintControl = controle;
   info.CursorPos = positionCurseur;
@@ -110,6 +117,7 @@ bool THintManager::MontrerHint(QWidget* controle, QPoint positionCurseur) {
   QRect rectangle = fenetre->CalcHintRect(info.HintMaxWidth, hint, info.HintData.get());
   rectangle.moveTo(info.HintPos);
   fenetre->ActivateHintData(rectangle, hint, std::move(info.HintData));
+  FPauseCacher.start();
   return true;
 }
 

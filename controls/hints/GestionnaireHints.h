@@ -7,11 +7,13 @@
 // hint gets our window (never QToolTip); an empty hint is left to the
 // platform untouched. A control's own association goes with the control
 // when it is destroyed. The hint information owns the data it carries until
-// a window takes it, so a hint that is not shown frees it. Main thread only.
+// a window takes it, so a hint that is not shown frees it. A hint goes when
+// the pointer leaves its control, or after HintHidePause. Main thread only.
 
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 #include <memory>
 #include <vector>
 
@@ -55,6 +57,9 @@ class THintManager : public QObject {
   // Shows a hint for `controle` at that screen point as the application would.
   bool MontrerHint(QWidget* controle, QPoint positionCurseur);
   void CacherHint();
+  // How long a hint stays up under a resting pointer (2500 ms, as the platform's).
+  int HintHidePause() const { return FPauseCacher.interval(); }
+  void SetHintHidePause(int millisecondes) { FPauseCacher.setInterval(millisecondes); }
   // The window shown or last shown; null when none.
   THintWindow* FenetreCourante() const { return FFenetre; }
 
@@ -74,4 +79,5 @@ class THintManager : public QObject {
   QPointer<QWidget> FControle;
   std::vector<QPointer<THintWindow>> FAnciennes;  // replaced, deleted later
   bool FInstalle = false;
+  QTimer FPauseCacher;
 };

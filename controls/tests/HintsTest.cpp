@@ -181,6 +181,18 @@ TEST_F(BulleSurBouton, TypingLeavesItUpUnlessKeysHideIt) {
   EXPECT_FALSE(gestionnaire.FenetreCourante()->isVisible());
 }
 
+TEST_F(BulleSurBouton, TheSameHintStaysUpUntilThePointerLeaves) {
+  Montrer();
+  THintWindow* premiere = gestionnaire.FenetreCourante();
+  const QRect ou = premiere->geometry();
+  Montrer();
+  EXPECT_EQ(gestionnaire.FenetreCourante(), premiere);
+  EXPECT_EQ(premiere->geometry(), ou);
+  EXPECT_EQ(gestionnaire.HintHidePause(), 2500);
+  Envoyer(bouton, QEvent(QEvent::Leave));
+  EXPECT_FALSE(premiere->isVisible());
+}
+
 TEST_F(BulleSurBouton, AClickOnTheHintHidesIt) {
   Montrer();
   THintWindow* hint = gestionnaire.FenetreCourante();
