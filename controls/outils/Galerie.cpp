@@ -55,7 +55,7 @@ QWidget* PageJeux(QWidget* parent) {
   for (int i = 0; i < jeux.size(); ++i) {
     const TJeuxCouleurs& jeu = jeux[i];
     const int ligne = i % 11;
-    const int colonne = (i / 11) * (glyphes.size() + 2);
+    const int colonne = (i / 11) * (static_cast<int>(glyphes.size()) + 2);
     auto* nom = new QLabel(jeu.Nom, page);
     grille->addWidget(nom, ligne, colonne);
     for (int g = 0; g < glyphes.size(); ++g) {
@@ -70,7 +70,7 @@ QWidget* PageJeux(QWidget* parent) {
       p.fillRect(f * 8, 0, 8, 16, QColor::fromRgb(PixelCouleur(jeu.GetCouleur(TypeEnumFlagCouleurs(f)))));
     p.end();
     nuances->setPixmap(bande);
-    grille->addWidget(nuances, ligne, colonne + 1 + glyphes.size());
+    grille->addWidget(nuances, ligne, colonne + 1 + static_cast<int>(glyphes.size()));
   }
   return page;
 }
@@ -192,7 +192,7 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   QString capture;
   const QStringList arguments = QCoreApplication::arguments();
-  if (const int i = arguments.indexOf(QStringLiteral("--capture")); i >= 0 && i + 1 < arguments.size())
+  if (const qsizetype i = arguments.indexOf(QStringLiteral("--capture")); i >= 0 && i + 1 < arguments.size())
     capture = arguments[i + 1];
 
   EnregistrerControles();
