@@ -59,7 +59,7 @@ QWidget* PageJeux(QWidget* parent) {
   for (int i = 0; i < jeux.size(); ++i) {
     const TJeuxCouleurs& jeu = jeux[i];
     const int ligne = i % 11;
-    const int colonne = (i / 11) * static_cast<int>(glyphes.size() + 2);
+    const int colonne = (i / 11) * (static_cast<int>(glyphes.size()) + 2);
     auto* nom = new QLabel(jeu.Nom, page);
     grille->addWidget(nom, ligne, colonne);
     for (int g = 0; g < glyphes.size(); ++g) {
