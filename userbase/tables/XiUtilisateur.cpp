@@ -1,0 +1,58 @@
+#include "userbase/tables/XiUtilisateur.h"
+
+#include "foundation/dates/Format.h"
+#include "userbase/tables/HookEtatTable.h"
+#include "userbase/tables/XiPalvex.h"
+
+TXiUtilisateur::TXiUtilisateur(TXiPalvex* palvex, int32_t genreBase)
+    : FPalvex(palvex),
+      FGenreBase(genreBase),
+      FIndexLogin(CreerIndex(*this, {QStringLiteral("LoginUtilisateur")}, true)),
+      FIndexNomPrenom(CreerIndex(*this, {QStringLiteral("Nom"), QStringLiteral("Prenom")}, true)),
+      FIndexGenre(CreerIndex(*this, {QStringLiteral("GenreUtilisateur")}, false)),
+      FIndexPalvex(CreerIndex(*this, {QStringLiteral("NumeroPalvex")}, false)),
+      FIndexCAS(CreerIndex(*this, {QStringLiteral("IdentifiantCAS")}, false)) {
+  CreerHook<THookEtatTable<TypeEtatUtilisateurs>>(FEtat);
+}
+
+bool TXiUtilisateur::ModificationAutorisee(uint32_t numero) {
+  return !FEtat.ArticlesProteges.Contains(numero) && TXiTableBaseUtilisateurs::ModificationAutorisee(numero);
+}
+
+bool TXiUtilisateur::SuppressionAutorisee(uint32_t numero) {
+  return !FEtat.ArticlesProteges.Contains(numero) && TXiTableBaseUtilisateurs::SuppressionAutorisee(numero);
+}
+
+void TXiUtilisateur::Vider() {
+  TXiTableBaseUtilisateurs::Vider();
+  FEtat = TypeEtatUtilisateurs();
+}
+
+void TXiUtilisateur::DeclarerReferences() { DeclarerReference(QStringLiteral("NumeroPalvex"), FPalvex, true); }
+
+bool TXiUtilisateur::EstAdminPotentiel(uint32_t numero) const {
+  const void* e = EnregistrementDe(numero);
+  return e && static_cast<const TypeUtilisateur*>(e)->AdminPotentiel;
+}
+
+uint32_t TXiUtilisateur::RechercherParLogin(const TypeLoginCrypte& login) {
+  TypeUtilisateur modele;
+  modele.LoginUtilisateur = login;
+  return FIndexLogin->ChercherNumero(&modele);
+}
+
+TypeLoginCrypte TXiUtilisateur::GetLoginParIdent(uint32_t ident) {
+  const uint32_t numero = NumeroParIdent(ident);
+  if (const void* e = numero ? EnregistrementDe(numero) : nullptr) return static_cast<const TypeUtilisateur*>(e)->LoginUtilisateur;
+  TypeLoginCrypte vide;
+  vide.SetValeur(QString());
+  return vide;
+}
+
+QString TXiUtilisateur::GetLibelleUtilisateur(uint32_t numero) const {
+  const void* e = EnregistrementDe(numero);
+  if (!e) return QString();
+  const TypeUtilisateur& u = *static_cast<const TypeUtilisateur*>(e);
+  if (!u.Nom.isEmpty()) return Format(QStringLiteral("%s %s %s"), {u.Civilite, u.Nom, u.Prenom});
+  return u.LoginUtilisateur.GetValeur();
+}
