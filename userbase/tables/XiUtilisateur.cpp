@@ -1,19 +1,27 @@
 #include "userbase/tables/XiUtilisateur.h"
 
 #include "foundation/dates/Format.h"
+#include "foundation/reflexion/ChampsRTTI.h"
+#include "userbase/tables/ComparateurLogins.h"
 #include "userbase/tables/HookEtatTable.h"
 #include "userbase/tables/XiPalvex.h"
 
 TXiUtilisateur::TXiUtilisateur(TXiPalvex* palvex, int32_t genreBase)
     : FPalvex(palvex),
       FGenreBase(genreBase),
-      FIndexLogin(CreerIndex(*this, {QStringLiteral("LoginUtilisateur")}, true)),
+      FComparateurLogins(std::make_unique<TComparateurLogins>(*this)),
+      FIndexLogin(CreerHook<TIndexComparaison_>(std::unique_ptr<TFiltreChampBool>(), DeclIndexParDefaut(true),
+                                                &TComparateurLogins::Comparer, FComparateurLogins.get(),
+                                                QList<TInfoChamp*>{GetInfoChamp(GetInfosChamps(), QStringLiteral("LoginUtilisateur"))})),
       FIndexNomPrenom(CreerIndex(*this, {QStringLiteral("Nom"), QStringLiteral("Prenom")}, true)),
       FIndexGenre(CreerIndex(*this, {QStringLiteral("GenreUtilisateur")}, false)),
       FIndexPalvex(CreerIndex(*this, {QStringLiteral("NumeroPalvex")}, false)),
       FIndexCAS(CreerIndex(*this, {QStringLiteral("IdentifiantCAS")}, false)) {
   CreerHook<THookEtatTable<TypeEtatUtilisateurs>>(FEtat);
 }
+
+// The login comparer goes before the indexes (freed by the base table); none compares while it goes.
+TXiUtilisateur::~TXiUtilisateur() = default;
 
 bool TXiUtilisateur::ModificationAutorisee(uint32_t numero) {
   return !FEtat.ArticlesProteges.Contains(numero) && TXiTableBaseUtilisateurs::ModificationAutorisee(numero);
@@ -56,3 +64,5 @@ QString TXiUtilisateur::GetLibelleUtilisateur(uint32_t numero) const {
   if (!u.Nom.isEmpty()) return Format(QStringLiteral("%s %s %s"), {u.Civilite, u.Nom, u.Prenom});
   return u.LoginUtilisateur.GetValeur();
 }
+
+std::size_t TXiUtilisateur::TailleMemoireLogins() const { return FComparateurLogins->TailleMemoire(); }

@@ -1,8 +1,8 @@
 #pragma once
 // The table of the users (TypeUtilisateur).
 //
-// Unique indexes: the login (compared as the credential type compares: the
-// decrypted texts, case ignored) and the pair (Nom, Prenom); non-unique: the
+// Unique indexes: the login (equal when the decrypted texts are, case
+// ignored: ComparateurLogins.h) and the pair (Nom, Prenom); non-unique: the
 // kind, the Palvex account, the CAS identifier. NumeroPalvex references the
 // Palvex table (0 allowed).
 //
@@ -13,17 +13,20 @@
 
 #include <QString>
 #include <cstdint>
+#include <memory>
 
 #include "foundation/conteneurs/EnsemblesTries.h"
 #include "userbase/articles/ArticlesBaseUtilisateurs.h"
 #include "userbase/tables/XiTableBaseUtilisateurs.h"
 
 class TXiPalvex;
+class TComparateurLogins;
 
 class TXiUtilisateur : public TXiTableBaseUtilisateurs<TypeUtilisateur, &AppliquerDefautsUtilisateur> {
  public:
   static constexpr const char* NomClasse = "TXiUtilisateur";
   TXiUtilisateur(TXiPalvex* palvex, int32_t genreBase);
+  ~TXiUtilisateur() override;
   const char* ClassName() const override { return NomClasse; }
 
   TXiPalvex* Palvex() const { return FPalvex; }
@@ -55,6 +58,8 @@ class TXiUtilisateur : public TXiTableBaseUtilisateurs<TypeUtilisateur, &Appliqu
   QString GetLibelleUtilisateur(uint32_t numero) const;
 
   TIndexComparaison_* IndexLogin() const { return FIndexLogin; }
+  // The digests of logins the login index keeps.
+  std::size_t TailleMemoireLogins() const;
   TIndexComparaison_* IndexNomPrenom() const { return FIndexNomPrenom; }
   TIndexComparaison_* IndexGenre() const { return FIndexGenre; }
   TIndexComparaison_* IndexPalvex() const { return FIndexPalvex; }
@@ -71,6 +76,7 @@ class TXiUtilisateur : public TXiTableBaseUtilisateurs<TypeUtilisateur, &Appliqu
   TXiPalvex* FPalvex;
   int32_t FGenreBase;
   TypeEtatUtilisateurs FEtat;
+  std::unique_ptr<TComparateurLogins> FComparateurLogins;
   TIndexComparaison_* FIndexLogin;
   TIndexComparaison_* FIndexNomPrenom;
   TIndexComparaison_* FIndexGenre;

@@ -276,6 +276,10 @@ TEST(TablesBaseUtilisateurs, LesArticlesProtegesSuiventLesTransactionsEtLeVidage
   EXPECT_TRUE(utilisateurs.ModificationAutorisee(e.Martin));
   EXPECT_FALSE(groupes.SuppressionAutorisee(e.Admin));
   EXPECT_TRUE(groupes.SuppressionAutorisee(e.Profs));
+  // The table itself does not ask: the services do.
+  TypeUtilisateur superviseur = utilisateurs.Lire(e.Superviseur);
+  superviseur.Email = QStringLiteral("spr@ecole.fr");
+  EXPECT_NO_THROW(utilisateurs.ModifierVerifie(e.Superviseur, superviseur));
 
   // A level that changed the table gives back the state it started from.
   {
