@@ -54,7 +54,7 @@ void BM_InsertionUtilisateurs(benchmark::State& state) {
   double octets = 0;
   for (auto _ : state) {
     const std::size_t avant = OctetsTasBanc();
-    auto base = std::make_unique<TBaseXiUtilisateurs>();
+    auto base = TBaseXiUtilisateurs::CreerBase();
     for (const TypeUtilisateur& u : modeles)
       if (!base->Utilisateurs().InsererArticle(u)) state.SkipWithError("insertion refusée");
     benchmark::DoNotOptimize(base->Utilisateurs().IndexGenre()->GetNbArticles());  // places the pending entries
@@ -82,7 +82,7 @@ BENCHMARK(BM_ReferenceVecteurUtilisateurs)->Unit(benchmark::kMillisecond);
 
 TBaseXiUtilisateurs& BasePleineBanc() {
   static TBaseXiUtilisateurs* base = [] {
-    auto* b = new TBaseXiUtilisateurs();
+    auto* b = TBaseXiUtilisateurs::CreerBase().release();
     for (const TypeUtilisateur& u : ModelesBanc()) b->Utilisateurs().InsererArticle(u);
     return b;
   }();

@@ -1,27 +1,10 @@
 #include "userbase/tables/BaseXiUtilisateurs.h"
 
-template <class X, class... A>
-X* TBaseXiUtilisateurs::AjouterTable(A&&... arguments) {
-  auto table = std::make_unique<X>(std::forward<A>(arguments)...);
-  X* t = table.get();
-  FTables.push_back(std::move(table));
-  return t;
-}
-
-TBaseXiUtilisateurs::TBaseXiUtilisateurs(int32_t genre) : FGenre(genre) {
-  FPalvex = AjouterTable<TXiPalvex>();
-  FUtilisateurs = AjouterTable<TXiUtilisateur>(FPalvex, genre);
-  FGroupes = AjouterTable<TXiGroupeUtilisateurs>(FPalvex, genre);
-  FProfils = AjouterTable<TXiProfilServeur>(genre);
-  FAffectations = AjouterTable<TXiAffectationUtilisateur>(FGroupes, FUtilisateurs, FProfils, genre);
-  for (const auto& table : FTables) table->DeclarerReferences();
-}
-
-// The referencing tables go first: each one's references name tables still alive.
-TBaseXiUtilisateurs::~TBaseXiUtilisateurs() {
-  while (!FTables.empty()) FTables.pop_back();
-}
-
-void TBaseXiUtilisateurs::Vider() {
-  for (const auto& table : FTables) table->Vider();
+void TBaseXiUtilisateurs::CreerTables() {
+  const int32_t genre = Genre();
+  FPalvex = AjouterTable(std::make_unique<TXiPalvex>());
+  FUtilisateurs = AjouterTable(std::make_unique<TXiUtilisateur>(FPalvex, genre));
+  FGroupes = AjouterTable(std::make_unique<TXiGroupeUtilisateurs>(FPalvex, genre));
+  FProfils = AjouterTable(std::make_unique<TXiProfilServeur>(genre));
+  FAffectations = AjouterTable(std::make_unique<TXiAffectationUtilisateur>(FGroupes, FUtilisateurs, FProfils, genre));
 }

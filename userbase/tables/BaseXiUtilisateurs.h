@@ -1,18 +1,20 @@
 #pragma once
-// The user base in memory: five client/server tables, created in this order
-// (which is also their order in the base): Palvex accounts, users (given the
-// Palvex table), groups (given the Palvex table), server profiles,
-// assignments (given the group, user and profile tables). Once every table
-// exists, each declares its references, in the same order.
+// The user base in memory: a base of tables with five client/server tables,
+// created in this order (which is also their order in the base): Palvex
+// accounts, users (given the Palvex table), groups (given the Palvex
+// table), server profiles, assignments (given the group, user and profile
+// tables). Once every table exists, each declares its references, in the
+// same order (TBaseXi's creation steps).
 //
-// The kind of user base is handed to the user, group, profile and
-// assignment tables: 1 the controller's own base (the only kind this
-// program makes), 2 a data server's copy, 0 a third kind.
+// The kind of user base (the base's value) is handed to the user, group,
+// profile and assignment tables: 1 the controller's own base (the only kind
+// this program makes), 2 a data server's copy, 0 a third kind.
+// Made by CreerBase (or TBaseXi::Creer<TBaseXiUtilisateurs>).
 
 #include <cstdint>
 #include <memory>
-#include <vector>
 
+#include "database/base/BaseXi.h"
 #include "userbase/tables/XiAffectationUtilisateur.h"
 #include "userbase/tables/XiGroupeUtilisateurs.h"
 #include "userbase/tables/XiPalvex.h"
@@ -25,16 +27,15 @@ inline constexpr int32_t Controleur = 1;
 inline constexpr int32_t CopieServeurDonnees = 2;
 }  // namespace GenresBaseUtilisateurs
 
-class TBaseXiUtilisateurs {
+class TBaseXiUtilisateurs : public TBaseXi {
  public:
   static constexpr const char* NomClasse = "TBaseXiUtilisateurs";
-  explicit TBaseXiUtilisateurs(int32_t genre = GenresBaseUtilisateurs::Controleur);
-  virtual ~TBaseXiUtilisateurs();
-  TBaseXiUtilisateurs(const TBaseXiUtilisateurs&) = delete;
-  TBaseXiUtilisateurs& operator=(const TBaseXiUtilisateurs&) = delete;
-  virtual const char* ClassName() const { return NomClasse; }
+  static std::unique_ptr<TBaseXiUtilisateurs> CreerBase(int32_t genre = GenresBaseUtilisateurs::Controleur) {
+    return TBaseXi::Creer<TBaseXiUtilisateurs>(genre);
+  }
+  const char* ClassName() const override { return NomClasse; }
 
-  int32_t Genre() const { return FGenre; }
+  int32_t Genre() const { return Valeur(); }
 
   TXiPalvex& Palvex() const { return *FPalvex; }
   TXiUtilisateur& Utilisateurs() const { return *FUtilisateurs; }
@@ -42,19 +43,12 @@ class TBaseXiUtilisateurs {
   TXiProfilServeur& Profils() const { return *FProfils; }
   TXiAffectationUtilisateur& Affectations() const { return *FAffectations; }
 
-  // The tables in creation order.
-  int32_t NombreTables() const { return int32_t(FTables.size()); }
-  TXiClientServeur_* GetTableFromIndex(int32_t indice) const { return FTables.at(std::size_t(indice)).get(); }
-
-  // Vider on every table.
-  void Vider();
+ protected:
+  friend class TBaseXi;
+  explicit TBaseXiUtilisateurs(int32_t genre) : TBaseXi(genre) {}
+  void CreerTables() override;
 
  private:
-  template <class X, class... A>
-  X* AjouterTable(A&&... arguments);
-
-  int32_t FGenre;
-  std::vector<std::unique_ptr<TXiClientServeur_>> FTables;
   TXiPalvex* FPalvex = nullptr;
   TXiUtilisateur* FUtilisateurs = nullptr;
   TXiGroupeUtilisateurs* FGroupes = nullptr;

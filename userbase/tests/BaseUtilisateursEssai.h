@@ -8,7 +8,8 @@
 
 class TBaseUtilisateursEssai {
  public:
-  explicit TBaseUtilisateursEssai(int32_t genre = GenresBaseUtilisateurs::Controleur) : Base(genre) {}
+  explicit TBaseUtilisateursEssai(int32_t genre = GenresBaseUtilisateurs::Controleur)
+      : FBase(TBaseXiUtilisateurs::CreerBase(genre)), Base(*FBase) {}
 
   uint32_t Palvex(const QString& email) {
     TypePalvex p = Base.Palvex().NouvelEnregistrement();
@@ -52,5 +53,6 @@ class TBaseUtilisateursEssai {
     return n;
   }
 
-  TBaseXiUtilisateurs Base;
+  std::unique_ptr<TBaseXiUtilisateurs> FBase;
+  TBaseXiUtilisateurs& Base;
 };

@@ -7,7 +7,8 @@
 namespace {
 
 TEST(InterventionsBaseUtilisateurs, LesDroitsDUnGroupeLuSontMisAJourSurTrenteDeuxOctets) {
-  TBaseXiUtilisateurs base;
+  auto posseder = TBaseXiUtilisateurs::CreerBase();
+  TBaseXiUtilisateurs& base = *posseder;
   IPtr<IInterventionsBaseUtilisateurs> interventions = Creer<TInterventionsBaseUtilisateursKV>(base);
   TypeGroupeUtilisateurs groupe = NouveauGroupeUtilisateurs();
   groupe.Droits = {0, 0, 0, 0, 0, 0, 0, 0xC0};  // 62 and 63
@@ -35,7 +36,8 @@ TEST(InterventionsBaseUtilisateurs, LeProfilBidonNEstRenommeQueDansUneBaseDeGenr
       {GenresBaseUtilisateurs::Controleur, {1, 5}, "Bidon", "Bidon"},
   };
   for (const TypeCas& c : cas) {
-    TBaseXiUtilisateurs base(c.Genre);
+    auto posseder = TBaseXiUtilisateurs::CreerBase(c.Genre);
+    TBaseXiUtilisateurs& base = *posseder;
     IPtr<IInterventionsBaseUtilisateurs> interventions = Creer<TInterventionsBaseUtilisateursKV>(base);
     TypeProfilServeur profil = NouveauProfilServeur();
     profil.Nom = c.Nom;

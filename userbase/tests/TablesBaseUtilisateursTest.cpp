@@ -15,11 +15,14 @@ QStringList ReferencesDeclarees(const TXiClientServeur_& table) {
 }
 
 TEST(TablesBaseUtilisateurs, LaBaseCreeSesCinqTablesDansLOrdreAvecLeursReferences) {
-  TBaseXiUtilisateurs base(GenresBaseUtilisateurs::CopieServeurDonnees);
+  auto posseder = TBaseXiUtilisateurs::CreerBase(GenresBaseUtilisateurs::CopieServeurDonnees);
+  TBaseXiUtilisateurs& base = *posseder;
   QStringList classes;
   for (int32_t i = 0; i < base.NombreTables(); ++i) classes << QString::fromLatin1(base.GetTableFromIndex(i)->ClassName());
   EXPECT_EQ(classes, QStringList({"TXiPalvex", "TXiUtilisateur", "TXiGroupeUtilisateurs", "TXiProfilServeur",
                                   "TXiAffectationUtilisateur"}));
+  EXPECT_EQ(base.GetTable<TXiUtilisateur>(), &base.Utilisateurs());
+  EXPECT_EQ(base.GetTable<TXiAffectationUtilisateur>(), &base.Affectations());
   EXPECT_EQ(base.Utilisateurs().Palvex(), &base.Palvex());
   EXPECT_EQ(base.Groupes().Palvex(), &base.Palvex());
   EXPECT_EQ(base.Affectations().Groupes(), &base.Groupes());
@@ -41,7 +44,8 @@ TEST(TablesBaseUtilisateurs, LaBaseCreeSesCinqTablesDansLOrdreAvecLeursReference
 }
 
 TEST(TablesBaseUtilisateurs, UnNouvelArticleDUneTablePorteSesValeursParDefaut) {
-  TBaseXiUtilisateurs base;
+  auto posseder = TBaseXiUtilisateurs::CreerBase();
+  TBaseXiUtilisateurs& base = *posseder;
   TypeUtilisateur u;
   base.Utilisateurs().InitialiserArticle(&u);
   EXPECT_EQ(u.GenreUtilisateur, TypeGenreUtilisateur::GU_Standard);
