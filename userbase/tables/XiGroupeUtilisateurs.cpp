@@ -1,6 +1,5 @@
 #include "userbase/tables/XiGroupeUtilisateurs.h"
 
-#include "userbase/tables/HookEtatTable.h"
 #include "userbase/tables/XiPalvex.h"
 
 TXiGroupeUtilisateurs::TXiGroupeUtilisateurs(TXiPalvex* palvex, int32_t genreBase)
@@ -8,22 +7,7 @@ TXiGroupeUtilisateurs::TXiGroupeUtilisateurs(TXiPalvex* palvex, int32_t genreBas
       FGenreBase(genreBase),
       FIndexNom(CreerIndex(*this, {QStringLiteral("Nom")}, true)),
       FIndexAutorisations(CreerIndex(*this, {QStringLiteral("Autorisations")}, false)),
-      FIndexPalvex(CreerIndex(*this, {QStringLiteral("NumeroPalvex")}, false)) {
-  CreerHook<THookEtatTable<TypeEtatGroupes>>(FEtat);
-}
-
-bool TXiGroupeUtilisateurs::ModificationAutorisee(uint32_t numero) {
-  return !FEtat.ArticlesProteges.Contains(numero) && TXiTableBaseUtilisateurs::ModificationAutorisee(numero);
-}
-
-bool TXiGroupeUtilisateurs::SuppressionAutorisee(uint32_t numero) {
-  return !FEtat.ArticlesProteges.Contains(numero) && TXiTableBaseUtilisateurs::SuppressionAutorisee(numero);
-}
-
-void TXiGroupeUtilisateurs::Vider() {
-  TXiTableBaseUtilisateurs::Vider();
-  FEtat = TypeEtatGroupes();
-}
+      FIndexPalvex(CreerIndex(*this, {QStringLiteral("NumeroPalvex")}, false)) {}
 
 void TXiGroupeUtilisateurs::DeclarerReferences() { DeclarerReference(QStringLiteral("NumeroPalvex"), FPalvex, true); }
 

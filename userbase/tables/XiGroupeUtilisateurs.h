@@ -3,19 +3,26 @@
 //
 // Unique index: the name; non-unique: the kind of access, the Palvex
 // account. NumeroPalvex references the Palvex table (0 allowed). The
-// administration group is set by the initial articles and protected, as the
-// supervisor is in the user table.
+// administration group is set by the initial articles and protected
+// (XiTableProtegee.h).
 
 #include <QString>
 #include <cstdint>
 
 #include "foundation/conteneurs/EnsemblesTries.h"
 #include "userbase/articles/ArticlesBaseUtilisateurs.h"
-#include "userbase/tables/XiTableBaseUtilisateurs.h"
+#include "userbase/tables/XiTableProtegee.h"
 
 class TXiPalvex;
 
-class TXiGroupeUtilisateurs : public TXiTableBaseUtilisateurs<TypeGroupeUtilisateurs, &AppliquerDefautsGroupeUtilisateurs> {
+struct TypeEtatGroupes {
+  uint32_t NumeroGroupeAdministration = 0;
+  TypeEnsembleCardinal ArticlesProteges;
+  void RestaurerDepuis(const TypeEtatGroupes& etat) { *this = etat; }
+};
+
+class TXiGroupeUtilisateurs
+    : public TXiTableProtegee<TypeGroupeUtilisateurs, &AppliquerDefautsGroupeUtilisateurs, TypeEtatGroupes> {
  public:
   static constexpr const char* NomClasse = "TXiGroupeUtilisateurs";
   TXiGroupeUtilisateurs(TXiPalvex* palvex, int32_t genreBase);
@@ -26,12 +33,7 @@ class TXiGroupeUtilisateurs : public TXiTableBaseUtilisateurs<TypeGroupeUtilisat
 
   uint32_t NumeroGroupeAdministration() const { return FEtat.NumeroGroupeAdministration; }
   void SetNumeroGroupeAdministration(uint32_t numero) { FEtat.NumeroGroupeAdministration = numero; }
-  const TypeEnsembleCardinal& ArticlesProteges() const { return FEtat.ArticlesProteges; }
-  void ProtegerArticle(uint32_t numero) { FEtat.ArticlesProteges.Add(numero); }
 
-  bool ModificationAutorisee(uint32_t numero) override;
-  bool SuppressionAutorisee(uint32_t numero) override;
-  void Vider() override;
   void DeclarerReferences() override;
 
   // Group N gives GA_Admin; raises EExceptionArticleInexistant when there is no group N.
@@ -44,15 +46,8 @@ class TXiGroupeUtilisateurs : public TXiTableBaseUtilisateurs<TypeGroupeUtilisat
   TIndexComparaison_* IndexPalvex() const { return FIndexPalvex; }
 
  private:
-  struct TypeEtatGroupes {
-    uint32_t NumeroGroupeAdministration = 0;
-    TypeEnsembleCardinal ArticlesProteges;
-    void RestaurerDepuis(const TypeEtatGroupes& etat) { *this = etat; }
-  };
-
   TXiPalvex* FPalvex;
   int32_t FGenreBase;
-  TypeEtatGroupes FEtat;
   TIndexComparaison_* FIndexNom;
   TIndexComparaison_* FIndexAutorisations;
   TIndexComparaison_* FIndexPalvex;

@@ -3,7 +3,6 @@
 #include "foundation/dates/Format.h"
 #include "foundation/reflexion/ChampsRTTI.h"
 #include "userbase/tables/ComparateurLogins.h"
-#include "userbase/tables/HookEtatTable.h"
 #include "userbase/tables/XiPalvex.h"
 
 TXiUtilisateur::TXiUtilisateur(TXiPalvex* palvex, int32_t genreBase)
@@ -16,25 +15,10 @@ TXiUtilisateur::TXiUtilisateur(TXiPalvex* palvex, int32_t genreBase)
       FIndexNomPrenom(CreerIndex(*this, {QStringLiteral("Nom"), QStringLiteral("Prenom")}, true)),
       FIndexGenre(CreerIndex(*this, {QStringLiteral("GenreUtilisateur")}, false)),
       FIndexPalvex(CreerIndex(*this, {QStringLiteral("NumeroPalvex")}, false)),
-      FIndexCAS(CreerIndex(*this, {QStringLiteral("IdentifiantCAS")}, false)) {
-  CreerHook<THookEtatTable<TypeEtatUtilisateurs>>(FEtat);
-}
+      FIndexCAS(CreerIndex(*this, {QStringLiteral("IdentifiantCAS")}, false)) {}
 
 // The login comparer goes before the indexes (freed by the base table); none compares while it goes.
 TXiUtilisateur::~TXiUtilisateur() = default;
-
-bool TXiUtilisateur::ModificationAutorisee(uint32_t numero) {
-  return !FEtat.ArticlesProteges.Contains(numero) && TXiTableBaseUtilisateurs::ModificationAutorisee(numero);
-}
-
-bool TXiUtilisateur::SuppressionAutorisee(uint32_t numero) {
-  return !FEtat.ArticlesProteges.Contains(numero) && TXiTableBaseUtilisateurs::SuppressionAutorisee(numero);
-}
-
-void TXiUtilisateur::Vider() {
-  TXiTableBaseUtilisateurs::Vider();
-  FEtat = TypeEtatUtilisateurs();
-}
 
 void TXiUtilisateur::DeclarerReferences() { DeclarerReference(QStringLiteral("NumeroPalvex"), FPalvex, true); }
 

@@ -7,9 +7,7 @@
 // Palvex table (0 allowed).
 //
 // The supervisor and the guest are set by the initial articles and
-// protected: ModificationAutorisee and SuppressionAutorisee answer false for
-// them. The table itself does not ask; the services do. The protected state
-// follows the table's transactions and is reset by Vider.
+// protected (XiTableProtegee.h).
 
 #include <QString>
 #include <cstdint>
@@ -17,12 +15,19 @@
 
 #include "foundation/conteneurs/EnsemblesTries.h"
 #include "userbase/articles/ArticlesBaseUtilisateurs.h"
-#include "userbase/tables/XiTableBaseUtilisateurs.h"
+#include "userbase/tables/XiTableProtegee.h"
 
 class TXiPalvex;
 class TComparateurLogins;
 
-class TXiUtilisateur : public TXiTableBaseUtilisateurs<TypeUtilisateur, &AppliquerDefautsUtilisateur> {
+struct TypeEtatUtilisateurs {
+  uint32_t NumeroSuperviseur = 0;
+  uint32_t NumeroInvite = 0;
+  TypeEnsembleCardinal ArticlesProteges;
+  void RestaurerDepuis(const TypeEtatUtilisateurs& etat) { *this = etat; }
+};
+
+class TXiUtilisateur : public TXiTableProtegee<TypeUtilisateur, &AppliquerDefautsUtilisateur, TypeEtatUtilisateurs> {
  public:
   static constexpr const char* NomClasse = "TXiUtilisateur";
   TXiUtilisateur(TXiPalvex* palvex, int32_t genreBase);
@@ -36,12 +41,7 @@ class TXiUtilisateur : public TXiTableBaseUtilisateurs<TypeUtilisateur, &Appliqu
   void SetNumeroSuperviseur(uint32_t numero) { FEtat.NumeroSuperviseur = numero; }
   uint32_t NumeroInvite() const { return FEtat.NumeroInvite; }
   void SetNumeroInvite(uint32_t numero) { FEtat.NumeroInvite = numero; }
-  const TypeEnsembleCardinal& ArticlesProteges() const { return FEtat.ArticlesProteges; }
-  void ProtegerArticle(uint32_t numero) { FEtat.ArticlesProteges.Add(numero); }
 
-  bool ModificationAutorisee(uint32_t numero) override;
-  bool SuppressionAutorisee(uint32_t numero) override;
-  void Vider() override;
   void DeclarerReferences() override;
 
   static bool EstSuperUtilisateur(const TypeUtilisateur& utilisateur) {
@@ -66,16 +66,8 @@ class TXiUtilisateur : public TXiTableBaseUtilisateurs<TypeUtilisateur, &Appliqu
   TIndexComparaison_* IndexIdentifiantCAS() const { return FIndexCAS; }
 
  private:
-  struct TypeEtatUtilisateurs {
-    uint32_t NumeroSuperviseur = 0;
-    uint32_t NumeroInvite = 0;
-    TypeEnsembleCardinal ArticlesProteges;
-    void RestaurerDepuis(const TypeEtatUtilisateurs& etat) { *this = etat; }
-  };
-
   TXiPalvex* FPalvex;
   int32_t FGenreBase;
-  TypeEtatUtilisateurs FEtat;
   std::unique_ptr<TComparateurLogins> FComparateurLogins;
   TIndexComparaison_* FIndexLogin;
   TIndexComparaison_* FIndexNomPrenom;
