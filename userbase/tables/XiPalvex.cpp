@@ -1,0 +1,3 @@
+#include "userbase/tables/XiPalvex.h"
+
+TXiPalvex::TXiPalvex() : FIndexEtat(CreerIndex(*this, {QStringLiteral("Etat")}, false)) {}

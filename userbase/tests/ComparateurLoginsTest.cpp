@@ -1,0 +1,43 @@
+#include <gtest/gtest.h>
+
+#include "BaseUtilisateursEssai.h"
+#include "userbase/tables/ComparateurLogins.h"
+
+namespace {
+
+TypeLoginCrypte LoginBrut(const QString& texte) {
+  // Encrypted as it stands: neither trimmed nor upper-cased.
+  TypeLoginCrypte login;
+  CrypterChaine(texte, login.FValeurCryptee.data(), TypeLoginCrypte::Taille);
+  return login;
+}
+
+TEST(ComparateurLogins, DeuxChiffrementsDuMemeTexteSontEgauxQuelleQueSoitLaCasse) {
+  TXiTypee<TypeUtilisateur> table;
+  TComparateurLogins comparateur(table);
+  const TypeLoginCrypte a = LoginBrut("Dupont"), b = LoginBrut("DUPONT"), c = LoginBrut("MARTIN");
+  ASSERT_NE(a.FValeurCryptee, b.FValeurCryptee);
+  EXPECT_EQ(comparateur.ComparerLogins(a, b), 0);
+  EXPECT_EQ(comparateur.ComparerLogins(b, a), 0);
+  const int ac = comparateur.ComparerLogins(a, c);
+  EXPECT_NE(ac, 0);
+  EXPECT_EQ(comparateur.ComparerLogins(c, a), -ac);
+  EXPECT_EQ(comparateur.ComparerLogins(b, c), ac);
+}
+
+TEST(ComparateurLogins, LesRecherchesDeLoginsInconnusNeFontPasGrandirLaMemoire) {
+  TBaseUtilisateursEssai e;
+  for (int i = 0; i < 20; ++i) e.Utilisateur(QStringLiteral("u%1").arg(i), QStringLiteral("NOM%1").arg(i));
+  TXiUtilisateur& utilisateurs = e.Base.Utilisateurs();
+  for (int i = 0; i < 3000; ++i) {
+    TypeLoginCrypte inconnu;
+    inconnu.SetValeur(QStringLiteral("x%1").arg(i));
+    EXPECT_EQ(utilisateurs.RechercherParLogin(inconnu), 0u);
+  }
+  EXPECT_LE(utilisateurs.TailleMemoireLogins(), 2u * 20u + 1024u + 1u);
+  TypeLoginCrypte connu;
+  connu.SetValeur(QStringLiteral("U7"));
+  EXPECT_NE(utilisateurs.RechercherParLogin(connu), 0u);
+}
+
+}  // namespace
