@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "controls/gestionskin/DemarrageSkin.h"
+#include "database/EnregistrementDatabase.h"
 
 #include "foundation/application/ApplicationBrenmoor.h"
 #include "foundation/noyau/ClassesFinalisables.h"
@@ -143,6 +144,7 @@ int main(int argc, char* argv[]) {
   ChargerModuleLangueAuDemarrage();
   // The classes that streams name, declared lowest library first.
   EnregistrerClassesSerialisation();
+  EnregistrerClassesDatabase();
   DefinirCreateurErreurRegroupee(&CreerErreurRegroupeeResultat);
   EnregistrerPlateforme();
   // The developer switches, honoured in debug builds only.
