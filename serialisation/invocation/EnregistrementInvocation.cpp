@@ -1,8 +1,9 @@
 #include "serialisation/invocation/EnregistrementInvocation.h"
 
-#include "serialisation/invocation/SerialisateursParametres.h"
+#include "serialisation/invocation/ProxyGenerique.h"
 
 void EnregistrerClassesInvocation() {
   TVerrouMetaInfo verrou;
   DeclarerClassesSerialisateurs();
+  DeclarerClassesProxies();
 }
