@@ -23,6 +23,8 @@
 #include "serialisation/OptionsLibrairies.h"
 #include "serialisation/OptionsProduitKV.h"
 #include "serialisation/Resultat.h"
+#include "serialisation/invocation/EnregistrementInvocation.h"
+#include "serialisation/ordres/EnregistrementOrdres.h"
 
 namespace {
 
@@ -143,6 +145,8 @@ int main(int argc, char* argv[]) {
   ChargerModuleLangueAuDemarrage();
   // The classes that streams name, declared lowest library first.
   EnregistrerClassesSerialisation();
+  EnregistrerClassesOrdres();
+  EnregistrerClassesInvocation();
   DefinirCreateurErreurRegroupee(&CreerErreurRegroupeeResultat);
   EnregistrerPlateforme();
   // The developer switches, honoured in debug builds only.

@@ -5,6 +5,8 @@
 
 #include "InvocationEssai.h"
 #include "serialisation/invocation/AppelService.h"
+#include "serialisation/invocation/GestionProxies.h"
+#include "serialisation/invocation/OrdresInvocation.h"
 #include "serialisation/invocation/ServiceInvocable.h"
 
 struct IServiceEssai : IInterface {
@@ -103,4 +105,60 @@ class TAppelantServiceEssai : public TAppelantService<IServiceEssai> {
 inline void EnregistrerServiceEssai() {
   EnregistrerInvocationEssai();
   EnregistrerAppelant<IServiceEssai, TAppelantServiceEssai>();
+}
+
+// A second service, open to every client kind.
+struct IEchoEssai : IInterface {
+  static constexpr TGUID IID = "{6B2E94D1-0C7F-4A35-B8E2-9D41F3A6C057}"_guid;
+  using Parent = IInterface;
+  virtual QString Echo(const QString& ATexte) = 0;
+  static const TTypeInfo* InfoType() {
+    static const TTypeInfo info = TDeclarationInterface<IEchoEssai>(QStringLiteral("IEchoEssai"))
+                                      .Methode<&IEchoEssai::Echo>("Echo", TConventionAppel::ccStdCall, {{"ATexte", pfConst}})
+                                      .Terminer();
+    return &info;
+  }
+
+ protected:
+  ~IEchoEssai() = default;
+};
+
+class TServiceEchoEssai : public TImplemente<TServiceInvocable, IEchoEssai> {
+ public:
+  static constexpr const char* NomClasse = "TServiceEchoEssai";
+  using TImplemente::TImplemente;
+  void DeclarerProxy() override {
+    RecenserService(IEchoEssai::IID, TProxyAutoServiceInvocable::CreerDepuisInterface(IEchoEssai::InfoType()).get(), MasqueTousClients);
+  }
+  QString Echo(const QString& ATexte) override { return ATexte; }
+};
+
+class TAppelantEchoEssai : public TAppelantService<IEchoEssai> {
+ public:
+  using TAppelantService::TAppelantService;
+  QString Echo(const QString& ATexte) override { return AppelDistant<&IEchoEssai::Echo>(ATexte); }
+};
+
+// The serving side's interlocutor: its client kind, and a default list
+// offering the proxy management, the test service (mask 16) and the echo (-1).
+class TInterlocuteurServiEssai : public TImplemente<TInterlocuteur, ITypeDeClient> {
+ public:
+  TInterlocuteurServiEssai(int32_t identifiant, uint32_t typeDeClient)
+      : TImplemente(identifiant, TComportementLocal::Classe()), TypeDeClient(typeDeClient) {
+    auto liste = std::make_unique<TListeProxiesServicesApplicatifServeur>();
+    CreerService<TServiceEssai>(liste.get(), MasqueServicesBaseUtilisateurs);
+    CreerService<TServiceEchoEssai>(liste.get());
+    SetListeProxiesDefaut(std::move(liste));
+  }
+  uint32_t GetTypeDeClient() override { return TypeDeClient; }
+  uint32_t TypeDeClient;
+};
+
+inline QStringList OrdresInvocationAutorises() {
+  return {QStringLiteral("TOrdreInvocationService"), QStringLiteral("TOrdreIdentifiantConnexion")};
+}
+
+inline void EnregistrerAppelantsEssai() {
+  EnregistrerServiceEssai();
+  EnregistrerAppelant<IEchoEssai, TAppelantEchoEssai>();
 }
