@@ -158,7 +158,30 @@ inline QStringList OrdresInvocationAutorises() {
   return {QStringLiteral("TOrdreInvocationService"), QStringLiteral("TOrdreIdentifiantConnexion")};
 }
 
+inline void EnregistrerAppelantsEssai();
+
+// An annex manager that travels: its complete form is its label.
+class TGestionAnnexesEssai : public TSerialisableDerive<TGestionAnnexesEssai, TObjetSerialisable, IGestionDonneesAnnexes> {
+ public:
+  static constexpr const char* NomClasse = "TGestionAnnexesEssai";
+  explicit TGestionAnnexesEssai(TLiberationAuto = {}) : TSerialisableDerive(TLiberationAuto{true}) {}
+  QString Libelle;
+  int Debuts = 0;
+  QByteArray LireDonneesAnnexes() override { return QByteArray("SIMULATION"); }
+  IPtr<IInterface> DebuterInvocation(const QByteArray& donnees) override {
+    ++Debuts;
+    DernieresDonnees = donnees;
+    return nullptr;
+  }
+  void TerminerInvocation(IInterface*, bool) override {}
+  void Serialiser(IFormatter* f, TypeClasseFormatSerialisation) override { f->EcrireString(Libelle); }
+  void Deserialiser(IFormatter* f, TypeClasseFormatSerialisation) override { f->LireString(Libelle); }
+  QByteArray DernieresDonnees;
+};
+
 inline void EnregistrerAppelantsEssai() {
   EnregistrerServiceEssai();
   EnregistrerAppelant<IEchoEssai, TAppelantEchoEssai>();
+  TVerrouMetaInfo verrou;
+  TGestionAnnexesEssai::DeclarerMetaInfoClasse();
 }
