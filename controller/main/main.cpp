@@ -24,6 +24,8 @@
 #include "serialisation/OptionsLibrairies.h"
 #include "serialisation/OptionsProduitKV.h"
 #include "serialisation/Resultat.h"
+#include "serialisation/invocation/EnregistrementInvocation.h"
+#include "serialisation/ordres/EnregistrementOrdres.h"
 
 namespace {
 
@@ -144,6 +146,8 @@ int main(int argc, char* argv[]) {
   ChargerModuleLangueAuDemarrage();
   // The classes that streams name, declared lowest library first.
   EnregistrerClassesSerialisation();
+  EnregistrerClassesOrdres();
+  EnregistrerClassesInvocation();
   EnregistrerClassesDatabase();
   DefinirCreateurErreurRegroupee(&CreerErreurRegroupeeResultat);
   EnregistrerPlateforme();
