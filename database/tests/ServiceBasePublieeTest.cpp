@@ -57,8 +57,9 @@ TEST(ServiceBasePubliee, UnPairDemandeLIdentifiantDeLaBasePubliee) {
   QTcpServer ecoute;
   ASSERT_TRUE(ecoute.listen(QHostAddress::LocalHost, 0));
   IPtr<TTransportTcpEssai> transport;
+  QTcpSocket* socket = nullptr;
   QObject::connect(&ecoute, &QTcpServer::newConnection, [&] {
-    QTcpSocket* socket = ecoute.nextPendingConnection();
+    socket = ecoute.nextPendingConnection();
     transport = IPtr<TTransportTcpEssai>(Creer<TTransportTcpEssai>(socket, 5));
     transport->SetRecepteur(servi.get());
     transport->SetEtatPair(GenrePair, true);
@@ -89,6 +90,7 @@ TEST(ServiceBasePubliee, UnPairDemandeLIdentifiantDeLaBasePubliee) {
   EXPECT_EQ(lignes.join(QLatin1Char('\n')).toStdString(),
             "erreur Base publiée introuvable\nidentifiant {0B7D3E51-92C4-4F1A-8E06-5D2C9A71B3F4}\nfin");
   EXPECT_EQ(appels, 2);
+  if (socket) socket->disconnect();  // nothing of the transport may be called once it is gone
   if (transport) transport->SetRecepteur(nullptr);
   transport = nullptr;
 }
