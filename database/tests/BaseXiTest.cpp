@@ -110,12 +110,11 @@ TEST_F(BaseXiEssai, ArticlesInitiauxEnModeZeroSeulement) {
                                              Creer<TGestionnaireEssai>(*base->Groupes, appels, false));
   base->DeclarerGestionnaireArticlesInitiaux(typeid(TXiEquipesEssai),
                                              Creer<TGestionnaireEssai>(*base->Groupes, appelsEquipes, true));
-  const std::type_index groupes = typeid(TXiGroupesEssai);
-  EXPECT_FALSE(base->AppliquerGestionnairesArticlesInitiaux(&groupes, 1));
+  EXPECT_FALSE(base->AppliquerGestionnairesArticlesInitiaux(typeid(TXiGroupesEssai), 1));
   EXPECT_EQ(appels, QStringList({"avant 1", "apres 1"}));
   EXPECT_EQ(base->Groupes->NombreArticles(), 3u);
   // Every table: the teams' provider fails, the groups' one still creates.
-  IPtr<IResultat> resultat = base->AppliquerGestionnairesArticlesInitiaux(nullptr, 0);
+  IPtr<IResultat> resultat = base->AppliquerGestionnairesArticlesInitiaux(std::nullopt, 0);
   EXPECT_EQ(appels, QStringList({"avant 1", "apres 1", "avant 0", "apres 0", "creer 3"}));
   EXPECT_EQ(base->Groupes->NombreArticles(), 4u);
   ASSERT_TRUE(resultat);

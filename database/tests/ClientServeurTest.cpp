@@ -149,6 +149,25 @@ TEST(ReferencesXi, NulleAutoEtJoker) {
   EXPECT_TRUE(t.membres.ReferencesInvalides(&b).isEmpty());
 }
 
+// Tables that reference each other, freed destination first or last.
+TEST(ReferencesXi, LiberationDansLesDeuxOrdres) {
+  auto groupes = std::make_unique<TXiGroupesEssai>();
+  auto membres = std::make_unique<TXiMembresEssai>(*groupes);
+  membres->DeclarerReferences();
+  TypeGroupeEssai g = GroupeEssai("g");
+  groupes->Creer(g);
+  TypeMembreEssai m = MembreEssai("m", 1);
+  membres->Creer(m);
+  groupes.reset();  // the destination first
+  EXPECT_TRUE(membres->References()[0]->Verifier(&m));  // points nowhere: no check left
+  auto autres = std::make_unique<TXiGroupesEssai>();
+  auto deuxiemes = std::make_unique<TXiMembresEssai>(*autres);
+  deuxiemes->DeclarerReferences();
+  deuxiemes.reset();  // the referencing table first
+  EXPECT_TRUE(autres->ReferencesEntrantes().isEmpty());
+  EXPECT_FALSE(autres->EstReference(1));
+}
+
 TEST(ReferencesXi, MessageSansDebugEtTableSansIdent) {
   TablesCS t;
   TypeGroupeEssai g = GroupeEssai("g");
