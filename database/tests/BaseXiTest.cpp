@@ -4,6 +4,7 @@
 #include "database/base/BaseXi.h"
 #include "database/base/ListeNetBases.h"
 #include "serialisation/Resultat.h"
+#include "serialisation/ordres/ProxiesServices.h"
 
 namespace {
 
@@ -32,6 +33,15 @@ class TBaseXiEssai : public TBaseXi {
   }
   void ApresReferences() override { Etapes << QStringLiteral("ApresReferences %1").arg(Membres->References().size()); }
   void FinCreation() override { Etapes << QStringLiteral("FinCreation"); }
+  void SetListeProxies(TListeProxiesServicesInvocables* proxies) override {
+    ++ChangementsProxies;
+    TBaseXi::SetListeProxies(proxies);
+  }
+
+ public:
+  int ChangementsProxies = 0;
+
+ protected:
   std::vector<std::type_index> GetClassesTablesANettoyer() const override {
     return {typeid(TXiGroupesEssai), typeid(TXiEquipesEssai)};
   }
@@ -63,6 +73,12 @@ TEST_F(BaseXiEssai, CreationDansLOrdre) {
   EXPECT_EQ(base->GetTableFromType(typeid(TXiCourant)), nullptr);
   EXPECT_EQ(base->Membres->AssocGenre(), &base->AssocGenre());
   EXPECT_FALSE(base->EnTransaction());
+  TListeProxiesServicesInvocables proxies;
+  TSetupBaseXi::SetListeProxies(*base, &proxies);
+  TSetupBaseXi::SetListeProxies(*base, &proxies);  // unchanged: not told again
+  EXPECT_EQ(base->ListeProxies(), &proxies);
+  EXPECT_EQ(base->ChangementsProxies, 1);
+  TSetupBaseXi::SetListeProxies(*base, nullptr);
 }
 
 TEST_F(BaseXiEssai, TransactionDeToutesLesTables) {

@@ -195,6 +195,22 @@ TEST(ReferencesXi, MessageSansDebugEtTableSansIdent) {
   EXPECT_THROW(t.groupes.IdentParNumeroAvecException(4), EExceptionArticleInexistant);
 }
 
+uint32_t DoublerReferenceXiCS(void* data, TXiClientServeur_* destination, uint32_t valeur, bool parIdent) {
+  *static_cast<QString*>(data) += QStringLiteral("%1:%2:%3 ").arg(QString::fromLatin1(destination->ClassName())).arg(valeur).arg(parIdent);
+  return valeur * 2;
+}
+
+TEST(ReferencesXi, RemplacerPasseParLaFonction) {
+  TablesCS t;
+  TypeEquipeEssai e{0, {3, 0}};
+  QString vus;
+  t.equipes.References()[0]->Remplacer(&e, &DoublerReferenceXiCS, &vus);
+  t.equipes.References()[1]->Remplacer(&e, &DoublerReferenceXiCS, &vus);
+  EXPECT_EQ(e.Roles[0], 6u);
+  EXPECT_EQ(e.Roles[1], 0u);
+  EXPECT_EQ(vus, QStringLiteral("TXiMembresEssai:3:0 TXiMembresEssai:0:0 "));
+}
+
 // A reference by ident answers the destination's article for the ident it holds.
 TEST(ReferencesXi, ParIdentTraduitParLaDestination) {
   TablesCS t;
