@@ -575,7 +575,7 @@ void TSerialisateurParametreTableau::SerialiserTraceInfoInvocation(IFormatter* f
   formatter->FinEcritureElement();
 }
 
-int64_t TSerialisateurParametreTableau::LireNombreBorne(IFormatter* formatter, int32_t lu) {
+int64_t TSerialisateurParametreTableau::BornerNombre(IFormatter* formatter, int32_t lu) {
   const int64_t nombre = lu;
   // Each element takes at least one byte of the stream.
   if (nombre < 0 || nombre > LimitesFlux::OctetsRestants(formatter->GetFlux()) ||
@@ -635,7 +635,7 @@ void TSerialisateurParametreTableauDynamique::DeserialiserValeur(TConteneurParam
   ViderValeur(tableau, false);
   int32_t lu = 0;
   ExigerLu(formatter->LireInteger(lu));
-  const int64_t n = LireNombreBorne(formatter, lu);
+  const int64_t n = BornerNombre(formatter, lu);
   FAcces->Redimensionner(tableau, qsizetype(n));
   for (qsizetype i = 0; i < qsizetype(n); ++i) LireElementInvocation(s, GetConteneurElement(conteneur), FAcces->Element(tableau, i), formatter);
 }
@@ -677,7 +677,7 @@ void TSerialisateurParametreTableauOuvert::DeserialiserValeur(TConteneurParametr
   int32_t dernier = 0;
   ExigerLu(formatter->LireInteger(dernier));
   if (dernier < -1) throw CreerErreurLecture();
-  const int64_t n = LireNombreBorne(formatter, dernier + 1);
+  const int64_t n = BornerNombre(formatter, dernier + 1);
   conteneur->FStockage = BlocZero(std::size_t(n) * PasElement());
   for (int64_t i = 0; i < n; ++i) {
     LireElementInvocation(s, GetConteneurElement(conteneur), Octets(conteneur->FStockage.get(), std::size_t(i) * PasElement()), formatter);

@@ -201,11 +201,7 @@ TEST_F(OrdresInvocation, EchangeCompletParLesProxiesRecus) {
   ASSERT_EQ(proxies.size(), 3);
   IPtr<IServiceEssai> service;
   IPtr<IEchoEssai> echo;
-  for (const auto& p : proxies) {
-    p->SetInvocateur(invocateur.get());
-    if (p->GetGUIDService() == IServiceEssai::IID) service = InterfaceDuProxy<IServiceEssai>(p.get());
-    if (p->GetGUIDService() == IEchoEssai::IID) echo = InterfaceDuProxy<IEchoEssai>(p.get());
-  }
+  ServicesDesProxiesEssai(proxies, invocateur.get(), service, echo);
   ASSERT_TRUE(service);
   ASSERT_TRUE(echo);
   EXPECT_EQ(echo->Echo(QStringLiteral("écho")), QStringLiteral("écho"));

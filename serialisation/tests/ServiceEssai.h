@@ -154,6 +154,16 @@ class TInterlocuteurServiEssai : public TImplemente<TInterlocuteur, ITypeDeClien
   uint32_t TypeDeClient;
 };
 
+// Gives the proxies received the invocator, and answers the test services among them.
+inline void ServicesDesProxiesEssai(const TypeTableauProxies& proxies, IInvocateurService* invocateur, IPtr<IServiceEssai>& service,
+                                    IPtr<IEchoEssai>& echo) {
+  for (const auto& p : proxies) {
+    p->SetInvocateur(invocateur);
+    if (p->GetGUIDService() == IServiceEssai::IID) service = InterfaceDuProxy<IServiceEssai>(p.get());
+    if (p->GetGUIDService() == IEchoEssai::IID) echo = InterfaceDuProxy<IEchoEssai>(p.get());
+  }
+}
+
 inline QStringList OrdresInvocationAutorises() {
   return {QStringLiteral("TOrdreInvocationService"), QStringLiteral("TOrdreIdentifiantConnexion")};
 }
