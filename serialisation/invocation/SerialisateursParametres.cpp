@@ -20,19 +20,21 @@ TObjetInterfacable*& SlotObjet(void* adresse) { return *static_cast<TObjetInterf
 char* Octets(void* adresse, std::size_t decalage) { return static_cast<char*>(adresse) + decalage; }
 const char* Octets(const void* adresse, std::size_t decalage) { return static_cast<const char*>(adresse) + decalage; }
 
-// Whether the C++ bytes of a value of `type` are its original bytes.
+// Whether the C++ bytes of a value of `type` are its original bytes, and any
+// bytes make a valid value.
 bool EstBrutNatif(const TTypeInfo* type) {
   if (!type || type->Taille < 0 || std::size_t(type->Taille) != type->TailleNative) return false;
   switch (type->Kind) {
     case TTypeKind::tkInteger:
     case TTypeKind::tkChar:
     case TTypeKind::tkWChar:
-    case TTypeKind::tkEnumeration:
     case TTypeKind::tkFloat:
     case TTypeKind::tkSet:
     case TTypeKind::tkInt64:
     case TTypeKind::tkString:
       return true;
+    case TTypeKind::tkEnumeration:  // any byte is not a value of a Boolean or an enumeration
+      return false;
     case TTypeKind::tkArray:
       return type->NombreElements >= 0 && EstBrutNatif(type->TypeElement) &&
              type->PasNatif == std::size_t(type->TypeElement->Taille);
