@@ -17,7 +17,9 @@
 // SignalerEchangeErrone (the blacklist event "EchangeDonnées", then
 // SurEchangeErrone) and never raises. Inflation is bounded by
 // TailleMaxDecompressee(). The blacklist, when attached, must outlive the
-// transport. Main thread only.
+// transport. Sending, dispatch and activation write their lines to the IP
+// layer's trace ("Reseau", CreerTraceReseau) when the program created it and
+// it is on. Main thread only.
 
 #include <netinet/in.h>
 
@@ -132,6 +134,10 @@ class TCommunicationIp {
   virtual bool ActiverCommunication();
   virtual bool DesactiverCommunication(TypeModeDeconnexionApplicatif cause);
   virtual TypeInfosEchange GetCanalTous() const { return {0, TypeGenreEchange::GE_TousConnectes}; }
+  // The channel a received order is handled under (a transport may replace
+  // the connection the peer named by the one it came from).
+  virtual TypeInfosEchange CanalRecu(const TypeInfosEchange& canal) const { return canal; }
+  quint64 AdresseObjet() const;  // for the traces
 
   // Dispatches one order; true unless its handler answered false.
   bool TraiterOrdreReseau(const sockaddr_in& adresse, const QString& identifiantMachine, const TypeTrameInterne& trame);
