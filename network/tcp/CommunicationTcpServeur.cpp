@@ -71,6 +71,7 @@ TCommunicationTcpServeur::~TCommunicationTcpServeur() {
   if (FEcoute >= 0) ::close(FEcoute);
   for (auto& [socket, s] : FSockets) ::close(socket);
   FSockets.clear();
+  FNotifiersRetires.clear();
 }
 
 // --- Activation ---------------------------------------------------------------------
@@ -268,12 +269,13 @@ void TCommunicationTcpServeur::Surveiller(int socket, bool contact) {
 void TCommunicationTcpServeur::NePlusSurveiller(int socket) {
   const auto it = FSockets.find(socket);
   if (it == FSockets.end()) return;
-  // A notifier may be the one whose signal runs: it goes once the loop is back.
-  for (auto* n : {it->second->Lecture.release(), it->second->Ecriture.release()}) {
-    n->setEnabled(false);
-    n->disconnect();
-    n->deleteLater();
+  // A notifier may be the one whose signal runs: it is freed by the next timer callback.
+  for (std::unique_ptr<QSocketNotifier>* n : {&it->second->Lecture, &it->second->Ecriture}) {
+    (*n)->setEnabled(false);
+    (*n)->disconnect();
+    FNotifiersRetires.push_back(std::move(*n));
   }
+  if (!FTimerEcriture->isActive()) FTimerEcriture->start();
   FSockets.erase(it);
   FAEcrire.erase(socket);
   FSocketsAFermer.erase(socket);
@@ -410,6 +412,7 @@ void TCommunicationTcpServeur::Envoyer(uint32_t numero, TypeClientIP& client, co
 }
 
 void TCommunicationTcpServeur::EcrireEnAttente() {
+  FNotifiersRetires.clear();
   const std::set<int> sockets = std::exchange(FAEcrire, {});
   for (int socket : sockets) {
     uint32_t numero = 0;

@@ -32,6 +32,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "network/connexions/TablesClients.h"
 #include "network/tcp/CommunicationTcp.h"
@@ -178,6 +179,7 @@ class TCommunicationTcpServeur : public TCommunicationTcp {
   int FEcoute = -1;
   std::unique_ptr<QSocketNotifier> FNotifierEcoute;
   std::map<int, std::unique_ptr<TSocketSurveillee>> FSockets;
+  std::vector<std::unique_ptr<QSocketNotifier>> FNotifiersRetires;
   std::map<int, int64_t> FSocketsAFermer;  // closed once their buffer has left, or at that tick
   std::set<int> FAEcrire;         // sockets whose buffer is written at the end of this turn
   std::unique_ptr<QTimer> FTimerEcriture;
