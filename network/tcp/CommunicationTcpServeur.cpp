@@ -356,6 +356,23 @@ void TCommunicationTcpServeur::SurLecture(int socket) {
     FermerSocket(socket, false);
     return;
   }
+  TraiterReceptionConnexion(client);
+}
+
+void TCommunicationTcpServeur::TraiterOctetsRecus(int32_t identConnexion, const QByteArray& octets) {
+  uint32_t numero = 0;
+  TypeClientIP client;
+  if (!LireConnexion(identConnexion, numero, client) || client.SocketClient < 0) return;
+  client.BuffersCommunication[FluxReception]->Put(octets.constData(), int32_t(octets.size()));
+  TraiterReceptionConnexion(client);
+}
+
+void TCommunicationTcpServeur::TraiterReceptionConnexion(const TypeClientIP& client) {
+  const int socket = client.SocketClient;
+  const int64_t limite = client.EstLogue() ? TailleMaxReception : TailleMaxReceptionAvantLogin;
+  TRefBuffer reception = client.BuffersCommunication[FluxReception];
+  uint32_t numero = 0;
+  TypeClientIP relu;
   FIdentEnReception = client.IdentConnexion;
   FReceptionLogue = client.EstLogue();
   FReceptionIntermediaire = EstIntermediaire(client);
@@ -371,14 +388,14 @@ void TCommunicationTcpServeur::SurLecture(int socket) {
                               {QString::fromLatin1(e.ClassName()), e.Message()}),
                        1);
     if (SurExceptionCommunication) SurExceptionCommunication(QString::fromLatin1(e.ClassName()), e.Message());
-    if (LireConnexionParSocket(socket, numero, client))
+    if (LireConnexionParSocket(socket, numero, relu))
       DeconnecterClient(numero, TypeModeDeconnexionApplicatif::MDA_Aucun, 0);
     return;
   }
   FIdentEnReception = 0;
   // What waits for the rest of a frame is bounded too.
-  if (LireConnexionParSocket(socket, numero, client) && reception->Taille() > limite) {
-    SignalerEchangeErrone(client.Adresse, client.Host, QStringLiteral("Réception trop longue (%1 octets)").arg(reception->Taille()));
+  if (LireConnexionParSocket(socket, numero, relu) && reception->Taille() > limite) {
+    SignalerEchangeErrone(relu.Adresse, relu.Host, QStringLiteral("Réception trop longue (%1 octets)").arg(reception->Taille()));
     DeconnecterClient(numero, TypeModeDeconnexionApplicatif::MDA_Aucun, 0);
   }
 }

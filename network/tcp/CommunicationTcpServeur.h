@@ -141,6 +141,11 @@ class TCommunicationTcpServeur : public TCommunicationTcp {
   bool TraiterDeconnexion(const sockaddr_in&, const TypeInfosEchange&, uint32_t, const void*, uint32_t) override;
   bool TraiterDemandeHost(const sockaddr_in&, const TypeInfosEchange&, uint32_t, const void*, uint32_t) override;
 
+  // A connection on an accepted or connected socket (the checks of the blacklist done).
+  void InscrireConnexion(int socket, const sockaddr_in& adresse, const QString& raison);
+  // Bytes received on a direct connection, read as if from its socket.
+  void TraiterOctetsRecus(int32_t identConnexion, const QByteArray& octets);
+
  private:
   struct TSocketSurveillee;
 
@@ -162,7 +167,7 @@ class TCommunicationTcpServeur : public TCommunicationTcp {
   // Closes the socket of a direct connection and removes its record.
   void FermerSocket(int socket, bool proprement);
 
-  void InscrireConnexion(int socket, const sockaddr_in& adresse, const QString& raison);
+  void TraiterReceptionConnexion(const TypeClientIP& client);
   void DeconnexionSocket(int socket);
   void ClientNumeroDeconnecte(uint32_t numero, bool annoncer);
   void ReinitialiserContactDeSocket(int socket);

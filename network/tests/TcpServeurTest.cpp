@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
 #include <QRandomGenerator>
 
 #include "network/adresses/ExceptionsReseau.h"
@@ -206,6 +209,47 @@ TEST_F(ServeurTcp, UnIntermediaireAnnonceSesConnexionsEtLesPorte) {
   relais.Commande("fermer");
   ASSERT_TRUE(AttendreQue([&] { return !Existe(r); }));
   EXPECT_FALSE(Existe(fille));
+}
+
+TEST_F(ServeurTcp, BannieEnCoursDeRouteLaConnexionLitLaDureeDeSonBannissement) {
+  B.SetDelaiSortieBlackList(Entite::EntiteIP, 0.25);
+  TPairEssai a;
+  const int32_t id = Connecter(a);
+  int fd = -1;
+  {
+    uint32_t numero = 0;
+    TypeClientIP client;
+    ASSERT_TRUE(S.LireConnexion(id, numero, client));
+    fd = client.SocketClient;
+  }
+  int nodelay = 0;
+  socklen_t taille = sizeof nodelay;
+  ASSERT_EQ(::getsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &nodelay, &taille), 0);
+  EXPECT_EQ(nodelay, 1);
+  Bannir();
+  ASSERT_TRUE(a.Envoyer(TrameClaire(CodeEssaiTcp, id, 2, "apres")));
+  bool ferme = false;
+  const QByteArray recu = a.JusquaFin(ferme);
+  EXPECT_TRUE(ferme);
+  double duree = 0.25;
+  QByteArray attendu = TEcrivain().U8(8).Zeros(7).Octets;
+  attendu.append(reinterpret_cast<const char*>(&duree), 8);
+  EXPECT_EQ(recu, TrameClaire(CodesOrdres::CM_DECONNEXION, id, 2, attendu));
+  EXPECT_TRUE(Recus.empty());
+}
+
+TEST_F(ServeurTcp, LaConnexionDUnServeurDeDonneesLibereSonProfil) {
+  std::vector<uint32_t> profils;
+  S.SurDeconnexionServeurDonnees = [&](uint32_t profil) { profils.push_back(profil); };
+  TPairEssai a;
+  const int32_t id = Connecter(a);
+  Modifier(id, [](TypeClientIP& c) {
+    c.GenreClient = TypeGenreProcess::GP_Serveur;
+    c.IdentProfilServeur = 31;
+  });
+  a.Commande("fermer");
+  ASSERT_TRUE(AttendreQue([&] { return !Existe(id); }));
+  EXPECT_EQ(profils, std::vector<uint32_t>{31});
 }
 
 // --- Emission buffer ----------------------------------------------------------------------------
