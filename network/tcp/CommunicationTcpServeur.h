@@ -101,6 +101,9 @@ class TCommunicationTcpServeur : public TCommunicationTcp {
   void DeconnecterClient(uint32_t numero, TypeModeDeconnexionApplicatif cause, TDateTime dateHeure);
   void DeconnecterConnexion(int32_t identConnexion, TypeModeDeconnexionApplicatif cause, TDateTime dateHeure);
   void AjouterClientAContacter(const TypeClientAContacter& client);
+  void AbandonnerConnexion(int32_t identConnexion) override {
+    DeconnecterConnexion(identConnexion, TypeModeDeconnexionApplicatif::MDA_Aucun, 0);
+  }
   uint16_t GetPortEcoute() const;
 
   // --- Channels

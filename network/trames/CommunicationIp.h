@@ -107,6 +107,10 @@ class TCommunicationIp {
   QByteArray PreparerEmission(const QByteArray& trameClaire, const TypeInfosFlux& fluxEmission) const;
 
   bool AutoriserAdresse(const sockaddr_in& adresse) const;
+  // A synchronous wait for an answer from this connection gave up. Answers
+  // carry no request identifier: a late one would be taken for the next
+  // request's, so a transport that can closes the connection.
+  virtual void AbandonnerConnexion(int32_t) {}
   void SignalerSuppressionClient(int32_t identConnexion, int32_t identConnexionServeur);
   void SignalerReceptionHost(int32_t identConnexion, const TypeEnvoiHostClient& host);
   QString GetNomProtocole() const;
