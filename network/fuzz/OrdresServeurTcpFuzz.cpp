@@ -9,11 +9,11 @@
 #include <unistd.h>
 #include <zlib.h>
 
-#include <QCoreApplication>
 #include <cstddef>
 #include <cstdint>
 
 #include "foundation/noyau/CodageOctets.h"
+#include "network/fuzz/ApplicationFuzz.h"
 #include "network/ordres/CodesOrdres.h"
 #include "network/tcp/CommunicationTcpServeur.h"
 
@@ -86,10 +86,7 @@ QByteArray TrameFuzzTcp(uint32_t code, int32_t ident, const uint8_t* p, size_t n
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille) {
-  static int argc = 1;
-  static char nom[] = "fuzz";
-  static char* argv[] = {nom, nullptr};
-  static QCoreApplication application(argc, argv);
+  ApplicationFuzz();
   static TServeurTcpFuzz serveur;
   if (taille == 0) return 0;
   static const uint32_t codes[] = {CodesOrdres::CM_ENVOYER_HOST, CodesOrdres::CM_DEMANDER_IDENT_CONNEXION,

@@ -4,11 +4,14 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <QFileInfo>
 #include <QSocketNotifier>
 #include <QTimer>
 
 #include "foundation/conteneurs/BufferDynamique.h"
 #include "foundation/dates/Horloge.h"
+#include "foundation/fichiers/RepertoireProgramme.h"
+#include "foundation/registre/BRRegistre.h"
 #include "foundation/journal/JournalEvenements.h"
 #include "foundation/noyau/ChainesRessource.h"
 #include "network/adresses/ExceptionsReseau.h"
@@ -42,6 +45,20 @@ QList<TArgFormat> OctetsAdresseTcp(const sockaddr_in& a) {
 }
 
 bool EstDirecte(const TypeClientIP& c) { return c.IdentConnexion == c.IdentConnexionParent; }
+
+const QString NomTraceDebugME = QStringLiteral("DebugME");
+
+// The server's own trace, next to the executable, at the machine's "DebugME" level (0 when absent).
+void CreerTraceDebugME() {
+  if (TTraceSimple::Trouver(NomTraceDebugME)) return;
+  const QFileInfo executable(CheminExecutable());
+  auto* trace = new TTraceSimple(NomTraceDebugME, true, 9, true,
+                                 AvecSeparateurFinal(RepertoireExecutable()) + executable.completeBaseName() +
+                                     QStringLiteral(".DebugME.traces"));
+  TRegistre registre;
+  registre.Chemin = QStringLiteral("Software\\Brenmoor\\Traces");
+  trace->Activer(registre.LireMachineClefInt(NomTraceDebugME, 0));
+}
 }  // namespace
 
 struct TCommunicationTcpServeur::TSocketSurveillee {
@@ -112,13 +129,16 @@ bool TCommunicationTcpServeur::ActiverCommunication() {
   QObject::connect(FNotifierEcoute.get(), &QSocketNotifier::activated, [this] { SurAcceptation(); });
   FProchainContactMs = TicksTcp() + PeriodeContactMs;
   FTimerEcheances->start();
-  return TCommunicationTcp::ActiverCommunication();
+  const bool actif = TCommunicationTcp::ActiverCommunication();
+  if (actif) CreerTraceDebugME();
+  return actif;
 }
 
 bool TCommunicationTcpServeur::DesactiverCommunication(TypeModeDeconnexionApplicatif cause) {
   TracerTcp(QStringLiteral("TCommunicationTcpServeur(%x).DesactiverCommunication () --->"), {AdresseObjet()});
   // The announcement (when there is a cause) is queued first, then written before each close.
   const bool fait = TCommunicationTcp::DesactiverCommunication(cause);
+  if (fait) delete TTraceSimple::Trouver(NomTraceDebugME);
   FTimerEcheances->stop();
   FTimerEcriture->stop();
   FNotifierEcoute.reset();
