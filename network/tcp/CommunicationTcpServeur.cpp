@@ -648,13 +648,8 @@ void TCommunicationTcpServeur::ClientContacte(uint32_t numeroContact) {
     EchecContact(numeroContact);
     return;
   }
-  if (const auto it = FSockets.find(socket); it != FSockets.end()) {
-    it->second->EnConnexion = false;
-    it->second->Ecriture->setEnabled(false);
-    it->second->Lecture->setEnabled(true);
-  }
   const int32_t ident = FProchainIdent;
-  FSockets.erase(socket);  // InscrireConnexion watches it again as a connection
+  NePlusSurveiller(socket);  // InscrireConnexion watches it again as a connection
   QList<TArgFormat> args = OctetsAdresseTcp(distant);
   TracerTcp(QStringLiteral("Client contacté (adresse:%d.%d.%d.%d)"), {args[0], args[1], args[2], args[3]});
   InscrireConnexion(socket, distant, EvenementConnexion);

@@ -252,6 +252,35 @@ TEST_F(ServeurTcp, LaConnexionDUnServeurDeDonneesLibereSonProfil) {
   EXPECT_EQ(profils, std::vector<uint32_t>{31});
 }
 
+TEST_F(ServeurTcp, EtatDesConnexionsLuEtEcrit) {
+  TPairEssai a;
+  const int32_t id = Connecter(a);
+  Modifier(id, [](TypeClientIP& c) {
+    c.GenreUtilisateur = 2;
+    c.IdentUtilisateur = 40;
+    c.Statut = TypeStatutConnection::AutoriseConsult;  // 2
+  });
+  EXPECT_TRUE(S.EstUtilisateurConnecte(2, 40, 1u << 2));
+  EXPECT_FALSE(S.EstUtilisateurConnecte(2, 40, 1u << 0 | 1u << 6));
+  EXPECT_FALSE(S.EstUtilisateurConnecte(2, 41, 0xFFFF));
+  S.SetBaseDemandee(id, TypeGenreBaseDemandee::GBD_BaseArchive, QStringLiteral("2025"));
+  TypeInfosFluxDonnees flux;
+  ASSERT_TRUE(S.GetInfosFluxDonnees(id, flux));
+  EXPECT_EQ(flux[FluxEmission].Mode, TypeModeFlux::Clair);
+  flux[FluxEmission].Mode = TypeModeFlux::Chiffre;
+  flux[FluxEmission].Cle = CleEssaiTcp;
+  S.SetInfosFluxDonnees(id, flux);
+  uint32_t numero = 0;
+  TypeClientIP client;
+  ASSERT_TRUE(S.LireConnexion(id, numero, client));
+  EXPECT_EQ(client.GenreBaseDemandee, TypeGenreBaseDemandee::GBD_BaseArchive);
+  EXPECT_EQ(client.StrBaseDemandee, QStringLiteral("2025"));
+  // Its frames now leave encrypted under that key.
+  S.EnvoyerOrdre(S.GetCanalUnique(id), CodeEssaiTcp, 0, "k");
+  EXPECT_EQ(LireTrameEssai(a.LireTrame(), CleEssaiTcp).Parametre, QByteArray("k"));
+  EXPECT_FALSE(S.GetInfosFluxDonnees(999, flux));
+}
+
 // --- Emission buffer ----------------------------------------------------------------------------
 
 TEST_F(ServeurTcp, UnPairQuiNeLitPlusGardeSesOctetsDansLOrdreJusquaSonPlafond) {
