@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <cerrno>
 
 #include "foundation/conteneurs/BufferDynamique.h"
 #include "foundation/dates/Horloge.h"
@@ -305,7 +306,11 @@ void TCommunicationTcpServeur::SurAcceptation() {
   for (;;) {
     sockaddr_in distant{};
     const int socket = SocketsTcp::Accepter(FEcoute, distant);
-    if (socket < 0) return;
+    if (socket < 0) {
+      // Out of descriptors: the waiting connection would wake the loop for ever; listen again in a second.
+      if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) FNotifierEcoute->setEnabled(false);
+      return;
+    }
     TracerTcp(QStringLiteral("TCommunicationTcpServeur.ConnexionSocket () --->"), {});
     IndenterTcp(true);
     bool autorise = true;
@@ -671,6 +676,7 @@ void TCommunicationTcpServeur::ClientContacte(uint32_t numeroContact) {
 
 void TCommunicationTcpServeur::TraiterEcheances() {
   if (!Actif() || !FConnexions) return;
+  if (FNotifierEcoute) FNotifierEcoute->setEnabled(true);
   const int64_t maintenant = TicksTcp();
   for (const auto& [socket, echeance] : std::map<int, int64_t>(FSocketsAFermer))
     if (maintenant >= echeance) FermerSocket(socket, false);
