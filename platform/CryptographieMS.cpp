@@ -19,6 +19,7 @@ constexpr const char* NomFournisseur = "OpenSSL (fournisseur par défaut)";
 struct TContexte {
   EVP_CIPHER* Cbc = nullptr;
   EVP_CIPHER* Ecb = nullptr;
+  EVP_MD* Md5 = nullptr;
 };
 TContexte g_contexte;
 
@@ -48,15 +49,14 @@ void TSingletonCryptographieMS::Initialiser() {
   EVP_CIPHER* cbc = EVP_CIPHER_fetch(nullptr, "AES-128-CBC", nullptr);
   EVP_CIPHER* ecb = EVP_CIPHER_fetch(nullptr, "AES-128-ECB", nullptr);
   EVP_MD* md5 = EVP_MD_fetch(nullptr, "MD5", nullptr);
-  const bool ok = cbc && ecb && md5;
-  EVP_MD_free(md5);
-  if (!ok) {
+  if (!(cbc && ecb && md5)) {
     EVP_CIPHER_free(cbc);
     EVP_CIPHER_free(ecb);
+    EVP_MD_free(md5);
     ERR_clear_error();
     throw EExceptionCryptographie(Format(ChargerChaine(CryptographieMS_RS_Fournisseur), {NomFournisseur}));
   }
-  g_contexte = {cbc, ecb};
+  g_contexte = {cbc, ecb, md5};
   Enregistrer();
 }
 
@@ -65,7 +65,13 @@ bool TSingletonCryptographieMS::EstInitialise() { return g_contexte.Cbc != nullp
 void TSingletonCryptographieMS::Finaliser() {
   EVP_CIPHER_free(g_contexte.Cbc);
   EVP_CIPHER_free(g_contexte.Ecb);
+  EVP_MD_free(g_contexte.Md5);
   g_contexte = {};
+}
+
+const evp_md_st* TSingletonCryptographieMS::MD5() {
+  Initialiser();
+  return g_contexte.Md5;
 }
 
 QByteArray TSingletonCryptographieMS::OctetsAleatoires(int n) {
@@ -73,6 +79,30 @@ QByteArray TSingletonCryptographieMS::OctetsAleatoires(int n) {
   QByteArray r(n, '\0');
   if (n > 0 && RAND_bytes(reinterpret_cast<unsigned char*>(r.data()), n) != 1) EchecOpenSSL();
   return r;
+}
+
+struct TCleAES128::TEtatEVP {
+  EVP_CIPHER_CTX* Ctx = nullptr;
+  const EVP_CIPHER* Algorithme = nullptr;  // what the key was set up for
+  int Sens = -1;
+};
+
+TCleAES128::TContexteEVP::~TContexteEVP() {
+  if (FEtat) EVP_CIPHER_CTX_free(FEtat->Ctx);
+  delete FEtat;
+}
+
+TCleAES128::TEtatEVP& TCleAES128::TContexteEVP::Etat() {
+  if (!FEtat) FEtat = new TEtatEVP;
+  if (!FEtat->Ctx) {
+    FEtat->Ctx = EVP_CIPHER_CTX_new();
+    if (!FEtat->Ctx) EchecOpenSSL();
+  }
+  return *FEtat;
+}
+
+void TCleAES128::TContexteEVP::Oublier() {
+  if (FEtat) FEtat->Algorithme = nullptr;
 }
 
 TCleAES128 TCleAES128::Importer(const QByteArray& blob) {
@@ -111,6 +141,7 @@ void TCleAES128::DefinirMode(uint32_t mode) {
     throw EExceptionCryptographie(ChargerChaine(CryptographieMS_RS_Blob));
   FMode = mode;
   FChainage.clear();
+  FContexte.Oublier();
 }
 
 void TCleAES128::DefinirVecteurInitialisation(const QByteArray& vecteur16) {
@@ -126,23 +157,29 @@ QByteArray TCleAES128::Traiter(const QByteArray& entree, bool chiffrer, bool fin
   if (!chiffrer && (entree.isEmpty() || entree.size() % 16 != 0)) return {};
   const bool cbc = FMode == Crypto::CRYPT_MODE_CBC;
   const QByteArray vecteur = FChainage.isEmpty() ? FVecteur : FChainage;
-  EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
-  if (!ctx) EchecOpenSSL();
-  const auto* cle = reinterpret_cast<const unsigned char*>(FCle.constData());
+  const EVP_CIPHER* algorithme = cbc ? g_contexte.Cbc : g_contexte.Ecb;
+  const int sens = chiffrer ? 1 : 0;
+  TEtatEVP& etat = FContexte.Etat();
   const auto* iv = cbc ? reinterpret_cast<const unsigned char*>(vecteur.constData()) : nullptr;
-  if (EVP_CipherInit_ex2(ctx, cbc ? g_contexte.Cbc : g_contexte.Ecb, cle, iv, chiffrer ? 1 : 0, nullptr) != 1) {
-    EVP_CIPHER_CTX_free(ctx);
+  // Same key, cipher and direction: only the vector and the state are set again.
+  const bool pret = etat.Algorithme == algorithme && etat.Sens == sens;
+  const int init =
+      pret ? EVP_CipherInit_ex2(etat.Ctx, nullptr, nullptr, iv, sens, nullptr)
+           : EVP_CipherInit_ex2(etat.Ctx, algorithme, reinterpret_cast<const unsigned char*>(FCle.constData()), iv,
+                                sens, nullptr);
+  if (init != 1) {
+    etat.Algorithme = nullptr;
     EchecOpenSSL();
   }
-  EVP_CIPHER_CTX_set_padding(ctx, final ? 1 : 0);
-  QByteArray sortie(entree.size() + 16, '\0');
+  etat.Algorithme = algorithme;
+  etat.Sens = sens;
+  EVP_CIPHER_CTX_set_padding(etat.Ctx, final ? 1 : 0);
+  QByteArray sortie(entree.size() + 16, Qt::Uninitialized);
   int n1 = 0, n2 = 0;
   auto* out = reinterpret_cast<unsigned char*>(sortie.data());
-  const bool reussi =
-      EVP_CipherUpdate(ctx, out, &n1, reinterpret_cast<const unsigned char*>(entree.constData()), int(entree.size())) ==
-          1 &&
-      EVP_CipherFinal_ex(ctx, out + n1, &n2) == 1;
-  EVP_CIPHER_CTX_free(ctx);
+  const bool reussi = EVP_CipherUpdate(etat.Ctx, out, &n1, reinterpret_cast<const unsigned char*>(entree.constData()),
+                                       int(entree.size())) == 1 &&
+                      EVP_CipherFinal_ex(etat.Ctx, out + n1, &n2) == 1;
   ERR_clear_error();
   if (!reussi) {
     FChainage.clear();

@@ -18,6 +18,8 @@
 #include "foundation/noyau/ClassesFinalisables.h"
 #include "foundation/noyau/Exceptions.h"
 
+struct evp_md_st;
+
 class EExceptionCryptographie : public TExceptionDerivee<EExceptionCryptographie, Exception> {
  public:
   using TExceptionDerivee::TExceptionDerivee;
@@ -43,6 +45,8 @@ class TSingletonCryptographieMS : public TClasseFinalisable<TSingletonCryptograp
   static void Finaliser();
   // `n` random bytes from the provider's generator.
   static QByteArray OctetsAleatoires(int n);
+  // The MD5 implementation, fetched once (for the hash module).
+  static const evp_md_st* MD5();
 };
 
 class TCleAES128 {
@@ -70,8 +74,28 @@ class TCleAES128 {
   TCleAES128() = default;
   QByteArray Traiter(const QByteArray& entree, bool chiffrer, bool final, bool& ok);
 
+  // The cipher context, kept from call to call and set up again only when the
+  // direction or the mode changes. A copy starts with no context of its own.
+  struct TEtatEVP;
+  class TContexteEVP {
+   public:
+    TContexteEVP() = default;
+    TContexteEVP(const TContexteEVP&) {}
+    TContexteEVP& operator=(const TContexteEVP&) {
+      Oublier();
+      return *this;
+    }
+    ~TContexteEVP();
+    TEtatEVP& Etat();
+    void Oublier();  // the next call sets the key up again
+
+   private:
+    TEtatEVP* FEtat = nullptr;
+  };
+
   QByteArray FCle;
   QByteArray FVecteur = QByteArray(16, '\0');
   QByteArray FChainage;  // vector for the next call while a message is not finished
   uint32_t FMode = Crypto::CRYPT_MODE_CBC;
+  TContexteEVP FContexte;
 };

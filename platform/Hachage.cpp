@@ -25,20 +25,36 @@ constexpr qint64 TailleBloc = 16384;
   throw EExceptionCryptographie(Format(ChargerChaine(Hachage_RS_Echec), {uint32_t(code), QString::fromUtf8(texte)}));
 }
 
-// One hash computation, freed in every case.
+// One context per thread, kept from hash to hash; a hash begun while another
+// runs on the same thread takes a context of its own.
+struct TContexteMD5 {
+  EVP_MD_CTX* Ctx = nullptr;
+  bool Pris = false;
+  ~TContexteMD5() { EVP_MD_CTX_free(Ctx); }
+};
+thread_local TContexteMD5 t_contexteMD5;
+
+// One hash computation.
 class THachage {
  public:
   THachage(uint32_t algorithme, int tailleAttendue) {
     if (algorithme != Crypto::CALG_MD5) throw EExceptionCryptographie(Format(ChargerChaine(Hachage_RS_Algorithme), {algorithme}));
     if (tailleAttendue != 16) throw EExceptionCryptographie(ChargerChaine(Hachage_RS_Taille));
-    TSingletonCryptographieMS::Initialiser();
-    FCtx = EVP_MD_CTX_new();
-    if (!FCtx || EVP_DigestInit_ex(FCtx, EVP_md5(), nullptr) != 1) {
-      EVP_MD_CTX_free(FCtx);
+    const EVP_MD* md5 = TSingletonCryptographieMS::MD5();
+    if (!t_contexteMD5.Pris) {
+      if (!t_contexteMD5.Ctx) t_contexteMD5.Ctx = EVP_MD_CTX_new();
+      FCtx = t_contexteMD5.Ctx;
+      FPartage = FCtx != nullptr;
+      t_contexteMD5.Pris = FPartage;
+    } else {
+      FCtx = EVP_MD_CTX_new();
+    }
+    if (!FCtx || EVP_DigestInit_ex2(FCtx, md5, nullptr) != 1) {
+      Liberer();
       Echec();
     }
   }
-  ~THachage() { EVP_MD_CTX_free(FCtx); }
+  ~THachage() { Liberer(); }
   THachage(const THachage&) = delete;
   THachage& operator=(const THachage&) = delete;
 
@@ -54,7 +70,14 @@ class THachage {
   }
 
  private:
+  void Liberer() {
+    if (FPartage) t_contexteMD5.Pris = false;
+    else EVP_MD_CTX_free(FCtx);
+    FCtx = nullptr;
+    FPartage = false;
+  }
   EVP_MD_CTX* FCtx = nullptr;
+  bool FPartage = false;
 };
 
 }  // namespace

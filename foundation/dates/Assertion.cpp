@@ -24,7 +24,7 @@ TGestionnaireAssertion DefinirGestionnaireAssertion(TGestionnaireAssertion gesti
   return ancien;
 }
 
-void Assert(bool condition, const QString& message, std::source_location lieu) {
+void Assert(bool condition, const QString& message, TLieuSource lieu) {
   if (condition) return;
   const auto adresse = reinterpret_cast<std::uintptr_t>(__builtin_return_address(0));
   GestionnaireAssertion()(message.isEmpty() ? MessageAssertionParDefaut() : message,

@@ -12,6 +12,21 @@
 
 #include "foundation/noyau/Exceptions.h"
 
+// Clang before 15 cannot build libstdc++'s std::source_location: the same from the builtins.
+#if defined(__clang__) && !__has_builtin(__builtin_source_location)
+struct TLieuSource {
+  static constexpr TLieuSource current(const char* fichier = __builtin_FILE(), unsigned ligne = __builtin_LINE()) {
+    return {fichier, ligne};
+  }
+  constexpr const char* file_name() const { return Fichier; }
+  constexpr unsigned line() const { return Ligne; }
+  const char* Fichier;
+  unsigned Ligne;
+};
+#else
+using TLieuSource = std::source_location;
+#endif
+
 class EAssertionFailed : public TExceptionDerivee<EAssertionFailed, Exception> {
  public:
   using TExceptionDerivee::TExceptionDerivee;
@@ -32,4 +47,4 @@ TGestionnaireAssertion DefinirGestionnaireAssertion(TGestionnaireAssertion gesti
 
 // Calls the handler when the condition is false; an empty message becomes the default one.
 [[gnu::noinline]] void Assert(bool condition, const QString& message = QString(),
-                              std::source_location lieu = std::source_location::current());
+                              TLieuSource lieu = TLieuSource::current());

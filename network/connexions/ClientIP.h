@@ -101,6 +101,7 @@ struct TypeClientIP {
   int32_t NbRequetesHttpEnCours = 0;
   int32_t NbReponsesHttpEnAttente = 0;
   bool PointsBlackListageConnexionARecuperer = false;
+  int64_t TicksActivite = 0;  // the last reception (monotonic clock), for the inactivity delay
 
   bool EstLogue() const { return ::EstLogue(Statut); }
   static const TTypeInfo* InfoType();

@@ -2,22 +2,19 @@
 // DecoderParametres applies it whole or raises EConvertError having changed
 // nothing, never a crash, a leak or a huge allocation.
 
-#include <QCoreApplication>
 #include <QString>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 
 #include "foundation/noyau/Exceptions.h"
+#include "network/fuzz/ApplicationFuzz.h"
 #include "network/securite/BlackListageClientServeur.h"
 #include "network/securite/LimitationDemandeDePresence.h"
 #include "network/securite/ParametreSecuriteClientServeur.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille) {
-  static int argc = 1;
-  static char nom[] = "fuzz";
-  static char* argv[] = {nom, nullptr};
-  static QCoreApplication application(argc, argv);
+  ApplicationFuzz();
   static TClassBlackListageClientServeur blackListe;
   static TClassLimitationDemandeDePresence limitation;
   static IPtr<TParametreSecuriteClientServeur> parametres = [] {

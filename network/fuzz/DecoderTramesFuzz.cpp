@@ -3,11 +3,11 @@
 // frames, never crashes, leaks or allocates beyond the bounds. The first
 // byte chooses the reception mode; the rest arrives in two pieces.
 
-#include <QCoreApplication>
 #include <cstddef>
 #include <cstdint>
 
 #include "foundation/conteneurs/BufferDynamique.h"
+#include "network/fuzz/ApplicationFuzz.h"
 #include "network/ordres/CodesOrdres.h"
 #include "network/trames/CommunicationIp.h"
 
@@ -38,10 +38,7 @@ class TTransportFuzz : public TCommunicationIp {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille) {
-  static int argc = 1;
-  static char nom[] = "fuzz";
-  static char* argv[] = {nom, nullptr};
-  static QCoreApplication application(argc, argv);
+  ApplicationFuzz();
   static TTransportFuzz transport;
   if (taille == 0) return 0;
   TypeInfosFlux flux;

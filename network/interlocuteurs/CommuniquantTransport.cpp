@@ -1,5 +1,6 @@
 #include "network/interlocuteurs/CommuniquantTransport.h"
 
+#include "foundation/dates/Horloge.h"
 #include "foundation/noyau/CodageOctets.h"
 #include "network/ordres/CodesOrdres.h"
 
@@ -17,6 +18,20 @@ TCommuniquantTransport::TCommuniquantTransport(TCommunicationIp& transport, Type
 TypeInfosEchange TCommuniquantTransport::Canal(uint32_t destinataires) const {
   if (FDestinataires == TypeDestinataires::Connexion) return {int32_t(destinataires), TypeGenreEchange::GE_Unique};
   return {0, TypeGenreEchange(uint8_t(destinataires))};
+}
+
+void TCommuniquantTransport::EnvoyerOrdreSynchrone(uint8_t genre, int32_t destinataires, IPtr<IResultat>& resultat,
+                                                   uint32_t canal, TOrdreReseau* ordre) {
+  const int64_t debut = HorlogeCourante().TicksMs();
+  try {
+    TCommuniquantOrdres::EnvoyerOrdreSynchrone(genre, destinataires, resultat, canal, ordre);
+  } catch (const Exception&) {
+    const bool delaiDepasse =
+        DelaiMaxReponseMs() > 0 && HorlogeCourante().TicksMs() - debut >= DelaiMaxReponseMs() && FTransport.Actif();
+    if (delaiDepasse && FDestinataires == TypeDestinataires::Connexion && destinataires != 0)
+      FTransport.AbandonnerConnexion(destinataires);
+    throw;
+  }
 }
 
 void TCommuniquantTransport::EnvoyerTrame(uint32_t code, uint32_t connexion, const QByteArray& contenu) {

@@ -20,6 +20,10 @@ class TCommuniquantTransport : public TCommuniquantOrdres {
   TCommuniquantTransport(TCommunicationIp& transport, TypeDestinataires destinataires, uint32_t identInterlocuteur);
 
   bool EstConnecte() override { return FTransport.Actif(); }
+  // A wait for a connection's answer that ran out abandons the connection
+  // (TCommunicationIp::AbandonnerConnexion), then raises as before.
+  void EnvoyerOrdreSynchrone(uint8_t genre, int32_t destinataires, IPtr<IResultat>& resultat, uint32_t canal,
+                             TOrdreReseau* ordre) override;
   TypeInfosEchange Canal(uint32_t destinataires) const;
 
   // The handler of codes 0x70003 and 0x70004.

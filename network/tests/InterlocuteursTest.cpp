@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QTimer>
+
+#include "foundation/dates/Horloge.h"
+#include "foundation/tests/OutilsEssais.h"
+
 #include "foundation/noyau/ObjetPossede.h"
 #include "network/interlocuteurs/CommuniquantTransport.h"
 #include "network/interlocuteurs/InterlocuteursReseau.h"
@@ -89,6 +95,25 @@ TEST_F(Interlocuteurs, LInterlocuteurUniqueEnvoieASaConnexion) {
   EXPECT_TRUE(T.Connexion(1).Envoyes.empty());
   EXPECT_EQ(T.Connexion(2).Envoyes.size(), 1u);
   EXPECT_TRUE(T.Connexion(3).Envoyes.empty());
+}
+
+// Answers carry no request identifier: a connection that let a synchronous wait run out is abandoned.
+TEST_F(Interlocuteurs, UneAttenteSynchroneEpuiseeAbandonneLaConnexion) {
+  std::unique_ptr<QCoreApplication> qt = CreerApplicationQtEssai<QCoreApplication>();
+  THorlogeManuelle horloge;
+  DefinirHorloge(&horloge);
+  IPtr<ICommuniquantReseau> communiquant(Creer<TCommuniquantTransport>(T, TypeDestinataires::Connexion, 9));
+  IPtr<IInterlocuteur> unique =
+      CreerInterlocuteurClientUnique(9, communiquant.get(), TypeDefinitionProtocole::TCP, 2);
+  TObjetPossede<TOrdreDeclencherException> ordre =
+      CreerPossede<TOrdreDeclencherException>(nullptr, Exception(QStringLiteral("boum")));
+  ordre->SetInterlocuteur(unique.get());
+  QTimer::singleShot(0, [&] { horloge.Avancer(TCommuniquantOrdres::DelaiMaxReponseParDefautMs); });
+  IPtr<IResultat> r;
+  EXPECT_ANY_THROW(ordre->Executer(TComportementSynchrone::Classe(), 0x20, r));
+  EXPECT_EQ(T.Connexion(2).Envoyes.size(), 1u);
+  EXPECT_EQ(T.Abandonnees, std::vector<int32_t>{2});
+  DefinirHorloge(nullptr);
 }
 
 TEST(OrdreDeclencherException, UneExceptionOrdinaireVoyageCommeSerialisable) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include "network/adresses/HoteLocal.h"
 #include "network/adresses/IPAddress.h"
 #include "network/chiffrement/ChiffreurClientServeur.h"
@@ -7,6 +10,7 @@
 #include "network/securite/BlackListageClientServeur.h"
 #include "network/tests/EcrivainTrames.h"
 #include "network/tests/TransportMemoire.h"
+#include "serialisation/application/TraceSimple.h"
 
 namespace {
 
@@ -295,6 +299,25 @@ TEST_F(Trames, InactifNeLitRien) {
   T.Desactiver(Mode::MDA_Aucun, true);
   T.Recevoir(1, Essai("un"));
   EXPECT_TRUE(Recus.empty());
+}
+
+TEST_F(Trames, LaCoucheIpTraceSesOrdresSurLaTraceReseau) {
+  QTemporaryDir dossier;
+  auto* trace = new TTraceSimple(QStringLiteral("Reseau"), true, 9, false, dossier.filePath(QStringLiteral("r.traces")));
+  trace->Activer(1);
+  T.EnvoyerOrdre({2, TypeGenreEchange::GE_Unique}, CodeEssai, 0, "abcd");
+  T.Recevoir(1, Essai("ef", 5));
+  T.Desactiver(Mode::MDA_Aucun, true);
+  delete trace;
+  QFile f(dossier.filePath(QStringLiteral("r.traces")));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QString texte = QString::fromUtf8(f.readAll());
+  const QString objet = QString::number(quintptr(static_cast<TCommunicationIp*>(&T)), 16).toUpper();
+  EXPECT_TRUE(texte.contains(QStringLiteral("TCommunicationIp(%1, TCP/#2).EnvoyerOrdre (Ordre : ESSAI)").arg(objet)))
+      << texte.toStdString();
+  EXPECT_TRUE(texte.contains(QStringLiteral("TCommunicationIp(%1, TCP/#5).TraiterOrdreReseau (Ordre : ESSAI(990001)) !").arg(objet)))
+      << texte.toStdString();
+  EXPECT_TRUE(texte.contains(QStringLiteral("TCommunicationIp(%1 TCP).DesactiverCommunication () !").arg(objet)));
 }
 
 // --- Activation -------------------------------------------------------------------------

@@ -43,6 +43,8 @@ class TTransportMemoire : public TCommunicationIp {
   }
 
   using TCommunicationIp::TraiterOrdreReseau;
+  void AbandonnerConnexion(int32_t identConnexion) override { Abandonnees.push_back(identConnexion); }
+  std::vector<int32_t> Abandonnees;
 
  protected:
   QString GetPortService() override { return Port; }

@@ -15,12 +15,21 @@
 #include "network/ordres/CodesOrdres.h"
 #include "network/securite/BlackListageClientServeur.h"
 #include "platform/CompressionZlib.h"
+#include "serialisation/application/TraceSimple.h"
 
 RESOURCESTRING(CommunicationIp_RS_OrdreNonTrouve, "Ordre réseau (%d) non trouvé");
 RESOURCESTRING(CommunicationIp_RS_OrdreNonTrouveHexa, "Ordre réseau (0x%x) non trouvé");
 RESOURCESTRING(CommunicationIp_RS_TailleHorsBornes, "Taille erronée (%d hors de [%d,%d])pour ordre %s (0x%x)");
 
 using namespace std::placeholders;
+
+namespace {
+// The IP layer's trace when it is on, else null (nothing is formatted then).
+TTraceSimple* TraceIpActive() {
+  TTraceSimple* trace = TTraceSimple::Trouver(QStringLiteral("Reseau"));
+  return trace && trace->NiveauActivation() > 0 ? trace : nullptr;
+}
+}  // namespace
 
 QString AdresseEnTexte(const sockaddr_in& adresse) { return TIPAddress::EnChaine(adresse.sin_addr.s_addr); }
 
@@ -38,11 +47,22 @@ TCommunicationIp::~TCommunicationIp() = default;
 
 // --- Activation ------------------------------------------------------------------
 
+quint64 TCommunicationIp::AdresseObjet() const { return quint64(reinterpret_cast<quintptr>(this)); }
+
 bool TCommunicationIp::Activer(bool force) {
   if (FActif) return false;
+  TTraceSimple* trace = TraceIpActive();
+  if (trace) {
+    trace->FormatterEtTracer(QStringLiteral("TCommunicationIp(%x %s).Activer () --->"), {AdresseObjet(), GetNomProtocole()});
+    trace->Indenter();
+  }
   if (force || !SurDemandeActivation || SurDemandeActivation(this)) {
     FActif = ActiverCommunication();
     if (FActif && SurActivation) SurActivation(this);
+  }
+  if ((trace = TraceIpActive())) {
+    trace->Desindenter();
+    trace->FormatterEtTracer(QStringLiteral("TCommunicationIp(%x %s).Activer () <---"), {AdresseObjet(), GetNomProtocole()});
   }
   return FActif;
 }
@@ -58,12 +78,18 @@ bool TCommunicationIp::Desactiver(TypeModeDeconnexionApplicatif cause, bool forc
 
 bool TCommunicationIp::ActiverCommunication() {
   FActif = true;
+  if (TTraceSimple* trace = TraceIpActive())
+    trace->FormatterEtTracer(QStringLiteral("TCommunicationIp(%x %s).ActiverCommunication () !"),
+                             {AdresseObjet(), GetNomProtocole()});
   return true;
 }
 
 bool TCommunicationIp::DesactiverCommunication(TypeModeDeconnexionApplicatif cause) {
   if (cause != TypeModeDeconnexionApplicatif::MDA_Aucun) EnvoyerDeconnexion(GetCanalTous(), cause, 0);
   FActif = false;
+  if (TTraceSimple* trace = TraceIpActive())
+    trace->FormatterEtTracer(QStringLiteral("TCommunicationIp(%x %s).DesactiverCommunication () !"),
+                             {AdresseObjet(), GetNomProtocole()});
   return true;
 }
 
@@ -82,6 +108,9 @@ int64_t TCommunicationIp::TailleMaxDecompressee() const {
 
 bool TCommunicationIp::EnvoyerOrdre(const TypeInfosEchange& canal, uint32_t code, uint8_t version,
                                     const QByteArray& parametre) {
+  if (TTraceSimple* trace = TraceIpActive())
+    trace->FormatterEtTracer(QStringLiteral("TCommunicationIp(%x, %s/#%d).EnvoyerOrdre (Ordre : %s)"),
+                             {AdresseObjet(), GetNomProtocole(), canal.IdentConnexion, GetNomOrdre(code)});
   QByteArray trame;
   try {
     const QByteArray interne =
@@ -97,6 +126,9 @@ bool TCommunicationIp::EnvoyerOrdre(const TypeInfosEchange& canal, uint32_t code
 bool TCommunicationIp::EnvoyerOrdreReseau(const TypeInfosEchange& canal, const TypeChaineCourte128& nomClasse,
                                           const QByteArray& ordre, uint32_t identInterlocuteur,
                                           uint32_t drapeauxEnvoi) {
+  if (TTraceSimple* trace = TraceIpActive())
+    trace->FormatterEtTracer(QStringLiteral("TCommunicationIp(%x, %s/#%d).EnvoyerOrdreReseau (OrdreReseau : %s)"),
+                             {AdresseObjet(), GetNomProtocole(), canal.IdentConnexion, nomClasse.Texte()});
   TypeEnvoiOrdreReseau envoi;
   envoi.Canal = canal;
   envoi.NomClasse = nomClasse;
@@ -108,6 +140,9 @@ bool TCommunicationIp::EnvoyerOrdreReseau(const TypeInfosEchange& canal, const T
 
 bool TCommunicationIp::RepondreOrdreReseau(const TypeInfosEchange& canal, const TypeChaineCourte128& nomClasse,
                                            const QByteArray& reponse) {
+  if (TTraceSimple* trace = TraceIpActive())
+    trace->FormatterEtTracer(QStringLiteral("TCommunicationIp(%x, %s/#%d).RepondreOrdreReseau (OrdreReseau : %s)"),
+                             {AdresseObjet(), GetNomProtocole(), canal.IdentConnexion, nomClasse.Texte()});
   TypeReponseOrdreReseau r;
   r.NomClasse = nomClasse;
   r.Reponse = reponse;
@@ -201,13 +236,17 @@ bool TCommunicationIp::TraiterOrdreReseau(const sockaddr_in& adresse, const QStr
                           Format(ChargerChaine(CommunicationIp_RS_OrdreNonTrouveHexa), {trame.Code}));
     return true;
   }
+  const TypeInfosEchange canal = CanalRecu(trame.Canal);
+  if (TTraceSimple* trace = TraceIpActive())
+    trace->FormatterEtTracer(QStringLiteral("TCommunicationIp(%x, %s/#%d).TraiterOrdreReseau (Ordre : %s(%x)) !"),
+                             {AdresseObjet(), GetNomProtocole(), canal.IdentConnexion, ordre.Nom, trame.Code});
   if (!ordre.TailleAcceptee(taille)) {
     SignalerEchangeErrone(adresse, identifiantMachine,
                           Format(ChargerChaine(CommunicationIp_RS_TailleHorsBornes),
                                  {taille, ordre.TailleMin, ordre.TailleMax, ordre.Nom, trame.Code}));
     return true;
   }
-  return TXiOrdreReseau::AppelerTraitement(ordre, adresse, trame.Canal, trame.Parametre.constData(), taille);
+  return TXiOrdreReseau::AppelerTraitement(ordre, adresse, canal, trame.Parametre.constData(), taille);
 }
 
 void TCommunicationIp::SignalerEchangeErrone(const sockaddr_in& adresse, const QString& identifiantMachine,

@@ -17,7 +17,9 @@
 // SignalerEchangeErrone (the blacklist event "EchangeDonnées", then
 // SurEchangeErrone) and never raises. Inflation is bounded by
 // TailleMaxDecompressee(). The blacklist, when attached, must outlive the
-// transport. Main thread only.
+// transport. Sending, dispatch and activation write their lines to the IP
+// layer's trace ("Reseau", CreerTraceReseau) when the program created it and
+// it is on. Main thread only.
 
 #include <netinet/in.h>
 
@@ -105,6 +107,10 @@ class TCommunicationIp {
   QByteArray PreparerEmission(const QByteArray& trameClaire, const TypeInfosFlux& fluxEmission) const;
 
   bool AutoriserAdresse(const sockaddr_in& adresse) const;
+  // A synchronous wait for an answer from this connection gave up. Answers
+  // carry no request identifier: a late one would be taken for the next
+  // request's, so a transport that can closes the connection.
+  virtual void AbandonnerConnexion(int32_t) {}
   void SignalerSuppressionClient(int32_t identConnexion, int32_t identConnexionServeur);
   void SignalerReceptionHost(int32_t identConnexion, const TypeEnvoiHostClient& host);
   QString GetNomProtocole() const;
@@ -132,6 +138,10 @@ class TCommunicationIp {
   virtual bool ActiverCommunication();
   virtual bool DesactiverCommunication(TypeModeDeconnexionApplicatif cause);
   virtual TypeInfosEchange GetCanalTous() const { return {0, TypeGenreEchange::GE_TousConnectes}; }
+  // The channel a received order is handled under (a transport may replace
+  // the connection the peer named by the one it came from).
+  virtual TypeInfosEchange CanalRecu(const TypeInfosEchange& canal) const { return canal; }
+  quint64 AdresseObjet() const;  // for the traces
 
   // Dispatches one order; true unless its handler answered false.
   bool TraiterOrdreReseau(const sockaddr_in& adresse, const QString& identifiantMachine, const TypeTrameInterne& trame);

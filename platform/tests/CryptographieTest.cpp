@@ -123,4 +123,40 @@ TEST(CleAES128, PlainTextKeyBlob) {
   EXPECT_NE(TCleAES128::Generer().Octets(), TCleAES128::Generer().Octets());
 }
 
+// A key keeps its cipher context from call to call: every call, whatever came
+// before it (other direction, a failed decryption, a mode change, a copy),
+// gives what a fresh key gives.
+TEST(CleAES128, ReusedContextGivesFreshKeyResults) {
+  const QByteArray octets = H("2b7e151628aed2a6abf7158809cf4f3c");
+  auto frais = [&](uint32_t mode) {
+    TCleAES128 c = TCleAES128::DepuisOctets(octets);
+    c.DefinirMode(mode);
+    return c;
+  };
+  const QByteArray clair("une trame de trente-trois octets!");
+  const QByteArray chiffreCbc = frais(Crypto::CRYPT_MODE_CBC).Chiffrer(clair);
+  const QByteArray chiffreEcb = frais(Crypto::CRYPT_MODE_ECB).Chiffrer(clair);
+  TCleAES128 cle = frais(Crypto::CRYPT_MODE_CBC);
+  QByteArray relu;
+  for (int tour = 0; tour < 2; ++tour) {
+    EXPECT_EQ(cle.Chiffrer(clair), chiffreCbc);
+    ASSERT_TRUE(cle.Dechiffrer(chiffreCbc, true, relu));
+    EXPECT_EQ(relu, clair);
+    QByteArray abime = chiffreCbc;
+    abime[abime.size() - 1] = char(abime[abime.size() - 1] ^ 0x55);
+    EXPECT_FALSE(cle.Dechiffrer(abime, true, relu) && relu == clair);
+    ASSERT_TRUE(cle.Dechiffrer(chiffreCbc, true, relu));
+    EXPECT_EQ(relu, clair);
+    TCleAES128 copie = cle;
+    EXPECT_EQ(copie.Chiffrer(clair), chiffreCbc);
+    cle.DefinirMode(Crypto::CRYPT_MODE_ECB);
+    EXPECT_EQ(cle.Chiffrer(clair), chiffreEcb);
+    ASSERT_TRUE(cle.Dechiffrer(chiffreEcb, true, relu));
+    EXPECT_EQ(relu, clair);
+    cle.DefinirMode(Crypto::CRYPT_MODE_CBC);
+    copie = frais(Crypto::CRYPT_MODE_ECB);
+    EXPECT_EQ(copie.Chiffrer(clair), chiffreEcb);
+  }
+}
+
 }  // namespace

@@ -16,9 +16,10 @@ RESOURCESTRING(TraceSimple_RS_Activee, "Trace activée (%d).");
 
 namespace {
 
+// Never destroyed: the finaliser run, at exit, comes after the static objects made later.
 QList<TTraceSimple*>& Traces() {
-  static QList<TTraceSimple*> traces;
-  return traces;
+  static auto* traces = new QList<TTraceSimple*>;
+  return *traces;
 }
 
 struct TFinaliseurTraces : TClasseFinalisable<TFinaliseurTraces> {

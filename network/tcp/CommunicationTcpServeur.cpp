@@ -1,0 +1,698 @@
+#include "network/tcp/CommunicationTcpServeur.h"
+
+#include <arpa/inet.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QFileInfo>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <cerrno>
+
+#include "foundation/conteneurs/BufferDynamique.h"
+#include "foundation/dates/Horloge.h"
+#include "foundation/fichiers/RepertoireProgramme.h"
+#include "foundation/registre/BRRegistre.h"
+#include "foundation/journal/JournalEvenements.h"
+#include "foundation/noyau/ChainesRessource.h"
+#include "network/adresses/ExceptionsReseau.h"
+#include "network/securite/BlackListageClientServeur.h"
+#include "network/tcp/SocketsTcp.h"
+#include "serialisation/application/TraceSimple.h"
+
+RESOURCESTRING(CommunicationTcpServeur_RS_Anomalie, "Anomalie");
+
+namespace {
+const QString EvenementConnexion = QStringLiteral("Connexion");
+
+int64_t TicksTcp() { return HorlogeCourante().TicksMs(); }
+
+TTraceSimple* TraceTcp() {
+  TTraceSimple* trace = TTraceSimple::Trouver(QStringLiteral("Reseau"));
+  return trace && trace->NiveauActivation() > 0 ? trace : nullptr;
+}
+
+void TracerTcp(const QString& format, std::initializer_list<TArgFormat> arguments) {
+  if (TTraceSimple* trace = TraceTcp()) trace->FormatterEtTracer(format, arguments);
+}
+
+void IndenterTcp(bool indenter) {
+  if (TTraceSimple* trace = TraceTcp()) indenter ? trace->Indenter() : trace->Desindenter();
+}
+
+QList<TArgFormat> OctetsAdresseTcp(const sockaddr_in& a) {
+  const auto* o = reinterpret_cast<const uint8_t*>(&a.sin_addr.s_addr);
+  return {int(o[0]), int(o[1]), int(o[2]), int(o[3])};
+}
+
+bool EstDirecte(const TypeClientIP& c) { return c.IdentConnexion == c.IdentConnexionParent; }
+
+const QString NomTraceDebugME = QStringLiteral("DebugME");
+
+// The server's own trace, next to the executable, at the machine's "DebugME" level (0 when absent).
+void CreerTraceDebugME() {
+  if (TTraceSimple::Trouver(NomTraceDebugME)) return;
+  const QFileInfo executable(CheminExecutable());
+  auto* trace = new TTraceSimple(NomTraceDebugME, true, 9, true,
+                                 AvecSeparateurFinal(RepertoireExecutable()) + executable.completeBaseName() +
+                                     QStringLiteral(".DebugME.traces"));
+  TRegistre registre;
+  registre.Chemin = QStringLiteral("Software\\Brenmoor\\Traces");
+  trace->Activer(registre.LireMachineClefInt(NomTraceDebugME, 0));
+}
+}  // namespace
+
+struct TCommunicationTcpServeur::TSocketSurveillee {
+  int Socket = -1;
+  bool EnConnexion = false;  // a connection to a server to contact, not yet established
+  std::unique_ptr<QSocketNotifier> Lecture;
+  std::unique_ptr<QSocketNotifier> Ecriture;
+};
+
+TCommunicationTcpServeur::TCommunicationTcpServeur()
+    : FClientsAContacter(std::make_unique<TXiClientAContacter>()),
+      FTimerEcriture(std::make_unique<QTimer>()),
+      FTimerEcheances(std::make_unique<QTimer>()) {
+  GenreProcess = TypeGenreProcess::GP_Controleur;
+  FTimerEcriture->setSingleShot(true);
+  FTimerEcriture->setInterval(0);
+  QObject::connect(FTimerEcriture.get(), &QTimer::timeout, [this] { EcrireEnAttente(); });
+  FTimerEcheances->setInterval(1000);
+  QObject::connect(FTimerEcheances.get(), &QTimer::timeout, [this] { TraiterEcheances(); });
+  DeclarerOrdresServeur();
+}
+
+TCommunicationTcpServeur::~TCommunicationTcpServeur() {
+  FTimerEcriture->stop();
+  FTimerEcheances->stop();
+  FNotifierEcoute.reset();
+  if (FEcoute >= 0) ::close(FEcoute);
+  for (auto& [socket, s] : FSockets) ::close(socket);
+  FSockets.clear();
+  FNotifiersRetires.clear();
+}
+
+// --- Activation ---------------------------------------------------------------------
+
+bool TCommunicationTcpServeur::ActiverCommunication() {
+  TracerTcp(QStringLiteral("TCommunicationTcpServeur(%x).ActiverCommunication (port serveur = \"%s\", adresse serveur = \"%s\") --->"),
+            {AdresseObjet(), Port, AdresseLocale});
+  IndenterTcp(true);
+  struct TFinTrace {
+    ~TFinTrace() {
+      IndenterTcp(false);
+      TracerTcp(QStringLiteral("TCommunicationTcpServeur(%x).ActiverCommunication () <---"), {Objet});
+    }
+    quint64 Objet;
+  } fin{AdresseObjet()};
+  RecreerTableConnexions();
+  AnnoncerChangement(0, TypeGenreChangementClientsConnectes::GCCC_Initialisation, 0);
+  uint16_t port = 0;
+  try {
+    port = SocketsTcp::PortDepuisTexte(Port, QStringLiteral("tcp"));
+  } catch (...) {
+    SupprimerTableConnexions();
+    throw;
+  }
+  sockaddr_in adresse{};
+  if (!SocketsTcp::Resoudre(AdresseLocale, port, adresse)) {
+    adresse.sin_family = AF_INET;
+    adresse.sin_port = htons(port);
+    adresse.sin_addr.s_addr = htonl(INADDR_ANY);
+  }
+  int erreur = 0;
+  FEcoute = SocketsTcp::Ecouter(adresse, erreur);
+  if (FEcoute < 0) {
+    SupprimerTableConnexions();
+    throw EActivationImpossible(TypeDefinitionProtocole::TCP, port);
+  }
+  FNotifierEcoute = std::make_unique<QSocketNotifier>(FEcoute, QSocketNotifier::Read);
+  QObject::connect(FNotifierEcoute.get(), &QSocketNotifier::activated, [this] { SurAcceptation(); });
+  FProchainContactMs = TicksTcp() + PeriodeContactMs;
+  FTimerEcheances->start();
+  const bool actif = TCommunicationTcp::ActiverCommunication();
+  if (actif) CreerTraceDebugME();
+  return actif;
+}
+
+bool TCommunicationTcpServeur::DesactiverCommunication(TypeModeDeconnexionApplicatif cause) {
+  TracerTcp(QStringLiteral("TCommunicationTcpServeur(%x).DesactiverCommunication () --->"), {AdresseObjet()});
+  // The announcement (when there is a cause) is queued first, then written before each close.
+  const bool fait = TCommunicationTcp::DesactiverCommunication(cause);
+  if (fait) delete TTraceSimple::Trouver(NomTraceDebugME);
+  FTimerEcheances->stop();
+  FTimerEcriture->stop();
+  FNotifierEcoute.reset();
+  if (FEcoute >= 0) ::close(FEcoute);
+  FEcoute = -1;
+  std::vector<int> sockets;
+  for (const auto& [socket, s] : FSockets) sockets.push_back(socket);
+  for (int socket : sockets) {
+    uint32_t numero = 0;
+    TypeClientIP client;
+    if (FConnexions && FConnexions->ChercherParSocket(socket, numero, client))
+      (void)client.BuffersCommunication[FluxEmission]->EcrireSocket(socket);
+    NePlusSurveiller(socket);
+    SocketsTcp::FermerProprement(socket);
+    ReinitialiserContactDeSocket(socket);
+  }
+  FSocketsAFermer.clear();
+  FAEcrire.clear();
+  SupprimerTableConnexions();
+  TracerTcp(QStringLiteral("TCommunicationTcpServeur(%x).DesactiverCommunication () <---"), {AdresseObjet()});
+  return fait;
+}
+
+void TCommunicationTcpServeur::RecreerTableConnexions() {
+  SupprimerTableConnexions();
+  FConnexions = std::make_unique<TXiClientConnecte>();
+}
+
+void TCommunicationTcpServeur::SupprimerTableConnexions() {
+  if (!FConnexions) return;
+  FConnexions.reset();
+  AnnoncerChangement(0, TypeGenreChangementClientsConnectes::GCCC_Finalisation, 0);
+}
+
+void TCommunicationTcpServeur::AnnoncerChangement(uint32_t profil, TypeGenreChangementClientsConnectes changement,
+                                                  int32_t identConnexion) {
+  RecalculerTraitementLongGlobal();
+  if (SurChangementClientsConnectes) SurChangementClientsConnectes(profil, changement, identConnexion);
+}
+
+// --- Tables -------------------------------------------------------------------------
+
+bool TCommunicationTcpServeur::LireConnexion(int32_t identConnexion, uint32_t& numero, TypeClientIP& client) const {
+  numero = FConnexions ? FConnexions->ChercherParIdentConnexion(identConnexion) : 0;
+  return numero && FConnexions->LireSiExiste(numero, client);
+}
+
+bool TCommunicationTcpServeur::LireConnexionParAdresse(const sockaddr_in& adresse, uint32_t& numero,
+                                                       TypeClientIP& client) const {
+  return FConnexions && FConnexions->ChercherParAdresse(adresse, numero, client);
+}
+
+bool TCommunicationTcpServeur::LireConnexionParSocket(int socket, uint32_t& numero, TypeClientIP& client) const {
+  return FConnexions && socket >= 0 && FConnexions->ChercherParSocket(socket, numero, client);
+}
+
+bool TCommunicationTcpServeur::ChercherConnexionDirecte(int32_t identConnexion, uint32_t& numero,
+                                                        TypeClientIP& client) const {
+  // A chain longer than the table has a loop.
+  for (uint32_t pas = 0; FConnexions && pas <= FConnexions->NombreArticles(); ++pas) {
+    if (!LireConnexion(identConnexion, numero, client)) return false;
+    if (EstDirecte(client)) return true;
+    identConnexion = client.IdentConnexionParent;
+  }
+  return false;
+}
+
+void TCommunicationTcpServeur::EcrireConnexion(uint32_t numero, const TypeClientIP& client) {
+  if (!FConnexions || !FConnexions->Modifier(numero, client)) return;
+  AnnoncerChangement(client.IdentProfilServeur, TypeGenreChangementClientsConnectes::GCCC_Modification,
+                     client.IdentConnexion);
+}
+
+void TCommunicationTcpServeur::SetBaseDemandee(int32_t identConnexion, TypeGenreBaseDemandee genre,
+                                               const QString& base) {
+  uint32_t numero = 0;
+  TypeClientIP client;
+  if (!LireConnexion(identConnexion, numero, client)) return;
+  client.GenreBaseDemandee = genre;
+  client.StrBaseDemandee = base;
+  FConnexions->Modifier(numero, client);
+}
+
+bool TCommunicationTcpServeur::EstUtilisateurConnecte(uint8_t genreUtilisateur, uint32_t identUtilisateur,
+                                                      uint16_t masqueStatuts) const {
+  if (!FConnexions) return false;
+  for (uint32_t numero : FConnexions->ListerConnexionsUtilisateur(genreUtilisateur, identUtilisateur)) {
+    const uint8_t statut = uint8_t(FConnexions->Ref(numero).Statut);
+    if (statut < 16 && (masqueStatuts >> statut) & 1) return true;
+  }
+  return false;
+}
+
+TypeGenreProcess TCommunicationTcpServeur::GetGenreClient(int32_t identConnexion) const {
+  uint32_t numero = 0;
+  TypeClientIP client;
+  return LireConnexion(identConnexion, numero, client) ? client.GenreClient : TypeGenreProcess::GP_Inconnu;
+}
+
+bool TCommunicationTcpServeur::GetInfosFluxDonnees(int32_t identConnexion, TypeInfosFluxDonnees& infos) const {
+  uint32_t numero = 0;
+  TypeClientIP client;
+  if (!LireConnexion(identConnexion, numero, client)) return false;
+  infos = client.InfosFluxDonnees;
+  return true;
+}
+
+void TCommunicationTcpServeur::SetInfosFluxDonnees(int32_t identConnexion, const TypeInfosFluxDonnees& infos) {
+  uint32_t numero = 0;
+  TypeClientIP client;
+  if (!LireConnexion(identConnexion, numero, client)) return;
+  client.InfosFluxDonnees = infos;
+  FConnexions->Modifier(numero, client);
+}
+
+int64_t TCommunicationTcpServeur::TailleEnAttenteEmission(int32_t identConnexion) const {
+  uint32_t numero = 0;
+  TypeClientIP client;
+  if (!LireConnexion(identConnexion, numero, client) || !client.BuffersCommunication[FluxEmission]) return 0;
+  return client.BuffersCommunication[FluxEmission]->Taille();
+}
+
+uint16_t TCommunicationTcpServeur::GetPortEcoute() const { return SocketsTcp::PortLocal(FEcoute); }
+
+bool TCommunicationTcpServeur::EstIntermediaire(const TypeClientIP& client) const {
+  return client.EstLogue() &&
+         (client.GenreClient == TypeGenreProcess::GP_Relais || client.GenreClient == TypeGenreProcess::GP_Serveur) &&
+         client.InfosFluxDonnees[FluxReception].Mode == TypeModeFlux::Chiffre &&
+         client.InfosFluxDonnees[FluxEmission].Mode == TypeModeFlux::Chiffre;
+}
+
+// --- Sockets ------------------------------------------------------------------------
+
+void TCommunicationTcpServeur::Surveiller(int socket, bool contact) {
+  auto s = std::make_unique<TSocketSurveillee>();
+  s->Socket = socket;
+  s->EnConnexion = contact;
+  s->Lecture = std::make_unique<QSocketNotifier>(socket, QSocketNotifier::Read);
+  s->Ecriture = std::make_unique<QSocketNotifier>(socket, QSocketNotifier::Write);
+  s->Lecture->setEnabled(!contact);
+  s->Ecriture->setEnabled(contact);
+  QObject::connect(s->Lecture.get(), &QSocketNotifier::activated, s->Lecture.get(), [this, socket] { SurLecture(socket); });
+  QObject::connect(s->Ecriture.get(), &QSocketNotifier::activated, s->Ecriture.get(),
+                   [this, socket] { SurEcriture(socket); });
+  FSockets[socket] = std::move(s);
+}
+
+void TCommunicationTcpServeur::NePlusSurveiller(int socket) {
+  const auto it = FSockets.find(socket);
+  if (it == FSockets.end()) return;
+  // A notifier may be the one whose signal runs: it is freed by the next timer callback.
+  for (std::unique_ptr<QSocketNotifier>* n : {&it->second->Lecture, &it->second->Ecriture}) {
+    (*n)->setEnabled(false);
+    (*n)->disconnect();
+    FNotifiersRetires.push_back(std::move(*n));
+  }
+  if (!FTimerEcriture->isActive()) FTimerEcriture->start();
+  FSockets.erase(it);
+  FAEcrire.erase(socket);
+  FSocketsAFermer.erase(socket);
+}
+
+void TCommunicationTcpServeur::SurAcceptation() {
+  for (;;) {
+    sockaddr_in distant{};
+    const int socket = SocketsTcp::Accepter(FEcoute, distant);
+    if (socket < 0) {
+      // Out of descriptors: the waiting connection would wake the loop for ever; listen again in a second.
+      if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) FNotifierEcoute->setEnabled(false);
+      return;
+    }
+    TracerTcp(QStringLiteral("TCommunicationTcpServeur.ConnexionSocket () --->"), {});
+    IndenterTcp(true);
+    bool autorise = true;
+    if (BlackListage) {
+      TDateTime delai = 0;
+      autorise = BlackListage->AutoriserEvenement(AdresseEnTexte(distant), QString(), delai);
+    }
+    if (autorise) autorise = AutoriserAdresse(distant);
+    if (autorise) InscrireConnexion(socket, distant, QStringLiteral("Connexion Client"));
+    else ::close(socket);
+    IndenterTcp(false);
+    TracerTcp(QStringLiteral("TCommunicationTcpServeur.ConnexionSocket () <---"), {});
+  }
+}
+
+void TCommunicationTcpServeur::InscrireConnexion(int socket, const sockaddr_in& adresse, const QString& raison) {
+  const QString ip = AdresseEnTexte(adresse);
+  TypeClientIP client = NouveauClientIP(adresse, FProchainIdent, TypeDefinitionProtocole::TCP);
+  client.SocketClient = socket;
+  client.TicksActivite = TicksTcp();
+  const uint32_t numero = FConnexions ? FConnexions->Inserer(client) : 0;
+  if (!numero) {
+    if (BlackListage) BlackListage->EnregistrerResultatEvenement(EvenementConnexion, ip, QString(), true, raison + " (?)");
+    ::close(socket);
+    return;
+  }
+  QList<TArgFormat> args = OctetsAdresseTcp(adresse);
+  if (TTraceSimple* trace = TraceTcp())
+    trace->FormatterEtTracer(QStringLiteral("Connexion tcp acceptée (cnx #%d, adresse:%d.%d.%d.%d)"),
+                             {client.IdentConnexion, args[0], args[1], args[2], args[3]});
+  ++FProchainIdent;
+  Surveiller(socket, false);
+  if (BlackListage) {
+    TDateTime delai = 0;
+    if (!BlackListage->AutoriserEvenement(ip, QString(), delai)) {
+      DeconnecterClient(numero, TypeModeDeconnexionApplicatif::MDA_AdresseIpInterdite, 0);
+      return;
+    }
+    BlackListage->EnregistrerResultatEvenement(EvenementConnexion, ip, QString(), true, raison);
+    client.PointsBlackListageConnexionARecuperer = true;
+    FConnexions->Modifier(numero, client);
+  }
+  if (SurConnexion) SurConnexion(this, client.IdentConnexion);
+  if (SurNouvelleConnexion) SurNouvelleConnexion(0, client.IdentConnexion);
+  AnnoncerChangement(client.IdentProfilServeur, TypeGenreChangementClientsConnectes::GCCC_Creation,
+                     client.IdentConnexion);
+}
+
+void TCommunicationTcpServeur::SurLecture(int socket) {
+  uint32_t numero = 0;
+  TypeClientIP client;
+  if (!LireConnexionParSocket(socket, numero, client)) return;
+  client.TicksActivite = TicksTcp();
+  FConnexions->Modifier(numero, client);
+  if (BlackListage) {
+    TDateTime delai = 0;
+    if (!BlackListage->AutoriserEvenement(AdresseEnTexte(client.Adresse), client.Host, delai)) {
+      DeconnecterClient(numero, TypeModeDeconnexionApplicatif::MDA_AdresseIpBlacklistee, delai);
+      if (const auto it = FSockets.find(socket); it != FSockets.end()) it->second->Lecture->setEnabled(false);
+      return;
+    }
+  }
+  const int64_t limite = client.EstLogue() ? TailleMaxReception : TailleMaxReceptionAvantLogin;
+  TRefBuffer reception = client.BuffersCommunication[FluxReception];
+  bool lu = false;
+  while (reception->Taille() <= limite && reception->LireSocket(socket)) lu = true;
+  if (!lu) {  // the peer closed, or the socket failed
+    FermerSocket(socket, false);
+    return;
+  }
+  TraiterReceptionConnexion(client);
+}
+
+void TCommunicationTcpServeur::TraiterOctetsRecus(int32_t identConnexion, const QByteArray& octets) {
+  uint32_t numero = 0;
+  TypeClientIP client;
+  if (!LireConnexion(identConnexion, numero, client) || client.SocketClient < 0) return;
+  client.BuffersCommunication[FluxReception]->Put(octets.constData(), int32_t(octets.size()));
+  TraiterReceptionConnexion(client);
+}
+
+void TCommunicationTcpServeur::TraiterReceptionConnexion(const TypeClientIP& client) {
+  const int socket = client.SocketClient;
+  const int64_t limite = client.EstLogue() ? TailleMaxReception : TailleMaxReceptionAvantLogin;
+  TRefBuffer reception = client.BuffersCommunication[FluxReception];
+  uint32_t numero = 0;
+  TypeClientIP relu;
+  FIdentEnReception = client.IdentConnexion;
+  FReceptionLogue = client.EstLogue();
+  FReceptionIntermediaire = EstIntermediaire(client);
+  try {
+    TraiterReception(*reception.get(), client.Adresse, client.InfosFluxDonnees[FluxReception], client.Host);
+  } catch (const Exception& e) {
+    FIdentEnReception = 0;
+    IPtr<IJournauxEvenements> journaux;
+    if (TryGetJournauxEvenements(journaux))
+      journaux->Ecrire(QStringLiteral("Base"), PrioriteJournal::Anomalie(),
+                       ChargerChaine(CommunicationTcpServeur_RS_Anomalie),
+                       Format(QStringLiteral("Exception %s : %s (GestionExceptionErreurCommunication)"),
+                              {QString::fromLatin1(e.ClassName()), e.Message()}),
+                       1);
+    if (SurExceptionCommunication) SurExceptionCommunication(QString::fromLatin1(e.ClassName()), e.Message());
+    if (LireConnexionParSocket(socket, numero, relu))
+      DeconnecterClient(numero, TypeModeDeconnexionApplicatif::MDA_Aucun, 0);
+    return;
+  }
+  FIdentEnReception = 0;
+  // What waits for the rest of a frame is bounded too.
+  if (LireConnexionParSocket(socket, numero, relu) && reception->Taille() > limite) {
+    SignalerEchangeErrone(relu.Adresse, relu.Host, QStringLiteral("Réception trop longue (%1 octets)").arg(reception->Taille()));
+    DeconnecterClient(numero, TypeModeDeconnexionApplicatif::MDA_Aucun, 0);
+  }
+}
+
+void TCommunicationTcpServeur::SurEcriture(int socket) {
+  const auto it = FSockets.find(socket);
+  if (it == FSockets.end()) return;
+  if (it->second->EnConnexion) {
+    const uint32_t contact = FClientsAContacter->ChercherParWinSocket(socket);
+    if (SocketsTcp::ErreurEnAttente(socket) != 0) EchecContact(contact);
+    else ClientContacte(contact);
+    return;
+  }
+  uint32_t numero = 0;
+  TypeClientIP client;
+  if (LireConnexionParSocket(socket, numero, client)) EcrireBuffer(numero, client);
+  else it->second->Ecriture->setEnabled(false);
+}
+
+void TCommunicationTcpServeur::Envoyer(uint32_t numero, TypeClientIP& client, const QByteArray& octets) {
+  TBufferDynamique* emission = client.BuffersCommunication[FluxEmission].get();
+  for (qsizetype debut = 0; debut < octets.size(); debut += TBufferDynamique::TailleBlocMax)
+    emission->Put(octets.constData() + debut,
+                  int32_t(std::min<qsizetype>(octets.size() - debut, TBufferDynamique::TailleBlocMax)));
+  if (emission->Taille() > TailleMaxEmission) {
+    DeconnecterClient(numero, TypeModeDeconnexionApplicatif::MDA_Aucun, 0);
+    return;
+  }
+  FAEcrire.insert(client.SocketClient);
+  if (!FTimerEcriture->isActive()) FTimerEcriture->start();
+}
+
+void TCommunicationTcpServeur::EcrireEnAttente() {
+  FNotifiersRetires.clear();
+  const std::set<int> sockets = std::exchange(FAEcrire, {});
+  for (int socket : sockets) {
+    uint32_t numero = 0;
+    TypeClientIP client;
+    if (LireConnexionParSocket(socket, numero, client)) EcrireBuffer(numero, client);
+  }
+}
+
+bool TCommunicationTcpServeur::EcrireBuffer(uint32_t, TypeClientIP& client) {
+  const int socket = client.SocketClient;
+  TBufferDynamique* emission = client.BuffersCommunication[FluxEmission].get();
+  if (!emission->EcrireSocket(socket)) {
+    FermerSocket(socket, false);
+    return false;
+  }
+  const bool reste = emission->Taille() > 0;
+  if (const auto it = FSockets.find(socket); it != FSockets.end()) it->second->Ecriture->setEnabled(reste);
+  if (!reste && FSocketsAFermer.count(socket)) FermerSocket(socket, true);
+  return true;
+}
+
+void TCommunicationTcpServeur::EmettreTrame(const TypeInfosEchange& canal, const QByteArray& trame) {
+  if (!FConnexions) return;
+  std::vector<uint32_t> cibles;
+  if (canal.Genre == TypeGenreEchange::GE_Unique) {
+    uint32_t numero = 0;
+    TypeClientIP client;
+    if (ChercherConnexionDirecte(canal.IdentConnexion, numero, client)) cibles.push_back(numero);
+  } else if (canal.Genre != TypeGenreEchange::GE_Diffusion) {
+    for (uint32_t numero : FConnexions->ListeNumerosArticles()) {
+      const TypeClientIP& c = FConnexions->Ref(numero);
+      if (!EstDirecte(c) || c.IdentConnexion == canal.IdentConnexion) continue;
+      bool choisie = false;
+      switch (canal.Genre) {
+        case TypeGenreEchange::GE_TousConnectes:
+        case TypeGenreEchange::GE_TousConnectesSauf: choisie = true; break;
+        case TypeGenreEchange::GE_TousLogues:
+        case TypeGenreEchange::GE_TousLoguesSauf: choisie = c.EstLogue(); break;
+        case TypeGenreEchange::GE_TousLoguesAvecBasePublieeDemandee:
+          choisie = c.EstLogue() && c.GenreBaseDemandee == TypeGenreBaseDemandee::GBD_BasePubliee;
+          break;
+        default: break;
+      }
+      if (choisie) cibles.push_back(numero);
+    }
+  }
+  for (uint32_t numero : cibles) {
+    TypeClientIP client;
+    if (!FConnexions || !FConnexions->LireSiExiste(numero, client) || client.SocketClient < 0) continue;
+    QByteArray octets;
+    try {
+      octets = PreparerEmission(trame, client.InfosFluxDonnees[FluxEmission]);
+    } catch (const Exception&) {
+      continue;
+    }
+    Envoyer(numero, client, octets);
+  }
+}
+
+// --- Disconnection ----------------------------------------------------------------------
+
+void TCommunicationTcpServeur::DeconnecterClient(uint32_t numero, TypeModeDeconnexionApplicatif cause,
+                                                 TDateTime dateHeure) {
+  TypeClientIP client;
+  if (!FConnexions || !FConnexions->LireSiExiste(numero, client)) return;
+  if (cause != TypeModeDeconnexionApplicatif::MDA_Aucun)
+    EnvoyerDeconnexion(GetCanalUnique(client.IdentConnexion), cause, dateHeure);
+  if (!EstDirecte(client) || client.SocketClient < 0) return;
+  if (!FConnexions->LireSiExiste(numero, client)) return;  // the announcement overflowed its buffer
+  if (cause != TypeModeDeconnexionApplicatif::MDA_Aucun) {
+    // Closed once the announcement has left (or after a while for a peer that does not read).
+    FSocketsAFermer.emplace(client.SocketClient, TicksTcp() + PeriodeContactMs);
+    if (const auto it = FSockets.find(client.SocketClient); it != FSockets.end()) it->second->Lecture->setEnabled(false);
+  } else {
+    FermerSocket(client.SocketClient, false);
+  }
+}
+
+void TCommunicationTcpServeur::DeconnecterConnexion(int32_t identConnexion, TypeModeDeconnexionApplicatif cause,
+                                                    TDateTime dateHeure) {
+  if (const uint32_t numero = FConnexions ? FConnexions->ChercherParIdentConnexion(identConnexion) : 0)
+    DeconnecterClient(numero, cause, dateHeure);
+}
+
+void TCommunicationTcpServeur::FermerSocket(int socket, bool proprement) {
+  NePlusSurveiller(socket);
+  DeconnexionSocket(socket);
+  if (proprement) SocketsTcp::FermerProprement(socket);
+  else ::close(socket);
+}
+
+void TCommunicationTcpServeur::DeconnexionSocket(int socket) {
+  TracerTcp(QStringLiteral("TCommunicationTcpServeur.DeconnexionSocket() --->"), {});
+  uint32_t numero = 0;
+  TypeClientIP client;
+  if (LireConnexionParSocket(socket, numero, client)) {
+    ClientNumeroDeconnecte(numero, true);
+    if (SurDeconnexion) SurDeconnexion(this, client.IdentConnexion, client.IdentConnexionServeur);
+  } else {
+    ReinitialiserContactDeSocket(socket);
+  }
+  TracerTcp(QStringLiteral("TCommunicationTcpServeur.DeconnexionSocket() <---"), {});
+}
+
+void TCommunicationTcpServeur::ClientNumeroDeconnecte(uint32_t numero, bool annoncer) {
+  TracerTcp(QStringLiteral("TCommunicationTcpServeur.ClientNumeroDeconnecte() --->"), {});
+  TypeClientIP client;
+  if (!FConnexions || !FConnexions->LireSiExiste(numero, client)) return;
+  for (uint32_t fille : FConnexions->ListerConnexionsFilles(client.IdentConnexion)) ClientNumeroDeconnecte(fille, false);
+  TracerTcp(QStringLiteral("Suppression du client #%d --->"), {client.IdentConnexion});
+  FConnexions->Supprimer(numero);
+  if (client.GenreClient == TypeGenreProcess::GP_Serveur && client.IdentProfilServeur && SurDeconnexionServeurDonnees)
+    SurDeconnexionServeurDonnees(client.IdentProfilServeur);
+  SignalerSuppressionClient(client.IdentConnexion, client.IdentConnexionServeur);
+  if (EstDirecte(client)) ReinitialiserContactDeSocket(client.SocketClient);
+  if (annoncer)
+    AnnoncerChangement(client.IdentProfilServeur, TypeGenreChangementClientsConnectes::GCCC_Suppression,
+                       client.IdentConnexion);
+  TracerTcp(QStringLiteral("TCommunicationTcpServeur.ClientNumeroDeconnecte() <---"), {});
+}
+
+// --- Servers to contact -------------------------------------------------------------------
+
+void TCommunicationTcpServeur::AjouterClientAContacter(const TypeClientAContacter& client) {
+  TypeClientAContacter entree;
+  entree.Adresse = client.Adresse;
+  entree.Port = client.Port;
+  entree.Nom = client.Nom;
+  FClientsAContacter->Inserer(entree);
+  if (SurChangementClientsAContacter) SurChangementClientsAContacter();
+}
+
+void TCommunicationTcpServeur::ReinitialiserContactDeSocket(int socket) {
+  if (socket < 0) return;
+  const uint32_t numero = FClientsAContacter->ChercherParWinSocket(socket);
+  if (!numero) return;
+  TypeClientAContacter entree = FClientsAContacter->Lire(numero);
+  entree.IdentConnexion = 0;
+  entree.CnxEnCours = false;
+  entree.Socket = -1;
+  entree.WinSocket = 0;
+  FClientsAContacter->Modifier(numero, entree);
+}
+
+void TCommunicationTcpServeur::ContacterServeurs() {
+  bool tentative = false;
+  for (uint32_t numero : FClientsAContacter->ListeNumerosArticles()) {
+    TypeClientAContacter entree = FClientsAContacter->Lire(numero);
+    if (entree.CnxEnCours || entree.IdentConnexion != 0) continue;
+    sockaddr_in adresse{};
+    try {
+      const uint16_t port = SocketsTcp::PortDepuisTexte(entree.Port.Texte(), QStringLiteral("tcp"));
+      if (!SocketsTcp::Resoudre(entree.Adresse.Texte(), port, adresse)) continue;
+    } catch (const Exception&) {
+      continue;
+    }
+    int erreur = 0;
+    const int socket = SocketsTcp::Connecter(adresse, erreur);
+    if (socket < 0) continue;
+    entree.Socket = socket;
+    entree.WinSocket = socket;
+    entree.CnxEnCours = true;
+    FClientsAContacter->Modifier(numero, entree);
+    Surveiller(socket, true);
+    tentative = true;
+  }
+  if (tentative && SurChangementClientsAContacter) SurChangementClientsAContacter();
+}
+
+void TCommunicationTcpServeur::EchecContact(uint32_t numeroContact) {
+  if (!numeroContact) return;
+  const TypeClientAContacter entree = FClientsAContacter->Lire(numeroContact);
+  if (entree.Socket >= 0) {
+    NePlusSurveiller(entree.Socket);
+    ::close(entree.Socket);
+  }
+  ReinitialiserContactDeSocket(entree.Socket);
+  if (SurChangementClientsAContacter) SurChangementClientsAContacter();
+}
+
+void TCommunicationTcpServeur::ClientContacte(uint32_t numeroContact) {
+  TracerTcp(QStringLiteral("TCommunicationTcpServeur.ClientContacte () --->"), {});
+  if (!numeroContact) return;
+  TypeClientAContacter entree = FClientsAContacter->Lire(numeroContact);
+  const int socket = entree.Socket;
+  sockaddr_in distant{};
+  socklen_t taille = sizeof distant;
+  ::getpeername(socket, reinterpret_cast<sockaddr*>(&distant), &taille);
+  bool autorise = true;
+  if (BlackListage) {
+    TDateTime delai = 0;
+    autorise = BlackListage->AutoriserEvenement(AdresseEnTexte(distant), QString(), delai);
+  }
+  if (autorise) autorise = AutoriserAdresse(distant);
+  if (!autorise) {
+    EchecContact(numeroContact);
+    return;
+  }
+  const int32_t ident = FProchainIdent;
+  NePlusSurveiller(socket);  // InscrireConnexion watches it again as a connection
+  QList<TArgFormat> args = OctetsAdresseTcp(distant);
+  TracerTcp(QStringLiteral("Client contacté (adresse:%d.%d.%d.%d)"), {args[0], args[1], args[2], args[3]});
+  InscrireConnexion(socket, distant, EvenementConnexion);
+  uint32_t numero = 0;
+  TypeClientIP client;
+  entree = FClientsAContacter->Lire(numeroContact);
+  entree.CnxEnCours = false;
+  entree.IdentConnexion = LireConnexion(ident, numero, client) ? uint32_t(ident) : 0;
+  if (!entree.IdentConnexion) {
+    entree.Socket = -1;
+    entree.WinSocket = 0;
+  }
+  FClientsAContacter->Modifier(numeroContact, entree);
+  if (SurChangementClientsAContacter) SurChangementClientsAContacter();
+  TracerTcp(QStringLiteral("TCommunicationTcpServeur.ClientContacte () <---"), {});
+}
+
+// --- Clock ----------------------------------------------------------------------------------
+
+void TCommunicationTcpServeur::TraiterEcheances() {
+  if (!Actif() || !FConnexions) return;
+  if (FNotifierEcoute) FNotifierEcoute->setEnabled(true);
+  const int64_t maintenant = TicksTcp();
+  for (const auto& [socket, echeance] : std::map<int, int64_t>(FSocketsAFermer))
+    if (maintenant >= echeance) FermerSocket(socket, false);
+  for (uint32_t numero : FConnexions->ListeNumerosArticles()) {
+    TypeClientIP client;
+    if (!FConnexions->LireSiExiste(numero, client) || !EstDirecte(client) || client.SocketClient < 0) continue;
+    if (FSocketsAFermer.count(client.SocketClient)) continue;
+    if (maintenant - client.TicksActivite < DelaiInactiviteMs) continue;
+    if (client.EstLogue() && !DeconnecterClientsInactifs) continue;
+    TTraceSimple::FormatterEtTracerParNom(QStringLiteral("DebugDeconnexionClientsMorts"),
+                                          QStringLiteral("Le client #%d n'est pas actif. On le déconnecte."),
+                                          {client.IdentConnexion});
+    DeconnecterClient(numero, TypeModeDeconnexionApplicatif::MDA_Aucun, 0);
+  }
+  if (maintenant >= FProchainContactMs) {
+    FProchainContactMs = maintenant + PeriodeContactMs;
+    ContacterServeurs();
+  }
+}

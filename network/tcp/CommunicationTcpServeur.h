@@ -1,0 +1,200 @@
+#pragma once
+// TCommunicationTcpServeur: the controller's TCP server. It listens on
+// `Port`, accepts connections (asking the blacklist), keeps one TypeClientIP
+// per connection in a TXiClientConnecte, connects itself to the servers to
+// contact, sends each frame to the connections its channel selects and
+// watches inactivity.
+//
+// Sockets are non-blocking POSIX descriptors watched by QSocketNotifier on
+// the main loop, every one with TCP_NODELAY. What a channel sends to a
+// connection is appended to its emission buffer; the buffers are written
+// once per turn of the loop, so that the frames of one turn leave together,
+// and what the socket does not take waits (in order) for it to drain. A
+// buffer that grows beyond TailleMaxEmission costs the connection. A
+// connection closed with a cause reads its CM_DECONNEXION before the close.
+//
+// Until login a connection is held to small frames (inflated inner frames of
+// TailleMaxTrameAvantLogin bytes), TailleMaxReceptionAvantLogin bytes
+// waiting in reception and DelaiInactiviteMs of silence; after, to
+// TailleMaxReception bytes waiting. The inactivity of a logged-in peer costs
+// it only when DeconnecterClientsInactifs is set.
+//
+// The connection a received order is handled under is the one it arrived
+// on: a peer may name another connection only when it is an intermediary
+// (a logged-in relay or server with encrypted flows) naming one of the
+// connections announced through it.
+//
+// Timers run on the program's clock (HorlogeCourante): a one-second timer
+// calls TraiterEcheances, which tests call after advancing a manual clock.
+// Main thread only.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "network/connexions/TablesClients.h"
+#include "network/tcp/CommunicationTcp.h"
+
+class QSocketNotifier;
+class QTimer;
+
+enum class TypeGenreChangementClientsConnectes : uint8_t {
+  GCCC_Initialisation = 0, GCCC_Finalisation, GCCC_Creation, GCCC_Modification, GCCC_Suppression
+};
+
+class TCommunicationTcpServeur : public TCommunicationTcp {
+ public:
+  static constexpr int64_t DelaiInactiviteMs = 120000;
+  static constexpr int64_t PeriodeContactMs = 10000;
+  static constexpr int64_t TailleMaxTrameAvantLogin = 10240;
+  static constexpr int64_t TailleMaxReceptionAvantLogin = 1 << 20;
+  static constexpr int64_t TailleMaxReception = 64 << 20;
+  static constexpr int NombreMaxConnexionsFilles = 256;
+
+  TCommunicationTcpServeur();
+  ~TCommunicationTcpServeur() override;
+
+  // --- Events (each may be empty)
+  std::function<void(TCommunicationTcpServeur* emetteur, int32_t identConnexion)> SurConnexion;
+  std::function<void(TCommunicationTcpServeur* emetteur, int32_t identConnexion, int32_t identConnexionServeur)>
+      SurDeconnexion;
+  std::function<void(int32_t identDonneParIntermediaire, int32_t identConnexion)> SurNouvelleConnexion;
+  std::function<void(uint32_t identProfilServeur, TypeGenreChangementClientsConnectes changement,
+                     int32_t identConnexion)>
+      SurChangementClientsConnectes;
+  std::function<void()> SurChangementClientsAContacter;
+  std::function<bool(int32_t identConnexion, const QString& nomClasse, uint32_t drapeauxEnvoi,
+                     uint32_t identInterlocuteur)>
+      AutorisationOrdreReseau;
+  // sender, connection, cause, date of an announced disconnection.
+  std::function<void(TCommunicationTcpServeur* emetteur, int32_t identConnexion, TypeModeDeconnexionApplicatif cause,
+                     TDateTime dateHeure)>
+      OnDeconnexionApplicatif;
+  // A data server's connection went: its server profile is no longer loaded.
+  std::function<void(uint32_t identProfilServeur)> SurDeconnexionServeurDonnees;
+  // An exception while reading a connection (class name, message); the connection is closed.
+  std::function<void(const QString& classe, const QString& message)> SurExceptionCommunication;
+
+  bool DeconnecterClientsInactifs = false;
+  int64_t TailleMaxEmission = 0x0C800000;
+
+  // --- Tables
+  const TXiClientConnecte* GetConnexions() const { return FConnexions.get(); }
+  const TXiClientAContacter& GetClientsAContacter() const { return *FClientsAContacter; }
+  bool LireConnexion(int32_t identConnexion, uint32_t& numero, TypeClientIP& client) const;
+  bool LireConnexionParAdresse(const sockaddr_in& adresse, uint32_t& numero, TypeClientIP& client) const;
+  bool LireConnexionParSocket(int socket, uint32_t& numero, TypeClientIP& client) const;
+  // Follows IdentConnexionParent up to a direct connection; false when a link is missing.
+  bool ChercherConnexionDirecte(int32_t identConnexion, uint32_t& numero, TypeClientIP& client) const;
+  void EcrireConnexion(uint32_t numero, const TypeClientIP& client);
+  void SetBaseDemandee(int32_t identConnexion, TypeGenreBaseDemandee genre, const QString& base);
+  bool EstUtilisateurConnecte(uint8_t genreUtilisateur, uint32_t identUtilisateur, uint16_t masqueStatuts) const;
+  TypeGenreProcess GetGenreClient(int32_t identConnexion) const;
+  bool GetInfosFluxDonnees(int32_t identConnexion, TypeInfosFluxDonnees& infos) const;
+  void SetInfosFluxDonnees(int32_t identConnexion, const TypeInfosFluxDonnees& infos);
+  // The bytes waiting to leave on a direct connection (0 when none or unknown).
+  int64_t TailleEnAttenteEmission(int32_t identConnexion) const;
+
+  // --- Connections
+  void DeconnecterClient(uint32_t numero, TypeModeDeconnexionApplicatif cause, TDateTime dateHeure);
+  void DeconnecterConnexion(int32_t identConnexion, TypeModeDeconnexionApplicatif cause, TDateTime dateHeure);
+  void AjouterClientAContacter(const TypeClientAContacter& client);
+  void AbandonnerConnexion(int32_t identConnexion) override {
+    DeconnecterConnexion(identConnexion, TypeModeDeconnexionApplicatif::MDA_Aucun, 0);
+  }
+  uint16_t GetPortEcoute() const;
+
+  // --- Channels
+  TypeInfosEchange GetCanalTousLogues() const override { return {0, TypeGenreEchange::GE_TousLogues}; }
+  TypeInfosEchange GetCanalTousLoguesAvecBasePubliee() const {
+    return {0, TypeGenreEchange::GE_TousLoguesAvecBasePublieeDemandee};
+  }
+  TypeInfosEchange GetCanalTousConnectes() const { return {0, TypeGenreEchange::GE_TousConnectes}; }
+  TypeInfosEchange GetCanalUnique(int32_t identConnexion) const { return {identConnexion, TypeGenreEchange::GE_Unique}; }
+
+  // --- Orders of the server (the login sequence's answers)
+  void EnvoyerReponseIdentification(int32_t identConnexion, uint8_t genreUtilisateur, uint32_t identUtilisateur,
+                                    uint32_t identEtendu, uint8_t resultat, bool avecLogin,
+                                    const TypeLoginCrypte& login, const TypeMotDePasseCrypte& motDePasse,
+                                    const TypeLoginCrypte& loginEtendu, const TypeMotDePasseCrypte& motDePasseEtendu);
+  void EnvoyerReponseAuthentification(int32_t identConnexion, uint8_t resultat, bool cleEnClair,
+                                      TypeChaineCourte60& cleSession, const QByteArray& preuve32);
+  void TransmettreLogin(uint32_t identProfilServeur, int32_t connexionCible, uint8_t statutDemande);
+  void EnvoyerReponseLogin(int32_t identConnexion, uint8_t statut, uint8_t resultat);
+  void EnvoyerIdentConnexion(int32_t identConnexion, uint32_t v1, uint32_t v2, uint32_t v3, uint32_t v4);
+
+  // The timers' work at the clock's current time (inactivity, servers to contact).
+  void TraiterEcheances();
+
+ protected:
+  QString GetPortService() override { return Port; }
+  bool ActiverCommunication() override;
+  bool DesactiverCommunication(TypeModeDeconnexionApplicatif cause) override;
+  void EmettreTrame(const TypeInfosEchange& canal, const QByteArray& trame) override;
+  TypeInfosEchange CanalRecu(const TypeInfosEchange& canal) const override;
+  int64_t TailleMaxDecompressee() const override;
+  bool AutoriserOrdreReseau(int32_t identConnexion, const QString& nomClasse, uint32_t drapeauxEnvoi,
+                            uint32_t identInterlocuteur) override;
+  bool SetTraitementLongConnexion(bool etat, int32_t identConnexion) override;
+  void SignalerChangementTraitementLong(bool etat, int genre, int32_t identConnexion) override;
+  void DiffuserTraitementLong(bool etat, const TypeInfosEchange& canal) override;
+  bool TraiterEnvoiHost(const sockaddr_in&, const TypeInfosEchange&, uint32_t, const void*, uint32_t) override;
+  bool TraiterDeconnexion(const sockaddr_in&, const TypeInfosEchange&, uint32_t, const void*, uint32_t) override;
+  bool TraiterDemandeHost(const sockaddr_in&, const TypeInfosEchange&, uint32_t, const void*, uint32_t) override;
+
+  // A connection on an accepted or connected socket (the checks of the blacklist done).
+  void InscrireConnexion(int socket, const sockaddr_in& adresse, const QString& raison);
+  // Bytes received on a direct connection, read as if from its socket.
+  void TraiterOctetsRecus(int32_t identConnexion, const QByteArray& octets);
+
+ private:
+  struct TSocketSurveillee;
+
+  void DeclarerOrdresServeur();
+  bool EstIntermediaire(const TypeClientIP& client) const;
+  void RecreerTableConnexions();
+  void SupprimerTableConnexions();
+  void AnnoncerChangement(uint32_t profil, TypeGenreChangementClientsConnectes changement, int32_t identConnexion);
+  void RecalculerTraitementLongGlobal();
+
+  void Surveiller(int socket, bool contact);
+  void NePlusSurveiller(int socket);
+  void SurAcceptation();
+  void SurLecture(int socket);
+  void SurEcriture(int socket);
+  void EcrireEnAttente();
+  bool EcrireBuffer(uint32_t numero, TypeClientIP& client);
+  void Envoyer(uint32_t numero, TypeClientIP& client, const QByteArray& octets);
+  // Closes the socket of a direct connection and removes its record.
+  void FermerSocket(int socket, bool proprement);
+
+  void TraiterReceptionConnexion(const TypeClientIP& client);
+  void DeconnexionSocket(int socket);
+  void ClientNumeroDeconnecte(uint32_t numero, bool annoncer);
+  void ReinitialiserContactDeSocket(int socket);
+  void ContacterServeurs();
+  void ClientContacte(uint32_t numeroContact);
+  void EchecContact(uint32_t numeroContact);
+
+  bool TraiterDemandeIdentConnexion(const sockaddr_in&, const TypeInfosEchange&, uint32_t, const void*, uint32_t);
+  bool TraiterEnvoiTraitementLong(const sockaddr_in&, const TypeInfosEchange&, uint32_t, const void*, uint32_t);
+
+  std::unique_ptr<TXiClientConnecte> FConnexions;
+  std::unique_ptr<TXiClientAContacter> FClientsAContacter;
+  int32_t FProchainIdent = 1;
+  int FEcoute = -1;
+  std::unique_ptr<QSocketNotifier> FNotifierEcoute;
+  std::map<int, std::unique_ptr<TSocketSurveillee>> FSockets;
+  std::vector<std::unique_ptr<QSocketNotifier>> FNotifiersRetires;
+  std::map<int, int64_t> FSocketsAFermer;  // closed once their buffer has left, or at that tick
+  std::set<int> FAEcrire;         // sockets whose buffer is written at the end of this turn
+  std::unique_ptr<QTimer> FTimerEcriture;
+  std::unique_ptr<QTimer> FTimerEcheances;
+  int64_t FProchainContactMs = 0;
+  // The connection being read (its record), for the channel and the bounds of its frames.
+  int32_t FIdentEnReception = 0;
+  bool FReceptionLogue = false;
+  bool FReceptionIntermediaire = false;
+};
