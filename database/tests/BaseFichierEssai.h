@@ -201,4 +201,23 @@ inline void EnregistrerEssaiFichierBase() {
   TCommandeAjout::DeclarerMetaInfoClasse();
 }
 
+// Reads `octets` as a base file with the datums "A" and "B" through a
+// memory stream; the exception's message, or empty when the read succeeded.
+inline QString LireOctetsBaseEssai(const QByteArray& octets) {
+  TBaseEssai base;
+  base.Ajouter(QStringLiteral("A"));
+  base.Ajouter(QStringLiteral("B"));
+  auto* tampon = new QBuffer;
+  tampon->setData(octets);
+  tampon->open(QIODevice::ReadOnly);
+  base.Fichier->SetFichierReseau(::Creer<TFichierReseau>(tampon, true, nullptr));
+  IPtr<IResultat> erreur;
+  try {
+    base.Fichier->Lire(nullptr, nullptr, erreur);
+  } catch (const Exception& e) {
+    return e.Message().isEmpty() ? QStringLiteral("?") : e.Message();
+  }
+  return QString();
+}
+
 }  // namespace EssaiFichierBase

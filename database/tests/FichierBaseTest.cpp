@@ -528,3 +528,28 @@ TEST_F(FichierBase, UnFichierTropGrandPourLaLimiteResteCommeIlEtait) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FichierBase, UnFichierAltereOuCoupeNeDonneQuUneErreurClaire) {
+  {
+    TBaseEssai base;
+    base.Ajouter(QStringLiteral("A"), {1, 2});
+    base.Ajouter(QStringLiteral("B"), {3});
+    Creer(base);
+    base.Valider(base.Donnees[1], {4, 5});
+  }
+  const QByteArray complet = OctetsFichierBase(Chemin);
+  Journaux->Lignes.clear();
+  for (qsizetype i = 0; i < complet.size(); ++i) {
+    QByteArray altere = complet;
+    altere[i] = char(altere[i] ^ 0xFF);
+    for (const QByteArray& octets : {altere, complet.left(i)}) {
+      const QString message = LireOctetsBaseEssai(octets);
+      EXPECT_TRUE(message.isEmpty() || message.startsWith(QStringLiteral("TNetFichier.Lire : "))) << i << " "
+                                                                                                   << message.toStdString();
+    }
+  }
+}
+
+}  // namespace
