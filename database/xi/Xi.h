@@ -254,6 +254,9 @@ class TXi : public TObjIntf {
   TIndexCreation_* IndexCreation() const { return FIndexCreation.get(); }
 
  protected:
+  // Descendants that access articles report their own status.
+  void SetStatut(int32_t statut) { FStatut = statut; }
+
   // The table's own state kept when a level materialises; descendants with
   // state of their own derive from it and extend the two operations below.
   class TEtatXi {
