@@ -283,3 +283,108 @@ TEST(NetXi, UneTableSeRelitDepuisLeFichierDeBase) {
 }
 
 }  // namespace
+
+namespace {
+
+struct TypeNommeCourtEssai {
+  uint32_t ident = 0;
+  TypeChaineCourte30 Nom;
+  int16_t Rang = 0;
+  static const TTypeInfo* InfoType() {
+    static const TTypeInfo info = TDeclarationEnregistrement<TypeNommeCourtEssai>("TypeNommeCourtEssai")
+                                      .Champ("ident", &TypeNommeCourtEssai::ident)
+                                      .Champ("Nom", &TypeNommeCourtEssai::Nom)
+                                      .Champ("Rang", &TypeNommeCourtEssai::Rang)
+                                      .Terminer();
+    return &info;
+  }
+};
+
+// A field whose type has no serialiser of any kind (an address).
+const TTypeInfo* InfoAdresseEssai() {
+  static const TTypeInfo info = [] {
+    TTypeInfo i;
+    i.Nom = QStringLiteral("Pointer");
+    i.Kind = TTypeKind::tkPointer;
+    i.Taille = 4;
+    i.TailleNative = sizeof(uint64_t);
+    return i;
+  }();
+  return &info;
+}
+
+struct TypeAdresseEssai {
+  uint32_t ident = 0;
+  uint64_t Adresse = 0;
+  static const TTypeInfo* InfoType() {
+    static const TTypeInfo info = TDeclarationEnregistrement<TypeAdresseEssai>("TypeAdresseEssai")
+                                      .Champ("ident", &TypeAdresseEssai::ident)
+                                      .Champ("Adresse", &TypeAdresseEssai::Adresse, InfoAdresseEssai())
+                                      .Terminer();
+    return &info;
+  }
+};
+
+template <class T>
+class TXiCopieEssai : public TXiClientServeur<T> {
+ public:
+  static constexpr const char* NomClasse = "TXiCopieEssai";
+  const char* ClassName() const override { return NomClasse; }
+};
+
+// A net table whose articles are their records.
+template <class T>
+class TNetXiCopieEssai : public TNetTableDe<T, TNetXi> {
+ public:
+  static constexpr const char* NomClasse = "TNetXiCopieEssai";
+  const char* ClassName() const override { return NomClasse; }
+  TNetXiCopieEssai(IInfosNetBase* base, TXiClientServeur_* table)
+      : TNetTableDe<T, TNetXi>(base, nullptr, table, QStringLiteral("Copies"), QList<uint8_t>{1, 0}) {
+    this->Declarer();
+  }
+
+ protected:
+  void EcrireArticle(const void* e, void* article, int32_t, IPtr<IResultat>&) override {
+    *static_cast<T*>(article) = *static_cast<const T*>(e);
+  }
+  void LireArticle(const void* article, void* e, int32_t, uint32_t, IPtr<IResultat>&) override {
+    *static_cast<T*>(e) = *static_cast<const T*>(article);
+  }
+};
+
+TEST(NetTable, ChaqueChampASonSerialiseurEtAucunNEstCopieEnMemoireBrute) {
+  EnregistrerEssaiFichierBase();
+  TBaseFichierEssai base;
+  TXiCopieEssai<TypeNommeCourtEssai> table;
+  TObjetPossede<TNetXiCopieEssai<TypeNommeCourtEssai>> net =
+      CreerPossede<TNetXiCopieEssai<TypeNommeCourtEssai>>(static_cast<IInfosNetBase*>(&base), &table);
+  TypeNommeCourtEssai e;
+  e.Nom = QStringLiteral("Élise");
+  e.Rang = -2;
+  table.Creer(e);
+  const QByteArray octets = OctetsNetXi(net.get());
+  // ident (4), the short string as its plain record of the original layout
+  // (16-bit length, 30 UTF-16 code units), Rang (2).
+  QByteArray nom = QByteArray::fromHex("0500");
+  for (QChar c : QStringLiteral("Élise")) nom += char(c.unicode() & 0xFF) + QByteArray(1, char(c.unicode() >> 8));
+  nom += QByteArray(62 - nom.size(), '\0');
+  EXPECT_EQ(octets.mid(8).toHex(), (QByteArray("ArTi") + Int32NetXi(1) + nom + QByteArray::fromHex("feff")).toHex());
+  TXiCopieEssai<TypeNommeCourtEssai> relue;
+  TObjetPossede<TNetXiCopieEssai<TypeNommeCourtEssai>> netRelue =
+      CreerPossede<TNetXiCopieEssai<TypeNommeCourtEssai>>(static_cast<IInfosNetBase*>(&base), &relue);
+  EXPECT_EQ(LireNetXi(netRelue.get(), octets), QString());
+  ASSERT_EQ(relue.NombreArticles(), 1u);
+  EXPECT_EQ(relue.Ref(relue.ListeNumerosArticles()[0]).Nom.Texte(), QStringLiteral("Élise"));
+  EXPECT_EQ(relue.Ref(relue.ListeNumerosArticles()[0]).Rang, -2);
+
+  TXiCopieEssai<TypeAdresseEssai> adresses;
+  try {
+    CreerPossede<TNetXiCopieEssai<TypeAdresseEssai>>(static_cast<IInfosNetBase*>(&base), &adresses);
+    ADD_FAILURE();
+  } catch (const EInvalidOperation& ex) {
+    EXPECT_EQ(ex.Message(), QStringLiteral("Copies : aucun sérialiseur pour le champ Adresse (Pointer)"));
+  }
+  EXPECT_EQ(adresses.GetPersistance(), nullptr);
+}
+
+}  // namespace
