@@ -553,3 +553,69 @@ TEST_F(FichierBase, UnFichierAltereOuCoupeNeDonneQuUneErreurClaire) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FichierBase, CopiesFluxEtOuverturesDuFichierObjet) {
+  TBaseFichierEssai base;
+  base.Ajouter(QStringLiteral("A"), {1});
+  IPtr<IResultat> erreur;
+  base.Fichier->SetNomFichier(Dossier.filePath(QStringLiteral("autre.txt")), false, erreur);
+  EXPECT_EQ(base.Fichier->GetNomFichier(), Dossier.filePath(QStringLiteral("autre.base")));
+  base.Fichier->Ouvrir(M::GOF_LectureSeule, false, erreur);
+  ASSERT_TRUE(erreur);
+  EXPECT_EQ(erreur->GetMessage(), QStringLiteral("Le fichier %1 n'existe pas").arg(base.Fichier->GetNomFichier()));
+  try {
+    base.Fichier->VerifierFichierOuvert(false);
+    ADD_FAILURE();
+  } catch (EExceptionEcritureFichier& e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("Fichier ouvert invalide"));
+  }
+  Creer(base);
+  const QByteArray contenu = OctetsFichierBase(Chemin);
+
+  // A full write into a target: one size-prefixed stream, the file untouched.
+  base.Donnees[0]->Valeurs = {2};
+  QBuffer cible;
+  cible.open(QIODevice::ReadWrite);
+  {
+    TObjetPossede<TBinaryFormatter> f = CreerPossede<TBinaryFormatter>(TEncodage::UTF8().get(), true, &cible, false);
+    base.Fichier->Ecrire(f.get(), nullptr, true, erreur);
+  }
+  EXPECT_FALSE(erreur);
+  EXPECT_EQ(cible.data().left(4), Int32Base(int32_t(contenu.size())));
+  EXPECT_NE(cible.data().mid(4), contenu);
+  EXPECT_EQ(OctetsFichierBase(Chemin), contenu);
+
+  const QString copieOuverte = Dossier.filePath(QStringLiteral("copie1.base"));
+  const QString copieDisque = Dossier.filePath(QStringLiteral("copie2.base"));
+  base.Fichier->CopierVers(copieOuverte, false, erreur);
+  EXPECT_FALSE(erreur);
+  base.Fichier->CopierVers(copieDisque, true, erreur);
+  EXPECT_FALSE(erreur);
+  EXPECT_EQ(OctetsFichierBase(copieOuverte), contenu);
+  EXPECT_EQ(OctetsFichierBase(copieDisque), contenu);
+  base.Fichier->ViderFichier(copieOuverte, erreur);
+  EXPECT_FALSE(erreur);
+  EXPECT_EQ(QFileInfo(copieOuverte).size(), 0);
+
+  QBuffer flux;
+  flux.open(QIODevice::ReadWrite);
+  {
+    TObjetPossede<TBinaryFormatter> f = CreerPossede<TBinaryFormatter>(TEncodage::UTF8().get(), true, &flux, false);
+    base.Fichier->EcrireDansFlux(f.get());
+  }
+  EXPECT_EQ(flux.data(), Int32Base(int32_t(contenu.size())) + contenu);
+  EXPECT_EQ(base.Fichier->GetTaille(), contenu.size());
+
+  // Partial send reaches every listed datum.
+  base.Fichier->SetEnvoiPartiel(true);
+  EXPECT_TRUE(base.Donnees[0]->GetEnvoiPartiel());
+  base.Fichier->SetEnvoiPartiel(false);
+  EXPECT_FALSE(base.Donnees[0]->GetEnvoiPartiel());
+  // A datum that goes leaves the file's list.
+  base.Retirer(base.Donnees[0]);
+  EXPECT_EQ(base.Fichier->GetNombreNetDonnees(), 0);
+}
+
+}  // namespace
