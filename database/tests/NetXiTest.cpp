@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "database/netdonnees/NetXi.h"
+#include "database/session/ResultatsBase.h"
 #include "database/tests/BaseFichierEssai.h"
 #include "database/tests/TablesClientServeurEssai.h"
 #include "foundation/noyau/CodageOctets.h"
@@ -22,7 +23,7 @@ class TNetXiGroupesEssai : public TNetTableDe<TypeGroupeEssai, TNetXi> {
   static constexpr const char* NomClasse = "TNetXiGroupesEssai";
   const char* ClassName() const override { return NomClasse; }
   TNetXiGroupesEssai(IInfosNetBase* base, TXiClientServeur_* table)
-      : TNetTableDe(base, nullptr, table, QStringLiteral("Groupes"), QList<uint8_t>{1, 0}) {
+      : TNetTableDe(base, nullptr, table, QStringLiteral("Groupes"), nullptr, QList<uint8_t>{1, 0}) {
     Declarer();
   }
 
@@ -189,6 +190,18 @@ TEST(NetXi, LaTablePasseParSaPersistanceEtLaBidonNeDonneQueDesIdents) {
   const uint32_t numero = t.Groupes.Creer(g);
   EXPECT_EQ(g.ident, 4u);
   EXPECT_EQ(t.Groupes.Ref(numero).ident, 4u);
+  // A refusal is the base result naming the table, with the refusing index.
+  TypeGroupeEssai doublonNet = GroupeEssai(QStringLiteral("d"));
+  try {
+    t.Groupes.Creer(doublonNet);
+    ADD_FAILURE();
+  } catch (EResultat& e) {
+    auto* refus = dynamic_cast<TResultatBaseCreationImpossible*>(e.GetResultat().get());
+    ASSERT_NE(refus, nullptr);
+    EXPECT_EQ(refus->NomTable(), QStringLiteral("Groupes"));
+    EXPECT_FALSE(refus->InfosIndex().isEmpty());
+  }
+  EXPECT_EQ(t.Groupes.CompteurIdent(), 4u);
 
   TXiGroupesEssai seule;
   TObjetPossede<TPersistanceBidonPourIdentsAuto> bidon = CreerPossede<TPersistanceBidonPourIdentsAuto>(&seule);
@@ -339,7 +352,7 @@ class TNetXiCopieEssai : public TNetTableDe<T, TNetXi> {
   static constexpr const char* NomClasse = "TNetXiCopieEssai";
   const char* ClassName() const override { return NomClasse; }
   TNetXiCopieEssai(IInfosNetBase* base, TXiClientServeur_* table)
-      : TNetTableDe<T, TNetXi>(base, nullptr, table, QStringLiteral("Copies"), QList<uint8_t>{1, 0}) {
+      : TNetTableDe<T, TNetXi>(base, nullptr, table, QStringLiteral("Copies"), nullptr, QList<uint8_t>{1, 0}) {
     this->Declarer();
   }
 
