@@ -401,3 +401,59 @@ TEST(NetTable, ChaqueChampASonSerialiseurEtAucunNEstCopieEnMemoireBrute) {
 }
 
 }  // namespace
+
+namespace {
+
+class TBaseTablesNetXiEssai : public TBaseXi {
+ public:
+  TXiGroupesEssai* Groupes = nullptr;
+
+ protected:
+  friend class TBaseXi;
+  TBaseTablesNetXiEssai() = default;
+  void CreerTables() override { Groupes = AjouterTable(std::make_unique<TXiGroupesEssai>()); }
+};
+
+class TGestionnaireNetXiEssai : public TImplemente<TObjetInterfacable, IGestionnaireArticlesInitiaux> {
+ public:
+  explicit TGestionnaireNetXiEssai(QStringList& appels) : TImplemente(true), FAppels(appels) {}
+  void PreparerAvant(int32_t mode) override { FAppels << QStringLiteral("avant %1").arg(mode); }
+  void PreparerApres(int32_t mode) override { FAppels << QStringLiteral("apres %1").arg(mode); }
+  void CreerArticlesInitiaux(uint32_t nombre) override { FAppels << QStringLiteral("creer %1").arg(nombre); }
+
+ private:
+  QStringList& FAppels;
+};
+
+class TNetXiBaseTablesEssai : public TNetTableDe<TypeGroupeEssai, TNetXi> {
+ public:
+  static constexpr const char* NomClasse = "TNetXiBaseTablesEssai";
+  const char* ClassName() const override { return NomClasse; }
+  TNetXiBaseTablesEssai(IInfosNetBase* base, TBaseTablesNetXiEssai* tables)
+      : TNetTableDe(base, tables, tables->Groupes, QStringLiteral("Groupes"), nullptr, QList<uint8_t>{1, 0}) {
+    Declarer();
+  }
+
+ protected:
+  void EcrireArticle(const void* e, void* article, int32_t, IPtr<IResultat>&) override {
+    *static_cast<TypeGroupeEssai*>(article) = *static_cast<const TypeGroupeEssai*>(e);
+  }
+  void LireArticle(const void* article, void* e, int32_t, uint32_t, IPtr<IResultat>&) override {
+    *static_cast<TypeGroupeEssai*>(e) = *static_cast<const TypeGroupeEssai*>(article);
+  }
+};
+
+TEST(NetXi, ApresLectureLaBaseDeTablesCreeLesArticlesInitiaux) {
+  EnregistrerEssaiFichierBase();
+  TBaseFichierEssai base;
+  std::unique_ptr<TBaseTablesNetXiEssai> tables = TBaseXi::Creer<TBaseTablesNetXiEssai>();
+  QStringList appels;
+  tables->DeclarerGestionnaireArticlesInitiaux(typeid(TXiGroupesEssai), ::Creer<TGestionnaireNetXiEssai>(appels));
+  TObjetPossede<TNetXiBaseTablesEssai> net =
+      CreerPossede<TNetXiBaseTablesEssai>(static_cast<IInfosNetBase*>(&base), tables.get());
+  EXPECT_EQ(LireNetXi(net.get(), TroisArticlesNetXi), QString());
+  EXPECT_EQ(tables->Groupes->NombreArticles(), 3u);
+  EXPECT_EQ(appels, (QStringList{"avant 0", "apres 0", "creer 3"}));
+}
+
+}  // namespace
