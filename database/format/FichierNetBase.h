@@ -54,6 +54,8 @@ class TFichierNetBase : public TImplemente<TObjetInterfacable, IFichierNetBase, 
   void AjouterNetDonnee(TCustomNetDonnee* donnee) override;
   bool GetAFlusher() override { return FAFlusher; }
   void EcrireCommandes(const QList<TCommandeModification*>& commandes, IPtr<IResultat>& erreur) override;
+  void SetGestionnaireEvenements(TMulticastEventsManager* gestionnaire) override { FGestionnaire = gestionnaire; }
+  TMulticastEventsManager* GestionnaireEvenements() const { return FGestionnaire; }
   void Lire(QStringList* nomsLus, IProgression* indicateur, IPtr<IResultat>& erreur) override;
   void Ecrire(IBinaryFormatter* cible, IProgression* indicateur, bool reessayer, IPtr<IResultat>& erreur) override;
   void LireParametres(TNetFormatter* formatter, IPtr<IResultat>& erreur) override;
@@ -84,6 +86,7 @@ class TFichierNetBase : public TImplemente<TObjetInterfacable, IFichierNetBase, 
   TNetFormatter* NouveauFormatter(const TClasseNetFormatter* classe);
 
   INetBaseFichier* FBase;
+  TMulticastEventsManager* FGestionnaire = nullptr;  // the base's
   const TClasseFormatterBinaire* FClasseFormatter;
   QString FExtension;
   QString FNomFichier;
