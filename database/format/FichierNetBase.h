@@ -18,6 +18,7 @@
 // exceptions are those of the net family. Main thread only.
 
 #include <QList>
+#include <utility>
 
 #include "database/format/NetFormatter.h"
 
@@ -39,6 +40,9 @@ class TFichierNetBase : public TImplemente<TObjetInterfacable, IFichierNetBase, 
   TFichierReseau* GetFichierReseau() override { return FFichier; }
   // Takes the object (freeing the one it held).
   void SetFichierReseau(TFichierReseau* fichier) override;
+  // Takes the object and hands back the one it held (the caller's to free):
+  // a base reads through a memory copy, then puts the file back.
+  TFichierReseau* EchangerFichierReseau(TFichierReseau* fichier) { return std::exchange(FFichier, fichier); }
   INetBaseFichier* GetNetBase() override { return FBase; }
   void ViderFichier(const QString& nom, IPtr<IResultat>& erreur) override;
   void CopierVers(const QString& nom, bool depuisDisque, IPtr<IResultat>& erreur) override;
