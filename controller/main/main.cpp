@@ -105,7 +105,7 @@ class TApplicationControleur : public TApplicationDBBrenmoor {
         QStringLiteral("Contrôleur KV"), QStringLiteral("Controleur")));
     AjouterService<IPersistanceParametresApplicatif>(
         Creer<TPersistanceParametresApplicatif>(QString(), Creer<TRecuperateurConfiguration>()));
-    DemarrerSkinControleur();  // picture cache, cursors, skin manager
+    DemarrerSkinControleur();  // picture cache, cursors, skin manager, hint balloons
   }
 
   void Demarrer() override {

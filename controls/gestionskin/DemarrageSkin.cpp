@@ -5,6 +5,7 @@
 #include "controls/cache/GestionCacheImages.h"
 #include "controls/curseurs/CurseursNommes.h"
 #include "controls/gestionskin/GestionSkin.h"
+#include "controls/hints/GestionnaireHints.h"
 #include "controls/images/TraitementImage.h"
 #include "foundation/noyau/DictionnaireExtensions.h"
 
@@ -13,6 +14,7 @@ namespace {
 struct TServicesSkin {
   IPtr<TGestionCacheImages> Cache;
   IPtr<TGestionSkinKV> Skin;
+  std::unique_ptr<THintManager> Hints;
   bool Demarre = false;
 };
 
@@ -43,12 +45,18 @@ void DemarrerSkinControleur() {
   s.Skin = CreerGestionSkinKV(QString::fromLatin1(NomFichierSkinKV), nullptr);
   s.Skin->SetJeuxCouleursFenetre(0, JeuNomme("Banquise"));
   s.Skin->SetJeuxCouleursFenetre(1, JeuNomme("Souris"));
+  s.Hints = std::make_unique<THintManager>();
+  s.Hints->SetDefautTypeHint(&TBRHintBulle::staticMetaObject);
+  s.Hints->Installer();
 }
+
+THintManager* GestionnaireHintsControleur() { return Services().Hints.get(); }
 
 void ArreterSkinControleur() {
   TServicesSkin& s = Services();
   if (!s.Demarre) return;
   s.Demarre = false;
+  s.Hints.reset();
   TSingletonDictionnaireExtensions::SupprimerExtension(IGestionSkin::IID);
   s.Skin = nullptr;
   OublierCurseursEcran();

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QScreen>
@@ -19,12 +20,15 @@
 #include <cstdio>
 
 #include "controls/EnregistrementControles.h"
+#include "controls/arrondis/PanelArrondi.h"
+#include "controls/boutons/FlatBoutonImage.h"
 #include "controls/couleurs/JeuxCouleurs.h"
 #include "controls/curseurs/CurseursNommes.h"
 #include "controls/curseurs/TableCurseurs.h"
 #include "controls/images/BitmapChangeColor.h"
 #include "controls/gestionskin/DemarrageSkin.h"
 #include "controls/gestionskin/GestionSkin.h"
+#include "controls/hints/GestionnaireHints.h"
 #include "controls/images/RessourcesImages.h"
 #include "controls/menus/BRPopupMenu.h"
 #include "controls/skin/Skinnable.h"
@@ -55,7 +59,7 @@ QWidget* PageJeux(QWidget* parent) {
   for (int i = 0; i < jeux.size(); ++i) {
     const TJeuxCouleurs& jeu = jeux[i];
     const int ligne = i % 11;
-    const int colonne = (i / 11) * (glyphes.size() + 2);
+    const int colonne = (i / 11) * (static_cast<int>(glyphes.size()) + 2);
     auto* nom = new QLabel(jeu.Nom, page);
     grille->addWidget(nom, ligne, colonne);
     for (int g = 0; g < glyphes.size(); ++g) {
@@ -70,7 +74,7 @@ QWidget* PageJeux(QWidget* parent) {
       p.fillRect(f * 8, 0, 8, 16, QColor::fromRgb(PixelCouleur(jeu.GetCouleur(TypeEnumFlagCouleurs(f)))));
     p.end();
     nuances->setPixmap(bande);
-    grille->addWidget(nuances, ligne, colonne + 1 + glyphes.size());
+    grille->addWidget(nuances, ligne, colonne + 1 + static_cast<int>(glyphes.size()));
   }
   return page;
 }
@@ -186,13 +190,84 @@ QWidget* PageMenus(QWidget* parent) {
   return page;
 }
 
+
+// A strip of six frames (normal, disabled, pressed, down, hovered, down and
+// hovered) around a letter, in the shades of "Souris", magenta outside.
+TGraphique BandeauLettre(const QString& lettre) {
+  constexpr int Cote = 24;
+  const TJeuxCouleurs& jeu = JeuCouleursSouris();
+  const TColor fonds[6] = {jeu.CouleurLight, jeu.CouleurLegere, jeu.CouleurMoyen1,
+                           jeu.CouleurClaire, jeu.CouleurLegere, jeu.CouleurMoyen2};
+  QImage image(6 * Cote, Cote, QImage::Format_RGB32);
+  image.fill(PixelCouleur(clFuchsia));
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing, false);
+  for (int i = 0; i < 6; ++i) {
+    const QRect cadre(i * Cote + 1, 1, Cote - 3, Cote - 3);
+    p.setPen(CouleurQt(i == 1 ? jeu.CouleurMoyen1 : jeu.CouleurFoncee));
+    p.setBrush(CouleurQt(fonds[i]));
+    p.drawRoundedRect(cadre, 4, 4);
+    p.setPen(CouleurQt(i == 1 ? jeu.CouleurMoyen1 : clBlack));
+    QFont police(QStringLiteral("Arial"));
+    police.setPixelSize(13);
+    police.setBold(true);
+    p.setFont(police);
+    p.drawText(cadre.translated(i == 2 || i == 3 || i == 5 ? 1 : 0, i == 2 || i == 3 || i == 5 ? 1 : 0),
+               Qt::AlignCenter, lettre);
+  }
+  p.end();
+  return TGraphique(TClasseGraphique::Bitmap, image);
+}
+
+// A rounded panel with its outline, a group of flat buttons (one down, one
+// disabled) and a push button; the hints are shown over it by main().
+QWidget* PageArrondis(QWidget* parent, QList<TBRFlatBoutonImage*>& boutons, TBRPanelArrondi*& panneauBlanc) {
+  auto* page = new QWidget(parent);
+  page->setMinimumSize(660, 240);
+  auto* panneau = new TBRPanelArrondi(page);
+  panneau->setGeometry(0, 0, 420, 110);
+  panneau->SetColor(JeuCouleursSouris().CouleurLight);
+  panneau->SetBordure(true);
+  panneau->SetLargeurBordure(2);
+  panneau->GetCouleurBordure()->SetCouleurActive(JeuCouleursSouris().CouleurFoncee);
+  panneau->SetCaption(QStringLiteral("Panneau arrondi : coin haut-gauche carré, contour de 2 pixels"));
+  panneau->setFont(QFont(QStringLiteral("Arial"), 9));
+  int x = 14;
+  for (const char* lettre : {"A", "B", "C", "D"}) {
+    auto* bouton = new TBRFlatBoutonImage(panneau);
+    const TGraphique bandeau = BandeauLettre(QString::fromLatin1(lettre));
+    bouton->SetImage(&bandeau);
+    bouton->SetGroupIndex(1);
+    bouton->move(x, 76);
+    bouton->setToolTip(QStringLiteral("Bouton %1 du groupe 1").arg(QString::fromLatin1(lettre)));
+    boutons << bouton;
+    x += 30;
+  }
+  boutons[1]->SetDown(true);
+  boutons[3]->setEnabled(false);
+  auto* poussoir = new TBRFlatBoutonImage(panneau);
+  const TGraphique bandeau = BandeauLettre(QStringLiteral("+"));
+  poussoir->SetImage(&bandeau);
+  poussoir->move(x + 20, 76);
+  poussoir->setToolTip(QStringLiteral("Ajoute une ligne au tableau"));
+  boutons << poussoir;
+
+  panneauBlanc = new TBRPanelArrondi(page);
+  panneauBlanc->setGeometry(440, 0, 200, 60);
+  panneauBlanc->SetColor(JeuCouleursSouris().CouleurLegere);
+  panneauBlanc->SetCoinsArrondis(TousLesCoins);
+  panneauBlanc->SetCaption(QStringLiteral("Tous les coins arrondis"));
+  panneauBlanc->setToolTip(QStringLiteral("Bulle arrondie blanche"));
+  return page;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
   QString capture;
   const QStringList arguments = QCoreApplication::arguments();
-  if (const int i = arguments.indexOf(QStringLiteral("--capture")); i >= 0 && i + 1 < arguments.size())
+  if (const qsizetype i = arguments.indexOf(QStringLiteral("--capture")); i >= 0 && i + 1 < arguments.size())
     capture = arguments[i + 1];
 
   EnregistrerControles();
@@ -210,9 +285,18 @@ int main(int argc, char** argv) {
   colonne->addWidget(PageSkin(&fenetre, QCoreApplication::applicationDirPath() + QStringLiteral("/KVSkin2012.skn")));
   colonne->addWidget(new QLabel(QStringLiteral("<b>Glyphes du gestionnaire de skin</b>"), &fenetre));
   colonne->addWidget(PageGlyphesGenres(&fenetre));
-  colonne->addWidget(new QLabel(QStringLiteral("<b>Menus</b> (dégradé du skin « Azur », uni avec sa barre, dégradé du gestionnaire en « Banquise » ; sélection)"), &fenetre));
+  // The menus, and beside them the rounded panels, the flat buttons and the hints.
+  auto* titres = new QHBoxLayout;
+  titres->addWidget(new QLabel(QStringLiteral("<b>Menus</b> (dégradé du skin « Azur », uni avec sa barre, dégradé du gestionnaire en « Banquise » ; sélection)"), &fenetre));
+  titres->addWidget(new QLabel(QStringLiteral("<b>Arrondis, boutons plats et bulles</b> (groupe : B enfoncé, D désactivé)"), &fenetre));
+  colonne->addLayout(titres);
+  auto* ligneBas = new QHBoxLayout;
   QWidget* pageMenus = PageMenus(&fenetre);
-  colonne->addWidget(pageMenus);
+  ligneBas->addWidget(pageMenus);
+  QList<TBRFlatBoutonImage*> boutonsPlats;
+  TBRPanelArrondi* panneauBlanc = nullptr;
+  ligneBas->addWidget(PageArrondis(&fenetre, boutonsPlats, panneauBlanc));
+  colonne->addLayout(ligneBas);
   fenetre.move(0, 0);
   fenetre.show();
 
@@ -241,6 +325,7 @@ int main(int argc, char** argv) {
   menuUni.SelectedColor = jeuBanquise.CouleurFoncee;
   menuUni.SelectedBorderColor = jeuBanquise.CouleurSombre;
   menuUni.SeparatorColor = jeuBanquise.CouleurFoncee;
+  THintManager hintsBlancs;
   QTimer::singleShot(100, &fenetre, [&] {
     const QPoint origine = pageMenus->mapToGlobal(QPoint(10, 0));
     menuDegrade.AppliquerCouleursSkin();
@@ -249,6 +334,14 @@ int main(int argc, char** argv) {
       menu->popup(origine + QPoint(260 * rang, 0));
       menu->setActiveAction(menu->actions()[rang == 1 ? 4 : 2]);
       ++rang;
+    }
+    // A balloon at the push button, a white rounded hint at the second panel.
+    if (THintManager* hints = GestionnaireHintsControleur()) {
+      TBRFlatBoutonImage* poussoir = boutonsPlats.last();
+      hints->MontrerHint(poussoir, poussoir->mapToGlobal(QPoint(12, 12)));
+      // A second manager, so that both stay up for the capture.
+      hintsBlancs.AjouterAssociationObjetHint(panneauBlanc, &TBRHintArrondiBlanc::staticMetaObject);
+      hintsBlancs.MontrerHint(panneauBlanc, panneauBlanc->mapToGlobal(QPoint(40, 50)));
     }
   });
 

@@ -45,7 +45,7 @@ void TSkinDataBase::Vider() {
 }
 
 const TGraphique* TSkinDataBase::Image(const QString& nom) const {
-  const int i = FNomsImages.indexOf(nom, 0);
+  const qsizetype i = FNomsImages.indexOf(nom, 0);
   return i < 0 ? nullptr : &FImages[i];
 }
 

@@ -6,6 +6,7 @@
 #include "controls/curseurs/CurseursNommes.h"
 #include "controls/gestionskin/DemarrageSkin.h"
 #include "controls/gestionskin/GestionSkin.h"
+#include "controls/hints/GestionnaireHints.h"
 #include "controls/images/RessourcesImages.h"
 #include "controls/skin/Skinnable.h"
 #include "controls/tests/OutilsControles.h"
@@ -245,6 +246,8 @@ TEST_F(GestionSkin, ControllerStartUpRegistersAndRemovesTheServices) {
   ASSERT_TRUE(GetGestionCacheImages());
   EXPECT_TRUE(PossedeCurseurEcran(1));
   EXPECT_TRUE(Messages.isEmpty());
+  ASSERT_TRUE(GestionnaireHintsControleur());
+  EXPECT_EQ(GestionnaireHintsControleur()->DefautTypeHint(), &TBRHintBulle::staticMetaObject);
   EXPECT_EQ(GetGestionSkin()->GetSkinData(0)->SkinJeuxCouleurs().Nom, QStringLiteral("Banquise"));
   EXPECT_EQ(GetGestionSkin()->GetSkinData(1)->SkinJeuxCouleurs().Nom, QStringLiteral("Souris"));
   QPointer<TBRbsSkinData> skin = GetGestionSkin()->GetSkinData(1);
@@ -256,4 +259,5 @@ TEST_F(GestionSkin, ControllerStartUpRegistersAndRemovesTheServices) {
   EXPECT_FALSE(GetGestionCacheImages());
   EXPECT_FALSE(PossedeCurseurEcran(1));
   EXPECT_TRUE(skin.isNull());
+  EXPECT_FALSE(GestionnaireHintsControleur());
 }

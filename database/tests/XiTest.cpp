@@ -272,7 +272,7 @@ TEST_F(TableXi, ErreursDeTransactionEtGarde) {
 
 TEST_F(TableXi, TableDetruiteAvecDesNiveauxOuvertsNeFuitPas) {
   auto autre = std::make_unique<TXiEssai>();
-  for (int i = 0; i < 30; ++i) autre->Inserer(Essai(QString(30, QLatin1Char('a' + i % 26)), i));
+  for (int i = 0; i < 30; ++i) autre->Inserer(Essai(QString(30, QLatin1Char(static_cast<char>('a' + i % 26))), i));
   autre->InitTrans();
   autre->Modifier(3, Essai(QString(40, QLatin1Char('m'))));
   autre->Supprimer(4);
@@ -346,7 +346,7 @@ TEST(IndexCreation, RangsEtNumerosAvecPeuOuBeaucoupDeLibres) {
     for (int i = 1; i <= 60; ++i) table.Inserer(Essai(QString::number(i)));
     std::mt19937 alea(static_cast<uint32_t>(nbLibres));
     while (int(table.NumerosLibres().Count()) < nbLibres) {
-      const uint32_t n = 1 + alea() % 59;  // never the highest
+      const uint32_t n = 1 + static_cast<uint32_t>(alea() % 59);  // never the highest
       if (table.ArticleExiste(n)) table.Supprimer(n);
     }
     TIndexXi* index = table.IndexCreation();

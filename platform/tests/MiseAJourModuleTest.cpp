@@ -213,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "ne donne pas sa locale"},
         TModuleServi{"SansChaines", "<ModuleDeRessources format=\"1\"><ressource nom=\"CHAINES\"/></ModuleDeRessources>",
                      "aucune chaîne traduite"}),
-    [](const testing::TestParamInfo<TModuleServi>& info) { return std::string(info.param.Nom); });
+    [](const testing::TestParamInfo<TModuleServi>& cas) { return std::string(cas.param.Nom); });
 
 TEST_F(MiseAJourModule, SansModuleInstalleUnModuleInutilisableNEstPasInstalleEtLeRefusNommeLeFichier) {
   TJournalEssai journal;
@@ -266,8 +266,8 @@ TEST_P(MiseAJourModuleLente, LaMiseAJourAbandonneeAuDelaiEstJournaliseeEtLeModul
 }
 
 INSTANTIATE_TEST_SUITE_P(Serveurs, MiseAJourModuleLente, testing::Values("/silencieux/", "/goutte/"),
-                         [](const testing::TestParamInfo<const char*>& info) {
-                           return std::string(info.param).substr(1, std::string(info.param).size() - 2);
+                         [](const testing::TestParamInfo<const char*>& cas) {
+                           return std::string(cas.param).substr(1, std::string(cas.param).size() - 2);
                          });
 
 TEST(DelaiMiseAJourModule, ReglageEnSecondesDixParDefaut) {

@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
         TCas{"Balisage", QStringLiteral("<a href=\"x\">&amp; ]]> 'é€😀'</a>")}, TCas{"Vrai", true},
         TCas{"Ensemble", Ensemble({0, 1, 2, 255})}, TCas{"BlocVide", TypeValeurProp::BlobVide()},
         TCas{"Bloc", TypeValeurProp::Blob(Octets({0, 255, 16, 1}))}),
-    [](const testing::TestParamInfo<TCas>& info) { return std::string(info.param.Nom); });
+    [](const testing::TestParamInfo<TCas>& cas) { return std::string(cas.param.Nom); });
 
 TEST(AllerRetourXMLNoms, LesNomsGardentChaqueCaractereOuSontRefusesALEcriture) {
   const QString gardes[] = {QStringLiteral(" blanc devant"), QStringLiteral("tab\tu\r\nlignes"),

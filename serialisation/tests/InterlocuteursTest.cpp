@@ -182,7 +182,7 @@ class TCommuniquantEnregistreur : public TImplemente<TObjetInterfacable, ICommun
 TEST_F(Interlocuteurs, LaDiffusionChoisitSesDestinatairesParLeCanal) {
   IPtr<TCommuniquantEnregistreur> communiquant(Creer<TCommuniquantEnregistreur>());
   IPtr<TInterlocuteurDiffusionTCP> diffusion(Creer<TInterlocuteurDiffusionTCP>(
-      6, 5, communiquant.get(), std::make_unique<TListeProxiesServicesInvocables>()));
+      6, static_cast<uint8_t>(5), communiquant.get(), std::make_unique<TListeProxiesServicesInvocables>()));
   EXPECT_EQ(diffusion->GetDonnees(), TComportementAsynchrone::Classe());
   EXPECT_NE(diffusion->GetListeProxiesDefaut(), nullptr);
   const struct {
