@@ -18,6 +18,7 @@
 // exceptions are those of the net family. Main thread only.
 
 #include <QList>
+#include <utility>
 
 #include "database/format/NetFormatter.h"
 
@@ -39,6 +40,7 @@ class TFichierNetBase : public TImplemente<TObjetInterfacable, IFichierNetBase, 
   TFichierReseau* GetFichierReseau() override { return FFichier; }
   // Takes the object (freeing the one it held).
   void SetFichierReseau(TFichierReseau* fichier) override;
+  TFichierReseau* RetirerFichierReseau() override { return std::exchange(FFichier, nullptr); }
   INetBaseFichier* GetNetBase() override { return FBase; }
   void ViderFichier(const QString& nom, IPtr<IResultat>& erreur) override;
   void CopierVers(const QString& nom, bool depuisDisque, IPtr<IResultat>& erreur) override;
