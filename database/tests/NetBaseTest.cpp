@@ -12,6 +12,7 @@
 #include <cerrno>
 
 #include "database/tests/NetBaseEssai.h"
+#include "foundation/dates/Horloge.h"
 #include "foundation/fichiers/Disques.h"
 #include "foundation/journal/JournalEvenements.h"
 #include "foundation/noyau/DictionnaireExtensions.h"
@@ -109,7 +110,9 @@ class TNetBaseCreation : public TNetBaseEssai {
  public:
   using TNetBaseEssai::TNetBaseEssai;
   bool EchouerApresLecture = false;
+  bool AvecParametresUtilisateur = false;
   int Ecritures = 0;
+  QStringList ParametresLus;
   void Essayer(const QList<TypeModeOuvertureFichier>& modes, IGestionResultatVerrouillageFichier* verrou) {
     OuvrirFichier(modes, verrou);
   }
@@ -120,6 +123,17 @@ class TNetBaseCreation : public TNetBaseEssai {
     return true;
   }
   void NotifierSessionBaseEcrite() override { ++Ecritures; }
+  bool GererParametresUtilisateur(bool) override { return AvecParametresUtilisateur; }
+  void LireParametresUtilisateur(IBinaryFormatter* formatter, IProgression*, IPtr<IResultat>& erreur) override {
+    erreur = nullptr;
+    QString texte;
+    ExigerLu(formatter->LireString(texte));
+    ParametresLus.append(texte);
+  }
+  void EcrireParametresUtilisateur(IBinaryFormatter* formatter, IPtr<IResultat>& erreur) override {
+    erreur = nullptr;
+    ExigerEcrit(formatter->EcrireString(QStringLiteral("réglages")));
+  }
 };
 
 // Lists compared as text (two empty lists compare through a null pointer).
@@ -667,6 +681,75 @@ TEST_F(NetBase, LesFichiersParUtilisateurSontDansLeDossierNommeDapresLaBase) {
   EXPECT_TRUE(base->SupprimerFichiers());
   EXPECT_FALSE(QFile::exists(Chemin()));
   EXPECT_FALSE(QFile::exists(Chemin(QStringLiteral("Ecole/UTILISATEURS/03_0000001a.util"))));
+}
+
+TEST_F(NetBase, LesParametresUtilisateurSontRelusEtLeurAttenteEstBornee) {
+  EcrireBase(Chemin(), {1});
+  const QString util = Chemin(QStringLiteral("Ecole/UTILISATEURS/03_0000001a.util"));
+  {
+    TStockEssai stock;
+    TObjetPossede<TNetBaseCreation> base = NouvelleBase(stock);
+    base->AvecParametresUtilisateur = true;
+    ASSERT_EQ(MessageOuverture(*base, Chemin()), QString());
+    IPtr<IResultat> erreur;
+    base->Enregistrer(3, 26, nullptr, 1, nullptr, erreur);
+    ASSERT_TRUE(QFile::exists(util));
+  }
+  THorlogeManuelle horloge;
+  DefinirHorloge(&horloge);
+  const TReglagesAttenteFichier sauves = ReglagesAttenteFichier();
+  ReglagesAttenteFichier().DelaiMaxMs = 1000;
+  int pauses = 0;
+  ReglagesAttenteFichier().Pause = [&](int64_t ms) {
+    horloge.Avancer(ms);
+    ++pauses;
+  };
+  struct Cas {
+    const char* Nom;
+    bool TenuAilleurs;
+    QStringList Lus;
+    int Pauses;
+  };
+  const Cas cas[] = {
+      {"libre", false, {QStringLiteral("réglages")}, 0},
+      {"tenu seul par un autre processus", true, {}, 10},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    QProcess autre;
+    if (c.TenuAilleurs) {
+      autre.start(QStringLiteral(KV_TEST_HELPERS_DIR "/aide_fichier_reseau"),
+                  {QStringLiteral("LectureEcritureExclusive"), util});
+      ASSERT_TRUE(autre.waitForStarted(30000));
+      while (!autre.canReadLine()) ASSERT_TRUE(autre.waitForReadyRead(30000));
+      ASSERT_EQ(QString::fromUtf8(autre.readLine()).trimmed(), QStringLiteral("ouvert"));
+    }
+    pauses = 0;
+    TStockEssai stock;
+    TObjetPossede<TNetBaseCreation> base = NouvelleBase(stock);
+    base->AvecParametresUtilisateur = true;
+    int finsParametres = 0;
+    struct TEcoute {
+      int* Fins;
+      void Sur(TNetBase*, TypeEvenementNetBase evenement) {
+        if (evenement == TypeEvenementNetBase::evt_FinLectureParametresUtilisateurs) ++*Fins;
+      }
+    } ecoute{&finsParametres};
+    base->EvenementBase().Add(&ecoute, &TEcoute::Sur);
+    IPtr<IResultat> erreur;
+    base->Ouvrir(Chemin(), {}, nullptr, 3, 26, nullptr, erreur);
+    EXPECT_TRUE(base->EstChargee());
+    EXPECT_EQ(base->ParametresLus, c.Lus);
+    EXPECT_EQ(pauses, c.Pauses);
+    EXPECT_EQ(finsParametres, 1);
+    base->EvenementBase().Remove(&ecoute, &TEcoute::Sur);
+    if (c.TenuAilleurs) {
+      autre.closeWriteChannel();
+      if (!autre.waitForFinished(30000)) autre.kill();
+    }
+  }
+  ReglagesAttenteFichier() = sauves;
+  DefinirHorloge(nullptr);
 }
 
 }  // namespace
