@@ -51,6 +51,34 @@ void AjouterSousNetFichier(IResultat* resultat, IPtr<IErreur>& collecte, const Q
 
 IPtr<IResultat> CommeResultatNetFichier(const IPtr<IErreur>& erreur) { return IPtr<IResultat>(erreur.get()); }
 
+// Inside a catch: the exception being handled, its result added under
+// `texte` in `collecte`. A command read that needs a conversion and a
+// missing file pass unchanged; an abandoned read and a refused physical
+// write pass with their result collected; another net exception, or any
+// other exception's message, becomes E carrying the collected error.
+template <class E>
+[[noreturn]] void RelancerNetFichier(IPtr<IErreur>& collecte, const QString& texte) {
+  try {
+    throw;
+  } catch (EExceptionLectureCommandesSurConversion&) {
+    throw;
+  } catch (EExceptionFichierManquant&) {
+    throw;
+  } catch (EExceptionAbandonLecture& e) {
+    AjouterSousNetFichier(e.GetResultat().get(), collecte, texte);
+    throw;
+  } catch (EExceptionEcritureFichierPhysique& e) {
+    AjouterSousNetFichier(e.GetResultat().get(), collecte, texte);
+    throw;
+  } catch (EExceptionNet& e) {
+    AjouterSousNetFichier(e.GetResultat().get(), collecte, texte);
+    throw E(CommeResultatNetFichier(collecte));
+  } catch (const Exception& e) {
+    AjouterSousNetFichier(NouvelleErreur(e.Message()).get(), collecte, texte);
+    throw E(CommeResultatNetFichier(collecte));
+  }
+}
+
 // The file object's own stream, while a memory stream takes its place.
 class TSubstitutionNetFichier {
  public:
@@ -332,7 +360,6 @@ void TFichierNetBase::EcrireUneFois(IBinaryFormatter* cible, IProgression* indic
   }
   const QString texte = Format(ChargerChaine(FichierNetBase_RS_ErreurEcriture), {FNomFichier});
   IPtr<IErreur> collecte;
-  bool donneeEnEchec = false;
   {
     TSubstitutionNetFichier substitution(FFichier, FFichier ? FFichier->ClasseFormatter() : FClasseFormatter);
     try {
@@ -343,7 +370,6 @@ void TFichierNetBase::EcrireUneFois(IBinaryFormatter* cible, IProgression* indic
         EcrireEnTete(resultat);
         AjouterSousNetFichier(resultat.get(), collecte, texte);
         EcrireDonnees(indicateur, resultat);
-        donneeEnEchec = bool(resultat);
         AjouterSousNetFichier(resultat.get(), collecte, texte);
       }
       const QByteArray contenu = substitution.Memoire().data();
@@ -353,20 +379,11 @@ void TFichierNetBase::EcrireUneFois(IBinaryFormatter* cible, IProgression* indic
         lecture.setData(contenu);
         lecture.open(QIODevice::ReadOnly);
         ExigerEcrit(cible->EcrireFlux(&lecture));
-      } else if (!donneeEnEchec) {
-        // A datum that could not be written would make the new file
-        // unreadable from its section on: the file stays as it was.
+      } else {
         RemplacerContenu(contenu);
       }
-    } catch (EExceptionEcritureFichierPhysique& e) {
-      AjouterSousNetFichier(e.GetResultat().get(), collecte, texte);
-      throw;
-    } catch (EExceptionNet& e) {
-      AjouterSousNetFichier(e.GetResultat().get(), collecte, texte);
-      throw EExceptionEcritureFichier(CommeResultatNetFichier(collecte));
-    } catch (const Exception& e) {
-      AjouterSousNetFichier(NouvelleErreur(e.Message()).get(), collecte, texte);
-      throw EExceptionEcritureFichier(CommeResultatNetFichier(collecte));
+    } catch (const Exception&) {
+      RelancerNetFichier<EExceptionEcritureFichier>(collecte, texte);
     }
   }
   if (!cible) Flush();
@@ -385,12 +402,8 @@ void TFichierNetBase::EcrireDonnees(IProgression* indicateur, IPtr<IResultat>& e
       AjouterSousNetFichier(resultat.get(), collecte, texte);
       if (indicateur) indicateur->Avancer(1);
     }
-  } catch (EExceptionNet& e) {
-    AjouterSousNetFichier(e.GetResultat().get(), collecte, texte);
-    throw EExceptionEcritureFichier(CommeResultatNetFichier(collecte));
-  } catch (const Exception& e) {
-    AjouterSousNetFichier(NouvelleErreur(e.Message()).get(), collecte, texte);
-    throw EExceptionEcritureFichier(CommeResultatNetFichier(collecte));
+  } catch (const Exception&) {
+    RelancerNetFichier<EExceptionEcritureFichier>(collecte, texte);
   }
   erreur = CommeResultatNetFichier(collecte);
 }
@@ -516,21 +529,13 @@ void TFichierNetBase::Lire(QStringList* nomsLus, IProgression* indicateur, IPtr<
     AjouterSousNetFichier(resultat.get(), collecte, texte);
     LireCommandes(resultat);
     AjouterSousNetFichier(resultat.get(), collecte, texte);
-  } catch (EExceptionLectureCommandesSurConversion&) {
-    throw;
   } catch (EExceptionAbandonLecture&) {
-    throw;
-  } catch (EExceptionFichierManquant&) {
     throw;
   } catch (EExceptionFormatFichierInconnu& e) {
     AjouterSousNetFichier(e.GetResultat().get(), collecte, texte);
     throw EExceptionFormatFichierInconnu(CommeResultatNetFichier(collecte));
-  } catch (EExceptionNet& e) {
-    AjouterSousNetFichier(e.GetResultat().get(), collecte, texte);
-    throw EExceptionLectureFichier(CommeResultatNetFichier(collecte));
-  } catch (const Exception& e) {
-    AjouterSousNetFichier(NouvelleErreur(e.Message()).get(), collecte, texte);
-    throw EExceptionLectureFichier(CommeResultatNetFichier(collecte));
+  } catch (const Exception&) {
+    RelancerNetFichier<EExceptionLectureFichier>(collecte, texte);
   }
   erreur = CommeResultatNetFichier(collecte);
 }
@@ -545,19 +550,12 @@ void TFichierNetBase::LireDonnees(QStringList* nomsLus, IProgression* indicateur
       TCustomNetDonnee* donnee = nullptr;
       IPtr<IResultat> resultat;
       FFormatterLecture->LireNetDonnee(donnee, resultat);
-      if (donnee && nomsLus) nomsLus->append(donnee->GetNom());
+      if (donnee && nomsLus) nomsLus->append(donnee->GetNomListe());
       AjouterSousNetFichier(resultat.get(), collecte, texte);
       if (indicateur) indicateur->Avancer(1);
     }
-  } catch (EExceptionAbandonLecture& e) {
-    AjouterSousNetFichier(e.GetResultat().get(), collecte, texte);
-    throw;
-  } catch (EExceptionNet& e) {
-    AjouterSousNetFichier(e.GetResultat().get(), collecte, texte);
-    throw EExceptionLectureFichier(CommeResultatNetFichier(collecte));
-  } catch (const Exception& e) {
-    AjouterSousNetFichier(NouvelleErreur(e.Message()).get(), collecte, texte);
-    throw EExceptionLectureFichier(CommeResultatNetFichier(collecte));
+  } catch (const Exception&) {
+    RelancerNetFichier<EExceptionLectureFichier>(collecte, texte);
   }
   erreur = CommeResultatNetFichier(collecte);
 }
@@ -579,23 +577,18 @@ void TFichierNetBase::LireCommandes(IPtr<IResultat>& erreur) {
       AjouterSousNetFichier(resultat.get(), collecte, texte);
       IPtr<IResultat> execution;
       commande->Executer(TComportementLocal::Classe(), 0, execution);
-      if (execution && execution->EstErreur()) {
+      // A refused or ignored command is said, not dropped.
+      if (execution && (execution->EstErreur() || execution->NombreResultats() > 0)) {
         AjouterSousNetFichier(execution.get(), collecte, texte);
+        QStringList messages{execution->GetMessage()};
+        for (const IPtr<IResultat>& detail : execution->GetTousLesResultats()) messages << detail->GetMessage();
+        messages.removeAll(QString());
         JournaliserAvertissement(ChargerChaine(FichierNetBase_RS_CommandeRejouee),
-                                 FNomFichier + QStringLiteral(" : ") + execution->GetMessage());
+                                 FNomFichier + QStringLiteral(" : ") + messages.join(QStringLiteral(" ; ")));
       }
     }
-  } catch (EExceptionLectureCommandesSurConversion&) {
-    throw;
-  } catch (EExceptionAbandonLecture& e) {
-    AjouterSousNetFichier(e.GetResultat().get(), collecte, texte);
-    throw;
-  } catch (EExceptionNet& e) {
-    AjouterSousNetFichier(e.GetResultat().get(), collecte, texte);
-    throw EExceptionLectureFichier(CommeResultatNetFichier(collecte));
-  } catch (const Exception& e) {
-    AjouterSousNetFichier(NouvelleErreur(e.Message()).get(), collecte, texte);
-    throw EExceptionLectureFichier(CommeResultatNetFichier(collecte));
+  } catch (const Exception&) {
+    RelancerNetFichier<EExceptionLectureFichier>(collecte, texte);
   }
   QIODevice* flux = FFormatterLecture->GetFlux();
   if (flux->pos() < flux->size()) {
