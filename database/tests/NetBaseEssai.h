@@ -31,7 +31,7 @@ class TDonneeStock : public TSerialisableDerive<TDonneeStock, TCustomNetDonnee> 
         FStock(stock),
         FAncienne(ancienne) {}
 
-  QString GetNom() override { return QStringLiteral("TStockEssai"); }
+  QString GetNomListe() override { return QStringLiteral("TStockEssai"); }
   void AppliquerCommande(TCommandeModification* commande, IPtr<IResultat>& resultat) override {
     resultat = nullptr;
     if (auto* ajout = dynamic_cast<TCommandeAjout*>(commande)) FStock->Valeurs.append(ajout->Valeur);
@@ -74,7 +74,7 @@ class TDonneeStock : public TSerialisableDerive<TDonneeStock, TCustomNetDonnee> 
 class TPersonnalisationEssai : public TPersonnalisationNetBase {
  public:
   TPersonnalisationEssai()
-      : TPersonnalisationNetBase(false, IPtr<IListeNetFormatterClass>(::Creer<EssaiFichierBase::TListeEssai>(
+      : TPersonnalisationNetBase(false, IPtr<IListeNetFormatterClass>(::Creer<EssaiFichierBase::TListeFormattersEssai>(
                                             &TClasseNetDatabaseFormatter::Instance())),
                                  QStringLiteral(".base")) {}
   IPtr<IBasePubliable> Instancier() override { return {}; }
