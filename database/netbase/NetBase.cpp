@@ -84,14 +84,9 @@ TNetBase::TNetBase(int32_t numero, TBaseXi* baseXi, uint32_t options, IPersonnal
   SetBaseXi(baseXi);
 }
 
+// A published base is counted by its instantiator: it goes once withdrawn
+// (Decharger) or when the instantiator goes.
 TNetBase::~TNetBase() {
-  // A published base is withdrawn before it goes.
-  if (FPersonnalisation) {
-    try {
-      FPersonnalisation->AvantFermeture(this);
-    } catch (...) {
-    }
-  }
   FSessionTravail = nullptr;
   delete FConvertisseurs;
   FControleursPostLecture.clear();
