@@ -11,6 +11,7 @@
 #include "database/net/ExceptionsNetBase.h"
 #include "database/netbase/FournisseursFlux.h"
 #include "database/netdonnees/NetXi.h"
+#include "database/session/NotificateurClients.h"
 #include "database/traduction/DictionnaireConvertisseurs.h"
 #include "foundation/application/InformationApplication.h"
 #include "foundation/application/Verifiables.h"
@@ -159,6 +160,7 @@ void TNetBase::SetMarqueModification(bool valeur) { FMarqueModification = valeur
 bool TNetBase::ActiverSession() {
   if (FSessionActive) return false;
   FSessionActive = true;
+  if (FNotificateur) FNotificateur->DebutGroupement();
   return true;
 }
 
@@ -742,7 +744,8 @@ void TNetBase::Ecrire(IBinaryFormatter* cible, IProgression* indicateur, bool, I
 // --- Close -------------------------------------------------------------------------
 
 void TNetBase::Fermer() {
-  FSessionActive = false;
+  const bool active = std::exchange(FSessionActive, false);
+  if (FNotificateur && active) FNotificateur->FinGroupement();
   if (!FFichier->GetAFlusher()) return;
   try {
     FFichier->Flush();

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <cerrno>
 
+#include "database/session/NotificateurClients.h"
 #include "database/tests/NetBaseEssai.h"
 #include "foundation/dates/Horloge.h"
 #include "foundation/fichiers/Disques.h"
@@ -507,6 +508,23 @@ TEST_F(NetBase, UnFlushEnEchecALaFermetureJournaliseEtDemandeLArretDuServeur) {
   EXPECT_EQ(journaux->Lignes,
             QStringList{QStringLiteral("Base|") + PrioriteJournal::Anomalie() +
                         QStringLiteral("|Erreur écriture fichier : fermeture base|Flush en erreur|1")});
+}
+
+TEST_F(NetBase, UneSessionGroupeLesNotificationsJusquALaFermeture) {
+  EcrireBase(Chemin(), {1});
+  TStockEssai stock;
+  TObjetPossede<TNetBaseCreation> base = NouvelleBase(stock);
+  ASSERT_EQ(MessageOuverture(*base, Chemin()), QString());
+  TNotificateurClients notificateur(nullptr, 100, 10);
+  base->SetNotificateurClients(&notificateur);
+  EXPECT_TRUE(base->ActiverSession());
+  EXPECT_TRUE(notificateur.EnGroupement());
+  EXPECT_FALSE(base->ActiverSession());
+  base->Fermer();
+  EXPECT_FALSE(base->SessionActive());
+  EXPECT_FALSE(notificateur.EnGroupement());
+  EXPECT_TRUE(base->ActiverSession());
+  base->SetNotificateurClients(nullptr);
 }
 
 // --- Net data ----------------------------------------------------------------------
