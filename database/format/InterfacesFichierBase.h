@@ -13,6 +13,7 @@
 
 #include "database/fichiers/FichierReseau.h"
 #include "database/netdonnees/NetDonnee.h"
+#include "foundation/noyau/MulticastEvent.h"
 #include "foundation/noyau/Progression.h"
 #include "foundation/noyau/Version.h"
 
@@ -93,8 +94,6 @@ struct IFichierNetBase : IInterface {
   virtual bool Supprimer() = 0;
   virtual TFichierReseau* GetFichierReseau() = 0;
   virtual void SetFichierReseau(TFichierReseau* fichier) = 0;
-  // Hands the open file over to the caller without freeing it (null after).
-  virtual TFichierReseau* RetirerFichierReseau() = 0;
   virtual INetBaseFichier* GetNetBase() = 0;
   virtual void ViderFichier(const QString& nom, IPtr<IResultat>& erreur) = 0;
   virtual void CopierVers(const QString& nom, bool depuisDisque, IPtr<IResultat>& erreur) = 0;
@@ -112,6 +111,8 @@ struct IFichierNetBase : IInterface {
   virtual void AjouterNetDonnee(TCustomNetDonnee* donnee) = 0;
   virtual bool GetAFlusher() = 0;
   virtual void EcrireCommandes(const QList<TCommandeModification*>& commandes, IPtr<IResultat>& erreur) = 0;
+  // The events manager of the base (not owned).
+  virtual void SetGestionnaireEvenements(TMulticastEventsManager* gestionnaire) = 0;
   virtual void Lire(QStringList* nomsLus, IProgression* indicateur, IPtr<IResultat>& erreur) = 0;
   virtual void Ecrire(IBinaryFormatter* cible, IProgression* indicateur, bool reessayer, IPtr<IResultat>& erreur) = 0;
   virtual void LireParametres(TNetFormatter* formatter, IPtr<IResultat>& erreur) = 0;
