@@ -50,7 +50,7 @@ std::unique_ptr<EExceptionSerialisable> LireException(IFormatter* formatter, Typ
   return std::unique_ptr<EExceptionSerialisable>(dynamic_cast<EExceptionSerialisable*>(objet));
 }
 
-// Declared with the formatter; here because the exceptions it frees are deleted.
+// Declared with the formatter; defined here, beside the exceptions it deletes.
 void LibererObjetLu(IPtr<IInterface>& instance) {
   IInterface* brut = instance.get();
   if (auto* e = dynamic_cast<EExceptionSerialisable*>(brut)) {
