@@ -13,18 +13,8 @@ import sys
 
 RACINE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 DOSSIERS_ANNEXES = ("tests", "outils", "fuzz", "aide", "aides")
-# Cycles known when the check came in, still to break; a new cycle fails.
-CYCLES_ADMIS = {
-    frozenset({"foundation/reflexion/MetaClasse", "foundation/reflexion/InfosTypes"}),
-    frozenset({"platform/traduction/ChangementDeLangue", "platform/traduction/MiseAJourModule",
-               "platform/traduction/ModulesCharges"}),
-    frozenset({"serialisation/ExceptionSerialisable", "serialisation/Formatter"}),
-    frozenset({"database/xi/IndexXi", "database/xi/Xi"}),
-    frozenset({"platform/traduction/DictionnaireTraductions", "platform/traduction/ChangementDeLangue",
-               "platform/traduction/MiseAJourModule", "platform/traduction/ModulesCharges",
-               "platform/traduction/TextesIntegres"}),
-    frozenset({"serialisation/parametres/MethodesParametres", "serialisation/parametres/Parametre"}),
-}
+# Include cycles allowed by name (none left); a new cycle fails.
+CYCLES_ADMIS = set()
 INCLUSION = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 LIGNE_TABLE = re.compile(r"^\|\s*`([^`]+)`\s*\|([^|]*)\|")
 

@@ -49,3 +49,17 @@ std::unique_ptr<EExceptionSerialisable> LireException(IFormatter* formatter, Typ
   IInterface* objet = formatter->LireObjetClasse(format, EExceptionSerialisable::ClasseStatique());
   return std::unique_ptr<EExceptionSerialisable>(dynamic_cast<EExceptionSerialisable*>(objet));
 }
+
+// Declared with the formatter; defined here, beside the exceptions it deletes.
+void LibererObjetLu(IPtr<IInterface>& instance) {
+  IInterface* brut = instance.get();
+  if (auto* e = dynamic_cast<EExceptionSerialisable*>(brut)) {
+    instance.reset();
+    delete e;
+    return;
+  }
+  if (auto* o = dynamic_cast<TObjetInterfacable*>(brut)) {
+    if (!o->AutoLiberation()) o->Liberer();
+  }
+  instance.reset();
+}

@@ -3,7 +3,6 @@
 #include <QBuffer>
 
 #include "foundation/dates/Format.h"
-#include "serialisation/ExceptionSerialisable.h"
 #include "serialisation/TextesSerialisation.h"
 
 namespace {
@@ -11,19 +10,6 @@ namespace {
 const QString NomNil = QStringLiteral("NIL");
 
 }  // namespace
-
-void LibererObjetLu(IPtr<IInterface>& instance) {
-  IInterface* brut = instance.get();
-  if (auto* e = dynamic_cast<EExceptionSerialisable*>(brut)) {
-    instance.reset();
-    delete e;
-    return;
-  }
-  if (auto* o = dynamic_cast<TObjetInterfacable*>(brut)) {
-    if (!o->AutoLiberation()) o->Liberer();
-  }
-  instance.reset();
-}
 
 namespace LimitesFlux {
 int64_t OctetsRestants(QIODevice* flux) {

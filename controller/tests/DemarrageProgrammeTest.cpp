@@ -99,8 +99,8 @@ TEST_P(DemarrageProgramme, UnServeurDeMiseAJourMuetNeRetientLeDemarrageQueJusquA
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, DemarrageProgramme, testing::Values("", "-svc"),
-                         [](const testing::TestParamInfo<const char*>& info) {
-                           return std::string(*info.param ? "Service" : "Fenetre");
+                         [](const testing::TestParamInfo<const char*>& mode) {
+                           return std::string(*mode.param ? "Service" : "Fenetre");
                          });
 
 TEST(AideProgramme, ListeChaqueVariableDEnvironnementLue) {

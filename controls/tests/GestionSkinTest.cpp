@@ -18,7 +18,7 @@ using namespace test_controles;
 
 namespace {
 
-const TJeuxCouleurs& Jeu(const char* nom) {
+const TJeuxCouleurs& JeuGestion(const char* nom) {
   for (const TJeuxCouleurs& jeu : JeuxCouleursPredefinis())
     if (jeu.Nom == QLatin1String(nom)) return jeu;
   return JeuCouleursSouris();
@@ -100,7 +100,7 @@ TEST_F(GestionSkin, WindowColourSets) {
   CreerGestion();
   TJeuxCouleurs jeu;
   EXPECT_THROW(Gestion->GetJeuxCouleursFenetre(0, jeu), EListError);
-  Gestion->SetJeuxCouleursFenetre(0, Jeu("Banquise"));
+  Gestion->SetJeuxCouleursFenetre(0, JeuGestion("Banquise"));
   Gestion->GetJeuxCouleursFenetre(0, jeu);
   EXPECT_EQ(jeu.Nom, QStringLiteral("Banquise"));
   EXPECT_EQ(Gestion->GetSkinData(0)->SkinJeuxCouleurs().Nom, QStringLiteral("Banquise"));
@@ -111,17 +111,17 @@ TEST_F(GestionSkin, WindowColourSets) {
   const QImage seul = [&] {
     IPtr<TGestionSkinKV> autre(::Creer<TGestionSkinKV>(QString::fromLatin1(NomFichierSkinKV), nullptr));
     autre->Initialiser();
-    autre->SetJeuxCouleursFenetre(0, Jeu("Fraise"));
+    autre->SetJeuxCouleursFenetre(0, JeuGestion("Fraise"));
     return autre->GetImageParNom(QStringLiteral("AfficherCoursTD+TD"), 0)->Image();
   }();
-  Gestion->SetJeuxCouleursFenetre(0, Jeu("Fraise"));
+  Gestion->SetJeuxCouleursFenetre(0, JeuGestion("Fraise"));
   EXPECT_EQ(Gestion->GetImageParNom(QStringLiteral("AfficherCoursTD+TD"), 0)->Image(), seul);
-  EXPECT_THROW(Gestion->SetJeuxCouleursFenetre(3, Jeu("Fraise")), EListError);
+  EXPECT_THROW(Gestion->SetJeuxCouleursFenetre(3, JeuGestion("Fraise")), EListError);
 }
 
 TEST_F(GestionSkin, RecolouredGlyphsOfKindZeroShowInTheSetNotInRed) {
   CreerGestion();
-  Gestion->SetJeuxCouleursFenetre(0, Jeu("Banquise"));
+  Gestion->SetJeuxCouleursFenetre(0, JeuGestion("Banquise"));
   const TJeuxCouleurs& olive = JeuCouleursOlive();
   for (const TGestionSkinKV::TGlyphe& g : TGestionSkinKV::GlyphesGenre(0)) {
     if (!g.Recolorer) continue;
@@ -164,16 +164,16 @@ TEST_F(GestionSkin, PredefinedSetsInNameOrder) {
 
 TEST_F(GestionSkin, MenuColours) {
   CreerGestion();
-  Gestion->SetJeuxCouleursFenetre(1, Jeu("Souris"));
-  Gestion->SetJeuxCouleursFenetre(0, Jeu("Banquise"));
+  Gestion->SetJeuxCouleursFenetre(1, JeuGestion("Souris"));
+  Gestion->SetJeuxCouleursFenetre(0, JeuGestion("Banquise"));
   TBRPopupMenu menu;
   Gestion->AppliquerCouleursMenu(&menu, 1);
   EXPECT_FALSE(menu.Degrade());
-  EXPECT_EQ(menu.Color, Jeu("Souris").CouleurMoyen1);
-  EXPECT_EQ(menu.BarColor, Jeu("Souris").CouleurMoyen1);
-  EXPECT_EQ(menu.SelectedColor, Jeu("Souris").CouleurFoncee);
-  EXPECT_EQ(menu.SelectedBorderColor, Jeu("Souris").CouleurMoyen1);
-  EXPECT_EQ(menu.SeparatorColor, Jeu("Souris").CouleurFoncee);
+  EXPECT_EQ(menu.Color, JeuGestion("Souris").CouleurMoyen1);
+  EXPECT_EQ(menu.BarColor, JeuGestion("Souris").CouleurMoyen1);
+  EXPECT_EQ(menu.SelectedColor, JeuGestion("Souris").CouleurFoncee);
+  EXPECT_EQ(menu.SelectedBorderColor, JeuGestion("Souris").CouleurMoyen1);
+  EXPECT_EQ(menu.SeparatorColor, JeuGestion("Souris").CouleurFoncee);
   const struct {
     int genre;
     TColor debut, fin, barre;
@@ -195,14 +195,14 @@ TEST_F(GestionSkin, MenuColours) {
 TEST_F(GestionSkin, ColourChangeEventRecoloursKindOneOnly) {
   TMulticastEventsManager evenements;
   CreerGestion(&evenements);
-  AnnoncerJeuCouleursFenetre(evenements, Jeu("Azur"));
+  AnnoncerJeuCouleursFenetre(evenements, JeuGestion("Azur"));
   EXPECT_EQ(Gestion->GetSkinData(1)->SkinJeuxCouleurs().Nom, QStringLiteral("Azur"));
   EXPECT_EQ(Gestion->GetSkinData(0)->SkinJeuxCouleurs().Nom, QStringLiteral("Olive"));
   EXPECT_EQ(EvenementJeuCouleursFenetre(evenements).Count(), 1);
   Gestion = nullptr;
   TSingletonDictionnaireExtensions::SupprimerExtension(IGestionSkin::IID);
   EXPECT_EQ(EvenementJeuCouleursFenetre(evenements).Count(), 0);
-  AnnoncerJeuCouleursFenetre(evenements, Jeu("Fraise"));
+  AnnoncerJeuCouleursFenetre(evenements, JeuGestion("Fraise"));
 }
 
 TEST_F(GestionSkin, FormsTakeTheirKindsSkinDataAndLoseItWithTheManager) {
@@ -232,7 +232,7 @@ TEST_F(GestionSkin, FormsTakeTheirKindsSkinDataAndLoseItWithTheManager) {
 
 TEST_F(GestionSkin, RecolouredPictureFromOliveToTheKindsSet) {
   CreerGestion();
-  Gestion->SetJeuxCouleursFenetre(1, Jeu("Fraise"));
+  Gestion->SetJeuxCouleursFenetre(1, JeuGestion("Fraise"));
   const TGraphique image = Gestion->ChargerImageRecoloree(QStringLiteral("MonsieurFiche"), 1, false);
   const TGraphique brute = ChargerGraphiqueRessource(TClasseGraphique::Bitmap, QStringLiteral("MonsieurFiche"));
   EXPECT_NE(image.Image(), brute.Image());

@@ -13,9 +13,9 @@ using namespace test_controles;
 
 namespace {
 
-const TMesureTexte UnParCaractere = [](const QString& s) { return int(s.size()); };
+const TMesureTexte UnParCaractereMenus = [](const QString& s) { return int(s.size()); };
 
-const TJeuxCouleurs& Jeu(const char* nom) {
+const TJeuxCouleurs& JeuMenus(const char* nom) {
   for (const TJeuxCouleurs& jeu : JeuxCouleursPredefinis())
     if (jeu.Nom == QLatin1String(nom)) return jeu;
   throw std::logic_error(nom);
@@ -127,7 +127,7 @@ TEST(MiseEnPageMenu, HeightsAndWidths) {
   bas.SeparatorHeight = 7;
   EXPECT_EQ(TMiseEnPageMenu(bas).Hauteur(separateur, 0), 11);
   EXPECT_EQ(TMiseEnPageMenu(bas).Hauteur(separateur, 2), 7);
-  EXPECT_EQ(mise.Largeur(element, UnParCaractere), 6 + 6 + 20 + 20);
+  EXPECT_EQ(mise.Largeur(element, UnParCaractereMenus), 6 + 6 + 20 + 20);
   EXPECT_EQ(mise.LargeurBarre(element), 20);
   element.LargeurImageListe = 24;
   EXPECT_EQ(mise.LargeurBarre(element), 26);
@@ -357,7 +357,7 @@ TEST(PopupMenuSkin, ColoursOfTheSkinDataOfThePoppingControl) {
     TColor fin;
   } cas[] = {{"Souris", 0xF2F2F2, 0xB2B2B3}, {"Azur", 0xFFF2E5, 0xE7AA74}};
   for (const auto& c : cas) {
-    const TJeuxCouleurs& jeu = Jeu(c.jeu);
+    const TJeuxCouleurs& jeu = JeuMenus(c.jeu);
     const TCouleursMenuSkin degrade = TBRSkinPopupMenu::CouleursSkin(jeu, true);
     EXPECT_EQ(degrade.Color, c.debut) << c.jeu;
     EXPECT_EQ(degrade.BarColor, c.debut) << c.jeu;
@@ -376,7 +376,7 @@ TEST(PopupMenuSkin, ColoursOfTheSkinDataOfThePoppingControl) {
   TPanneau fenetre;
   auto* bouton = new QWidget(&fenetre);
   TBRbsSkinData skin;
-  skin.SetSkinJeuxCouleurs(Jeu("Azur"));
+  skin.SetSkinJeuxCouleurs(JeuMenus("Azur"));
   fenetre.SetBRSkinData(&skin);
   TBRSkinPopupMenu menu;
   EXPECT_FALSE(menu.AppliquerCouleursSkin());
@@ -387,7 +387,7 @@ TEST(PopupMenuSkin, ColoursOfTheSkinDataOfThePoppingControl) {
   EXPECT_EQ(menu.EndGradientColor, 0xE7AA74);
   EXPECT_EQ(menu.BarWidth(), 10);
   EXPECT_TRUE(menu.Degrade());
-  EXPECT_EQ(menu.SelectedColor, Jeu("Azur").CouleurFoncee);
+  EXPECT_EQ(menu.SelectedColor, JeuMenus("Azur").CouleurFoncee);
 }
 
 TEST(MarqueCoche, CircleInThirteenPixels) {

@@ -15,7 +15,7 @@ TColor Pixel(const QImage& image, int x) { return CouleurPixel(image.pixel(x, 0)
 constexpr TColor Fixes[] = {clFuchsia, clWhite, clBlack, 0x808080};
 constexpr TColor HorsJeu = 0x8EC6C4;
 
-QImage ImageDuJeu(const TJeuxCouleurs& jeu) {
+QImage ImageDuJeuRecoloration(const TJeuxCouleurs& jeu) {
   QImage image(12, 1, QImage::Format_RGB32);
   for (int i = 0; i < 7; ++i) image.setPixel(i, 0, PixelCouleur(jeu.GetCouleur(TypeEnumFlagCouleurs(i))));
   for (int i = 0; i < 4; ++i) image.setPixel(7 + i, 0, PixelCouleur(Fixes[i]));
@@ -27,7 +27,7 @@ class RecolorationOlive : public testing::TestWithParam<int> {};
 
 TEST_P(RecolorationOlive, LesSeptNuancesDeviennentCellesDuJeu) {
   const TJeuxCouleurs& destination = JeuxCouleursPredefinis()[GetParam()];
-  QImage image = ImageDuJeu(JeuCouleursOlive());
+  QImage image = ImageDuJeuRecoloration(JeuCouleursOlive());
   TBitmapChangeColor changement;
   changement.PreparerChangementJeux(JeuCouleursOlive(), destination, false);
   ASSERT_TRUE(changement.ChangeImage(image));
@@ -50,7 +50,7 @@ struct TCasHorsJeu {
 class RecolorationHorsJeu : public testing::TestWithParam<TCasHorsJeu> {};
 
 TEST_P(RecolorationHorsJeu, PrendLaTeinteDuJeuSurLesCourbes) {
-  QImage image = ImageDuJeu(JeuCouleursOlive());
+  QImage image = ImageDuJeuRecoloration(JeuCouleursOlive());
   TBitmapChangeColor changement;
   changement.PreparerChangementJeux(JeuCouleursOlive(), JeuxCouleursPredefinis()[GetParam().Jeu], false);
   ASSERT_TRUE(changement.ChangeImage(image));
@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(Table, RecolorationHorsJeu,
                                          TCasHorsJeu{3, 0x8FC7C5}));
 
 TEST(Recoloration, CourbeDesValeursOliveVersSouris) {
-  QImage image = ImageDuJeu(JeuCouleursOlive());
+  QImage image = ImageDuJeuRecoloration(JeuCouleursOlive());
   TBitmapChangeColor changement;
   changement.PreparerChangementJeux(JeuCouleursOlive(), JeuCouleursSouris(), false);
   ASSERT_TRUE(changement.ChangeImage(image));

@@ -8,9 +8,9 @@
 namespace {
 
 // A product control and a skin-engine control, each counting its announcements.
-class TPanneau : public QWidget, public TImplementeSkinnable<TBRCustomSkinnable> {
+class TPanneauSkinnable : public QWidget, public TImplementeSkinnable<TBRCustomSkinnable> {
  public:
-  explicit TPanneau(QWidget* parent = nullptr) : QWidget(parent), TImplementeSkinnable(this) {
+  explicit TPanneauSkinnable(QWidget* parent = nullptr) : QWidget(parent), TImplementeSkinnable(this) {
     SetOnInitialiseSkinData([this](TBRbsSkinData*) { ++Annonces; });
   }
   int Annonces = 0;
@@ -35,15 +35,15 @@ class TAutre : public QWidget, public TImplementeSkinnable<TBRBSCustomSkinnable>
 class Skinnable : public testing::Test {
  protected:
   Skinnable()
-      : Fenetre(new TPanneau),
+      : Fenetre(new TPanneauSkinnable),
         Conteneur(new QWidget(Fenetre.get())),
-        Panneau(new TPanneau(Conteneur)),
-        SousPanneau(new TPanneau(Panneau)),
+        Panneau(new TPanneauSkinnable(Conteneur)),
+        SousPanneau(new TPanneauSkinnable(Panneau)),
         Bouton(new TBoutonPack(Fenetre.get())) {}
-  std::unique_ptr<TPanneau> Fenetre;
+  std::unique_ptr<TPanneauSkinnable> Fenetre;
   QWidget* Conteneur;
-  TPanneau* Panneau;
-  TPanneau* SousPanneau;
+  TPanneauSkinnable* Panneau;
+  TPanneauSkinnable* SousPanneau;
   TBoutonPack* Bouton;
   TBRbsSkinData A, B;
 };
@@ -95,15 +95,15 @@ TEST_F(Skinnable, ResetSkinData) {
 
 TEST_F(Skinnable, UnControleCreeOuDeplacePlusTardPrendLaSkinDeSonAncetre) {
   Fenetre->SetBRSkinData(&A);
-  auto* tardif = new TPanneau(Conteneur);
+  auto* tardif = new TPanneauSkinnable(Conteneur);
   EXPECT_FALSE(tardif->IsInitialized());
   Fenetre->show();
   tardif->show();
   EXPECT_EQ(tardif->GetBRSkinData(), &A);
 
-  TPanneau ailleurs;
+  TPanneauSkinnable ailleurs;
   ailleurs.SetBRSkinData(&B);
-  auto* deplace = new TPanneau;
+  auto* deplace = new TPanneauSkinnable;
   EXPECT_FALSE(deplace->Skinnable()->Init());
   deplace->setParent(&ailleurs);
   EXPECT_EQ(deplace->GetBRSkinData(), &B);
@@ -133,7 +133,7 @@ TEST_F(Skinnable, UnWidgetEnDestructionNEstPlusAtteint) {
   Panneau->ResetSkinData(true);
   int recues = 0;
   new TEspion(Panneau, [&] { Fenetre->SetBRSkinData(&B); });
-  auto* apres = new TPanneau(Panneau);  // destroyed after the spy
+  auto* apres = new TPanneauSkinnable(Panneau);  // destroyed after the spy
   apres->SetOnInitialiseSkinData([&](TBRbsSkinData*) { ++recues; });
   delete Panneau;
   EXPECT_EQ(recues, 0);

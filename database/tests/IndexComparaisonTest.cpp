@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
                  [](IndexXi&, TXiEssai& xi) { return CreerIndex(xi, {QStringLiteral("Groupe"), QStringLiteral("!Nom")}, false); },
                  [](auto& xi, auto& index) {
                    std::mt19937 alea(3);
-                   for (int i = 0; i < 1000; ++i) xi.Inserer(Essai(QString::number(alea() % 50), i, true, alea() % 7));
+                   for (int i = 0; i < 1000; ++i) xi.Inserer(Essai(QString::number(alea() % 50), i, true, static_cast<uint32_t>(alea() % 7)));
                    EXPECT_EQ(index.GetNbArticles(), 1000);
                    xi.Supprimer(500);
                    xi.Modifier(10, Essai("zz", 0, true, 3));
@@ -284,7 +284,7 @@ TEST_F(IndexXi, AleatoireConformeALaTable) {
   std::mt19937 alea(99);
   int niveaux = 0;
   auto aleatoire = [&] {
-    return Essai(QString::number(alea() % 400), int32_t(alea() % 30), alea() % 3 != 0, alea() % 6);
+    return Essai(QString::number(alea() % 400), int32_t(alea() % 30), alea() % 3 != 0, static_cast<uint32_t>(alea() % 6));
   };
   for (int pas = 0; pas < 3000; ++pas) {
     const int choix = int(alea() % 100);

@@ -58,3 +58,9 @@ void TIndexCreation_::Suivant(int32_t& rang, uint32_t& numero) {
 std::vector<uint32_t> TIndexCreation_::GetNumeros() { return Table().ListeNumerosArticles(); }
 
 int32_t TIndexCreation_::GetNbArticles() { return int32_t(Table().NombreArticles()); }
+
+void TLibererIndexCreation::operator()(TIndexCreation_* index) const { delete index; }
+
+std::unique_ptr<TIndexCreation_, TLibererIndexCreation> CreerIndexCreation(TXi& table) {
+  return std::unique_ptr<TIndexCreation_, TLibererIndexCreation>(new TIndexCreation_(table));
+}

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <exception>
 
-#include "database/xi/IndexXi.h"
 #include "foundation/noyau/ChainesRessource.h"
 #include "foundation/reflexion/ChampsRTTI.h"
 #include "serialisation/OptionsLibrairies.h"
@@ -74,7 +73,7 @@ TXi::TXi(const TypeDescriptionArticle& description)
   void* memoire = ::operator new(FDescription.Objets.Taille, std::align_val_t(FDescription.Objets.Alignement));
   FDescription.Objets.Construire(memoire);
   FArticleVierge = static_cast<TArticleXi_*>(memoire);
-  FIndexCreation = std::make_unique<TIndexCreation_>(*this);
+  FIndexCreation = CreerIndexCreation(*this);
 }
 
 TXi::~TXi() {

@@ -43,6 +43,12 @@ class TInfosChamps;
 class TXi;
 class TIndexCreation_;
 
+// The creation index is made and freed in IndexXi.cpp, whose header includes this one.
+struct TLibererIndexCreation {
+  void operator()(TIndexCreation_* index) const;
+};
+std::unique_ptr<TIndexCreation_, TLibererIndexCreation> CreerIndexCreation(TXi& table);
+
 // The base of tables and hooks: interfaces without reference counting (the
 // owner frees the object explicitly).
 class TObjIntf : public IInterface {
@@ -290,7 +296,7 @@ class TXi : public TObjIntf {
   TArticleXi_* FArticleVierge = nullptr;
   TEnsemble_Transactionnel FNumerosLibres;
   mutable std::unique_ptr<TInfosChamps> FInfosChamps;
-  std::unique_ptr<TIndexCreation_> FIndexCreation;
+  std::unique_ptr<TIndexCreation_, TLibererIndexCreation> FIndexCreation;
   THookXi* FHookRefus = nullptr;
   int32_t FNiveauxEnAttente = 0;
   int32_t FStatut = 0;

@@ -235,17 +235,6 @@ struct TEnsembleOctets {
   friend bool operator==(const TEnsembleOctets&, const TEnsembleOctets&) = default;
 };
 
-// Published properties of a class: index, name, type, stored flag. A class
-// lists its own in `static QList<TInfoProprietePubliee> ProprietesPubliees()`;
-// TMetaClasse::ProprietesPubliees() adds the inherited ones first.
-struct TInfoProprietePubliee {
-  static constexpr int32_t SansIndex = std::numeric_limits<int32_t>::min();
-  QString Nom;
-  const TTypeInfo* Type = nullptr;
-  int32_t Index = SansIndex;
-  bool Stocke = true;
-};
-
 // ---------------------------------------------------------------------------
 // TypeInfoDe<T>()
 

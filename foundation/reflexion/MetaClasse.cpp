@@ -1,7 +1,5 @@
 #include "foundation/reflexion/MetaClasse.h"
 
-#include "foundation/reflexion/InfosTypes.h"
-
 TMetaClasse::TMetaClasse(const char* nom, const TMetaClasse* parent, TProprietesPropres proprietes)
     : FNom(nom), FParent(parent), FProprietes(proprietes) {}
 

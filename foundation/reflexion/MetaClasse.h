@@ -16,8 +16,21 @@
 
 #include <QList>
 #include <QString>
+#include <cstdint>
+#include <limits>
 
-struct TInfoProprietePubliee;
+struct TTypeInfo;
+
+// Published properties of a class: index, name, type, stored flag. A class
+// lists its own in `static QList<TInfoProprietePubliee> ProprietesPubliees()`;
+// TMetaClasse::ProprietesPubliees() adds the inherited ones first.
+struct TInfoProprietePubliee {
+  static constexpr int32_t SansIndex = std::numeric_limits<int32_t>::min();
+  QString Nom;
+  const TTypeInfo* Type = nullptr;
+  int32_t Index = SansIndex;
+  bool Stocke = true;
+};
 
 class TMetaClasse {
  public:

@@ -19,15 +19,18 @@
 
 #include <QList>
 #include <QString>
+#include <string_view>
 
 #include "foundation/noyau/ChainesRessource.h"
 #include "foundation/noyau/Interface.h"
 #include "foundation/texte/TableTraductions.h"
+#include "platform/traduction/ChainesTraduction.h"
 
 class TCustomTraceur;
 
 // Each language module gives its locale under this name; the program has no text of its own.
 RESOURCESTRING(ChangementDeLangue_RS_LocaleModuleDeRessources, "");
+static_assert(std::string_view(ChangementDeLangue_RS_LocaleModuleDeRessources.Nom) == CleLocaleModuleLangue);
 
 struct INotifiableChangementDeLangue : IInterface {
   static constexpr TGUID IID = "{6A839580-0498-4E00-B216-1882F1485993}"_guid;

@@ -36,6 +36,7 @@
 #include "foundation/noyau/ClassesFinalisables.h"
 #include "foundation/noyau/ObjetInterfacable.h"
 #include "foundation/texte/TableTraductions.h"
+#include "platform/traduction/ChainesTraduction.h"
 #include "platform/traduction/ChangementDeLangue.h"
 
 struct IDictionnaireTraductions : INotifiableChangementDeLangue {
@@ -49,13 +50,6 @@ struct IDictionnaireTraductions : INotifiableChangementDeLangue {
  protected:
   ~IDictionnaireTraductions() = default;
 };
-
-// The entries of a "CHAINES" text added to `table` (no identifier, no
-// module); `cles` receives the keys read. An entry that `accepter` refuses
-// (key, text) is passed over.
-using TFiltreTraduction = std::function<bool(const QString& cle, const QString& valeur)>;
-void ChargerChainesTraduction(const QByteArray& chaines, TTableTraductions& table, QStringList* cles = nullptr,
-                              const TFiltreTraduction& accepter = {});
 
 class TDictionnaireTraductions : public TImplemente<TObjetInterfacable, IDictionnaireTraductions> {
  public:

@@ -6,11 +6,10 @@
 #include <mutex>
 
 #include "foundation/fichiers/RepertoireProgramme.h"
-#include "platform/traduction/ChangementDeLangue.h"
 #include "foundation/dates/Format.h"
 #include "foundation/noyau/ChainesRessource.h"
 #include "platform/DocumentXML.h"
-#include "platform/traduction/DictionnaireTraductions.h"
+#include "platform/traduction/ChainesTraduction.h"
 
 RESOURCESTRING(ModulesCharges_RS_Absent, "fichier absent");
 RESOURCESTRING(ModulesCharges_RS_TropGrand, "fichier de plus de %d octets");
@@ -188,7 +187,7 @@ QByteArray EcrireModuleLangue(const QList<std::pair<QString, QString>>& chaines,
     chaine.DefinirAttribut(QStringLiteral("cle"), cle);
     chaine.DefinirTexte(valeur);
   };
-  ajouter(QString::fromLatin1(ChangementDeLangue_RS_LocaleModuleDeRessources.Nom), locale);
+  ajouter(QString::fromLatin1(CleLocaleModuleLangue), locale);
   for (const auto& [cle, valeur] : chaines) ajouter(cle, valeur);
   ressource.AjouterFils(document.CreerTexte(QStringLiteral("\n  ")));
   return document.VersOctets();
@@ -203,7 +202,7 @@ QString DefautModuleLangue(const QByteArray& octets) {
   ChargerChainesTraduction(ressources.value(QStringLiteral("CHAINES")), table);
   if (table.NombreArticles() == 0) return ChargerChaine(ModulesCharges_RS_SansChaines);
   const TTraduction* locale =
-      table.ChercherTraduction(QString::fromLatin1(ChangementDeLangue_RS_LocaleModuleDeRessources.Nom));
+      table.ChercherTraduction(QString::fromLatin1(CleLocaleModuleLangue));
   if (!locale || locale->Valeur().isEmpty()) return ChargerChaine(ModulesCharges_RS_SansLocale);
   return QString();
 }

@@ -35,14 +35,10 @@
 
 // Floating order with tolerance; NaN equals NaN and comes after every number.
 TypeResultatComparaison ComparerFlottantsParametre(double a, double b, double tolerance);
-// True when the value type's registered name is one of the credential types.
-bool EstTypeDeSecret(const QString& nomType);
 // "$" followed by the address in 16 upper-case hexadecimal digits.
 QString TexteAdresse(const void* adresse);
 // Frees an object held by an object parameter (counted or not).
 void LibererObjetParametre(IInterface* objet);
-// The "Donnee" paragraph of a value: its trace name and its "Valeur" text.
-QString TracerDonnee(TCustomTraceur* traceur, const char* nomTrace, const QString& valeur);
 
 // The defaults of TMethodes<T>: the empty value is T(), no value is null.
 template <class T>

@@ -1,7 +1,6 @@
 #include "serialisation/parametres/Parametre.h"
 
 #include "foundation/journal/ValeursSecretes.h"
-#include "serialisation/parametres/MethodesParametres.h"
 
 // TCustomParametre
 

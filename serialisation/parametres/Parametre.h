@@ -303,3 +303,9 @@ inline TypeResultatComparaison AppliquerModeComparaison(int resultat, int32_t mo
   const int signe = resultat < 0 ? -1 : (resultat > 0 ? 1 : 0);
   return mode == 1 ? -signe : signe;
 }
+
+// Defined with the methods classes (MethodesParametres.cpp).
+// True when the value type's registered name is one of the credential types.
+bool EstTypeDeSecret(const QString& nomType);
+// The "Donnee" paragraph of a value: its trace name and its "Valeur" text.
+QString TracerDonnee(TCustomTraceur* traceur, const char* nomTrace, const QString& valeur);

@@ -5,7 +5,7 @@
 
 namespace {
 
-TypeByteSet Ensemble(std::initializer_list<int> elements) {
+TypeByteSet EnsembleSetOf(std::initializer_list<int> elements) {
   TypeByteSet s;
   for (int e : elements) s.Inclure(uint8_t(e));
   return s;
@@ -19,8 +19,8 @@ TEST(EncodageSetOf, Encodage) {
     const char* texte;
   };
   const Cas cas[] = {
-      {Ensemble({}), "[]"},   {Ensemble({1, 3, 4, 5}), "[1,3..5]"}, {Ensemble({0, 1, 2, 255}), "[0..2,255]"},
-      {Ensemble({7}), "[7]"}, {Ensemble({254, 255}), "[254..255]"}, {plein, "[0..255]"}};
+      {EnsembleSetOf({}), "[]"},   {EnsembleSetOf({1, 3, 4, 5}), "[1,3..5]"}, {EnsembleSetOf({0, 1, 2, 255}), "[0..2,255]"},
+      {EnsembleSetOf({7}), "[7]"}, {EnsembleSetOf({254, 255}), "[254..255]"}, {plein, "[0..255]"}};
   for (const Cas& c : cas) {
     QString texte;
     EXPECT_TRUE(TEncodageSetOf::EncoderSetOfEnCHaine(texte, c.ensemble));
@@ -38,23 +38,23 @@ TEST(EncodageSetOf, Decodage) {
     TypeByteSet attendu;  // what is set, even on failure
   };
   const Cas cas[] = {
-      {"[ 1, 3..5]", true, Ensemble({1, 3, 4, 5})},
-      {" \t[2]\r\n", true, Ensemble({2})},
-      {"[]", true, Ensemble({})},
-      {"[ ]", true, Ensemble({})},
-      {"[5..3]", true, Ensemble({})},
-      {"[256,257]", true, Ensemble({0, 1})},  // low 8 bits
-      {"[$10]", true, Ensemble({16})},
-      {"1,2", false, Ensemble({})},
-      {"[", false, Ensemble({})},
-      {"[x]", false, Ensemble({})},
-      {"[1,x,3]", false, Ensemble({1})},  // stops at the first bad item
-      {"[1..2..3]", false, Ensemble({})},
-      {"[1 , 2.. 3 ]", true, Ensemble({1, 2, 3})},
-      {"[2 ..3]", false, Ensemble({})},  // a blank before ".." ends a number
+      {"[ 1, 3..5]", true, EnsembleSetOf({1, 3, 4, 5})},
+      {" \t[2]\r\n", true, EnsembleSetOf({2})},
+      {"[]", true, EnsembleSetOf({})},
+      {"[ ]", true, EnsembleSetOf({})},
+      {"[5..3]", true, EnsembleSetOf({})},
+      {"[256,257]", true, EnsembleSetOf({0, 1})},  // low 8 bits
+      {"[$10]", true, EnsembleSetOf({16})},
+      {"1,2", false, EnsembleSetOf({})},
+      {"[", false, EnsembleSetOf({})},
+      {"[x]", false, EnsembleSetOf({})},
+      {"[1,x,3]", false, EnsembleSetOf({1})},  // stops at the first bad item
+      {"[1..2..3]", false, EnsembleSetOf({})},
+      {"[1 , 2.. 3 ]", true, EnsembleSetOf({1, 2, 3})},
+      {"[2 ..3]", false, EnsembleSetOf({})},  // a blank before ".." ends a number
   };
   for (const Cas& c : cas) {
-    TypeByteSet s = Ensemble({100});
+    TypeByteSet s = EnsembleSetOf({100});
     EXPECT_EQ(TEncodageSetOf::DecoderChaineEnSetOf(QString::fromUtf8(c.texte), s), c.valide) << c.texte;
     EXPECT_EQ(s, c.attendu) << c.texte;
   }

@@ -8,7 +8,7 @@
 
 namespace {
 
-QByteArray Octets(const TypeNetVersion& version) {
+QByteArray OctetsNetVersion(const TypeNetVersion& version) {
   return QByteArray(reinterpret_cast<const char*>(&version), sizeof version);
 }
 
@@ -21,7 +21,7 @@ uint32_t Mot(const QByteArray& octets, int position) {
 TEST(NetVersion, GardeNomEtNumerosAuxPositionsDuFormat) {
   const TypeVersion version({17, 1, 0, 3}, QStringLiteral("Kvcontrôle"));
   const TypeNetVersion net(version);
-  const QByteArray octets = Octets(net);
+  const QByteArray octets = OctetsNetVersion(net);
   ASSERT_EQ(octets.size(), 272);
   EXPECT_EQ(uint8_t(octets[0]), 10);
   EXPECT_EQ(octets.mid(1, 10), QByteArray("Kvcontr\xF4le"));

@@ -103,14 +103,14 @@ TEST_F(OptionsLibrairiesEssai, LeFichierChangeLaValeurDuProcessus) {
 }
 
 // A declared record with the cases of the declaration itself.
-enum class TypeCouleur : uint8_t { Rouge, Vert, Bleu };
-const TTypeInfo* InfoType(TypeCouleur*) {
-  static const TTypeInfo info = DeclarerEnumeration<TypeCouleur>("TypeCouleur", {"Rouge", "Vert", "Bleu"});
+enum class TypeCouleurOption : uint8_t { Rouge, Vert, Bleu };
+const TTypeInfo* InfoType(TypeCouleurOption*) {
+  static const TTypeInfo info = DeclarerEnumeration<TypeCouleurOption>("TypeCouleur", {"Rouge", "Vert", "Bleu"});
   return &info;
 }
 using TypeCouleurs = TEnsembleOctets<0, 2>;
 const TTypeInfo* InfoCouleurs() {
-  static const TTypeInfo info = DeclarerEnsemble("TypeCouleurs", TypeInfoDe<TypeCouleur>());
+  static const TTypeInfo info = DeclarerEnsemble("TypeCouleurs", TypeInfoDe<TypeCouleurOption>());
   return &info;
 }
 
@@ -151,7 +151,7 @@ TEST_F(OptionsLibrairiesEssai, LesTypesNonPrisEnChargeSontDecritsMaisJamaisLies)
   EXPECT_EQ(w.Opts().size(), 5);
   EXPECT_EQ(w.Opts()[2].TypeInf, TypesBase::Int64());
   EXPECT_EQ(w.Opts()[3].TypeInf, TypesBase::Double());
-  OptionsDeclarees().couleurs.Inclure(int(TypeCouleur::Bleu));
+  OptionsDeclarees().couleurs.Inclure(int(TypeCouleurOption::Bleu));
   w.Initialiser();
   EXPECT_EQ(w.ValeurOptions().CheminsFeuilles(), (QStringList{"actif", "couleurs", "groupe.nom"}));
   EXPECT_EQ(w.GetStrValeur(1), "[Bleu]");
@@ -161,8 +161,8 @@ TEST_F(OptionsLibrairiesEssai, LesTypesNonPrisEnChargeSontDecritsMaisJamaisLies)
   EXPECT_FALSE(LireFichier("Options Declarees.xml").contains("grand"));
   OptionsDeclarees() = TypeOptionsDeclarees();
   TOptionsWrapper::ChargerDepuisFichier<TOptionsDeclareesEssai<false>>();
-  EXPECT_TRUE(OptionsDeclarees().couleurs.Contient(int(TypeCouleur::Bleu)));
-  EXPECT_FALSE(OptionsDeclarees().couleurs.Contient(int(TypeCouleur::Rouge)));
+  EXPECT_TRUE(OptionsDeclarees().couleurs.Contient(int(TypeCouleurOption::Bleu)));
+  EXPECT_FALSE(OptionsDeclarees().couleurs.Contient(int(TypeCouleurOption::Rouge)));
   OptionsDeclarees() = TypeOptionsDeclarees();
 }
 

@@ -49,7 +49,7 @@ class Ordres : public ::testing::Test {
   }
 };
 
-QByteArray Octets(std::initializer_list<uint8_t> octets) {
+QByteArray OctetsOrdres(std::initializer_list<uint8_t> octets) {
   return QByteArray(reinterpret_cast<const char*>(std::data(octets)), qsizetype(octets.size()));
 }
 
@@ -58,12 +58,12 @@ TEST_F(Ordres, LaRequeteEtLaReponseDUnOrdreSansParametrePropre) {
   ordre->SetReponseAttendue(true);
   const QByteArray requete = EcrireRequeteOrdre(ordre.get(), nullptr);
   EXPECT_EQ(requete.size(), 31);
-  EXPECT_EQ(requete, OctetsChaine("TORDREESSAIRESULTATTRAITER") + Octets({1}));
+  EXPECT_EQ(requete, OctetsChaine("TORDREESSAIRESULTATTRAITER") + OctetsOrdres({1}));
 
   TFormatterMemoire<> f;
   f->EcrireObjetClasse(ordre->AsInterface(), TFSModeReponse::Classe());
-  EXPECT_EQ(f.Ecrit(), OctetsChaine("TORDREESSAIRESULTATTRAITER") + Octets({0}) + OctetsChaine("ResultatTraiter") +
-                           Octets({0, 0, 0, 0, 0}) + OctetsChaine("NIL"));
+  EXPECT_EQ(f.Ecrit(), OctetsChaine("TORDREESSAIRESULTATTRAITER") + OctetsOrdres({0}) + OctetsChaine("ResultatTraiter") +
+                           OctetsOrdres({0, 0, 0, 0, 0}) + OctetsChaine("NIL"));
 }
 
 TEST_F(Ordres, LaReponseRelueDonneLeResultatDeLAutreCote) {
@@ -166,7 +166,7 @@ TEST_F(Ordres, LaRequeteDUneCompositePorteSesSousCommandesEtSaReponseEstVide) {
   const QByteArray sousRefus = EcrireRequeteOrdre(seule.get(), nullptr);
   seule->SetParametreCardinal(1, TCommandeEssai::Nil);
   const QByteArray sousNil = EcrireRequeteOrdre(seule.get(), nullptr);
-  EXPECT_EQ(requete, OctetsChaine("TCOMMANDERESEAUCOMPOSEE") + Octets({0, 2, 0, 0, 0}) + sousRefus + sousNil);
+  EXPECT_EQ(requete, OctetsChaine("TCOMMANDERESEAUCOMPOSEE") + OctetsOrdres({0, 2, 0, 0, 0}) + sousRefus + sousNil);
 
   TFormatterMemoire<> reponse;
   reponse->EcrireObjetClasse(composee->AsInterface(), TFSModeReponse::Classe());
@@ -234,10 +234,10 @@ TEST_F(Ordres, UneCompositeLueRefuseUnNombreTropGrandEtUnObjetQuiNEstPasUneComma
   const struct {
     QByteArray Requete;
   } cas[] = {
-      {OctetsChaine("TCOMMANDERESEAUCOMPOSEE") + Octets({0, 0xFF, 0xFF, 0xFF, 0x7F})},
-      {OctetsChaine("TCOMMANDERESEAUCOMPOSEE") + Octets({0, 0xFF, 0xFF, 0xFF, 0xFF})},
-      {OctetsChaine("TCOMMANDERESEAUCOMPOSEE") + Octets({0, 1, 0, 0, 0}) + intrus},
-      {OctetsChaine("TCOMMANDERESEAUCOMPOSEE") + Octets({0, 1, 0, 0, 0}) + OctetsChaine("NIL")},
+      {OctetsChaine("TCOMMANDERESEAUCOMPOSEE") + OctetsOrdres({0, 0xFF, 0xFF, 0xFF, 0x7F})},
+      {OctetsChaine("TCOMMANDERESEAUCOMPOSEE") + OctetsOrdres({0, 0xFF, 0xFF, 0xFF, 0xFF})},
+      {OctetsChaine("TCOMMANDERESEAUCOMPOSEE") + OctetsOrdres({0, 1, 0, 0, 0}) + intrus},
+      {OctetsChaine("TCOMMANDERESEAUCOMPOSEE") + OctetsOrdres({0, 1, 0, 0, 0}) + OctetsChaine("NIL")},
   };
   for (const auto& c : cas) {
     TFormatterMemoire<> f(true, c.Requete);

@@ -12,7 +12,7 @@ using TV = TypeTypeProp;
 QStringList Feuilles(const TProprietes& p) { return p.CheminsFeuilles(); }
 
 template <class E, class F>
-QString MessageDe(F&& f) {
+QString MessageDeProprietes(F&& f) {
   try {
     f();
   } catch (const E& e) {
@@ -54,17 +54,17 @@ TEST(Proprietes, LesErreursDonnentLeursMessagesEtNeChangentRien) {
   TProprietes p;
   p.Ajouter("s", "chaîne");
   EXPECT_EQ(p.Get("absent", 5), 5);
-  EXPECT_EQ(MessageDe<EExceptionProprieteTypeMismatch>([&] { p.Get("s", 0); }), "Type mismatch : 0 attendu 4 trouvé");
-  EXPECT_EQ(MessageDe<EExceptionProprietePathInvalide>([&] { p.Get(".a", 0); }),
+  EXPECT_EQ(MessageDeProprietes<EExceptionProprieteTypeMismatch>([&] { p.Get("s", 0); }), "Type mismatch : 0 attendu 4 trouvé");
+  EXPECT_EQ(MessageDeProprietes<EExceptionProprietePathInvalide>([&] { p.Get(".a", 0); }),
             "Séparateur \".\" mal placé dans \".a\"");
-  EXPECT_EQ(MessageDe<EExceptionProprietePathInvalide>([&] { p.Get("s.t", 0); }),
+  EXPECT_EQ(MessageDeProprietes<EExceptionProprietePathInvalide>([&] { p.Get("s.t", 0); }),
             "Path invalide : sous-propriété de type 4 et non 6 (tvProprietes)");
-  EXPECT_EQ(MessageDe<EExceptionProprietePathInvalide>([&] { p.Ajouter("s.t", 1); }),
+  EXPECT_EQ(MessageDeProprietes<EExceptionProprietePathInvalide>([&] { p.Ajouter("s.t", 1); }),
             "Path invalide : sous-propriete de type 4 et non 6 (tvProprietes)");
-  EXPECT_EQ(MessageDe<EExceptionProprieteInexistante>([&] { p.GetAvecException("z"); }), "Propriété non trouvée : z");
+  EXPECT_EQ(MessageDeProprietes<EExceptionProprieteInexistante>([&] { p.GetAvecException("z"); }), "Propriété non trouvée : z");
   QString nom;
   TypeValeurProp v;
-  EXPECT_EQ(MessageDe<EExceptionProprieteInexistante>([&] { p.GetPropNumero(1, nom, v); }),
+  EXPECT_EQ(MessageDeProprietes<EExceptionProprieteInexistante>([&] { p.GetPropNumero(1, nom, v); }),
             "Index propriété hors limites (1)");
   // A bad separator deep in the path changes nothing above it.
   EXPECT_THROW(p.Ajouter("n..m", 1), EExceptionProprietePathInvalide);
@@ -206,7 +206,7 @@ TEST(Proprietes, MettreAJourGardeLesValeursInconnues) {
   EXPECT_EQ(reference2.Get("connu", 0), 7);
 }
 
-enum class TypeCouleur : uint8_t { Rouge, Vert, Bleu };
+enum class TypeCouleurPropriete : uint8_t { Rouge, Vert, Bleu };
 
 struct TReglages {
   int32_t Entier = 0;
@@ -218,7 +218,7 @@ struct TReglages {
   bool Drapeau = false;
   QList<int32_t> Nombres;
   QStringList Mots;
-  TypeCouleur Couleur = TypeCouleur::Rouge;
+  TypeCouleurPropriete Couleur = TypeCouleurPropriete::Rouge;
   uint8_t Ensemble[3] = {0, 0, 0};
 
   void Lier(TProprietes& p, TypeSensLiaison sens) {
@@ -238,7 +238,7 @@ struct TReglages {
 
 TEST(Proprietes, UneMemeRoutineLitEtEcritUnEnregistrement) {
   TReglages r{-5,     4000000000u, int64_t(1) << 40,  2.5L,        45000.75, "é\r\nà", true,
-              {1, 2}, {"a", "b"},  TypeCouleur::Bleu, {1, 0, 0x80}};
+              {1, 2}, {"a", "b"},  TypeCouleurPropriete::Bleu, {1, 0, 0x80}};
   TProprietes p;
   r.Lier(p, TypeSensLiaison::sEcrire);
   EXPECT_EQ(p.GetAvecException("couleur").TypeProp(), TV::tvInteger);
@@ -254,7 +254,7 @@ TEST(Proprietes, UneMemeRoutineLitEtEcritUnEnregistrement) {
   EXPECT_TRUE(lu.Drapeau);
   EXPECT_EQ(lu.Nombres, (QList<int32_t>{1, 2}));
   EXPECT_EQ(lu.Mots, (QStringList{"a", "b"}));
-  EXPECT_EQ(lu.Couleur, TypeCouleur::Bleu);
+  EXPECT_EQ(lu.Couleur, TypeCouleurPropriete::Bleu);
   EXPECT_EQ(QByteArray(reinterpret_cast<char*>(lu.Ensemble), 3), QByteArray("\x01\x00\x80", 3));
   // Reading a tree without the paths leaves the variables alone.
   TProprietes vide;
