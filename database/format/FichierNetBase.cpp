@@ -332,7 +332,6 @@ void TFichierNetBase::EcrireUneFois(IBinaryFormatter* cible, IProgression* indic
   }
   const QString texte = Format(ChargerChaine(FichierNetBase_RS_ErreurEcriture), {FNomFichier});
   IPtr<IErreur> collecte;
-  bool donneeEnEchec = false;
   {
     TSubstitutionNetFichier substitution(FFichier, FFichier ? FFichier->ClasseFormatter() : FClasseFormatter);
     try {
@@ -343,7 +342,6 @@ void TFichierNetBase::EcrireUneFois(IBinaryFormatter* cible, IProgression* indic
         EcrireEnTete(resultat);
         AjouterSousNetFichier(resultat.get(), collecte, texte);
         EcrireDonnees(indicateur, resultat);
-        donneeEnEchec = bool(resultat);
         AjouterSousNetFichier(resultat.get(), collecte, texte);
       }
       const QByteArray contenu = substitution.Memoire().data();
@@ -353,9 +351,7 @@ void TFichierNetBase::EcrireUneFois(IBinaryFormatter* cible, IProgression* indic
         lecture.setData(contenu);
         lecture.open(QIODevice::ReadOnly);
         ExigerEcrit(cible->EcrireFlux(&lecture));
-      } else if (!donneeEnEchec) {
-        // A datum that could not be written would make the new file
-        // unreadable from its section on: the file stays as it was.
+      } else {
         RemplacerContenu(contenu);
       }
     } catch (EExceptionEcritureFichierPhysique& e) {
@@ -545,7 +541,7 @@ void TFichierNetBase::LireDonnees(QStringList* nomsLus, IProgression* indicateur
       TCustomNetDonnee* donnee = nullptr;
       IPtr<IResultat> resultat;
       FFormatterLecture->LireNetDonnee(donnee, resultat);
-      if (donnee && nomsLus) nomsLus->append(donnee->GetNom());
+      if (donnee && nomsLus) nomsLus->append(donnee->GetNomListe());
       AjouterSousNetFichier(resultat.get(), collecte, texte);
       if (indicateur) indicateur->Avancer(1);
     }
@@ -579,10 +575,14 @@ void TFichierNetBase::LireCommandes(IPtr<IResultat>& erreur) {
       AjouterSousNetFichier(resultat.get(), collecte, texte);
       IPtr<IResultat> execution;
       commande->Executer(TComportementLocal::Classe(), 0, execution);
-      if (execution && execution->EstErreur()) {
+      // A refused or ignored command is said, not dropped.
+      if (execution && (execution->EstErreur() || execution->NombreResultats() > 0)) {
         AjouterSousNetFichier(execution.get(), collecte, texte);
+        QStringList messages{execution->GetMessage()};
+        for (const IPtr<IResultat>& detail : execution->GetTousLesResultats()) messages << detail->GetMessage();
+        messages.removeAll(QString());
         JournaliserAvertissement(ChargerChaine(FichierNetBase_RS_CommandeRejouee),
-                                 FNomFichier + QStringLiteral(" : ") + execution->GetMessage());
+                                 FNomFichier + QStringLiteral(" : ") + messages.join(QStringLiteral(" ; ")));
       }
     }
   } catch (EExceptionLectureCommandesSurConversion&) {

@@ -78,8 +78,9 @@ class TCustomNetDonnee
   // Applies a command that targets the datum; nothing here.
   void AppliquerCommande(TCommandeModification* commande, IPtr<IResultat>& resultat) override;
 
-  // The listing name; empty here.
-  virtual QString GetNom() { return QString(); }
+  // The listing name (GetNom of the original, which the persistence of a
+  // net table also names); empty here.
+  virtual QString GetNomListe() { return QString(); }
 
  protected:
   virtual void DeserialiserEntete(IFormatter* formatter, IPtr<IResultat>& erreur) = 0;

@@ -1,6 +1,6 @@
 #pragma once
 // The small vocabulary of the base-file tests and of their helper program:
-// a base (TBaseEssai) with datums holding integers (TDonneeEntiers), a
+// a base (TBaseFichierEssai) with datums holding integers (TDonneeEntiers), a
 // command that adds one integer (TCommandeAjout, alias "AJ"), and a
 // formatter class of signature 341 (TClasseFormatterA).
 
@@ -30,7 +30,8 @@ class TDonneeEntiers : public TSerialisableDerive<TDonneeEntiers, TCustomNetDonn
   void AppliquerCommande(TCommandeModification* commande, IPtr<IResultat>& resultat) override;
 
  protected:
-  void SerialiserEntete(IFormatter* f, IPtr<IResultat>&) override { f->EcrireInteger(int32_t(Valeurs.size())); }
+  // A failing datum still writes a content that reads back (empty).
+  void SerialiserEntete(IFormatter* f, IPtr<IResultat>&) override { f->EcrireInteger(Echec ? 0 : int32_t(Valeurs.size())); }
   void SerialiserDonnees(IFormatter* f, IPtr<IResultat>& erreur) override {
     if (Echec) {
       erreur = IPtr<IResultat>(NouvelleErreur(QStringLiteral("données illisibles")).get());
@@ -101,9 +102,9 @@ class TClasseFormatterA : public TClasseNetDatabaseFormatter {
 };
 
 // A (341) then the generic class; `ecriture` writes (or none).
-class TListeEssai : public TListeNetFormatterClass {
+class TListeFormattersEssai : public TListeNetFormatterClass {
  public:
-  explicit TListeEssai(const TClasseNetFormatter* ecriture) : FEcriture(ecriture) {}
+  explicit TListeFormattersEssai(const TClasseNetFormatter* ecriture) : FEcriture(ecriture) {}
 
  protected:
   void DeclarerClasses() override {
@@ -116,14 +117,14 @@ class TListeEssai : public TListeNetFormatterClass {
   const TClasseNetFormatter* FEcriture;
 };
 
-class TBaseEssai : public TImplemente<TObjetInterfacable, INetBaseFichier> {
+class TBaseFichierEssai : public TImplemente<TObjetInterfacable, INetBaseFichier> {
  public:
-  explicit TBaseEssai(const TClasseNetFormatter* ecriture = &TClasseNetDatabaseFormatter::Instance())
-      : TImplemente(false), Liste(Creer<TListeEssai>(ecriture)) {
+  explicit TBaseFichierEssai(const TClasseNetFormatter* ecriture = &TClasseNetDatabaseFormatter::Instance())
+      : TImplemente(false), Liste(Creer<TListeFormattersEssai>(ecriture)) {
     Contexte = IPtr<IContexteSerialisation>(Creer<TContexteSerialisationNetBase>(this));
     Fichier = Creer<TFichierNetBase>(this, nullptr, QStringLiteral(".base"));
   }
-  ~TBaseEssai() override {
+  ~TBaseFichierEssai() override {
     Fichier->Liberer();
     for (TDonneeEntiers* d : Donnees) d->Liberer();
   }
@@ -158,7 +159,14 @@ class TBaseEssai : public TImplemente<TObjetInterfacable, INetBaseFichier> {
   TCustomNetDonnee* GetNetDonneeParNom(const QString& nom) override {
     for (TDonneeEntiers* d : Donnees)
       if (d->Nom() == nom) return d;
+    for (TCustomNetDonnee* d : Autres)
+      if (d->Nom() == nom) return d;
     return nullptr;
+  }
+  // Other data (not owned), listed in the file after the integers.
+  void AjouterAutre(TCustomNetDonnee* d) {
+    Autres.append(d);
+    Fichier->AjouterNetDonnee(d);
   }
   void SetTraducteurNom(INetTranslateurNomNetDonnee*) override {}
   TypeModeOuvertureFichier GetModeOuverture() override { return Mode; }
@@ -190,6 +198,7 @@ class TBaseEssai : public TImplemente<TObjetInterfacable, INetBaseFichier> {
   IPtr<IContexteSerialisation> Contexte;
   TFichierNetBase* Fichier;
   QList<TDonneeEntiers*> Donnees;
+  QList<TCustomNetDonnee*> Autres;
 };
 
 inline void EnregistrerEssaiFichierBase() {
@@ -204,7 +213,7 @@ inline void EnregistrerEssaiFichierBase() {
 // Reads `octets` as a base file with the datums "A" and "B" through a
 // memory stream; the exception's message, or empty when the read succeeded.
 inline QString LireOctetsBaseEssai(const QByteArray& octets) {
-  TBaseEssai base;
+  TBaseFichierEssai base;
   base.Ajouter(QStringLiteral("A"));
   base.Ajouter(QStringLiteral("B"));
   auto* tampon = new QBuffer;

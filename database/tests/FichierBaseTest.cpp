@@ -77,7 +77,7 @@ class FichierBase : public testing::Test {
   void TearDown() override { TSingletonDictionnaireExtensions::SupprimerExtension(IJournauxEvenements::IID); }
 
   // Creates the file and writes the base in full.
-  void Creer(TBaseEssai& base) {
+  void Creer(TBaseFichierEssai& base) {
     IPtr<IResultat> erreur;
     base.Fichier->SetNomFichier(Chemin, true, erreur);
     base.Fichier->Creer(M::GOF_LectureEcriture, erreur);
@@ -86,7 +86,7 @@ class FichierBase : public testing::Test {
     ASSERT_FALSE(erreur) << TexteResultatBase(erreur.get()).toStdString();
   }
   // Opens and reads the file into `base`; the read's result.
-  IPtr<IResultat> Lire(TBaseEssai& base) {
+  IPtr<IResultat> Lire(TBaseFichierEssai& base) {
     IPtr<IResultat> erreur;
     base.Fichier->SetNomFichier(Chemin, true, erreur);
     base.Fichier->Ouvrir(M::GOF_LectureEcriture, false, erreur);
@@ -95,7 +95,7 @@ class FichierBase : public testing::Test {
     return erreur;
   }
   // The read's exception: its class and all its messages ("" when none).
-  std::pair<QString, QString> EchecLecture(TBaseEssai& base) {
+  std::pair<QString, QString> EchecLecture(TBaseFichierEssai& base) {
     try {
       const IPtr<IResultat> r = Lire(base);
       return {QString(), TexteResultatBase(r.get())};
@@ -109,7 +109,7 @@ class FichierBase : public testing::Test {
   IPtr<TJournauxBaseFichier> Journaux;
 };
 
-// The file header and base header of a base written by TBaseEssai.
+// The file header and base header of a base written by TBaseFichierEssai.
 QByteArray EntetesAttendus(const QByteArray& identifiant, int32_t donnees) {
   QByteArray o = QByteArray::fromHex("00000101");
   o += char(5);
@@ -123,14 +123,14 @@ QByteArray EntetesAttendus(const QByteArray& identifiant, int32_t donnees) {
 }
 
 TEST_F(FichierBase, UneBaseVideFait333OctetsEtSeRelitSansErreur) {
-  TBaseEssai base;
+  TBaseFichierEssai base;
   Creer(base);
   const QByteArray octets = OctetsFichierBase(Chemin);
   EXPECT_EQ(octets.size(), 333);
   EXPECT_EQ(octets.toHex(), EntetesAttendus(base.Identifiant.toLatin1(), 0).toHex());
   base.Fichier->Fermer();
 
-  TBaseEssai relue;
+  TBaseFichierEssai relue;
   relue.Identifiant.clear();
   EXPECT_FALSE(Lire(relue));
   EXPECT_EQ(relue.Identifiant, base.Identifiant);
@@ -140,7 +140,7 @@ TEST_F(FichierBase, UneBaseVideFait333OctetsEtSeRelitSansErreur) {
 }
 
 TEST_F(FichierBase, UnIdentifiantLongEstCoupeA38EtLaDisposition10NaQueLeCompte) {
-  TBaseEssai base;
+  TBaseFichierEssai base;
   base.Identifiant = QStringLiteral("{0B1C2D3E-4F50-6172-8394-A5B6C7D8E9F0}XY");
   Creer(base);
   base.Fichier->Fermer();
@@ -152,7 +152,7 @@ TEST_F(FichierBase, UnIdentifiantLongEstCoupeA38EtLaDisposition10NaQueLeCompte) 
   octets.remove(280, 40);
   EcrireOctetsFichierBase(Chemin, octets);
   {
-    TBaseEssai relue;
+    TBaseFichierEssai relue;
     EXPECT_FALSE(Lire(relue));
     EXPECT_EQ(relue.Identifiant, QString());
     EXPECT_EQ(relue.Version, base.VersionCourante);
@@ -163,7 +163,7 @@ TEST_F(FichierBase, UnIdentifiantLongEstCoupeA38EtLaDisposition10NaQueLeCompte) 
   octets[3] = 1;
   octets.insert(280, QByteArray(1, char(39)) + QByteArray(43, 'x'));
   EcrireOctetsFichierBase(Chemin, octets);
-  TBaseEssai invalide;
+  TBaseFichierEssai invalide;
   const auto [classe, texte] = EchecLecture(invalide);
   EXPECT_EQ(classe, QStringLiteral("EExceptionLectureFichier"));
   EXPECT_TRUE(texte.contains(QStringLiteral("LireEnteteFichier %1 : Erreur chargement").arg(Chemin))) << texte.toStdString();
@@ -171,7 +171,7 @@ TEST_F(FichierBase, UnIdentifiantLongEstCoupeA38EtLaDisposition10NaQueLeCompte) 
 }
 
 TEST_F(FichierBase, LesSectionsDataEtCmdPortentLaTailleDeLeurContenu) {
-  TBaseEssai base;
+  TBaseFichierEssai base;
   TDonneeEntiers* entiers = base.Ajouter(QStringLiteral("Entiers"), {1, 2, 3});
   Creer(base);
   QByteArray octets = OctetsFichierBase(Chemin);
@@ -192,7 +192,7 @@ TEST_F(FichierBase, LesSectionsDataEtCmdPortentLaTailleDeLeurContenu) {
   // Written under its alias.
   EXPECT_EQ(commande.mid(11, 6), ChaineBase("AJ"));
 
-  TBaseEssai relue;
+  TBaseFichierEssai relue;
   TDonneeEntiers* lues = relue.Ajouter(QStringLiteral("Entiers"));
   EXPECT_FALSE(Lire(relue));
   EXPECT_EQ(lues->Valeurs, (QList<int32_t>{1, 2, 3, 9}));
@@ -203,9 +203,9 @@ TEST_F(FichierBase, LesSectionsDataEtCmdPortentLaTailleDeLeurContenu) {
 struct TCasLectureBase {
   const char* Nom;
   // Writes the file through `base`, or changes its bytes.
-  std::function<void(TBaseEssai& base, QByteArray& octets)> Preparer;
+  std::function<void(TBaseFichierEssai& base, QByteArray& octets)> Preparer;
   // Adjusts the reading base.
-  std::function<void(TBaseEssai& relue)> Relue;
+  std::function<void(TBaseFichierEssai& relue)> Relue;
   const char* Exception;  // "" when the read succeeds
   QStringList Textes;     // in the result or the exception
   QList<int32_t> Valeurs; // of the datum "B" after the read
@@ -218,7 +218,7 @@ TEST_P(LectureBase, LitOuArreteAvecLeTexteAttendu) {
   const TCasLectureBase& cas = GetParam();
   QByteArray octets;
   {
-    TBaseEssai base;
+    TBaseFichierEssai base;
     base.Ajouter(QStringLiteral("A"), {1});
     base.Ajouter(QStringLiteral("B"), {2, 3});
     Creer(base);
@@ -226,7 +226,7 @@ TEST_P(LectureBase, LitOuArreteAvecLeTexteAttendu) {
     cas.Preparer(base, octets);
   }
   if (!octets.isEmpty()) EcrireOctetsFichierBase(Chemin, octets);
-  TBaseEssai relue;
+  TBaseFichierEssai relue;
   relue.Ajouter(QStringLiteral("A"));
   TDonneeEntiers* b = relue.Ajouter(QStringLiteral("B"));
   if (cas.Relue) cas.Relue(relue);
@@ -241,7 +241,7 @@ qsizetype PositionTailleBase(const QByteArray& octets, const QByteArray& nom) {
   return octets.indexOf(ChaineBase(nom) + ChaineBase("TDonneeEntiers")) + 4 + nom.size() + 4 + 14;
 }
 
-void ValiderB(TBaseEssai& base, QList<int32_t> valeurs, QByteArray& octets) {
+void ValiderB(TBaseFichierEssai& base, QList<int32_t> valeurs, QByteArray& octets) {
   base.Valider(base.Donnees[1], std::move(valeurs));
   octets.clear();
 }
@@ -249,12 +249,12 @@ void ValiderB(TBaseEssai& base, QList<int32_t> valeurs, QByteArray& octets) {
 INSTANTIATE_TEST_SUITE_P(
     Cas, LectureBase,
     testing::Values(
-        TCasLectureBase{"DonneeInconnueSautee", [](TBaseEssai&, QByteArray&) {},
-                        [](TBaseEssai& relue) { relue.Retirer(relue.Donnees[0]); }, "",
+        TCasLectureBase{"DonneeInconnueSautee", [](TBaseFichierEssai&, QByteArray&) {},
+                        [](TBaseFichierEssai& relue) { relue.Retirer(relue.Donnees[0]); }, "",
                         {QStringLiteral("La netdonnee A est écrite dans le fichier mais n'est plus connue (peut-être normal)")},
                         {2, 3}},
         TCasLectureBase{"TailleDifferente",
-                        [](TBaseEssai&, QByteArray& o) {
+                        [](TBaseFichierEssai&, QByteArray& o) {
                           const qsizetype p = PositionTailleBase(o, "A");
                           o.replace(p, 4, Int32Base(4));
                           o.insert(p + 4 + 4, QByteArray(4, '\0'));
@@ -262,47 +262,47 @@ INSTANTIATE_TEST_SUITE_P(
                         {}, "EExceptionLectureFichier",
                         {QStringLiteral("Différence de taille écrite et lue de la netdonnee A")}, {}},
         TCasLectureBase{"TailleAuDelaDeLaFin",
-                        [](TBaseEssai&, QByteArray& o) { o.replace(PositionTailleBase(o, "B"), 4, Int32Base(1000)); },
+                        [](TBaseFichierEssai&, QByteArray& o) { o.replace(PositionTailleBase(o, "B"), 4, Int32Base(1000)); },
                         {}, "EExceptionLectureFichier", {QStringLiteral("Fichier invalide")}, {}},
         TCasLectureBase{"NombreDeSectionsDifferent",
-                        [](TBaseEssai&, QByteArray& o) { o.replace(276, 4, Int32Base(3)); }, {},
+                        [](TBaseFichierEssai&, QByteArray& o) { o.replace(276, 4, Int32Base(3)); }, {},
                         "EExceptionLectureFichier",
                         {QStringLiteral("Nombre de tables lues inférieur au nombre de tables écrites")}, {2, 3}},
-        TCasLectureBase{"ParamAbsent", [](TBaseEssai&, QByteArray& o) { o[324] = 'X'; }, {}, "EExceptionLectureFichier",
+        TCasLectureBase{"ParamAbsent", [](TBaseFichierEssai&, QByteArray& o) { o[324] = 'X'; }, {}, "EExceptionLectureFichier",
                         {QStringLiteral("Erreur chargement")}, {}},
         TCasLectureBase{"DeuxCommitsRejouesDansLOrdre",
-                        [](TBaseEssai& base, QByteArray& o) {
+                        [](TBaseFichierEssai& base, QByteArray& o) {
                           base.Valider(base.Donnees[1], {5});
                           ValiderB(base, {6, 7}, o);
                         },
                         {}, "", {}, {2, 3, 5, 6, 7}},
         TCasLectureBase{"AncienneAvecCommandes",
-                        [](TBaseEssai& base, QByteArray& o) { ValiderB(base, {5}, o); },
-                        [](TBaseEssai& relue) { relue.VersionCourante = TypeVersion({2, 2, 0, 0}, QStringLiteral("Essai")); },
+                        [](TBaseFichierEssai& base, QByteArray& o) { ValiderB(base, {5}, o); },
+                        [](TBaseFichierEssai& relue) { relue.VersionCourante = TypeVersion({2, 2, 0, 0}, QStringLiteral("Essai")); },
                         "EExceptionLectureCommandesSurConversion", {}, {2, 3}},
-        TCasLectureBase{"AncienneSansCommandes", [](TBaseEssai&, QByteArray&) {},
-                        [](TBaseEssai& relue) { relue.VersionCourante = TypeVersion({2, 2, 0, 0}, QStringLiteral("Essai")); },
+        TCasLectureBase{"AncienneSansCommandes", [](TBaseFichierEssai&, QByteArray&) {},
+                        [](TBaseFichierEssai& relue) { relue.VersionCourante = TypeVersion({2, 2, 0, 0}, QStringLiteral("Essai")); },
                         "", {}, {2, 3}},
         TCasLectureBase{"QuatriemeNumeroPlusRecentSansConversion",
-                        [](TBaseEssai& base, QByteArray& o) { ValiderB(base, {5}, o); },
-                        [](TBaseEssai& relue) { relue.VersionCourante = TypeVersion({2, 1, 0, 9}, QStringLiteral("Essai")); },
+                        [](TBaseFichierEssai& base, QByteArray& o) { ValiderB(base, {5}, o); },
+                        [](TBaseFichierEssai& relue) { relue.VersionCourante = TypeVersion({2, 1, 0, 9}, QStringLiteral("Essai")); },
                         "", {}, {2, 3, 5}},
         TCasLectureBase{"CommandeRefuseeRapportee",
-                        [](TBaseEssai& base, QByteArray& o) { ValiderB(base, {-1, 8}, o); }, {}, "",
+                        [](TBaseFichierEssai& base, QByteArray& o) { ValiderB(base, {-1, 8}, o); }, {}, "",
                         {QStringLiteral("valeur refusée -1")}, {2, 3, 8}},
         TCasLectureBase{"EnregistrementQuiNestPasUneCommande",
-                        [](TBaseEssai&, QByteArray& o) {
+                        [](TBaseFichierEssai&, QByteArray& o) {
                           const QByteArray objet = ChaineBase("TRESULTAT") + Int32Base(0);
                           o += ChaineBase("CMD") + Int32Base(int32_t(objet.size())) + objet;
                         },
                         {}, "EExceptionLectureFichier", {QStringLiteral("LireCommande")}, {2, 3}},
-        TCasLectureBase{"SignatureInconnue", [](TBaseEssai&, QByteArray& o) { o[0] = 7; }, {},
+        TCasLectureBase{"SignatureInconnue", [](TBaseFichierEssai&, QByteArray& o) { o[0] = 7; }, {},
                         "EExceptionFormatFichierInconnu", {QStringLiteral("TNetFichier.Lire : Format de fichier inconnu")},
                         {}}),
     [](const testing::TestParamInfo<TCasLectureBase>& cas) { return std::string(cas.param.Nom); });
 
-TEST_F(FichierBase, UneDonneeQuiEchoueRapporteLErreurEtLaisseLeFichier) {
-  TBaseEssai base;
+TEST_F(FichierBase, UneDonneeQuiEchoueEstRapporteeEtLesAutresSontEcrites) {
+  TBaseFichierEssai base;
   base.Ajouter(QStringLiteral("A"), {1});
   base.Ajouter(QStringLiteral("B"), {2});
   Creer(base);
@@ -315,12 +315,12 @@ TEST_F(FichierBase, UneDonneeQuiEchoueRapporteLErreurEtLaisseLeFichier) {
   EXPECT_TRUE(texte.contains(QStringLiteral("Erreur de sérialisation NetDonnee A")));
   EXPECT_TRUE(texte.contains(QStringLiteral("données illisibles")));
   base.Fichier->Fermer();
-  TBaseEssai relue;
+  TBaseFichierEssai relue;
   relue.Ajouter(QStringLiteral("A"));
   TDonneeEntiers* b = relue.Ajouter(QStringLiteral("B"));
   EXPECT_FALSE(Lire(relue));
-  EXPECT_EQ(relue.Donnees[0]->Valeurs, QList<int32_t>{1});
-  EXPECT_EQ(b->Valeurs, QList<int32_t>{2});
+  EXPECT_EQ(relue.Donnees[0]->Valeurs, QList<int32_t>{});
+  EXPECT_EQ(b->Valeurs, QList<int32_t>{5});
 }
 
 // --- Formatter classes -------------------------------------------------------------
@@ -358,9 +358,9 @@ class TAideBaseFichier {
 };
 
 TEST_F(FichierBase, LaListeReconnaitLaClasseParLePremierMotEtSondeLeFichier) {
-  IPtr<IListeNetFormatterClass> liste(::Creer<TListeEssai>(&TClasseNetDatabaseFormatter::Instance()));
+  IPtr<IListeNetFormatterClass> liste(::Creer<TListeFormattersEssai>(&TClasseNetDatabaseFormatter::Instance()));
   {
-    TBaseEssai base(&TClasseFormatterA::Instance());
+    TBaseFichierEssai base(&TClasseFormatterA::Instance());
     Creer(base);
   }
   const QByteArray fichierA = OctetsFichierBase(Chemin);
@@ -409,7 +409,7 @@ TEST_F(FichierBase, LaListeReconnaitLaClasseParLePremierMotEtSondeLeFichier) {
 }
 
 TEST_F(FichierBase, SansClasseDEcritureRienNEstEcrit) {
-  TBaseEssai base(nullptr);
+  TBaseFichierEssai base(nullptr);
   base.Ajouter(QStringLiteral("A"), {1});
   IPtr<IResultat> erreur;
   base.Fichier->SetNomFichier(Chemin, true, erreur);
@@ -426,7 +426,7 @@ TEST_F(FichierBase, UnDernierEnregistrementCoupeSeLitJournaliseEtEstCoupeAuProch
   QByteArray complet;
   qsizetype debutDernier = 0;
   {
-    TBaseEssai base;
+    TBaseFichierEssai base;
     TDonneeEntiers* entiers = base.Ajouter(QStringLiteral("Entiers"), {1});
     Creer(base);
     base.Valider(entiers, {7});
@@ -442,7 +442,7 @@ TEST_F(FichierBase, UnDernierEnregistrementCoupeSeLitJournaliseEtEstCoupeAuProch
     Journaux->Lignes.clear();
     const bool entier = coupe == complet.size();
     {
-      TBaseEssai relue;
+      TBaseFichierEssai relue;
       TDonneeEntiers* lues = relue.Ajouter(QStringLiteral("Entiers"));
       EXPECT_FALSE(Lire(relue));
       EXPECT_EQ(lues->Valeurs, entier ? (QList<int32_t>{1, 7, 8}) : (QList<int32_t>{1, 7}));
@@ -452,7 +452,7 @@ TEST_F(FichierBase, UnDernierEnregistrementCoupeSeLitJournaliseEtEstCoupeAuProch
       relue.Valider(lues, {9});
     }
     Journaux->Lignes.clear();
-    TBaseEssai apres;
+    TBaseFichierEssai apres;
     TDonneeEntiers* lues = apres.Ajouter(QStringLiteral("Entiers"));
     EXPECT_FALSE(Lire(apres));
     EXPECT_EQ(lues->Valeurs, entier ? (QList<int32_t>{1, 7, 8, 9}) : (QList<int32_t>{1, 7, 9}));
@@ -462,7 +462,7 @@ TEST_F(FichierBase, UnDernierEnregistrementCoupeSeLitJournaliseEtEstCoupeAuProch
 
 TEST_F(FichierBase, ToutAjoutAcquitteSurvitAUnProcessusTue) {
   {
-    TBaseEssai base;
+    TBaseFichierEssai base;
     base.Ajouter(QStringLiteral("Entiers"));
     Creer(base);
   }
@@ -477,7 +477,7 @@ TEST_F(FichierBase, ToutAjoutAcquitteSurvitAUnProcessusTue) {
   aide.Tuer();
   for (const QString& ligne : aide.Reste())
     if (ligne.startsWith(QStringLiteral("ack "))) acquitte = ligne.mid(4).toInt();
-  TBaseEssai relue;
+  TBaseFichierEssai relue;
   TDonneeEntiers* lues = relue.Ajouter(QStringLiteral("Entiers"));
   EXPECT_FALSE(Lire(relue));
   ASSERT_GE(lues->Valeurs.size(), acquitte);
@@ -486,7 +486,7 @@ TEST_F(FichierBase, ToutAjoutAcquitteSurvitAUnProcessusTue) {
 
 TEST_F(FichierBase, UneReecritureTueeLaisseLAncienOuLeNouveauFichier) {
   {
-    TBaseEssai base;
+    TBaseFichierEssai base;
     base.Ajouter(QStringLiteral("Entiers"), QList<int32_t>(10, 2));
     Creer(base);
   }
@@ -494,7 +494,7 @@ TEST_F(FichierBase, UneReecritureTueeLaisseLAncienOuLeNouveauFichier) {
   aide.Demarrer(QStringLiteral("aide_base_fichier"), {QStringLiteral("reecrire"), Chemin, QStringLiteral("100000")});
   for (int i = 1; i <= 15; ++i) ASSERT_EQ(aide.LireLigne(), QStringLiteral("ack %1").arg(i));
   aide.Tuer();
-  TBaseEssai relue;
+  TBaseFichierEssai relue;
   TDonneeEntiers* lues = relue.Ajouter(QStringLiteral("Entiers"));
   EXPECT_FALSE(Lire(relue));
   EXPECT_TRUE(lues->Valeurs == QList<int32_t>(2000, 1) || lues->Valeurs == QList<int32_t>(10, 2));
@@ -507,7 +507,7 @@ TEST_F(FichierBase, UnFichierTropGrandPourLaLimiteResteCommeIlEtait) {
   for (const char* action : {"ajouter", "ecrire"}) {
     SCOPED_TRACE(action);
     {
-      TBaseEssai base;
+      TBaseFichierEssai base;
       base.Ajouter(QStringLiteral("Entiers"), {1, 2});
       Creer(base);
       base.Valider(base.Donnees[0], {3});
@@ -520,7 +520,7 @@ TEST_F(FichierBase, UnFichierTropGrandPourLaLimiteResteCommeIlEtait) {
     EXPECT_TRUE(ligne.startsWith(QStringLiteral("echec EExceptionEcriture"))) << ligne.toStdString();
     aide.Arreter();
     EXPECT_EQ(OctetsFichierBase(Chemin).toHex(), avant.toHex());
-    TBaseEssai relue;
+    TBaseFichierEssai relue;
     TDonneeEntiers* lues = relue.Ajouter(QStringLiteral("Entiers"));
     EXPECT_FALSE(Lire(relue));
     EXPECT_EQ(lues->Valeurs, (QList<int32_t>{1, 2, 3}));
@@ -533,7 +533,7 @@ namespace {
 
 TEST_F(FichierBase, UnFichierAltereOuCoupeNeDonneQuUneErreurClaire) {
   {
-    TBaseEssai base;
+    TBaseFichierEssai base;
     base.Ajouter(QStringLiteral("A"), {1, 2});
     base.Ajouter(QStringLiteral("B"), {3});
     Creer(base);
@@ -550,6 +550,72 @@ TEST_F(FichierBase, UnFichierAltereOuCoupeNeDonneQuUneErreurClaire) {
                                                                                                    << message.toStdString();
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FichierBase, CopiesFluxEtOuverturesDuFichierObjet) {
+  TBaseFichierEssai base;
+  base.Ajouter(QStringLiteral("A"), {1});
+  IPtr<IResultat> erreur;
+  base.Fichier->SetNomFichier(Dossier.filePath(QStringLiteral("autre.txt")), false, erreur);
+  EXPECT_EQ(base.Fichier->GetNomFichier(), Dossier.filePath(QStringLiteral("autre.base")));
+  base.Fichier->Ouvrir(M::GOF_LectureSeule, false, erreur);
+  ASSERT_TRUE(erreur);
+  EXPECT_EQ(erreur->GetMessage(), QStringLiteral("Le fichier %1 n'existe pas").arg(base.Fichier->GetNomFichier()));
+  try {
+    base.Fichier->VerifierFichierOuvert(false);
+    ADD_FAILURE();
+  } catch (EExceptionEcritureFichier& e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("Fichier ouvert invalide"));
+  }
+  Creer(base);
+  const QByteArray contenu = OctetsFichierBase(Chemin);
+
+  // A full write into a target: one size-prefixed stream, the file untouched.
+  base.Donnees[0]->Valeurs = {2};
+  QBuffer cible;
+  cible.open(QIODevice::ReadWrite);
+  {
+    TObjetPossede<TBinaryFormatter> f = CreerPossede<TBinaryFormatter>(TEncodage::UTF8().get(), true, &cible, false);
+    base.Fichier->Ecrire(f.get(), nullptr, true, erreur);
+  }
+  EXPECT_FALSE(erreur);
+  EXPECT_EQ(cible.data().left(4), Int32Base(int32_t(contenu.size())));
+  EXPECT_NE(cible.data().mid(4), contenu);
+  EXPECT_EQ(OctetsFichierBase(Chemin), contenu);
+
+  const QString copieOuverte = Dossier.filePath(QStringLiteral("copie1.base"));
+  const QString copieDisque = Dossier.filePath(QStringLiteral("copie2.base"));
+  base.Fichier->CopierVers(copieOuverte, false, erreur);
+  EXPECT_FALSE(erreur);
+  base.Fichier->CopierVers(copieDisque, true, erreur);
+  EXPECT_FALSE(erreur);
+  EXPECT_EQ(OctetsFichierBase(copieOuverte), contenu);
+  EXPECT_EQ(OctetsFichierBase(copieDisque), contenu);
+  base.Fichier->ViderFichier(copieOuverte, erreur);
+  EXPECT_FALSE(erreur);
+  EXPECT_EQ(QFileInfo(copieOuverte).size(), 0);
+
+  QBuffer flux;
+  flux.open(QIODevice::ReadWrite);
+  {
+    TObjetPossede<TBinaryFormatter> f = CreerPossede<TBinaryFormatter>(TEncodage::UTF8().get(), true, &flux, false);
+    base.Fichier->EcrireDansFlux(f.get());
+  }
+  EXPECT_EQ(flux.data(), Int32Base(int32_t(contenu.size())) + contenu);
+  EXPECT_EQ(base.Fichier->GetTaille(), contenu.size());
+
+  // Partial send reaches every listed datum.
+  base.Fichier->SetEnvoiPartiel(true);
+  EXPECT_TRUE(base.Donnees[0]->GetEnvoiPartiel());
+  base.Fichier->SetEnvoiPartiel(false);
+  EXPECT_FALSE(base.Donnees[0]->GetEnvoiPartiel());
+  // A datum that goes leaves the file's list.
+  base.Retirer(base.Donnees[0]);
+  EXPECT_EQ(base.Fichier->GetNombreNetDonnees(), 0);
 }
 
 }  // namespace

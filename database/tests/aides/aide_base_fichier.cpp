@@ -31,7 +31,7 @@ void EcrireLigneAide(const QString& ligne) {
   std::fflush(stdout);
 }
 
-void OuvrirBaseAide(TBaseEssai& base, const QString& chemin) {
+void OuvrirBaseAide(TBaseFichierEssai& base, const QString& chemin) {
   IPtr<IResultat> erreur;
   base.Fichier->SetNomFichier(chemin, true, erreur);
   base.Fichier->Ouvrir(base.Mode, false, erreur);
@@ -53,7 +53,7 @@ int main(int argc, char* argv[]) {
   const QString chemin = arguments[2];
   const qlonglong nombre = arguments[3].toLongLong();
   try {
-    TBaseEssai base;
+    TBaseFichierEssai base;
     TDonneeEntiers* entiers = base.Ajouter(QStringLiteral("Entiers"));
     OuvrirBaseAide(base, chemin);
     if (action == QLatin1String("ajouter")) {
