@@ -15,3 +15,4 @@ RESOURCESTRING(Invocation_RS_NomCompletEnDouble_S, "Le nom complet %s est déjà
 RESOURCESTRING(Invocation_RS_ProxyDifferent_S, "Le proxy reçu du service %s ne correspond pas à sa déclaration locale");
 RESOURCESTRING(Invocation_RS_ErreurIdentifiantConnexion_S, "Identifiant de connexion non obtenu : %s");
 RESOURCESTRING(Invocation_RS_SansInvocateur_S, "Aucun invocateur pour le service %s");
+RESOURCESTRING(Invocation_RS_EchecHResult_D, "Échec de l'appel distant (HResult %d)");
