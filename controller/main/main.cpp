@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "controls/gestionskin/DemarrageSkin.h"
+#include "database/EnregistrementDatabase.h"
 
 #include "foundation/application/ApplicationBrenmoor.h"
 #include "foundation/noyau/ClassesFinalisables.h"
@@ -23,6 +24,8 @@
 #include "serialisation/OptionsLibrairies.h"
 #include "serialisation/OptionsProduitKV.h"
 #include "serialisation/Resultat.h"
+#include "serialisation/invocation/EnregistrementInvocation.h"
+#include "serialisation/ordres/EnregistrementOrdres.h"
 
 namespace {
 
@@ -143,6 +146,9 @@ int main(int argc, char* argv[]) {
   ChargerModuleLangueAuDemarrage();
   // The classes that streams name, declared lowest library first.
   EnregistrerClassesSerialisation();
+  EnregistrerClassesOrdres();
+  EnregistrerClassesInvocation();
+  EnregistrerClassesDatabase();
   DefinirCreateurErreurRegroupee(&CreerErreurRegroupeeResultat);
   EnregistrerPlateforme();
   // The developer switches, honoured in debug builds only.

@@ -129,6 +129,8 @@ struct TAccesTableauDynamique {
   qsizetype (*Longueur)(const void* tableau);
   void (*Redimensionner)(void* tableau, qsizetype longueur);
   void* (*Element)(void* tableau, qsizetype indice);
+  // Empties the array and gives its storage back.
+  void (*Liberer)(void* tableau);
 };
 
 struct TTypeInfo {
@@ -264,7 +266,8 @@ struct TAccesConteneur {
   static qsizetype Longueur(const void* t) { return qsizetype(static_cast<const C*>(t)->size()); }
   static void Redimensionner(void* t, qsizetype n) { static_cast<C*>(t)->resize(n); }
   static void* Element(void* t, qsizetype i) { return &(*static_cast<C*>(t))[i]; }
-  static constexpr TAccesTableauDynamique Acces{&Longueur, &Redimensionner, &Element};
+  static void Liberer(void* t) { *static_cast<C*>(t) = C(); }
+  static constexpr TAccesTableauDynamique Acces{&Longueur, &Redimensionner, &Element, &Liberer};
 };
 
 template <class T>

@@ -2,6 +2,7 @@
 
 #include "foundation/dates/Format.h"
 #include "foundation/noyau/FabriqueGuid.h"
+#include "foundation/reflexion/InfosInterfaces.h"
 #include "serialisation/ordres/TextesOrdres.h"
 
 namespace {
@@ -9,6 +10,17 @@ namespace {
   throw Exception(Format(ChargerChaine(ProxiesServices_RS_ServiceNonRecense_S), {service.ToString()}));
 }
 }  // namespace
+
+// The interfaces' information, for the values that carry them.
+const TTypeInfo* IGestionDonneesAnnexes::InfoType() {
+  static const TTypeInfo info = TDeclarationInterface<IGestionDonneesAnnexes>(QStringLiteral("IGestionDonneesAnnexes")).Terminer();
+  return &info;
+}
+
+const TTypeInfo* IProxyServiceInvocable::InfoType() {
+  static const TTypeInfo info = TDeclarationInterface<IProxyServiceInvocable>(QStringLiteral("IProxyServiceInvocable")).Terminer();
+  return &info;
+}
 
 // --- TProxyServiceInvocable -------------------------------------------------
 

@@ -28,6 +28,7 @@ struct IGestionDonneesAnnexes : IInterface {
   virtual QByteArray LireDonneesAnnexes() = 0;
   virtual IPtr<IInterface> DebuterInvocation(const QByteArray& donneesAnnexes) = 0;
   virtual void TerminerInvocation(IInterface* contexteAnnexe, bool succes) = 0;
+  static const TTypeInfo* InfoType();
 
  protected:
   ~IGestionDonneesAnnexes() = default;
@@ -57,6 +58,7 @@ struct IProxyServiceInvocable : IInterface {
   virtual IPtr<IInvocateurService> GetInvocateur() = 0;
   virtual void SetInvocateur(IInvocateurService* invocateur) = 0;
   virtual QByteArray Invoquer(int32_t methode, IInterface* contexte, const QByteArray& donneesEntree) = 0;
+  static const TTypeInfo* InfoType();
 
  protected:
   ~IProxyServiceInvocable() = default;

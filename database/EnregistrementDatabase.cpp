@@ -1,0 +1,5 @@
+#include "database/EnregistrementDatabase.h"
+
+#include "database/session/ResultatsBase.h"
+
+void EnregistrerClassesDatabase() { DeclarerResultatsBase(); }
