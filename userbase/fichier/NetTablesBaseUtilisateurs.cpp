@@ -74,7 +74,7 @@ void CredentialsDepuisHexaUTI(const QString& login, const QString& motDePasse, T
 TNetXiBaseUtilisateurs::TNetXiBaseUtilisateurs(IInfosNetBase* base, TBaseXiUtilisateurs* baseXi,
                                                TXiClientServeur_* table, const QString& nom,
                                                IInterventionsBaseUtilisateurs* interventions)
-    : TNetXi(base, baseXi, table, nom, QList<uint8_t>{1, 0}),
+    : TNetXi(base, baseXi, table, nom, nullptr, QList<uint8_t>{1, 0}),
       FBaseXi(baseXi),
       FInterventions(interventions),
       FInfos(base) {}
