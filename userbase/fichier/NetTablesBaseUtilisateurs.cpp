@@ -405,18 +405,18 @@ std::vector<TNetXiBaseUtilisateurs*> CreerNetTablesBaseUtilisateurs(IInfosNetBas
                                                                     IInterventionsBaseUtilisateurs* interventions) {
   const TypeVersion version = base ? base->GetVersion() : Version_3_0_2;
   std::vector<TNetXiBaseUtilisateurs*> tables;
-  tables.push_back(new TNetPalvexUTI(base, baseXi, interventions));
-  tables.push_back(new TNetProfilServeur(base, baseXi, interventions));
+  tables.push_back(::Creer<TNetPalvexUTI>(base, baseXi, interventions));
+  tables.push_back(::Creer<TNetProfilServeur>(base, baseXi, interventions));
   if (version < Version_3_0_1) {
-    tables.push_back(new TNetUtilisateurAvant_3_0_1(base, baseXi, interventions));
-    tables.push_back(new TNetGroupeUtilisateursAvant_3_0_1(base, baseXi, interventions));
+    tables.push_back(::Creer<TNetUtilisateurAvant_3_0_1>(base, baseXi, interventions));
+    tables.push_back(::Creer<TNetGroupeUtilisateursAvant_3_0_1>(base, baseXi, interventions));
   } else if (version < Version_3_0_2) {
-    tables.push_back(new TNetUtilisateurAvant_3_0_2(base, baseXi, interventions));
-    tables.push_back(new TNetGroupeUtilisateursAvant_3_0_2(base, baseXi, interventions));
+    tables.push_back(::Creer<TNetUtilisateurAvant_3_0_2>(base, baseXi, interventions));
+    tables.push_back(::Creer<TNetGroupeUtilisateursAvant_3_0_2>(base, baseXi, interventions));
   } else {
-    tables.push_back(new TNetUtilisateur(base, baseXi, interventions));
-    tables.push_back(new TNetGroupeUtilisateurs(base, baseXi, interventions));
+    tables.push_back(::Creer<TNetUtilisateur>(base, baseXi, interventions));
+    tables.push_back(::Creer<TNetGroupeUtilisateurs>(base, baseXi, interventions));
   }
-  tables.push_back(new TNetAffectationUtilisateur(base, baseXi, interventions));
+  tables.push_back(::Creer<TNetAffectationUtilisateur>(base, baseXi, interventions));
   return tables;
 }

@@ -48,7 +48,7 @@ struct TNetBaseEssaiUTI {
     Tables = CreerNetTablesBaseUtilisateurs(&Infos, &B.Base, interventions);
   }
   ~TNetBaseEssaiUTI() {
-    for (TNetXiBaseUtilisateurs* t : Tables) delete t;
+    for (TNetXiBaseUtilisateurs* t : Tables) t->Liberer();
   }
   QByteArray Ecrire() {
     QBuffer tampon;
@@ -177,7 +177,7 @@ TEST(NetTablesUtilisateurs, ClasseSelonLaVersionDuFichier) {
     EXPECT_EQ(noms, (QStringList{"Palvex", "ProfilServeur", "Utilisateur", "GroupeUtilisateurs", "AffectationUtilisateur"}));
     EXPECT_STREQ(t[2]->ClassName(), c.Utilisateurs) << c.Version.EnChaine().toStdString();
     EXPECT_STREQ(t[3]->ClassName(), c.Groupes);
-    for (TNetXiBaseUtilisateurs* n : t) delete n;
+    for (TNetXiBaseUtilisateurs* n : t) n->Liberer();
   }
 }
 
