@@ -346,3 +346,33 @@ TEST_F(GestionBaseUtilisateurs, MessagesDuGestionnaireDeVerrou) {
 }
 
 }  // namespace
+
+namespace {
+
+// A cut or damaged stream raises a clear error; the target stays usable.
+TEST_F(GestionBaseUtilisateurs, FluxEndommage) {
+  IPtr<IGestionNetBaseUtilisateurs> source = NouvelleGestion();
+  ASSERT_TRUE(source->OuvrirBase(true));
+  Remplir(source.get());
+  ASSERT_TRUE(source->Enregistrer());
+  QBuffer flux;
+  flux.open(QIODevice::ReadWrite);
+  source->EcrireDansFlux(&flux, false);
+  const QByteArray complet = flux.data();
+  QTemporaryDir ailleurs;
+  IPtr<IGestionNetBaseUtilisateurs> cible(
+      ::Creer<TGestionBaseUtilisateurs>(CreerPersonnalisationBaseUtilisateurs(), QString(), nullptr));
+  cible->SetNomFichier(ailleurs.filePath(QStringLiteral("DudEruRA2012.profils")));
+  for (const qsizetype coupe : {qsizetype(0), qsizetype(3), qsizetype(100), complet.size() / 2, complet.size() - 3}) {
+    for (const bool remplacer : {true, false}) {
+      cible->CreerBase();
+      ASSERT_TRUE(cible->OuvrirBase(false));
+      QBuffer b;
+      b.setData(complet.left(coupe));
+      b.open(QIODevice::ReadOnly);
+      EXPECT_THROW(cible->LireDepuisFlux(&b, remplacer), Exception) << coupe << remplacer;
+    }
+  }
+}
+
+}  // namespace
