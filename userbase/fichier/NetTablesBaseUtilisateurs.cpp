@@ -67,6 +67,36 @@ void CredentialsDepuisHexaUTI(const QString& login, const QString& motDePasse, T
   xi.MotDePasse.SetValeurCrypteeHexa(motDePasse);
 }
 
+// The fields every form of a user record shares.
+template <class N>
+void CopierUtilisateurNetUTI(const N& net, TypeUtilisateur& xi) {
+  xi.Ident = net.Ident;
+  xi.GenreUtilisateur = GenreUtilisateurNet(net.GenreUtilisateur);
+  CredentialsDepuisHexaUTI(net.LoginUtilisateurHexa, net.MotDePasseHexa, xi);
+  xi.MDPModifiable = net.MDPModifiable;
+  xi.AdminPotentiel = net.AdminPotentiel;
+  xi.Email = net.Email;
+  xi.IdentifiantLDAP = net.IdentifiantLDAP;
+  xi.Synchronise = true;
+}
+
+// The fields every form of a group record shares.
+template <class N>
+void CopierGroupeNetUTI(const N& net, TypeGroupeUtilisateurs& xi) {
+  xi.Ident = net.Ident;
+  xi.Nom = net.Nom;
+  xi.Autorisations = AutorisationsNet(net.Autorisations);
+  xi.Droits = net.Droits;
+  xi.DeconnexionAuto = net.DeconnexionAuto;
+  xi.DelaiDeconnexion = net.DelaiDeconnexion;
+  xi.Synchronise = true;
+}
+
+[[noreturn]] void LeverLectureSeuleUTI(const QString& nom) {
+  throw EExceptionSerialisationArticle(
+      IPtr<IResultat>(NouvelleErreur(Format(ChargerChaine(NetTablesUTI_RS_LectureSeule), {nom})).get()));
+}
+
 }  // namespace
 
 // --- Common base ---------------------------------------------------------------------
@@ -200,21 +230,14 @@ TNetUtilisateur::TNetUtilisateur(IInfosNetBase* base, TBaseXiUtilisateurs* baseX
 
 IPtr<IResultat> TNetUtilisateur::ConvertirNetVersXi(const TypeNetUtilisateur& net, TypeUtilisateur& xi) {
   IPtr<IResultat> erreur;
-  xi.Ident = net.Ident;
-  xi.GenreUtilisateur = GenreUtilisateurNet(net.GenreUtilisateur);
+  CopierUtilisateurNetUTI(net, xi);
   xi.Civilite = net.Civilite;
   xi.Nom = net.Nom;
   xi.Prenom = net.Prenom;
-  CredentialsDepuisHexaUTI(net.LoginUtilisateurHexa, net.MotDePasseHexa, xi);
-  xi.MDPModifiable = net.MDPModifiable;
-  xi.AdminPotentiel = net.AdminPotentiel;
-  xi.Email = net.Email;
   xi.NumTelephoneFixe = net.NumTelephoneFixe;
   xi.NumTelephonePortable = net.NumTelephonePortable;
-  xi.IdentifiantLDAP = net.IdentifiantLDAP;
   xi.IdentifiantCAS = net.IdentifiantCAS;
   xi.NumeroPalvex = NumeroDeIdentUTI(Table(), BaseUtilisateurs().Palvex(), net.IdentPalvex, false, erreur);
-  xi.Synchronise = true;
   return erreur;
 }
 
@@ -249,26 +272,18 @@ TNetUtilisateurAncien<N>::TNetUtilisateurAncien(IInfosNetBase* base, TBaseXiUtil
 template <class N>
 IPtr<IResultat> TNetUtilisateurAncien<N>::ConvertirNetVersXi(const N& net, TypeUtilisateur& xi) {
   IPtr<IResultat> erreur;
-  xi.Ident = net.Ident;
-  xi.GenreUtilisateur = GenreUtilisateurNet(net.GenreUtilisateur);
+  CopierUtilisateurNetUTI(net, xi);
   xi.Nom = net.NomUtilisateur;
   xi.Civilite.clear();
   xi.Prenom.clear();
-  CredentialsDepuisHexaUTI(net.LoginUtilisateurHexa, net.MotDePasseHexa, xi);
-  xi.MDPModifiable = net.MDPModifiable;
-  xi.AdminPotentiel = net.AdminPotentiel;
-  xi.Email = net.Email;
-  xi.IdentifiantLDAP = net.IdentifiantLDAP;
   if constexpr (requires { net.IdentPalvex; })
     xi.NumeroPalvex = NumeroDeIdentUTI(this->Table(), this->BaseUtilisateurs().Palvex(), net.IdentPalvex, false, erreur);
-  xi.Synchronise = true;
   return erreur;
 }
 
 template <class N>
 IPtr<IResultat> TNetUtilisateurAncien<N>::ConvertirXiVersNet(const TypeUtilisateur&, N&) {
-  throw EExceptionSerialisationArticle(
-      IPtr<IResultat>(NouvelleErreur(Format(ChargerChaine(NetTablesUTI_RS_LectureSeule), {this->Nom()})).get()));
+  LeverLectureSeuleUTI(this->Nom());
 }
 
 template class TNetUtilisateurAncien<TypeNetUtilisateurAvant_3_0_2>;
@@ -299,15 +314,9 @@ TNetGroupeUtilisateurs::TNetGroupeUtilisateurs(IInfosNetBase* base, TBaseXiUtili
 IPtr<IResultat> TNetGroupeUtilisateurs::ConvertirNetVersXi(const TypeNetGroupeUtilisateurs& net,
                                                            TypeGroupeUtilisateurs& xi) {
   IPtr<IResultat> erreur;
-  xi.Ident = net.Ident;
-  xi.Nom = net.Nom;
-  xi.Autorisations = AutorisationsNet(net.Autorisations);
-  xi.Droits = net.Droits;
-  xi.DeconnexionAuto = net.DeconnexionAuto;
-  xi.DelaiDeconnexion = net.DelaiDeconnexion;
+  CopierGroupeNetUTI(net, xi);
   xi.NumeroPalvex = NumeroDeIdentUTI(Table(), BaseUtilisateurs().Palvex(), net.IdentPalvex, false, erreur);
   xi.DroitsTessel = net.DroitsTessel;
-  xi.Synchronise = true;
   MettreAJourGroupeLuUTI(Interventions(), InfosBase(), xi);
   return erreur;
 }
@@ -337,15 +346,9 @@ TNetGroupeUtilisateursAncien<N>::TNetGroupeUtilisateursAncien(IInfosNetBase* bas
 template <class N>
 IPtr<IResultat> TNetGroupeUtilisateursAncien<N>::ConvertirNetVersXi(const N& net, TypeGroupeUtilisateurs& xi) {
   IPtr<IResultat> erreur;
-  xi.Ident = net.Ident;
-  xi.Nom = net.Nom;
-  xi.Autorisations = AutorisationsNet(net.Autorisations);
-  xi.Droits = net.Droits;
-  xi.DeconnexionAuto = net.DeconnexionAuto;
-  xi.DelaiDeconnexion = net.DelaiDeconnexion;
+  CopierGroupeNetUTI(net, xi);
   if constexpr (requires { net.IdentPalvex; })
     xi.NumeroPalvex = NumeroDeIdentUTI(this->Table(), this->BaseUtilisateurs().Palvex(), net.IdentPalvex, false, erreur);
-  xi.Synchronise = true;
   xi.DroitsTessel.clear();
   // The rights of a file of the Tessel product are not this product's.
   if (this->InfosBase() && this->InfosBase()->GetVersion().NomApplication == QLatin1String("Tessel")) {
@@ -358,8 +361,7 @@ IPtr<IResultat> TNetGroupeUtilisateursAncien<N>::ConvertirNetVersXi(const N& net
 
 template <class N>
 IPtr<IResultat> TNetGroupeUtilisateursAncien<N>::ConvertirXiVersNet(const TypeGroupeUtilisateurs&, N&) {
-  throw EExceptionSerialisationArticle(
-      IPtr<IResultat>(NouvelleErreur(Format(ChargerChaine(NetTablesUTI_RS_LectureSeule), {this->Nom()})).get()));
+  LeverLectureSeuleUTI(this->Nom());
 }
 
 template class TNetGroupeUtilisateursAncien<TypeNetGroupeUtilisateursAvant_3_0_2>;
