@@ -1,5 +1,9 @@
 #include "database/EnregistrementDatabase.h"
 
+#include "database/commandes/CommandesModification.h"
 #include "database/session/ResultatsBase.h"
 
-void EnregistrerClassesDatabase() { DeclarerResultatsBase(); }
+void EnregistrerClassesDatabase() {
+  DeclarerResultatsBase();
+  DeclarerCommandesModification();
+}
