@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
+#include <QProcess>
+#include <random>
 #include <QTemporaryDir>
 #include <functional>
 
@@ -243,3 +245,89 @@ TEST_F(TransactionsBase, FermetureAnnuleEtJournaliseLesTransactionsOuvertes) {
 }
 
 }  // namespace
+
+// --- A second process, under a file-size limit or killed -----------------------------
+
+namespace {
+
+class TAideBaseTrans {
+ public:
+  ~TAideBaseTrans() { Arreter(); }
+  void Demarrer(const QStringList& arguments) {
+    FProcessus.start(QStringLiteral(KV_TEST_HELPERS_DIR "/aide_base_trans"), arguments);
+    ASSERT_TRUE(FProcessus.waitForStarted(30000));
+  }
+  QString LireLigne() {
+    while (!FProcessus.canReadLine())
+      if (!FProcessus.waitForReadyRead(30000)) return QStringLiteral("(rien)");
+    return QString::fromUtf8(FProcessus.readLine()).trimmed();
+  }
+  void Tuer() {
+    FProcessus.kill();
+    FProcessus.waitForFinished(30000);
+  }
+  void Arreter() {
+    if (FProcessus.state() == QProcess::NotRunning) return;
+    FProcessus.closeWriteChannel();
+    if (!FProcessus.waitForFinished(30000)) Tuer();
+  }
+
+ private:
+  QProcess FProcessus;
+};
+
+// One run of the helper, to its first line.
+QString LigneAideTrans(const QStringList& arguments) {
+  TAideBaseTrans aide;
+  aide.Demarrer(arguments);
+  return aide.LireLigne();
+}
+
+}  // namespace
+
+TEST_F(TransactionsBase, EcritureEnEchecJournaliseeReessayeeUneFoisPuisArretDuServeur) {
+  ASSERT_EQ(LigneAideTrans({QStringLiteral("creer"), Chemin()}), QStringLiteral("pret"));
+  TAideBaseTrans aide;
+  aide.Demarrer({QStringLiteral("limite"), Chemin(), QString::number(Taille() + 2000)});
+  QStringList lignes;
+  for (QString ligne = aide.LireLigne(); ligne != QStringLiteral("(rien)"); ligne = aide.LireLigne()) {
+    lignes << ligne;
+    if (ligne.startsWith(QStringLiteral("echec")) || ligne.startsWith(QStringLiteral("reussi"))) break;
+  }
+  // One entry for the write, one for the single retry after the reopening.
+  ASSERT_EQ(lignes.size(), 3) << lignes.join(u'\n').toStdString();
+  for (int i : {0, 1}) {
+    EXPECT_TRUE(lignes[i].startsWith(QStringLiteral("journal Base | ") + PrioriteJournal::Anomalie() + QStringLiteral(" | ")))
+        << lignes[i].toStdString();
+    EXPECT_TRUE(lignes[i].endsWith(QStringLiteral(" | Erreur écriture article mode client/serveur")));
+  }
+  EXPECT_EQ(lignes.last(), QStringLiteral("echec EExceptionArretServeurNecessaire | TentativeReconnexion en échec"));
+  aide.Arreter();
+  // The file still opens, with the last name that was written whole.
+  const QString verifie = LigneAideTrans({QStringLiteral("verifier"), Chemin()});
+  EXPECT_TRUE(verifie.startsWith(QStringLiteral("nom "))) << verifie.toStdString();
+}
+
+// Killed at random moments while it renames in committed transactions: no
+// acknowledged change is lost and the file always opens.
+TEST_F(TransactionsBase, TueeEnPleinCommitNePerdRienDAcquitte) {
+  ASSERT_EQ(LigneAideTrans({QStringLiteral("creer"), Chemin()}), QStringLiteral("pret"));
+  std::mt19937 alea(24);
+  int64_t dernier = 0;
+  for (int run = 0; run < 20; ++run) {
+    SCOPED_TRACE(run);
+    TAideBaseTrans aide;
+    aide.Demarrer({QStringLiteral("renommer"), Chemin(), QStringLiteral("100000")});
+    const int attendus = 1 + int(alea() % 40);
+    QString ligne;
+    for (int i = 0; i < attendus; ++i) ligne = aide.LireLigne();
+    aide.Tuer();
+    ASSERT_TRUE(ligne.startsWith(QStringLiteral("ack "))) << ligne.toStdString();
+    const QString verifie = LigneAideTrans({QStringLiteral("verifier"), Chemin()});
+    ASSERT_TRUE(verifie.startsWith(QStringLiteral("nom n"))) << verifie.toStdString();
+    // The helper starts again at n1: what is on disk is at least the last acknowledged.
+    EXPECT_GE(verifie.mid(5).toLongLong(), ligne.mid(4).toLongLong());
+    dernier = verifie.mid(5).toLongLong();
+  }
+  EXPECT_GT(dernier, 0);
+}
