@@ -11,6 +11,8 @@
 #include "database/commandes/CommandesModification.h"
 #include "database/commandes/NetXiTrans.h"
 #include "database/format/FichierNetBase.h"
+#include "database/parametresbase/NetParametresBase.h"
+#include "database/publication/ParametresBase.h"
 #include "database/tests/BaseFichierEssai.h"
 #include "database/tests/TablesClientServeurEssai.h"
 #include "database/transactions/NetBaseTrans.h"
@@ -78,11 +80,34 @@ class TNetBaseTransEssai : public TNetBaseTrans {
   TypeVersion GetVersionCourante() override { return TypeVersion({2, 1, 0, 4}, QStringLiteral("Essai")); }
   TBaseXiGroupesTrans* Tables;
   TNetXiGroupesTrans* Net = nullptr;
+  // With the datum "PARAMBASE" and its set "Reglages", whose applied
+  // commands go to Recus ("<Numero>:<parameter count>").
+  bool AvecParametres = false;
+  TNetDonneeParametresBase* Parametres = nullptr;
+  TParametresBase Reglages{false};
+  QStringList Recus;
+  int Sessions = 0;
+
+  bool ActiverSession() override {
+    ++Sessions;
+    return TNetBaseTrans::ActiverSession();
+  }
+  TNetParametresBase* NetReglages() const {
+    return Parametres ? Parametres->Dictionnaire().GetParametre(QStringLiteral("Reglages")) : nullptr;
+  }
 
  protected:
   void CreerNetDonnees() override {
     Net = ::Creer<TNetXiGroupesTrans>(static_cast<IInfosNetBase*>(this), Tables, Tables->Groupes);
     AjouterNetDonnee(Net);
+    if (!AvecParametres) return;
+    Parametres = ::Creer<TNetDonneeParametresBase>(static_cast<IInfosNetBase*>(this));
+    auto* reglages = ::Creer<TNetParametresBase>(QStringLiteral("Reglages"), this, &Reglages);
+    reglages->SetRecepteur([this](int32_t numero, const TDictionnaireParametres& parametres) {
+      Recus << QStringLiteral("%1:%2").arg(numero).arg(parametres.size());
+    });
+    Parametres->Dictionnaire().AjouterNetParametresBase(reglages);
+    AjouterNetDonnee(Parametres, false);
   }
   int ControlerVersionFichier(IListeNetFormatterClass* liste, int32_t retourSonde, const TClasseNetFormatter* classe,
                               const TypeVersion& version, uint8_t code, QString& erreur) override {
@@ -99,9 +124,11 @@ inline void EnregistrerEssaiBaseTrans() {
 // A base of groups over a file: created (with `noms`) or opened, marks set
 // so that changes are recorded.
 struct TBaseTransEssai {
-  explicit TBaseTransEssai(const QString& chemin, const QStringList& noms = {}, bool creer = true) {
+  explicit TBaseTransEssai(const QString& chemin, const QStringList& noms = {}, bool creer = true,
+                           bool avecParametres = false) {
     Tables = TBaseXi::Creer<TBaseXiGroupesTrans>();
     Base = ::Creer<TNetBaseTransEssai>(Tables.get(), Personnalisation.get());
+    Base->AvecParametres = avecParametres;
     IPtr<IResultat> erreur;
     if (creer)
       Base->CreerNouvelleBase(

@@ -2,6 +2,7 @@
 
 #include "database/commandes/CommandesModification.h"
 #include "database/net/ExceptionsNetBase.h"
+#include "database/parametresbase/NetParametresBase.h"
 #include "foundation/dates/Format.h"
 #include "foundation/journal/JournalEvenements.h"
 #include "foundation/noyau/ChainesRessource.h"
@@ -38,6 +39,8 @@ TNetBaseTrans::~TNetBaseTrans() {
 
 IPtr<ITransactionBase> TNetBaseTrans::DebuterTransaction(bool simulation) {
   IPtr<ITransactionBase> transaction(::Creer<TNetTransaction>(this, simulation, GetBaseXi()));
+  if (auto* parametres = dynamic_cast<TNetDonneeParametresBase*>(GetNetDonneeParNom(NomDonneeParametresBase)))
+    transaction->AjouterInfos(new TInfosRollbackParametresBase(&parametres->Dictionnaire()));
   return transaction;
 }
 
