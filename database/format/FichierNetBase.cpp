@@ -51,6 +51,34 @@ void AjouterSousNetFichier(IResultat* resultat, IPtr<IErreur>& collecte, const Q
 
 IPtr<IResultat> CommeResultatNetFichier(const IPtr<IErreur>& erreur) { return IPtr<IResultat>(erreur.get()); }
 
+// Inside a catch: the exception being handled, its result added under
+// `texte` in `collecte`. A command read that needs a conversion and a
+// missing file pass unchanged; an abandoned read and a refused physical
+// write pass with their result collected; another net exception, or any
+// other exception's message, becomes E carrying the collected error.
+template <class E>
+[[noreturn]] void RelancerNetFichier(IPtr<IErreur>& collecte, const QString& texte) {
+  try {
+    throw;
+  } catch (EExceptionLectureCommandesSurConversion&) {
+    throw;
+  } catch (EExceptionFichierManquant&) {
+    throw;
+  } catch (EExceptionAbandonLecture& e) {
+    AjouterSousNetFichier(e.GetResultat().get(), collecte, texte);
+    throw;
+  } catch (EExceptionEcritureFichierPhysique& e) {
+    AjouterSousNetFichier(e.GetResultat().get(), collecte, texte);
+    throw;
+  } catch (EExceptionNet& e) {
+    AjouterSousNetFichier(e.GetResultat().get(), collecte, texte);
+    throw E(CommeResultatNetFichier(collecte));
+  } catch (const Exception& e) {
+    AjouterSousNetFichier(NouvelleErreur(e.Message()).get(), collecte, texte);
+    throw E(CommeResultatNetFichier(collecte));
+  }
+}
+
 // The file object's own stream, while a memory stream takes its place.
 class TSubstitutionNetFichier {
  public:
@@ -354,15 +382,8 @@ void TFichierNetBase::EcrireUneFois(IBinaryFormatter* cible, IProgression* indic
       } else {
         RemplacerContenu(contenu);
       }
-    } catch (EExceptionEcritureFichierPhysique& e) {
-      AjouterSousNetFichier(e.GetResultat().get(), collecte, texte);
-      throw;
-    } catch (EExceptionNet& e) {
-      AjouterSousNetFichier(e.GetResultat().get(), collecte, texte);
-      throw EExceptionEcritureFichier(CommeResultatNetFichier(collecte));
-    } catch (const Exception& e) {
-      AjouterSousNetFichier(NouvelleErreur(e.Message()).get(), collecte, texte);
-      throw EExceptionEcritureFichier(CommeResultatNetFichier(collecte));
+    } catch (const Exception&) {
+      RelancerNetFichier<EExceptionEcritureFichier>(collecte, texte);
     }
   }
   if (!cible) Flush();
@@ -381,12 +402,8 @@ void TFichierNetBase::EcrireDonnees(IProgression* indicateur, IPtr<IResultat>& e
       AjouterSousNetFichier(resultat.get(), collecte, texte);
       if (indicateur) indicateur->Avancer(1);
     }
-  } catch (EExceptionNet& e) {
-    AjouterSousNetFichier(e.GetResultat().get(), collecte, texte);
-    throw EExceptionEcritureFichier(CommeResultatNetFichier(collecte));
-  } catch (const Exception& e) {
-    AjouterSousNetFichier(NouvelleErreur(e.Message()).get(), collecte, texte);
-    throw EExceptionEcritureFichier(CommeResultatNetFichier(collecte));
+  } catch (const Exception&) {
+    RelancerNetFichier<EExceptionEcritureFichier>(collecte, texte);
   }
   erreur = CommeResultatNetFichier(collecte);
 }
@@ -512,21 +529,13 @@ void TFichierNetBase::Lire(QStringList* nomsLus, IProgression* indicateur, IPtr<
     AjouterSousNetFichier(resultat.get(), collecte, texte);
     LireCommandes(resultat);
     AjouterSousNetFichier(resultat.get(), collecte, texte);
-  } catch (EExceptionLectureCommandesSurConversion&) {
-    throw;
   } catch (EExceptionAbandonLecture&) {
-    throw;
-  } catch (EExceptionFichierManquant&) {
     throw;
   } catch (EExceptionFormatFichierInconnu& e) {
     AjouterSousNetFichier(e.GetResultat().get(), collecte, texte);
     throw EExceptionFormatFichierInconnu(CommeResultatNetFichier(collecte));
-  } catch (EExceptionNet& e) {
-    AjouterSousNetFichier(e.GetResultat().get(), collecte, texte);
-    throw EExceptionLectureFichier(CommeResultatNetFichier(collecte));
-  } catch (const Exception& e) {
-    AjouterSousNetFichier(NouvelleErreur(e.Message()).get(), collecte, texte);
-    throw EExceptionLectureFichier(CommeResultatNetFichier(collecte));
+  } catch (const Exception&) {
+    RelancerNetFichier<EExceptionLectureFichier>(collecte, texte);
   }
   erreur = CommeResultatNetFichier(collecte);
 }
@@ -545,15 +554,8 @@ void TFichierNetBase::LireDonnees(QStringList* nomsLus, IProgression* indicateur
       AjouterSousNetFichier(resultat.get(), collecte, texte);
       if (indicateur) indicateur->Avancer(1);
     }
-  } catch (EExceptionAbandonLecture& e) {
-    AjouterSousNetFichier(e.GetResultat().get(), collecte, texte);
-    throw;
-  } catch (EExceptionNet& e) {
-    AjouterSousNetFichier(e.GetResultat().get(), collecte, texte);
-    throw EExceptionLectureFichier(CommeResultatNetFichier(collecte));
-  } catch (const Exception& e) {
-    AjouterSousNetFichier(NouvelleErreur(e.Message()).get(), collecte, texte);
-    throw EExceptionLectureFichier(CommeResultatNetFichier(collecte));
+  } catch (const Exception&) {
+    RelancerNetFichier<EExceptionLectureFichier>(collecte, texte);
   }
   erreur = CommeResultatNetFichier(collecte);
 }
@@ -585,17 +587,8 @@ void TFichierNetBase::LireCommandes(IPtr<IResultat>& erreur) {
                                  FNomFichier + QStringLiteral(" : ") + messages.join(QStringLiteral(" ; ")));
       }
     }
-  } catch (EExceptionLectureCommandesSurConversion&) {
-    throw;
-  } catch (EExceptionAbandonLecture& e) {
-    AjouterSousNetFichier(e.GetResultat().get(), collecte, texte);
-    throw;
-  } catch (EExceptionNet& e) {
-    AjouterSousNetFichier(e.GetResultat().get(), collecte, texte);
-    throw EExceptionLectureFichier(CommeResultatNetFichier(collecte));
-  } catch (const Exception& e) {
-    AjouterSousNetFichier(NouvelleErreur(e.Message()).get(), collecte, texte);
-    throw EExceptionLectureFichier(CommeResultatNetFichier(collecte));
+  } catch (const Exception&) {
+    RelancerNetFichier<EExceptionLectureFichier>(collecte, texte);
   }
   QIODevice* flux = FFormatterLecture->GetFlux();
   if (flux->pos() < flux->size()) {

@@ -10,6 +10,8 @@
 #include "database/format/FichierNetBase.h"
 #include "database/net/ExceptionsNetBase.h"
 #include "database/netbase/FournisseursFlux.h"
+#include "database/netdonnees/NetXi.h"
+#include "database/session/NotificateurClients.h"
 #include "database/traduction/DictionnaireConvertisseurs.h"
 #include "foundation/application/InformationApplication.h"
 #include "foundation/application/Verifiables.h"
@@ -83,14 +85,9 @@ TNetBase::TNetBase(int32_t numero, TBaseXi* baseXi, uint32_t options, IPersonnal
   SetBaseXi(baseXi);
 }
 
+// A published base is counted by its instantiator: it goes once withdrawn
+// (Decharger) or when the instantiator goes.
 TNetBase::~TNetBase() {
-  // A published base is withdrawn before it goes.
-  if (FPersonnalisation) {
-    try {
-      FPersonnalisation->AvantFermeture(this);
-    } catch (...) {
-    }
-  }
   FSessionTravail = nullptr;
   delete FConvertisseurs;
   FControleursPostLecture.clear();
@@ -141,6 +138,8 @@ QString TNetBase::GetNom() const {
 void TNetBase::AjouterEtat(int bit) {
   if (AEtat(bit)) return;
   FOptions |= 1u << bit;
+  for (TCustomNetDonnee* donnee : FDonnees)
+    if (auto* table = dynamic_cast<TCustomNetTable*>(donnee)) table->EtatAjoute(bit);
   SurChangementEtat(bit, true);
   if (bit == EtatNetBase::EnvoiPartiel)
     if (IPtr<INetEnvoiPartiel> envoi = QueryInterfacePtr<INetEnvoiPartiel>(FFichier)) envoi->DebutEnvoiPartiel();
@@ -149,6 +148,8 @@ void TNetBase::AjouterEtat(int bit) {
 void TNetBase::RetirerEtat(int bit) {
   if (!AEtat(bit)) return;
   FOptions &= ~(1u << bit);
+  for (TCustomNetDonnee* donnee : FDonnees)
+    if (auto* table = dynamic_cast<TCustomNetTable*>(donnee)) table->EtatRetire(bit);
   SurChangementEtat(bit, false);
   if (bit == EtatNetBase::EnvoiPartiel)
     if (IPtr<INetEnvoiPartiel> envoi = QueryInterfacePtr<INetEnvoiPartiel>(FFichier)) envoi->FinEnvoiPartiel();
@@ -159,10 +160,14 @@ void TNetBase::SetMarqueModification(bool valeur) { FMarqueModification = valeur
 bool TNetBase::ActiverSession() {
   if (FSessionActive) return false;
   FSessionActive = true;
+  if (FNotificateur) FNotificateur->DebutGroupement();
   return true;
 }
 
-bool TNetBase::SessionTravailOccupee() { return false; }
+bool TNetBase::SessionTravailOccupee() {
+  IPtr<ISessionDeTravail> session = QueryInterfacePtr<ISessionDeTravail>(FSessionTravail.get());
+  return session && session->EstActive();
+}
 
 // --- Services ----------------------------------------------------------------------
 
@@ -247,11 +252,35 @@ void TNetBase::AjouterNetDonnee(TCustomNetDonnee* donnee, bool estTable) {
   FFichier->AjouterNetDonnee(donnee);
 }
 
+TNetXi* TNetBase::CreerNetXi(const TFabriqueNetXi& fabrique, std::type_index classeTable, const QString& nom,
+                             const QList<uint8_t>& versionNumeros) {
+  TXiClientServeur_* table = FBaseXi ? FBaseXi->GetTableFromType(classeTable) : nullptr;
+  if (fabrique && FVersion >= TypeVersion(versionNumeros, QString())) {
+    IPtr<ISessionDeTravail> session = QueryInterfacePtr<ISessionDeTravail>(FSessionTravail.get());
+    TNetXi* netXi = fabrique(this, FBaseXi, table, nom, session.get(), versionNumeros);
+    AjouterNetDonnee(netXi, true);
+    return netXi;
+  }
+  if (table) {
+    auto* bidon = ::Creer<TPersistanceBidonPourIdentsAuto>(table);
+    FPersistancesBidon.append(bidon);
+    table->SetPersistance(bidon);
+  }
+  return nullptr;
+}
+
 void TNetBase::ViderNetDonnees() {
   const QList<TCustomNetDonnee*> donnees = std::exchange(FDonnees, {});
   FNetTables.clear();
   FDonneesParNom.clear();
   for (TCustomNetDonnee* donnee : donnees) donnee->Liberer();
+  for (TPersistanceBidonPourIdentsAuto* bidon : std::exchange(FPersistancesBidon, {})) {
+    if (FBaseXi)
+      for (int32_t i = 0; i < FBaseXi->NombreTables(); ++i)
+        if (TXiClientServeur_* table = FBaseXi->GetTableFromIndex(i); table && table->GetPersistance() == bidon)
+          table->SetPersistance(nullptr);
+    bidon->Liberer();
+  }
 }
 
 void TNetBase::AffecterVersion(const TypeVersion& version, bool initiale) {
@@ -594,6 +623,8 @@ void TNetBase::PreparerNouvelleBase(const std::function<void(TNetBase*)>& initia
     PreparerTables();
     if (initialiseur) initialiseur(this);
     FIdentifiant = TBRFactoryGUID::CreateGUID();
+    for (TCustomNetDonnee* donnee : FNetTables)
+      if (auto* table = dynamic_cast<TCustomNetTable*>(donnee)) table->PreparerNouvelleTable();
     IPtr<IErreur> collecte;
     if (FBaseXi) {
       CollecterNetBase(FBaseXi->AppliquerGestionnairesArticlesInitiaux(nullptr, 0).get(), collecte,
@@ -713,7 +744,8 @@ void TNetBase::Ecrire(IBinaryFormatter* cible, IProgression* indicateur, bool, I
 // --- Close -------------------------------------------------------------------------
 
 void TNetBase::Fermer() {
-  FSessionActive = false;
+  const bool active = std::exchange(FSessionActive, false);
+  if (FNotificateur && active) FNotificateur->FinGroupement();
   if (!FFichier->GetAFlusher()) return;
   try {
     FFichier->Flush();

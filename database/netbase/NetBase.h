@@ -26,6 +26,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <typeindex>
 
 #include "database/format/InterfacesFichierBase.h"
 #include "database/net/InstanciateurBase.h"
@@ -33,6 +34,16 @@
 #include "serialisation/BinaryFormatterWithSize.h"
 
 class TDictionnaireConvertisseurs;
+class TNotificateurClients;
+class TNetXi;
+class TPersistanceBidonPourIdentsAuto;
+class TXiClientServeur_;
+struct ISessionDeTravail;
+
+// Makes the net table of a client/server table.
+using TFabriqueNetXi = std::function<TNetXi*(TNetBase* base, TBaseXi* baseTables, TXiClientServeur_* table,
+                                             const QString& nom, ISessionDeTravail* session,
+                                             const QList<uint8_t>& version)>;
 
 namespace OptionNetBase {
 inline constexpr uint32_t SansCommandes = 1u << 1;
@@ -132,6 +143,12 @@ class TNetBase
   // Takes the datum (freed with the data of its version); a table also goes
   // into the list of net tables. The file object writes it.
   void AjouterNetDonnee(TCustomNetDonnee* donnee, bool estTable = true);
+  // The net table of the table of that class when the base's version
+  // reaches `versionNumeros` and a factory is given (null otherwise: the
+  // table, when the base has it, then gets idents from a stand-alone
+  // persistence).
+  TNetXi* CreerNetXi(const TFabriqueNetXi& fabrique, std::type_index classeTable, const QString& nom,
+                     const QList<uint8_t>& versionNumeros);
 
   // --- Lifecycle
   void CreerNouvelleBase(const QString& nom, const QList<TypeModeOuvertureFichier>& modes,
@@ -180,6 +197,10 @@ class TNetBase
   int32_t NombreSimulations() const { return FNombreSimulations; }
   bool SessionTravailOccupee();
   IInterface* GetSessionTravail() const { return FSessionTravail.get(); }
+  // Gathers the network notifications of a session (not owned; null: none):
+  // batching from ActiverSession until Fermer sends what it gathered.
+  void SetNotificateurClients(TNotificateurClients* notificateur) { FNotificateur = notificateur; }
+  bool SessionActive() const { return FSessionActive; }
   virtual void SetBaseXi(TBaseXi* baseXi);
 
   // --- Outside handlers (none by default)
@@ -252,6 +273,7 @@ class TNetBase
   IPtr<IListeNetFormatterClass> FListeFormatterClass;
   IFichierNetBase* FFichier = nullptr;  // owned
   IPtr<IInterface> FSessionTravail;
+  TNotificateurClients* FNotificateur = nullptr;
   int32_t FNumero;
   uint32_t FOptions;
   TypeVersion FVersion;
@@ -264,6 +286,7 @@ class TNetBase
   QHash<QString, TCustomNetDonnee*> FDonneesParNom;
   QList<TCustomNetDonnee*> FDonnees;  // owned, creation order
   QList<TCustomNetDonnee*> FNetTables;
+  QList<TPersistanceBidonPourIdentsAuto*> FPersistancesBidon;  // owned
   TDictionnaireConvertisseurs* FConvertisseurs = nullptr;  // owned
   INetTranslateurNomNetDonnee* FTraducteurNom = nullptr;
   QList<IPtr<IControleurPostLecture>> FControleursPostLecture;

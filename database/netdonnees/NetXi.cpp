@@ -3,6 +3,7 @@
 #include <typeindex>
 
 #include "database/net/ExceptionsNetBase.h"
+#include "database/session/ResultatsBase.h"
 #include "foundation/noyau/ChainesRessource.h"
 #include "foundation/noyau/CodageOctets.h"
 
@@ -48,13 +49,24 @@ class TArticleTemporaireNetXi {
   void* FArticle;
 };
 
+// Raises the refusal of a change of `table` (the net table `nom`), with the
+// refusing hook's text when the status says a hook refused.
+template <class R>
+void LeverRefusNetXi(const QString& nom, TXi* table, int32_t statutRefusHook) {
+  IPtr<R> refus(Creer<R>(nom));
+  if constexpr (std::is_base_of_v<TResultatBaseInfosIndex, R>) {
+    if (table->Statut() == statutRefusHook && table->HookRefus()) refus->SetInfosIndex(table->HookRefus()->ToString());
+  }
+  refus->CommeResultat()->Declencher();
+}
+
 }  // namespace
 
 TNetXi::TNetXi(TLiberationAuto liberation) : TSerialisableDerive(liberation) {}
 
 TNetXi::TNetXi(IInfosNetBase* base, TBaseXi* baseTables, TXiClientServeur_* table, QString nom,
-               const QList<uint8_t>& version)
-    : TSerialisableDerive(base, std::move(nom), version), FBaseTables(baseTables), FTable(table) {
+               ISessionDeTravail* session, const QList<uint8_t>& version)
+    : TSerialisableDerive(base, std::move(nom), version), FBaseTables(baseTables), FTable(table), FSession(session) {
   if (FTable && !(base && (base->GetOptions() & OptionSansPersistance))) {
     FTable->SetPersistance(this);
     FPersistanceInstallee = true;
@@ -280,7 +292,7 @@ uint32_t TNetXi::Creer(void* enregistrement) {
   }
   AvantModification(GenreCommandeNet::Creation, 0, enregistrement);
   const uint32_t numero = FTable->Inserer(static_cast<const void*>(enregistrement));
-  if (!numero) throw EExceptionCreationImpossible(FTable);
+  if (!numero) LeverRefusNetXi<TResultatBaseCreationImpossible>(Nom(), FTable, StatutXi::InsertionRefusee);
   if (FTable->AIdents()) FTable->SetCompteurIdent(ident);
   EnregistrerModification(GenreCommandeNet::Creation, numero);
   NotifierSession(GenreCommandeNet::Creation, numero);
@@ -291,10 +303,12 @@ uint32_t TNetXi::Creer(void* enregistrement) {
 
 void TNetXi::Modifier(uint32_t numero, const void* enregistrement) {
   AvantModification(GenreCommandeNet::Modification, numero, enregistrement);
-  if (!FTable->Modifier(numero, enregistrement)) throw EExceptionModificationImpossible();
+  if (!FTable->Modifier(numero, enregistrement))
+    LeverRefusNetXi<TResultatBaseModificationImpossible>(Nom(), FTable, StatutXi::ModificationRefusee);
   EnregistrerModification(GenreCommandeNet::Modification, numero);
   NotifierSession(GenreCommandeNet::Modification, numero);
   ApresModification(GenreCommandeNet::Modification, numero);
+  FTable->LireArticle(numero, const_cast<void*>(enregistrement));
 }
 
 void TNetXi::Supprimer(uint32_t numero) {
@@ -305,7 +319,8 @@ void TNetXi::Supprimer(uint32_t numero) {
     avant = std::current_exception();
   }
   EnregistrerModification(GenreCommandeNet::Suppression, numero);
-  if (!FTable->Supprimer(numero)) throw EExceptionArticleInexistant(FTable, numero);
+  if (!FTable->Supprimer(numero))
+    LeverRefusNetXi<TResultatBaseSuppressionImpossible>(Nom(), FTable, StatutXi::SuppressionRefusee);
   NotifierSession(GenreCommandeNet::Suppression, numero);
   ApresModification(GenreCommandeNet::Suppression, numero);
   if (avant) std::rethrow_exception(avant);

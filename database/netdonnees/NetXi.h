@@ -18,6 +18,7 @@
 #include "database/base/BaseXi.h"
 #include "database/clientserveur/XiClientServeur.h"
 #include "database/netdonnees/NetTable.h"
+#include "database/session/SessionDeTravail.h"
 
 // Genres of change: creation, modification, deletion.
 namespace GenreCommandeNet {
@@ -36,12 +37,15 @@ class TNetXi : public TSerialisableDerive<TNetXi, TCustomNetTable, IPersistanceX
 
   explicit TNetXi(TLiberationAuto liberation = {});
   // Unless the base has option 0x200, the net table becomes the table's
-  // persistence until it goes. The base, its base of tables and the table
-  // are not owned.
-  TNetXi(IInfosNetBase* base, TBaseXi* baseTables, TXiClientServeur_* table, QString nom, const QList<uint8_t>& version);
+  // persistence until it goes. The base, its base of tables, the table and
+  // the work session are not owned. Refused changes raise the base results
+  // (TResultatBaseCreationImpossible...) naming this table.
+  TNetXi(IInfosNetBase* base, TBaseXi* baseTables, TXiClientServeur_* table, QString nom, ISessionDeTravail* session,
+         const QList<uint8_t>& version);
   ~TNetXi() override;
 
   TXiClientServeur_* Table() const { return FTable; }
+  ISessionDeTravail* Session() const { return FSession; }
   TBaseXi* BaseTables() const { return FBaseTables; }
 
   // IPersistanceXi. Creer gives the article the next ident.
@@ -95,6 +99,7 @@ class TNetXi : public TSerialisableDerive<TNetXi, TCustomNetTable, IPersistanceX
 
   TBaseXi* FBaseTables = nullptr;
   TXiClientServeur_* FTable = nullptr;
+  ISessionDeTravail* FSession = nullptr;
   std::set<uint32_t> FIdentsAEnvoyer;
   int32_t FNombreArticles = 0;
   bool FPersistanceInstallee = false;

@@ -67,7 +67,10 @@ class TCommandeAjout : public TCommandeModificationDerive<TCommandeAjout> {
   static IPtr<IMetaInfo> GetMetaInfoAlias() {
     return TSingletonMetaInfo::GetMetaInfo("{6A1C0E52-7B3D-4F28-9C41-2D5E8F0A7B16}"_guid, QStringLiteral("AJ"));
   }
+  // The value ValeurIllisible cannot be written.
+  static constexpr int32_t ValeurIllisible = -999;
   void SerialiserFichierCommandes(IFormatter* f, TypeClasseFormatSerialisation format) override {
+    if (Valeur == ValeurIllisible) throw EWriteError(QStringLiteral("valeur illisible"));
     TCommandeModification::SerialiserFichierCommandes(f, format);
     f->EcrireInteger(Valeur);
   }

@@ -619,3 +619,27 @@ TEST_F(FichierBase, CopiesFluxEtOuverturesDuFichierObjet) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FichierBase, UneCommandeQuiNeSEcritPasLaisseLeFichierIntact) {
+  TBaseFichierEssai base;
+  TDonneeEntiers* entiers = base.Ajouter(QStringLiteral("Entiers"), {1});
+  Creer(base);
+  base.Valider(entiers, {2});
+  const QByteArray avant = OctetsFichierBase(Chemin);
+  EXPECT_THROW(base.Valider(entiers, {3, TCommandeAjout::ValeurIllisible}), EExceptionEcritureCommande);
+  EXPECT_EQ(OctetsFichierBase(Chemin), avant);
+  EXPECT_TRUE(base.Fichier->GetAFlusher());
+  base.Fichier->Flush();
+  EXPECT_FALSE(base.Fichier->GetAFlusher());
+  base.Fichier->Fermer();
+  try {
+    base.Valider(entiers, {4});
+    ADD_FAILURE();
+  } catch (EExceptionEcritureFichier& e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("TNetFichier.EcrireCommandes : Erreur sur écriture commandes %1").arg(Chemin));
+  }
+}
+
+}  // namespace

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "database/netdonnees/NetXi.h"
+#include "database/session/ResultatsBase.h"
 #include "database/tests/BaseFichierEssai.h"
 #include "database/tests/TablesClientServeurEssai.h"
 #include "foundation/noyau/CodageOctets.h"
@@ -22,7 +23,7 @@ class TNetXiGroupesEssai : public TNetTableDe<TypeGroupeEssai, TNetXi> {
   static constexpr const char* NomClasse = "TNetXiGroupesEssai";
   const char* ClassName() const override { return NomClasse; }
   TNetXiGroupesEssai(IInfosNetBase* base, TXiClientServeur_* table)
-      : TNetTableDe(base, nullptr, table, QStringLiteral("Groupes"), QList<uint8_t>{1, 0}) {
+      : TNetTableDe(base, nullptr, table, QStringLiteral("Groupes"), nullptr, QList<uint8_t>{1, 0}) {
     Declarer();
   }
 
@@ -189,6 +190,18 @@ TEST(NetXi, LaTablePasseParSaPersistanceEtLaBidonNeDonneQueDesIdents) {
   const uint32_t numero = t.Groupes.Creer(g);
   EXPECT_EQ(g.ident, 4u);
   EXPECT_EQ(t.Groupes.Ref(numero).ident, 4u);
+  // A refusal is the base result naming the table, with the refusing index.
+  TypeGroupeEssai doublonNet = GroupeEssai(QStringLiteral("d"));
+  try {
+    t.Groupes.Creer(doublonNet);
+    ADD_FAILURE();
+  } catch (EResultat& e) {
+    auto* refus = dynamic_cast<TResultatBaseCreationImpossible*>(e.GetResultat().get());
+    ASSERT_NE(refus, nullptr);
+    EXPECT_EQ(refus->NomTable(), QStringLiteral("Groupes"));
+    EXPECT_FALSE(refus->InfosIndex().isEmpty());
+  }
+  EXPECT_EQ(t.Groupes.CompteurIdent(), 4u);
 
   TXiGroupesEssai seule;
   TObjetPossede<TPersistanceBidonPourIdentsAuto> bidon = CreerPossede<TPersistanceBidonPourIdentsAuto>(&seule);
@@ -339,7 +352,7 @@ class TNetXiCopieEssai : public TNetTableDe<T, TNetXi> {
   static constexpr const char* NomClasse = "TNetXiCopieEssai";
   const char* ClassName() const override { return NomClasse; }
   TNetXiCopieEssai(IInfosNetBase* base, TXiClientServeur_* table)
-      : TNetTableDe<T, TNetXi>(base, nullptr, table, QStringLiteral("Copies"), QList<uint8_t>{1, 0}) {
+      : TNetTableDe<T, TNetXi>(base, nullptr, table, QStringLiteral("Copies"), nullptr, QList<uint8_t>{1, 0}) {
     this->Declarer();
   }
 
@@ -385,6 +398,62 @@ TEST(NetTable, ChaqueChampASonSerialiseurEtAucunNEstCopieEnMemoireBrute) {
     EXPECT_EQ(ex.Message(), QStringLiteral("Copies : aucun sérialiseur pour le champ Adresse (Pointer)"));
   }
   EXPECT_EQ(adresses.GetPersistance(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+class TBaseTablesNetXiEssai : public TBaseXi {
+ public:
+  TXiGroupesEssai* Groupes = nullptr;
+
+ protected:
+  friend class TBaseXi;
+  TBaseTablesNetXiEssai() = default;
+  void CreerTables() override { Groupes = AjouterTable(std::make_unique<TXiGroupesEssai>()); }
+};
+
+class TGestionnaireNetXiEssai : public TImplemente<TObjetInterfacable, IGestionnaireArticlesInitiaux> {
+ public:
+  explicit TGestionnaireNetXiEssai(QStringList& appels) : TImplemente(true), FAppels(appels) {}
+  void PreparerAvant(int32_t mode) override { FAppels << QStringLiteral("avant %1").arg(mode); }
+  void PreparerApres(int32_t mode) override { FAppels << QStringLiteral("apres %1").arg(mode); }
+  void CreerArticlesInitiaux(uint32_t nombre) override { FAppels << QStringLiteral("creer %1").arg(nombre); }
+
+ private:
+  QStringList& FAppels;
+};
+
+class TNetXiBaseTablesEssai : public TNetTableDe<TypeGroupeEssai, TNetXi> {
+ public:
+  static constexpr const char* NomClasse = "TNetXiBaseTablesEssai";
+  const char* ClassName() const override { return NomClasse; }
+  TNetXiBaseTablesEssai(IInfosNetBase* base, TBaseTablesNetXiEssai* tables)
+      : TNetTableDe(base, tables, tables->Groupes, QStringLiteral("Groupes"), nullptr, QList<uint8_t>{1, 0}) {
+    Declarer();
+  }
+
+ protected:
+  void EcrireArticle(const void* e, void* article, int32_t, IPtr<IResultat>&) override {
+    *static_cast<TypeGroupeEssai*>(article) = *static_cast<const TypeGroupeEssai*>(e);
+  }
+  void LireArticle(const void* article, void* e, int32_t, uint32_t, IPtr<IResultat>&) override {
+    *static_cast<TypeGroupeEssai*>(e) = *static_cast<const TypeGroupeEssai*>(article);
+  }
+};
+
+TEST(NetXi, ApresLectureLaBaseDeTablesCreeLesArticlesInitiaux) {
+  EnregistrerEssaiFichierBase();
+  TBaseFichierEssai base;
+  std::unique_ptr<TBaseTablesNetXiEssai> tables = TBaseXi::Creer<TBaseTablesNetXiEssai>();
+  QStringList appels;
+  tables->DeclarerGestionnaireArticlesInitiaux(typeid(TXiGroupesEssai), ::Creer<TGestionnaireNetXiEssai>(appels));
+  TObjetPossede<TNetXiBaseTablesEssai> net =
+      CreerPossede<TNetXiBaseTablesEssai>(static_cast<IInfosNetBase*>(&base), tables.get());
+  EXPECT_EQ(LireNetXi(net.get(), TroisArticlesNetXi), QString());
+  EXPECT_EQ(tables->Groupes->NombreArticles(), 3u);
+  EXPECT_EQ(appels, (QStringList{"avant 0", "apres 0", "creer 3"}));
 }
 
 }  // namespace
