@@ -492,11 +492,17 @@ void TFichierNetBase::AjouterEnFin(const QByteArray& contenu) {
   }
   FFinLue = -1;
   int erreurSysteme = 0;
-  const bool ecrit = EcrireToutNetFichier(descripteur, contenu.constData(), contenu.size(), avant, erreurSysteme) &&
-                     (::fdatasync(descripteur) == 0 || ((erreurSysteme = errno), false));
+  // A failed try is cut off before the second one: nothing of a failed
+  // append stays behind the last complete record.
+  bool ecrit = false;
+  for (int essai = 0; essai < 2 && !ecrit; ++essai) {
+    ecrit = EcrireToutNetFichier(descripteur, contenu.constData(), contenu.size(), avant, erreurSysteme) &&
+            (::fdatasync(descripteur) == 0 || ((erreurSysteme = errno), false));
+    if (!ecrit) {
+      [[maybe_unused]] const int coupe = ::ftruncate(descripteur, avant);
+    }
+  }
   if (!ecrit) {
-    // Nothing of a failed append stays behind the last complete record.
-    [[maybe_unused]] const int coupe = ::ftruncate(descripteur, avant);
     flux->seek(avant);
     throw EExceptionEcritureFichier(ErreurNetFichier(QString::fromLocal8Bit(std::strerror(erreurSysteme))));
   }

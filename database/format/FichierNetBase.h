@@ -41,6 +41,9 @@ class TFichierNetBase : public TImplemente<TObjetInterfacable, IFichierNetBase, 
   // Takes the object (freeing the one it held).
   void SetFichierReseau(TFichierReseau* fichier) override;
   TFichierReseau* RetirerFichierReseau() override { return std::exchange(FFichier, nullptr); }
+  // Takes the object and hands back the one it held (the caller's to free):
+  // a base reads through a memory copy, then puts the file back.
+  TFichierReseau* EchangerFichierReseau(TFichierReseau* fichier) { return std::exchange(FFichier, fichier); }
   INetBaseFichier* GetNetBase() override { return FBase; }
   void ViderFichier(const QString& nom, IPtr<IResultat>& erreur) override;
   void CopierVers(const QString& nom, bool depuisDisque, IPtr<IResultat>& erreur) override;
@@ -56,6 +59,8 @@ class TFichierNetBase : public TImplemente<TObjetInterfacable, IFichierNetBase, 
   void AjouterNetDonnee(TCustomNetDonnee* donnee) override;
   bool GetAFlusher() override { return FAFlusher; }
   void EcrireCommandes(const QList<TCommandeModification*>& commandes, IPtr<IResultat>& erreur) override;
+  void SetGestionnaireEvenements(TMulticastEventsManager* gestionnaire) override { FGestionnaire = gestionnaire; }
+  TMulticastEventsManager* GestionnaireEvenements() const { return FGestionnaire; }
   void Lire(QStringList* nomsLus, IProgression* indicateur, IPtr<IResultat>& erreur) override;
   void Ecrire(IBinaryFormatter* cible, IProgression* indicateur, bool reessayer, IPtr<IResultat>& erreur) override;
   void LireParametres(TNetFormatter* formatter, IPtr<IResultat>& erreur) override;
@@ -86,6 +91,7 @@ class TFichierNetBase : public TImplemente<TObjetInterfacable, IFichierNetBase, 
   TNetFormatter* NouveauFormatter(const TClasseNetFormatter* classe);
 
   INetBaseFichier* FBase;
+  TMulticastEventsManager* FGestionnaire = nullptr;  // the base's
   const TClasseFormatterBinaire* FClasseFormatter;
   QString FExtension;
   QString FNomFichier;

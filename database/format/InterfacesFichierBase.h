@@ -13,6 +13,7 @@
 
 #include "database/fichiers/FichierReseau.h"
 #include "database/netdonnees/NetDonnee.h"
+#include "foundation/noyau/MulticastEvent.h"
 #include "foundation/noyau/Progression.h"
 #include "foundation/noyau/Version.h"
 
@@ -112,6 +113,8 @@ struct IFichierNetBase : IInterface {
   virtual void AjouterNetDonnee(TCustomNetDonnee* donnee) = 0;
   virtual bool GetAFlusher() = 0;
   virtual void EcrireCommandes(const QList<TCommandeModification*>& commandes, IPtr<IResultat>& erreur) = 0;
+  // The events manager of the base (not owned).
+  virtual void SetGestionnaireEvenements(TMulticastEventsManager* gestionnaire) = 0;
   virtual void Lire(QStringList* nomsLus, IProgression* indicateur, IPtr<IResultat>& erreur) = 0;
   virtual void Ecrire(IBinaryFormatter* cible, IProgression* indicateur, bool reessayer, IPtr<IResultat>& erreur) = 0;
   virtual void LireParametres(TNetFormatter* formatter, IPtr<IResultat>& erreur) = 0;

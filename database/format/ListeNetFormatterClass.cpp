@@ -44,7 +44,9 @@ int32_t TListeNetFormatterClass::SonderFichier(const QString& nom, const TClasse
   try {
     TObjetPossede<TFichierReseau> fichier = CreerPossede<TFichierReseau>(
         nom, TypeModeOuvertureFichier::GOF_LectureSeule, ClasseFormatterBinaire<TBinaryFormatter>(), false, false, false);
-    return SonderFormatter(fichier->Formatter(), QFileInfo(nom).suffix(), classe, version, code);
+    // The extension as the file objects keep it, with its dot.
+    const QString suffixe = QFileInfo(nom).suffix();
+    return SonderFormatter(fichier->Formatter(), suffixe.isEmpty() ? QString() : u'.' + suffixe, classe, version, code);
   } catch (const Exception&) {
     return -2;
   }

@@ -643,3 +643,40 @@ TEST_F(FichierBase, UneCommandeQuiNeSEcritPasLaisseLeFichierIntact) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FichierBase, LuDepuisUneCopieEnMemoireLaFinCoupeeEstRetireeDuFichier) {
+  {
+    TBaseFichierEssai base;
+    TDonneeEntiers* entiers = base.Ajouter(QStringLiteral("Entiers"), {1});
+    Creer(base);
+    base.Valider(entiers, {7});
+  }
+  QByteArray octets = OctetsFichierBase(Chemin);
+  const qsizetype complet = octets.size();
+  EcrireOctetsFichierBase(Chemin, octets + QByteArray::fromHex("03000000434D44FF"));
+  {
+    TBaseFichierEssai base;
+    TDonneeEntiers* entiers = base.Ajouter(QStringLiteral("Entiers"));
+    IPtr<IResultat> erreur;
+    base.Fichier->SetNomFichier(Chemin, true, erreur);
+    base.Fichier->Ouvrir(M::GOF_LectureEcriture, false, erreur);
+    auto* copie = new QBuffer;
+    copie->setData(OctetsFichierBase(Chemin));
+    copie->open(QIODevice::ReadOnly);
+    TObjetPossede<TFichierReseau> reel(base.Fichier->EchangerFichierReseau(::Creer<TFichierReseau>(copie, true, nullptr)));
+    base.Fichier->Lire(nullptr, nullptr, erreur);
+    EXPECT_FALSE(erreur);
+    EXPECT_EQ(base.Fichier->FinLue(), complet);
+    base.Fichier->SetFichierReseau(reel.release());
+    base.Valider(entiers, {8});
+  }
+  TBaseFichierEssai relue;
+  TDonneeEntiers* lues = relue.Ajouter(QStringLiteral("Entiers"));
+  EXPECT_FALSE(Lire(relue));
+  EXPECT_EQ(lues->Valeurs, (QList<int32_t>{1, 7, 8}));
+  EXPECT_EQ(relue.Fichier->FinLue(), -1);
+}
+
+}  // namespace

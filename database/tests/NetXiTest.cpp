@@ -351,8 +351,8 @@ class TNetXiCopieEssai : public TNetTableDe<T, TNetXi> {
  public:
   static constexpr const char* NomClasse = "TNetXiCopieEssai";
   const char* ClassName() const override { return NomClasse; }
-  TNetXiCopieEssai(IInfosNetBase* base, TXiClientServeur_* table)
-      : TNetTableDe<T, TNetXi>(base, nullptr, table, QStringLiteral("Copies"), nullptr, QList<uint8_t>{1, 0}) {
+  TNetXiCopieEssai(IInfosNetBase* base, TXiClientServeur_* table, TBaseXi* tables = nullptr)
+      : TNetTableDe<T, TNetXi>(base, tables, table, QStringLiteral("Copies"), nullptr, QList<uint8_t>{1, 0}) {
     this->Declarer();
   }
 
@@ -425,32 +425,14 @@ class TGestionnaireNetXiEssai : public TImplemente<TObjetInterfacable, IGestionn
   QStringList& FAppels;
 };
 
-class TNetXiBaseTablesEssai : public TNetTableDe<TypeGroupeEssai, TNetXi> {
- public:
-  static constexpr const char* NomClasse = "TNetXiBaseTablesEssai";
-  const char* ClassName() const override { return NomClasse; }
-  TNetXiBaseTablesEssai(IInfosNetBase* base, TBaseTablesNetXiEssai* tables)
-      : TNetTableDe(base, tables, tables->Groupes, QStringLiteral("Groupes"), nullptr, QList<uint8_t>{1, 0}) {
-    Declarer();
-  }
-
- protected:
-  void EcrireArticle(const void* e, void* article, int32_t, IPtr<IResultat>&) override {
-    *static_cast<TypeGroupeEssai*>(article) = *static_cast<const TypeGroupeEssai*>(e);
-  }
-  void LireArticle(const void* article, void* e, int32_t, uint32_t, IPtr<IResultat>&) override {
-    *static_cast<TypeGroupeEssai*>(e) = *static_cast<const TypeGroupeEssai*>(article);
-  }
-};
-
 TEST(NetXi, ApresLectureLaBaseDeTablesCreeLesArticlesInitiaux) {
   EnregistrerEssaiFichierBase();
   TBaseFichierEssai base;
   std::unique_ptr<TBaseTablesNetXiEssai> tables = TBaseXi::Creer<TBaseTablesNetXiEssai>();
   QStringList appels;
   tables->DeclarerGestionnaireArticlesInitiaux(typeid(TXiGroupesEssai), ::Creer<TGestionnaireNetXiEssai>(appels));
-  TObjetPossede<TNetXiBaseTablesEssai> net =
-      CreerPossede<TNetXiBaseTablesEssai>(static_cast<IInfosNetBase*>(&base), tables.get());
+  TObjetPossede<TNetXiCopieEssai<TypeGroupeEssai>> net = CreerPossede<TNetXiCopieEssai<TypeGroupeEssai>>(
+      static_cast<IInfosNetBase*>(&base), tables->Groupes, tables.get());
   EXPECT_EQ(LireNetXi(net.get(), TroisArticlesNetXi), QString());
   EXPECT_EQ(tables->Groupes->NombreArticles(), 3u);
   EXPECT_EQ(appels, (QStringList{"avant 0", "apres 0", "creer 3"}));
