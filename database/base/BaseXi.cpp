@@ -126,7 +126,7 @@ void TBaseXi::DeclarerGestionnaireArticlesInitiaux(std::type_index classe, IGest
   FGestionnaires.emplace_back(classe, IPtr<IGestionnaireArticlesInitiaux>(gestionnaire));
 }
 
-IPtr<IResultat> TBaseXi::AppliquerGestionnairesArticlesInitiaux(const std::type_index* classe, int32_t mode) {
+IPtr<IResultat> TBaseXi::AppliquerGestionnairesArticlesInitiaux(std::optional<std::type_index> classe, int32_t mode) {
   std::vector<std::type_index> classes;
   if (classe) {
     classes.push_back(*classe);

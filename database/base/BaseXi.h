@@ -12,6 +12,7 @@
 #include <QString>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <memory>
 #include <typeindex>
 #include <utility>
@@ -101,7 +102,7 @@ class TBaseXi {
   // two preparation steps with the mode, then, in mode 0, the creation. A
   // provider that fails does not stop the others: its failure is a detail
   // of the error answered (null when all went well) and is journalled.
-  IPtr<IResultat> AppliquerGestionnairesArticlesInitiaux(const std::type_index* classe, int32_t mode);
+  IPtr<IResultat> AppliquerGestionnairesArticlesInitiaux(std::optional<std::type_index> classe, int32_t mode);
 
   // Deletes, in the tables of GetClassesTablesANettoyer, every article that
   // no article references; failed deletions are details of the error

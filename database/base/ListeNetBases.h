@@ -30,6 +30,8 @@ class TNetBaseListee {
   virtual QString NomFichier() const = 0;
   virtual QString NomAffichage() const = 0;
   virtual QString Repertoire() const = 0;
+  // The base's network identifier (the null GUID when it has none).
+  virtual TGUID IdentifiantReseau() const { return TGUID(); }
 };
 
 struct TypeCoupleBaseXiNetBase {

@@ -201,6 +201,11 @@ TXiClientServeur_::TXiClientServeur_(const TypeDescriptionArticle& description, 
 }
 
 TXiClientServeur_::~TXiClientServeur_() {
+  for (const auto& r : FReferences)
+    for (TXiClientServeur_* destination : r->TablesDest())
+      if (destination && destination != this) destination->RetirerReferenceEntrante(r.get());
+  for (TReferencement* r : FReferencesEntrantes)
+    if (r->Owner() != this) r->OublierDestination(this);
   FReferences.clear();
   FReferencesEntrantes.clear();
 }

@@ -11,7 +11,9 @@
 // Idents: the counter holds the last ident given; a table whose record has
 // no Cardinal "ident" (or whose ident mode is modeNonIndexe) has no idents:
 // IdentDe gives 0, SetIdentDe does nothing, NumeroParIdent gives 0.
-// Main thread only.
+// Tables that reference each other may be freed in any order: a table that
+// goes takes its references out of their destinations and leaves the
+// references to it pointing nowhere. Main thread only.
 
 #include <QHash>
 #include <QList>
@@ -145,6 +147,8 @@ class TReferencement {
   virtual std::vector<uint32_t> ListeNumerosReferencant(TXiClientServeur_* table, uint32_t numero,
                                                         bool ignorerAutoReferences) = 0;
   virtual QString ToString() const = 0;
+  // The destination table is going: the reference points nowhere from now on.
+  virtual void OublierDestination(TXiClientServeur_* table) = 0;
   // ToString, then "[", the numbers separated by ", ", then "]".
   QString ToStringAvecNumeros(const std::vector<uint32_t>& numeros) const;
 
@@ -189,6 +193,9 @@ class TReferencementSimple : public TImplReferencement {
                                                 bool ignorerAutoReferences) override;
   const std::vector<uint32_t>& ValeursInterdites() const override { return FValsInterdites; }
   QString NomTableDest() const override;
+  void OublierDestination(TXiClientServeur_* table) override {
+    if (FTableDest == table) FTableDest = nullptr;
+  }
   void AjouterValeurInterdite(uint32_t valeur) { FValsInterdites.push_back(valeur); }
 
  private:
@@ -225,6 +232,7 @@ class TXiClientServeur_ : public TXiCourant, public IXiClientServeur {
   void DeclarerReference(const QString& nomChamp, TXiClientServeur_* destination, bool nullAutorise);
   void AjouterReference(std::unique_ptr<TReferencement> reference);
   void AjouterReferenceEntrante(TReferencement* reference) { FReferencesEntrantes.append(reference); }
+  void RetirerReferenceEntrante(TReferencement* reference) { FReferencesEntrantes.removeAll(reference); }
   const std::vector<std::unique_ptr<TReferencement>>& References() const { return FReferences; }
   const QList<TReferencement*>& ReferencesEntrantes() const { return FReferencesEntrantes; }
   QList<TReferencement*> ReferencesInvalides(const void* enregistrement);

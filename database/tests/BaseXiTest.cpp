@@ -4,6 +4,7 @@
 #include "database/base/BaseXi.h"
 #include "database/base/ListeNetBases.h"
 #include "serialisation/Resultat.h"
+#include "serialisation/ordres/ProxiesServices.h"
 
 namespace {
 
@@ -32,6 +33,15 @@ class TBaseXiEssai : public TBaseXi {
   }
   void ApresReferences() override { Etapes << QStringLiteral("ApresReferences %1").arg(Membres->References().size()); }
   void FinCreation() override { Etapes << QStringLiteral("FinCreation"); }
+  void SetListeProxies(TListeProxiesServicesInvocables* proxies) override {
+    ++ChangementsProxies;
+    TBaseXi::SetListeProxies(proxies);
+  }
+
+ public:
+  int ChangementsProxies = 0;
+
+ protected:
   std::vector<std::type_index> GetClassesTablesANettoyer() const override {
     return {typeid(TXiGroupesEssai), typeid(TXiEquipesEssai)};
   }
@@ -63,6 +73,12 @@ TEST_F(BaseXiEssai, CreationDansLOrdre) {
   EXPECT_EQ(base->GetTableFromType(typeid(TXiCourant)), nullptr);
   EXPECT_EQ(base->Membres->AssocGenre(), &base->AssocGenre());
   EXPECT_FALSE(base->EnTransaction());
+  TListeProxiesServicesInvocables proxies;
+  TSetupBaseXi::SetListeProxies(*base, &proxies);
+  TSetupBaseXi::SetListeProxies(*base, &proxies);  // unchanged: not told again
+  EXPECT_EQ(base->ListeProxies(), &proxies);
+  EXPECT_EQ(base->ChangementsProxies, 1);
+  TSetupBaseXi::SetListeProxies(*base, nullptr);
 }
 
 TEST_F(BaseXiEssai, TransactionDeToutesLesTables) {
@@ -110,12 +126,11 @@ TEST_F(BaseXiEssai, ArticlesInitiauxEnModeZeroSeulement) {
                                              Creer<TGestionnaireEssai>(*base->Groupes, appels, false));
   base->DeclarerGestionnaireArticlesInitiaux(typeid(TXiEquipesEssai),
                                              Creer<TGestionnaireEssai>(*base->Groupes, appelsEquipes, true));
-  const std::type_index groupes = typeid(TXiGroupesEssai);
-  EXPECT_FALSE(base->AppliquerGestionnairesArticlesInitiaux(&groupes, 1));
+  EXPECT_FALSE(base->AppliquerGestionnairesArticlesInitiaux(typeid(TXiGroupesEssai), 1));
   EXPECT_EQ(appels, QStringList({"avant 1", "apres 1"}));
   EXPECT_EQ(base->Groupes->NombreArticles(), 3u);
   // Every table: the teams' provider fails, the groups' one still creates.
-  IPtr<IResultat> resultat = base->AppliquerGestionnairesArticlesInitiaux(nullptr, 0);
+  IPtr<IResultat> resultat = base->AppliquerGestionnairesArticlesInitiaux(std::nullopt, 0);
   EXPECT_EQ(appels, QStringList({"avant 1", "apres 1", "avant 0", "apres 0", "creer 3"}));
   EXPECT_EQ(base->Groupes->NombreArticles(), 4u);
   ASSERT_TRUE(resultat);

@@ -149,6 +149,25 @@ TEST(ReferencesXi, NulleAutoEtJoker) {
   EXPECT_TRUE(t.membres.ReferencesInvalides(&b).isEmpty());
 }
 
+// Tables that reference each other, freed destination first or last.
+TEST(ReferencesXi, LiberationDansLesDeuxOrdres) {
+  auto groupes = std::make_unique<TXiGroupesEssai>();
+  auto membres = std::make_unique<TXiMembresEssai>(*groupes);
+  membres->DeclarerReferences();
+  TypeGroupeEssai g = GroupeEssai("g");
+  groupes->Creer(g);
+  TypeMembreEssai m = MembreEssai("m", 1);
+  membres->Creer(m);
+  groupes.reset();  // the destination first
+  EXPECT_TRUE(membres->References()[0]->Verifier(&m));  // points nowhere: no check left
+  auto autres = std::make_unique<TXiGroupesEssai>();
+  auto deuxiemes = std::make_unique<TXiMembresEssai>(*autres);
+  deuxiemes->DeclarerReferences();
+  deuxiemes.reset();  // the referencing table first
+  EXPECT_TRUE(autres->ReferencesEntrantes().isEmpty());
+  EXPECT_FALSE(autres->EstReference(1));
+}
+
 TEST(ReferencesXi, MessageSansDebugEtTableSansIdent) {
   TablesCS t;
   TypeGroupeEssai g = GroupeEssai("g");
@@ -174,6 +193,22 @@ TEST(ReferencesXi, MessageSansDebugEtTableSansIdent) {
   EXPECT_EQ(t.groupes.NumeroParIdentAvecException(0), 0u);
   EXPECT_THROW(t.groupes.NumeroParIdentAvecException(4), EExceptionArticleInexistant);
   EXPECT_THROW(t.groupes.IdentParNumeroAvecException(4), EExceptionArticleInexistant);
+}
+
+uint32_t DoublerReferenceXiCS(void* data, TXiClientServeur_* destination, uint32_t valeur, bool parIdent) {
+  *static_cast<QString*>(data) += QStringLiteral("%1:%2:%3 ").arg(QString::fromLatin1(destination->ClassName())).arg(valeur).arg(parIdent);
+  return valeur * 2;
+}
+
+TEST(ReferencesXi, RemplacerPasseParLaFonction) {
+  TablesCS t;
+  TypeEquipeEssai e{0, {3, 0}};
+  QString vus;
+  t.equipes.References()[0]->Remplacer(&e, &DoublerReferenceXiCS, &vus);
+  t.equipes.References()[1]->Remplacer(&e, &DoublerReferenceXiCS, &vus);
+  EXPECT_EQ(e.Roles[0], 6u);
+  EXPECT_EQ(e.Roles[1], 0u);
+  EXPECT_EQ(vus, QStringLiteral("TXiMembresEssai:3:0 TXiMembresEssai:0:0 "));
 }
 
 // A reference by ident answers the destination's article for the ident it holds.

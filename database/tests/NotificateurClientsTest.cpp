@@ -1,15 +1,11 @@
-// The client notifier over a real socket pair (a small frame of the tests'
-// own: code, connection, length, bytes), and the work session.
+// The client notifier over a real loopback connection (the tests' small
+// frame of serialisation/tests), and the work session.
 
 #include <gtest/gtest.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <QCoreApplication>
 #include <QFile>
-#include <QSocketNotifier>
+#include <QTcpServer>
 #include <QTemporaryDir>
-#include <cstring>
 
 #include "database/session/NotificateurClients.h"
 #include "database/session/SessionDeTravail.h"
@@ -19,56 +15,9 @@
 #include "serialisation/ordres/InterlocuteurReseau.h"
 #include "serialisation/ordres/CommandesReseau.h"
 #include "serialisation/ordres/EnregistrementOrdres.h"
+#include "serialisation/tests/TransportTcpEssai.h"
 
 namespace {
-
-// One end of the pair; counts the frames it receives.
-class TTransportNotif : public TCommuniquantOrdres {
- public:
-  explicit TTransportNotif(int fd) : FFd(fd), FNotificateur(fd, QSocketNotifier::Read) {
-    QObject::connect(&FNotificateur, &QSocketNotifier::activated, [this] { Lire(); });
-  }
-  ~TTransportNotif() override {
-    FNotificateur.setEnabled(false);
-    ::close(FFd);
-  }
-  bool EstConnecte() override { return true; }
-  int TramesRecues = 0;
-
- protected:
-  void EnvoyerTrame(uint32_t code, uint32_t connexion, const QByteArray& contenu) override {
-    const uint32_t entete[3] = {code, connexion, uint32_t(contenu.size())};
-    QByteArray trame(reinterpret_cast<const char*>(entete), sizeof entete);
-    trame += contenu;
-    qsizetype ecrit = 0;
-    while (ecrit < trame.size()) {
-      const ssize_t n = ::write(FFd, trame.constData() + ecrit, size_t(trame.size() - ecrit));
-      if (n <= 0) throw Exception(QStringLiteral("écriture refusée"));
-      ecrit += n;
-    }
-  }
-
- private:
-  void Lire() {
-    char tampon[4096];
-    const ssize_t n = ::read(FFd, tampon, sizeof tampon);
-    if (n <= 0) return;
-    FRecu.append(tampon, n);
-    while (FRecu.size() >= 12) {
-      uint32_t entete[3];
-      std::memcpy(entete, FRecu.constData(), sizeof entete);
-      if (FRecu.size() < 12 + qsizetype(entete[2])) return;
-      const QByteArray contenu = FRecu.mid(12, entete[2]);
-      FRecu.remove(0, 12 + qsizetype(entete[2]));
-      ++TramesRecues;
-      RecevoirTrame(entete[0], entete[1], contenu);
-    }
-  }
-
-  int FFd;
-  QSocketNotifier FNotificateur;
-  QByteArray FRecu;
-};
 
 constexpr uint8_t GenreNotif = 3;
 int ExecutionsNotif = 0;
@@ -98,10 +47,13 @@ class NotificateurClients : public ::testing::Test {
     ExecutionsNotif = 0;
     Horloge.Avancer(0);
     DefinirHorloge(&Horloge);
-    int fds[2];
-    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
-    Serveur = IPtr<TTransportNotif>(Creer<TTransportNotif>(fds[0]));
-    Client = IPtr<TTransportNotif>(Creer<TTransportNotif>(fds[1]));
+    ASSERT_TRUE(Ecoute.listen(QHostAddress::LocalHost, 0));
+    SocketServeur.connectToHost(QHostAddress::LocalHost, Ecoute.serverPort());
+    ASSERT_TRUE(SocketServeur.waitForConnected(10000));
+    ASSERT_TRUE(Ecoute.waitForNewConnection(10000));
+    SocketClient = Ecoute.nextPendingConnection();
+    Serveur = IPtr<TTransportTcpEssai>(Creer<TTransportTcpEssai>(&SocketServeur, 1));
+    Client = IPtr<TTransportTcpEssai>(Creer<TTransportTcpEssai>(SocketClient, 1));
     VersClient = IPtr<TInterlocuteurReseau>(Creer<TInterlocuteurReseau>(2, GenreNotif, TComportementAsynchrone::Classe()));
     VersClient->SetCommuniquant(Serveur.get());
     VersServeur = IPtr<TInterlocuteurReseau>(Creer<TInterlocuteurReseau>(3, GenreNotif, TComportementAsynchrone::Classe()));
@@ -114,6 +66,9 @@ class NotificateurClients : public ::testing::Test {
     trace->Activer(1);
   }
   void TearDown() override {
+    // The transports go before the sockets: nothing of theirs may be called afterwards.
+    SocketServeur.disconnect();
+    if (SocketClient) SocketClient->disconnect();
     Client->SetRecepteur(nullptr);
     VersClient->SetCommuniquant(nullptr);
     TTraceSimple::Finaliser();
@@ -122,12 +77,17 @@ class NotificateurClients : public ::testing::Test {
     VersServeur = nullptr;
     Serveur = nullptr;
     Client = nullptr;
+    delete SocketClient;
     Application.reset();
   }
-  // Runs the loop until the client has read `trames` frames (watchdog: 2000 turns).
-  void AttendreTrames(int trames) {
-    for (int i = 0; i < 2000 && Client->TramesRecues < trames; ++i)
+  // Runs the loop until the client has run `executions` commands (watchdog: 2000 turns).
+  void AttendreExecutions(int executions) {
+    for (int i = 0; i < 2000 && ExecutionsNotif < executions; ++i)
       QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  }
+  // Lets what is already sent arrive (a bounded number of turns).
+  static void Pomper() {
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
   }
   static std::vector<TObjetPossede<TCommandeReseau>> Commandes(int n) {
     std::vector<TObjetPossede<TCommandeReseau>> c;
@@ -142,7 +102,10 @@ class NotificateurClients : public ::testing::Test {
 
   std::unique_ptr<QCoreApplication> Application;
   THorlogeManuelle Horloge{45000.5};
-  IPtr<TTransportNotif> Serveur, Client;
+  QTcpServer Ecoute;
+  QTcpSocket SocketServeur;
+  QTcpSocket* SocketClient = nullptr;
+  IPtr<TTransportTcpEssai> Serveur, Client;
   IPtr<TInterlocuteurReseau> VersClient, VersServeur;
   QTemporaryDir Dossier;
   QString FichierTrace;
@@ -155,13 +118,12 @@ TEST_F(NotificateurClients, LeGroupementAttendLeSeuilOuLaFin) {
   EXPECT_EQ(notificateur.EnAttente(), 3);  // not above the threshold
   notificateur.Notifier(Commandes(1));     // above: one batch of exactly 2 leaves
   EXPECT_EQ(notificateur.EnAttente(), 2);
-  AttendreTrames(1);
-  EXPECT_EQ(Client->TramesRecues, 1);
+  AttendreExecutions(2);
+  Pomper();
   EXPECT_EQ(ExecutionsNotif, 2);
   EXPECT_TRUE(LignesTrace().isEmpty());
   notificateur.FinGroupement();
-  AttendreTrames(2);
-  EXPECT_EQ(Client->TramesRecues, 2);
+  AttendreExecutions(4);
   EXPECT_EQ(ExecutionsNotif, 4);
   EXPECT_EQ(LignesTrace(), QStringList({"Temps passé à notifier les clients de 4 modifications : 0 ms"}));
   EXPECT_FALSE(notificateur.EnGroupement());
@@ -171,23 +133,22 @@ TEST_F(NotificateurClients, HorsGroupementToutPartEtSeTrace) {
   TNotificateurClients notificateur(VersClient.get(), 100, 10);
   notificateur.Notifier(Commandes(3));
   EXPECT_EQ(notificateur.EnAttente(), 0);
-  AttendreTrames(1);
-  EXPECT_EQ(Client->TramesRecues, 1);  // one composite
+  AttendreExecutions(3);
   EXPECT_EQ(ExecutionsNotif, 3);
   notificateur.Notifier(Commandes(1));
   notificateur.Envoyer(1);  // empty queue: nothing
-  AttendreTrames(2);
+  AttendreExecutions(4);
   EXPECT_EQ(ExecutionsNotif, 4);
   EXPECT_EQ(LignesTrace(), QStringList({"Temps passé à notifier les clients de 3 modifications : 0 ms",
                                         "Temps passé à notifier les clients de 1 modifications : 0 ms"}));
   notificateur.DebutGroupement();
   notificateur.Notifier(Commandes(2));
   notificateur.Envoyer(1);  // the oldest, alone
-  AttendreTrames(3);
+  AttendreExecutions(5);
   EXPECT_EQ(ExecutionsNotif, 5);
   EXPECT_EQ(notificateur.EnAttente(), 1);
   notificateur.FinGroupement();
-  AttendreTrames(4);
+  AttendreExecutions(6);
   EXPECT_EQ(ExecutionsNotif, 6);
 }
 
