@@ -12,6 +12,13 @@ std::unique_ptr<std::max_align_t[]> BlocZero(std::size_t taille) {
   return bloc;
 }
 
+int32_t LireNombreBorne(IFormatter* formatter, int32_t tailleMinimale) {
+  int32_t nombre = 0;
+  ExigerLu(formatter->LireInteger(nombre));
+  if (nombre < 0 || int64_t(nombre) * tailleMinimale > LimitesFlux::OctetsRestants(formatter->GetFlux())) throw CreerErreurLecture();
+  return nombre;
+}
+
 TConteneurParametre::TConteneurParametre(const QString& nom, std::size_t tailleNative)
     : FNom(nom), FValeur(BlocZero(tailleNative)) {
   FAdresseValeur = FValeur.get();
@@ -108,11 +115,8 @@ void TListeInfoParametresServiceInvocable::Serialiser(IFormatter* formatter, Typ
 }
 
 void TListeInfoParametresServiceInvocable::Deserialiser(IFormatter* formatter, TypeClasseFormatSerialisation format) {
-  int32_t nombre = 0;
-  ExigerLu(formatter->LireInteger(nombre));
   // A description takes at least 14 bytes (two strings, an Integer, a Byte, "NIL").
-  if (nombre < 0 || int64_t(nombre) * 14 > LimitesFlux::OctetsRestants(formatter->GetFlux())) throw CreerErreurLecture();
-  SetNombreParametres(nombre);
+  SetNombreParametres(LireNombreBorne(formatter, 14));
   for (const auto& p : FParametres) p->Deserialiser(formatter, format);
 }
 

@@ -86,6 +86,10 @@ class TConteneurParametre {
   std::unique_ptr<std::max_align_t[]> FValeur;
 };
 
+// Reads a count of items taking at least `tailleMinimale` bytes each, refused
+// (EReadError) when negative or past the bytes left.
+int32_t LireNombreBorne(IFormatter* formatter, int32_t tailleMinimale);
+
 // A zero-filled block of at least `taille` bytes, aligned for any value.
 std::unique_ptr<std::max_align_t[]> BlocZero(std::size_t taille);
 

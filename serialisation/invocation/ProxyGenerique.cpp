@@ -281,11 +281,8 @@ void TProxyGeneriqueServiceInvocable::Serialiser(IFormatter* formatter, TypeClas
 void TProxyGeneriqueServiceInvocable::Deserialiser(IFormatter* formatter, TypeClasseFormatSerialisation format) {
   TProxyServiceInvocable::Deserialiser(formatter, format);
   ExigerLu(formatter->LireString(FNomService));
-  int32_t nombre = 0;
-  ExigerLu(formatter->LireInteger(nombre));
   // A method takes at least 15 bytes (a string, a Word, a Boolean, two Integers).
-  if (nombre < 0 || int64_t(nombre) * 15 > LimitesFlux::OctetsRestants(formatter->GetFlux())) throw CreerErreurLecture();
-  SetNombreMethodes(nombre);
+  SetNombreMethodes(LireNombreBorne(formatter, 15));
   for (const auto& m : FMethodes) m->Deserialiser(formatter, format);
 }
 

@@ -20,19 +20,21 @@ TObjetInterfacable*& SlotObjet(void* adresse) { return *static_cast<TObjetInterf
 char* Octets(void* adresse, std::size_t decalage) { return static_cast<char*>(adresse) + decalage; }
 const char* Octets(const void* adresse, std::size_t decalage) { return static_cast<const char*>(adresse) + decalage; }
 
-// Whether the C++ bytes of a value of `type` are its original bytes.
+// Whether the C++ bytes of a value of `type` are its original bytes, and any
+// bytes make a valid value.
 bool EstBrutNatif(const TTypeInfo* type) {
   if (!type || type->Taille < 0 || std::size_t(type->Taille) != type->TailleNative) return false;
   switch (type->Kind) {
     case TTypeKind::tkInteger:
     case TTypeKind::tkChar:
     case TTypeKind::tkWChar:
-    case TTypeKind::tkEnumeration:
     case TTypeKind::tkFloat:
     case TTypeKind::tkSet:
     case TTypeKind::tkInt64:
     case TTypeKind::tkString:
       return true;
+    case TTypeKind::tkEnumeration:  // any byte is not a value of a Boolean or an enumeration
+      return false;
     case TTypeKind::tkArray:
       return type->NombreElements >= 0 && EstBrutNatif(type->TypeElement) &&
              type->PasNatif == std::size_t(type->TypeElement->Taille);
@@ -575,7 +577,7 @@ void TSerialisateurParametreTableau::SerialiserTraceInfoInvocation(IFormatter* f
   formatter->FinEcritureElement();
 }
 
-int64_t TSerialisateurParametreTableau::LireNombreBorne(IFormatter* formatter, int32_t lu) {
+int64_t TSerialisateurParametreTableau::BornerNombre(IFormatter* formatter, int32_t lu) {
   const int64_t nombre = lu;
   // Each element takes at least one byte of the stream.
   if (nombre < 0 || nombre > LimitesFlux::OctetsRestants(formatter->GetFlux()) ||
@@ -635,7 +637,7 @@ void TSerialisateurParametreTableauDynamique::DeserialiserValeur(TConteneurParam
   ViderValeur(tableau, false);
   int32_t lu = 0;
   ExigerLu(formatter->LireInteger(lu));
-  const int64_t n = LireNombreBorne(formatter, lu);
+  const int64_t n = BornerNombre(formatter, lu);
   FAcces->Redimensionner(tableau, qsizetype(n));
   for (qsizetype i = 0; i < qsizetype(n); ++i) LireElementInvocation(s, GetConteneurElement(conteneur), FAcces->Element(tableau, i), formatter);
 }
@@ -677,7 +679,7 @@ void TSerialisateurParametreTableauOuvert::DeserialiserValeur(TConteneurParametr
   int32_t dernier = 0;
   ExigerLu(formatter->LireInteger(dernier));
   if (dernier < -1) throw CreerErreurLecture();
-  const int64_t n = LireNombreBorne(formatter, dernier + 1);
+  const int64_t n = BornerNombre(formatter, dernier + 1);
   conteneur->FStockage = BlocZero(std::size_t(n) * PasElement());
   for (int64_t i = 0; i < n; ++i) {
     LireElementInvocation(s, GetConteneurElement(conteneur), Octets(conteneur->FStockage.get(), std::size_t(i) * PasElement()), formatter);

@@ -210,7 +210,7 @@ class TSerialisateurParametreTableau : public TSerialisableDerive<TSerialisateur
   ISerialisateurParametre* SerialisateurElement();
   std::size_t PasElement();
   // Reads a count or last index + 1 and bounds it by the bytes left and the stream limit.
-  int64_t LireNombreBorne(IFormatter* formatter, int32_t lu);
+  int64_t BornerNombre(IFormatter* formatter, int32_t lu);
 
  private:
   TObjetPossede<TInfoParametreServiceInvocable> FElement;

@@ -201,17 +201,66 @@ TEST_F(OrdresInvocation, EchangeCompletParLesProxiesRecus) {
   ASSERT_EQ(proxies.size(), 3);
   IPtr<IServiceEssai> service;
   IPtr<IEchoEssai> echo;
-  for (const auto& p : proxies) {
-    p->SetInvocateur(invocateur.get());
-    if (p->GetGUIDService() == IServiceEssai::IID) service = InterfaceDuProxy<IServiceEssai>(p.get());
-    if (p->GetGUIDService() == IEchoEssai::IID) echo = InterfaceDuProxy<IEchoEssai>(p.get());
-  }
+  ServicesDesProxiesEssai(proxies, invocateur.get(), service, echo);
   ASSERT_TRUE(service);
   ASSERT_TRUE(echo);
   EXPECT_EQ(echo->Echo(QStringLiteral("écho")), QStringLiteral("écho"));
   EXPECT_EQ(service->Saluer(QStringLiteral("Léa")), QStringLiteral("Bonjour Léa"));
   EXPECT_EQ(service->Moitie(int64_t(1) << 53), double(int64_t(1) << 52));
   EXPECT_THROW(service->Echouer(QStringLiteral("non")), EEssaiSerialisable);
+}
+
+// A request bound to a base whose modification state the test sets.
+class TBaseEssai : public TImplemente<TObjetInterfacable, IBaseDeDonnees> {
+ public:
+  TBaseEssai() : TImplemente(true) {}
+  bool EnModification() override { return Modification; }
+  bool EnTransaction() override { return false; }
+  bool ActiverSession() override { return false; }
+  void Fermer() override {}
+  bool Modification = false;
+};
+
+class TRequeteEssai : public TSerializableDerive<TRequeteEssai, TRequeteReseau> {
+ public:
+  static constexpr const char* NomClasse = "TRequeteEssai";
+  using TSerializableDerive::TSerializableDerive;
+  IPtr<IBaseDeDonnees> GetBaseDeDonnees() override { return Base; }
+  IPtr<TBaseEssai> Base;
+  int Executions = 0;
+
+ protected:
+  void Traiter(IPtr<IResultat>& resultat) override {
+    ++Executions;
+    resultat = nullptr;
+  }
+};
+
+TEST_F(OrdresInvocation, UneRequeteSurUneBaseEnModificationSExecuteIci) {
+  TObjetPossede<TRequeteEssai> requete = CreerOrdre<TRequeteEssai>(Boucle.get());
+  requete->Base = IPtr<TBaseEssai>(Creer<TBaseEssai>());
+  IPtr<IResultat> resultat;
+  requete->Base->Modification = true;
+  requete->Executer(nullptr, 0, resultat);
+  EXPECT_EQ(requete->Executions, 1);
+  EXPECT_TRUE(Boucle->Requete.isEmpty());
+  requete->Base->Modification = false;
+  // The interlocutor's behaviour: sent (and refused there, the class not being allowed).
+  EXPECT_THROW(requete->Executer(nullptr, 0, resultat), Exception);
+  EXPECT_EQ(requete->Executions, 1);
+  EXPECT_TRUE(Boucle->Requete.startsWith(OctetsChaine("TREQUETEESSAI")));
+}
+
+TEST_F(OrdresInvocation, SerialisateurChoisiPourUnParametre) {
+  auto* proxy = dynamic_cast<TProxyGeneriqueServiceInvocable*>(Liste()->GetProxy(IServiceEssai::IID).get());
+  TInfoMethodeServiceInvocable* remplir = proxy->GetInfoMethode(QStringLiteral("Remplir"));
+  EXPECT_NE(dynamic_cast<TSerialisateurParametreString*>(remplir->GetSerialisateurParametre(QStringLiteral("ATableau.Elements.Rue"))), nullptr);
+  EXPECT_EQ(remplir->GetSerialisateurParametre(QStringLiteral("Inconnu")), nullptr);
+  EXPECT_THROW(remplir->SetSerialisateurParametre(QStringLiteral("Inconnu"), nullptr), EArgumentException);
+  // A 16-bit serialiser for the numbers of the open array: the in-bytes change with it.
+  IPtr<ISerialisateurParametre> mot = CreerSerialisateurParametre(QStringLiteral("AValeurs.Elements"), TypesBase::Integer(), nullptr);
+  remplir->SetSerialisateurParametre(QStringLiteral("AValeurs.Elements"), mot.get());
+  EXPECT_EQ(remplir->GetSerialisateurParametre(QStringLiteral("AValeurs.Elements")), mot.get());
 }
 
 }  // namespace

@@ -236,4 +236,28 @@ TEST_F(ProxiesInvocation, ProxyDifferentDeLaDeclarationRefuse) {
   EXPECT_THROW(InterfaceDuProxy<IServiceEssai>(relu.get()), Exception);
 }
 
+TEST_F(ProxiesInvocation, FormeDeTrace) {
+  TFormatterMemoire<> f;
+  TFSTraceInfoInvocation::Classe()->Serialiser(Proxy->AsInterface(), f.Interface());
+  TFormatterMemoire<> guid;
+  guid->EcrireGUID(IServiceEssai::IID);
+  auto parametre = [](const char* nom, const char* mode, const char* serialisateur) {
+    return OctetsChaine("TInfoParametreServiceInvocable") + OctetsChaine(nom) + (mode ? OctetsChaine(mode) : QByteArray()) +
+           OctetsChaine(serialisateur);
+  };
+  const QByteArray debut = OctetsChaine("TProxyAutoServiceInvocable") + guid.Ecrit() + OctetsChaine("IServiceEssai") +
+                           OctetsChaine("TInfoMethodeServiceInvocable") + OctetsChaine("Additionner") +
+                           parametre("Result", "OUT", "TSerialisateurParametreRaw") + OctetsEntier(4) +
+                           parametre("a", nullptr, "TSerialisateurParametreRaw") + OctetsEntier(4) +
+                           parametre("b", nullptr, "TSerialisateurParametreRaw") + OctetsEntier(4) +
+                           OctetsChaine("TInfoMethodeServiceInvocable") + OctetsChaine("Saluer") +
+                           parametre("Result", "OUT", "TSerialisateurParametreString") +
+                           parametre("ANom", nullptr, "TSerialisateurParametreString");
+  EXPECT_EQ(f.Ecrit().left(debut.size()).toHex(), debut.toHex());
+  const QByteArray echanger = OctetsChaine("Echanger") + parametre("AVar", "VAR", "TSerialisateurParametreRaw");
+  EXPECT_TRUE(f.Ecrit().contains(echanger));
+  EXPECT_TRUE(f.Ecrit().contains(parametre("ATableau", "VAR", "TSerialisateurParametreTableauDynamique") +
+                                 OctetsChaine("TInfoParametreServiceInvocable") + OctetsChaine("Elements")));
+}
+
 }  // namespace

@@ -137,6 +137,9 @@ TEST_F(SerialisateursInvocation, PasDeCopieBruteDUneDispositionInconnue) {
   variable.Champs[3].Type = TypesBase::String();
   variable.Champs[3].Taille = 4;
   EXPECT_FALSE(CreerSerialisateurParametre(QStringLiteral("a"), &variable, nullptr));
+  variable.Champs[3].Type = TypesBase::Boolean();
+  variable.Champs[3].Taille = 1;
+  EXPECT_FALSE(CreerSerialisateurParametre(QStringLiteral("a"), &variable, nullptr));
   struct TypeOpaque {
     int32_t V;
   };

@@ -54,25 +54,25 @@ class TServiceEssai : public TImplemente<TServiceInvocable, IServiceEssai> {
     RecenserService(IServiceEssai::IID, TProxyAutoServiceInvocable::CreerDepuisInterface(IServiceEssai::InfoType()).get(), FMasque);
   }
 
-  int32_t Additionner(int32_t a, int32_t b) override { return a + b; }
+  int32_t Additionner(int32_t a, int32_t b) override { return int32_t(uint32_t(a) + uint32_t(b)); }
   QString Saluer(const QString& ANom) override { return QStringLiteral("Bonjour ") + ANom; }
   bool EstPair(int32_t ANombre) override { return ANombre % 2 == 0; }
   void Echanger(int32_t& AVar, QString& AOut) override {
     AOut = QString::number(AVar);
-    AVar = -AVar;
+    AVar = int32_t(0u - uint32_t(AVar));
   }
   double Moitie(int64_t AValeur) override { return double(AValeur) / 2; }
-  int64_t Doubler(int64_t AValeur) override { return AValeur * 2; }
+  int64_t Doubler(int64_t AValeur) override { return int64_t(uint64_t(AValeur) * 2u); }
   void Remplir(std::vector<TypeAdresseEssai>& ATableau, const TTableauOuvert<int32_t>& AValeurs) override {
     for (qsizetype i = 0; i < AValeurs.Nombre(); ++i)
       ATableau.push_back({AValeurs[i], QStringLiteral("rue %1").arg(AValeurs[i]), {uint16_t(i)}});
   }
   IPtr<INombreEssai> Incrementer(const IPtr<INombreEssai>& ANombre) override {
-    return ANombre ? TNombreEssai::Nouveau(ANombre->Nombre() + 1) : nullptr;
+    return ANombre ? TNombreEssai::Nouveau(int32_t(uint32_t(ANombre->Nombre()) + 1u)) : nullptr;
   }
   void Echouer(const QString& AMessage) override { throw EEssaiSerialisable(AMessage); }
   void Tripler(const IPtr<INombreEssai>& ANombre) override {
-    if (ANombre) ANombre->SetNombre(ANombre->Nombre() * 3);
+    if (ANombre) ANombre->SetNombre(int32_t(uint32_t(ANombre->Nombre()) * 3u));
   }
   void Renommer(TObjetEssai* AObjet, TObjetEssai*& ACopie) override {
     ACopie = AObjet ? Creer<TObjetEssai>(AObjet->Numero, AObjet->Texte + QStringLiteral(" bis")) : nullptr;
@@ -153,6 +153,16 @@ class TInterlocuteurServiEssai : public TImplemente<TInterlocuteur, ITypeDeClien
   uint32_t GetTypeDeClient() override { return TypeDeClient; }
   uint32_t TypeDeClient;
 };
+
+// Gives the proxies received the invocator, and answers the test services among them.
+inline void ServicesDesProxiesEssai(const TypeTableauProxies& proxies, IInvocateurService* invocateur, IPtr<IServiceEssai>& service,
+                                    IPtr<IEchoEssai>& echo) {
+  for (const auto& p : proxies) {
+    p->SetInvocateur(invocateur);
+    if (p->GetGUIDService() == IServiceEssai::IID) service = InterfaceDuProxy<IServiceEssai>(p.get());
+    if (p->GetGUIDService() == IEchoEssai::IID) echo = InterfaceDuProxy<IEchoEssai>(p.get());
+  }
+}
 
 inline QStringList OrdresInvocationAutorises() {
   return {QStringLiteral("TOrdreInvocationService"), QStringLiteral("TOrdreIdentifiantConnexion")};

@@ -33,11 +33,7 @@ int AppelerServices(TInterlocuteurReseau* serveur, QTextStream& sortie) {
 
   IPtr<IServiceEssai> service;
   IPtr<IEchoEssai> echo;
-  for (const auto& p : proxies) {
-    p->SetInvocateur(invocateur.get());
-    if (p->GetGUIDService() == IServiceEssai::IID) service = InterfaceDuProxy<IServiceEssai>(p.get());
-    if (p->GetGUIDService() == IEchoEssai::IID) echo = InterfaceDuProxy<IEchoEssai>(p.get());
-  }
+  ServicesDesProxiesEssai(proxies, invocateur.get(), service, echo);
   if (!service || !echo) return 1;
   sortie << "Additionner " << service->Additionner(40, 2) << "\n";
   sortie << "Saluer " << service->Saluer(QStringLiteral("Zoé")) << "\n";
