@@ -269,7 +269,7 @@ void TNetXi::ApresDeserialisation(IPtr<IResultat>& erreur) {
   if (!FTable || !FBaseTables) return;
   const std::type_index classe(typeid(*FTable));
   IPtr<IResultat> initiaux =
-      FBaseTables->AppliquerGestionnairesArticlesInitiaux(&classe, Base() && Base()->EstLectureIndirecte() ? 1 : 0);
+      FBaseTables->AppliquerGestionnairesArticlesInitiaux(classe, Base() && Base()->EstLectureIndirecte() ? 1 : 0);
   if (initiaux) erreur = initiaux;
 }
 

@@ -24,7 +24,7 @@ class TNetXiGroupesTrans : public TNetTableDe<TypeGroupeEssai, TNetXiTrans> {
   static constexpr const char* NomClasse = "TNetXiGroupesTrans";
   const char* ClassName() const override { return NomClasse; }
   TNetXiGroupesTrans(IInfosNetBase* base, TBaseXi* tables, TXiClientServeur_* table)
-      : TNetTableDe(base, tables, table, QStringLiteral("Groupes"), QList<uint8_t>{1, 0}) {
+      : TNetTableDe(base, tables, table, QStringLiteral("Groupes"), nullptr, QList<uint8_t>{1, 0}) {
     Declarer();
   }
 
