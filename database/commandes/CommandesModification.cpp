@@ -42,7 +42,7 @@ void TArticleNetXiSerialise::Deserialiser(IFormatter* formatter) {
 
 TCommandeModificationArticle::TCommandeModificationArticle(INetDonneeCommandes* table, uint32_t numero,
                                                            int32_t operation)
-    : TCommandeModificationDerive(TLiberationAuto{}), FOperation(operation & 0x7F) {
+    : TCommandeModificationAvecContenu(TLiberationAuto{}), FOperation(operation & 0x7F) {
   Initialiser(table);
   FArticle = std::make_unique<TArticleNetXiSerialise>(Table(), numero);
 }
@@ -125,28 +125,6 @@ void TCommandeModificationArticle::LireContenuAncien(IFormatter* formatter) {
   FArticle = std::move(article);
 }
 
-void TCommandeModificationArticle::SerialiserRequete(IFormatter* formatter, TypeClasseFormatSerialisation format) {
-  TCommandeModification::SerialiserRequete(formatter, format);
-  EcrireContenu(formatter);
-}
-
-void TCommandeModificationArticle::DeserialiserRequete(IFormatter* formatter, TypeClasseFormatSerialisation format) {
-  TCommandeModification::DeserialiserRequete(formatter, format);
-  LireContenu(formatter);
-}
-
-void TCommandeModificationArticle::SerialiserFichierCommandes(IFormatter* formatter,
-                                                              TypeClasseFormatSerialisation format) {
-  TCommandeModification::SerialiserFichierCommandes(formatter, format);
-  EcrireContenu(formatter);
-}
-
-void TCommandeModificationArticle::DeserialiserFichierCommandes(IFormatter* formatter,
-                                                                TypeClasseFormatSerialisation format) {
-  TCommandeModification::DeserialiserFichierCommandes(formatter, format);
-  LireContenu(formatter);
-}
-
 void TCommandeModificationArticle::DeserialiserFichierCommandesPlusFormat(IFormatter* formatter,
                                                                           TypeClasseFormatSerialisation format) {
   QString ignore;
@@ -170,7 +148,7 @@ void TCommandeModificationArticle::DeserialiserFichierCommandesAvantArticleNetXi
 TCommandeModificationParametreBase::TCommandeModificationParametreBase(INetDonneeCommandes* donnee,
                                                                        const ICustomParametres& parametres,
                                                                        int32_t numero, const QString& nomParametres)
-    : TCommandeModificationDerive(TLiberationAuto{}), FNomParametres(nomParametres), FNumero(numero) {
+    : TCommandeModificationAvecContenu(TLiberationAuto{}), FNomParametres(nomParametres), FNumero(numero) {
   Initialiser(donnee);
   for (const IPtr<ICustomParametre>& p : parametres) {
     if (!p) continue;
@@ -225,30 +203,6 @@ void TCommandeModificationParametreBase::LireContenu(IFormatter* formatter) {
     parametre->GetObjet()->SetNom(nom);
     FParametres.append(parametre);
   }
-}
-
-void TCommandeModificationParametreBase::SerialiserRequete(IFormatter* formatter,
-                                                           TypeClasseFormatSerialisation format) {
-  TCommandeModification::SerialiserRequete(formatter, format);
-  EcrireContenu(formatter);
-}
-
-void TCommandeModificationParametreBase::DeserialiserRequete(IFormatter* formatter,
-                                                             TypeClasseFormatSerialisation format) {
-  TCommandeModification::DeserialiserRequete(formatter, format);
-  LireContenu(formatter);
-}
-
-void TCommandeModificationParametreBase::SerialiserFichierCommandes(IFormatter* formatter,
-                                                                    TypeClasseFormatSerialisation format) {
-  TCommandeModification::SerialiserFichierCommandes(formatter, format);
-  EcrireContenu(formatter);
-}
-
-void TCommandeModificationParametreBase::DeserialiserFichierCommandes(IFormatter* formatter,
-                                                                      TypeClasseFormatSerialisation format) {
-  TCommandeModification::DeserialiserFichierCommandes(formatter, format);
-  LireContenu(formatter);
 }
 
 void DeclarerCommandesModification() {

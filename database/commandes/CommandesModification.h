@@ -50,10 +50,38 @@ class TArticleNetXiSerialise {
   QByteArray FValeurs;
 };
 
-class TCommandeModificationArticle : public TCommandeModificationDerive<TCommandeModificationArticle> {
+// A command whose request and current file form are the common part, then
+// the same content (EcrireContenu, LireContenu).
+template <class Derived>
+class TCommandeModificationAvecContenu : public TCommandeModificationDerive<Derived> {
+ public:
+  using TCommandeModificationDerive<Derived>::TCommandeModificationDerive;
+  void SerialiserRequete(IFormatter* formatter, TypeClasseFormatSerialisation format) override {
+    TCommandeModification::SerialiserRequete(formatter, format);
+    EcrireContenu(formatter);
+  }
+  void DeserialiserRequete(IFormatter* formatter, TypeClasseFormatSerialisation format) override {
+    TCommandeModification::DeserialiserRequete(formatter, format);
+    LireContenu(formatter);
+  }
+  void SerialiserFichierCommandes(IFormatter* formatter, TypeClasseFormatSerialisation format) override {
+    TCommandeModification::SerialiserFichierCommandes(formatter, format);
+    EcrireContenu(formatter);
+  }
+  void DeserialiserFichierCommandes(IFormatter* formatter, TypeClasseFormatSerialisation format) override {
+    TCommandeModification::DeserialiserFichierCommandes(formatter, format);
+    LireContenu(formatter);
+  }
+
+ protected:
+  virtual void EcrireContenu(IFormatter* formatter) = 0;
+  virtual void LireContenu(IFormatter* formatter) = 0;
+};
+
+class TCommandeModificationArticle : public TCommandeModificationAvecContenu<TCommandeModificationArticle> {
  public:
   static constexpr const char* NomClasse = "TCommandeModificationArticle";
-  using TCommandeModificationDerive::TCommandeModificationDerive;
+  using TCommandeModificationAvecContenu::TCommandeModificationAvecContenu;
   // Takes the article's ident and record at once; `table` gives its
   // articles through ICodageArticlesNet.
   TCommandeModificationArticle(INetDonneeCommandes* table, uint32_t numero, int32_t operation);
@@ -65,17 +93,15 @@ class TCommandeModificationArticle : public TCommandeModificationDerive<TCommand
   bool ArticleDecode() const { return FArticle != nullptr; }
   ICodageArticlesNet* Table() const;
 
-  void SerialiserRequete(IFormatter* formatter, TypeClasseFormatSerialisation format) override;
-  void DeserialiserRequete(IFormatter* formatter, TypeClasseFormatSerialisation format) override;
-  void SerialiserFichierCommandes(IFormatter* formatter, TypeClasseFormatSerialisation format) override;
-  void DeserialiserFichierCommandes(IFormatter* formatter, TypeClasseFormatSerialisation format) override;
   void DeserialiserFichierCommandesPlusFormat(IFormatter* formatter, TypeClasseFormatSerialisation format) override;
   void DeserialiserFichierCommandesAvantArticleNetXiSerialise(IFormatter* formatter,
                                                               TypeClasseFormatSerialisation format) override;
 
+ protected:
+  void EcrireContenu(IFormatter* formatter) override;
+  void LireContenu(IFormatter* formatter) override;
+
  private:
-  void EcrireContenu(IFormatter* formatter);
-  void LireContenu(IFormatter* formatter);
   void LireContenuAncien(IFormatter* formatter);
   int32_t LireOperation(IFormatter* formatter);
 
@@ -86,10 +112,11 @@ class TCommandeModificationArticle : public TCommandeModificationDerive<TCommand
   bool FOctetsLus = false;
 };
 
-class TCommandeModificationParametreBase : public TCommandeModificationDerive<TCommandeModificationParametreBase> {
+class TCommandeModificationParametreBase
+    : public TCommandeModificationAvecContenu<TCommandeModificationParametreBase> {
  public:
   static constexpr const char* NomClasse = "TCommandeModificationParametreBase";
-  using TCommandeModificationDerive::TCommandeModificationDerive;
+  using TCommandeModificationAvecContenu::TCommandeModificationAvecContenu;
   TCommandeModificationParametreBase(INetDonneeCommandes* donnee, const ICustomParametres& parametres, int32_t numero,
                                      const QString& nomParametres);
   static IPtr<IMetaInfo> GetMetaInfoAlias();
@@ -100,14 +127,11 @@ class TCommandeModificationParametreBase : public TCommandeModificationDerive<TC
   const ICustomParametres& Parametres() const { return FParametres; }
   TDictionnaireParametres Dictionnaire() const;
 
-  void SerialiserRequete(IFormatter* formatter, TypeClasseFormatSerialisation format) override;
-  void DeserialiserRequete(IFormatter* formatter, TypeClasseFormatSerialisation format) override;
-  void SerialiserFichierCommandes(IFormatter* formatter, TypeClasseFormatSerialisation format) override;
-  void DeserialiserFichierCommandes(IFormatter* formatter, TypeClasseFormatSerialisation format) override;
+ protected:
+  void EcrireContenu(IFormatter* formatter) override;
+  void LireContenu(IFormatter* formatter) override;
 
  private:
-  void EcrireContenu(IFormatter* formatter);
-  void LireContenu(IFormatter* formatter);
 
   QString FNomParametres;
   int32_t FNumero = 0;

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <functional>
 
+#include "database/tests/AideProcessusEssai.h"
 #include "database/tests/BaseTransEssai.h"
 #include "database/transactions/DonneesAnnexesBase.h"
 #include "foundation/journal/JournalEvenements.h"
@@ -250,30 +251,10 @@ TEST_F(TransactionsBase, FermetureAnnuleEtJournaliseLesTransactionsOuvertes) {
 
 namespace {
 
-class TAideBaseTrans {
+// The helper aide_base_trans.
+class TAideBaseTrans : public TAideProcessusEssai {
  public:
-  ~TAideBaseTrans() { Arreter(); }
-  void Demarrer(const QStringList& arguments) {
-    FProcessus.start(QStringLiteral(KV_TEST_HELPERS_DIR "/aide_base_trans"), arguments);
-    ASSERT_TRUE(FProcessus.waitForStarted(30000));
-  }
-  QString LireLigne() {
-    while (!FProcessus.canReadLine())
-      if (!FProcessus.waitForReadyRead(30000)) return QStringLiteral("(rien)");
-    return QString::fromUtf8(FProcessus.readLine()).trimmed();
-  }
-  void Tuer() {
-    FProcessus.kill();
-    FProcessus.waitForFinished(30000);
-  }
-  void Arreter() {
-    if (FProcessus.state() == QProcess::NotRunning) return;
-    FProcessus.closeWriteChannel();
-    if (!FProcessus.waitForFinished(30000)) Tuer();
-  }
-
- private:
-  QProcess FProcessus;
+  void Demarrer(const QStringList& arguments) { TAideProcessusEssai::Demarrer(QStringLiteral("aide_base_trans"), arguments); }
 };
 
 // One run of the helper, to its first line.
