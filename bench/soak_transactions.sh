@@ -11,6 +11,8 @@ aide=${2:-build/asan/database/aide_base_trans}
 dossier=$(mktemp -d)
 trap 'rm -rf "$dossier"' EXIT
 fichier=$dossier/soak.base
+# A copy of its own: a rebuild meanwhile does not touch the run.
+cp "$aide" "$dossier/aide" && aide=$dossier/aide
 "$aide" creer "$fichier" </dev/null >/dev/null || { echo "creation failed"; exit 1; }
 perdus=0
 illisibles=0
@@ -27,6 +29,7 @@ for ((i = 1; i <= runs; i++)); do
   kill -9 "$AIDE_PID" 2>/dev/null
   wait "$AIDE_PID" 2>/dev/null
   acquittes=$((acquittes + dernier))
+  ((i % 100 == 0)) && echo "after $i runs: lost=$perdus unreadable=$illisibles"
   verifie=$("$aide" verifier "$fichier" </dev/null | head -n 1)
   case $verifie in
     "nom n"*) [ "${verifie#nom n}" -ge "$dernier" ] || perdus=$((perdus + 1)) ;;
