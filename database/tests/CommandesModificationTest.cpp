@@ -144,6 +144,34 @@ TEST_F(CommandesModification, ArticleLuDecodeSeulementSurDemandeEtSAppliquePlusT
   EXPECT_NE(t.NumeroDe(QStringLiteral("bis")), 0u);
 }
 
+// A command received from a peer other than this side's server is refused.
+TEST_F(CommandesModification, ArticleRecuDUnAutrePairRefuse) {
+  TTableCommandesEssai t;
+  TypeGroupeEssai renomme = t.Tables->Groupes->Lire(t.NumeroDe(QStringLiteral("b")));
+  renomme.Nom = QStringLiteral("pirate");
+  t.Tables->Groupes->Modifier(t.NumeroDe(QStringLiteral("b")), renomme);
+  const QByteArray octets = EcrireCmd(
+      TObjetPossede<TCommandeModificationArticle>(::Creer<TCommandeModificationArticle>(
+          t.Net, t.NumeroDe(QStringLiteral("pirate")), GenreCommandeNet::Modification)).get(),
+      FormeCmd::Reseau);
+  renomme.Nom = QStringLiteral("b");
+  t.Tables->Groupes->Modifier(t.NumeroDe(QStringLiteral("pirate")), renomme);
+
+  TObjetPossede<TCommandeModificationArticle> recue(::Creer<TCommandeModificationArticle>());
+  LireCmd(t, recue.get(), octets, 3);
+  IPtr<IInterlocuteur> autre(::Creer<TInterlocuteur>(7, nullptr));
+  recue->SetInterlocuteur(autre.get());
+  IPtr<IResultat> resultat;
+  t.Net->AppliquerCommande(recue.get(), resultat);
+  ASSERT_TRUE(resultat && resultat->EstErreur());
+  EXPECT_EQ(t.NumeroDe(QStringLiteral("pirate")), 0u);
+  // Without an interlocutor (a replayed command) it applies.
+  recue->SetInterlocuteur(nullptr);
+  t.Net->AppliquerCommande(recue.get(), resultat);
+  EXPECT_FALSE(resultat && resultat->EstErreur());
+  EXPECT_NE(t.NumeroDe(QStringLiteral("pirate")), 0u);
+}
+
 TEST_F(CommandesModification, ParametresEnOctetsEtRelus) {
   TTableCommandesEssai t;
   IPtr<ICustomParametre> entier(::Creer<TParametreInteger>(QStringLiteral("a"), true));
