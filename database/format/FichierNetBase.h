@@ -40,7 +40,6 @@ class TFichierNetBase : public TImplemente<TObjetInterfacable, IFichierNetBase, 
   TFichierReseau* GetFichierReseau() override { return FFichier; }
   // Takes the object (freeing the one it held).
   void SetFichierReseau(TFichierReseau* fichier) override;
-  TFichierReseau* RetirerFichierReseau() override { return std::exchange(FFichier, nullptr); }
   // Takes the object and hands back the one it held (the caller's to free):
   // a base reads through a memory copy, then puts the file back.
   TFichierReseau* EchangerFichierReseau(TFichierReseau* fichier) { return std::exchange(FFichier, fichier); }

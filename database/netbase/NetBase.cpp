@@ -79,6 +79,7 @@ TNetBase::TNetBase(int32_t numero, TBaseXi* baseXi, uint32_t options, IPersonnal
   if (donnee) FListeFormatterClass = donnee->GetListeFormatterClass();
   if (donnee) FFichier = donnee->CreerFichier(this);
   if (!FFichier) FFichier = ::Creer<TFichierNetBase>(static_cast<INetBaseFichier*>(this), nullptr, QString());
+  FFichier->SetGestionnaireEvenements(FEvenements ? FEvenements : &FEvenementsPropres);
   if (FPersonnalisation)
     FSessionTravail = FPersonnalisation->CreerSessionTravail(&FEvenementsPropres, this, static_cast<IControleBase*>(this));
   FProxiesLocaux = new TListeProxiesServicesInvocables;
