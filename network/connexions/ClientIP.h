@@ -21,14 +21,11 @@
 #include "network/trames/InfosFluxDonnees.h"
 #include "platform/Cryptage.h"
 #include "serialisation/chainescourtes/NetVersion.h"
+#include "userbase/gestion/StatutConnection.h"
 
 class QTimer;
 class TBufferDynamique;
 
-enum class TypeStatutConnection : uint8_t {
-  AutoriseModif = 0, AutoriseModifRestreinte, AutoriseConsult, DemandeModif, DemandeModifRestreinte, DemandeConsult,
-  NonAutorise, DemandeInvite, DemandeAdmin, DemandeAutomatique
-};
 // Logged in: a status below DemandeModif.
 inline bool EstLogue(TypeStatutConnection statut) { return uint8_t(statut) < uint8_t(TypeStatutConnection::DemandeModif); }
 

@@ -1,0 +1,143 @@
+// The user-base file of 100,000 users, 100 groups, 10 profiles and 100,000
+// assignments through its manager: time per open (read back into the five
+// tables) and the peak resident memory of the first open (VmHWM, reset
+// before it); beside it the start-up write (OuvrirBase(True) on that file).
+// Reference: reading the same file's bytes in one go.
+
+#include <benchmark/benchmark.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include "database/EnregistrementDatabase.h"
+#include "database/net/ExceptionsNetBase.h"
+#include "serialisation/EnregistrementSerialisation.h"
+#include "userbase/gestion/GestionBaseUtilisateurs.h"
+#include "userbase/tables/BaseXiUtilisateurs.h"
+
+namespace {
+
+int64_t ValeurStatutFichierUTI(const char* cle) {
+  std::ifstream statut("/proc/self/status");
+  std::string ligne;
+  while (std::getline(statut, ligne))
+    if (ligne.rfind(cle, 0) == 0) return std::stoll(ligne.substr(std::strlen(cle)));
+  return -1;
+}
+
+IPtr<IGestionNetBaseUtilisateurs> GestionFichierUTI(const QString& chemin) {
+  IPtr<IGestionNetBaseUtilisateurs> g(
+      ::Creer<TGestionBaseUtilisateurs>(CreerPersonnalisationBaseUtilisateurs(), QString(), nullptr));
+  g->SetNomFichier(chemin);
+  g->CreerBase();
+  return g;
+}
+
+struct TFichierUtilisateursBench {
+  QTemporaryDir Dossier;
+  QString Chemin;
+  TFichierUtilisateursBench() {
+    EnregistrerClassesSerialisation();
+    DeclarerExceptionsNetBase();
+    EnregistrerClassesDatabase();
+    Chemin = Dossier.filePath(QStringLiteral("DudEruRA2012.profils"));
+    // Written by a child process: the writing's memory is not in the open's peak.
+    const pid_t enfant = ::fork();
+    if (enfant == 0) {
+      Ecrire();
+      ::_exit(0);
+    }
+    int statut = 0;
+    ::waitpid(enfant, &statut, 0);
+  }
+  void Ecrire() {
+    IPtr<IGestionNetBaseUtilisateurs> g = GestionFichierUTI(Chemin);
+    if (!g->OuvrirBase(true)) return;
+    TBaseXiUtilisateurs& b = *g->GetBaseXi();
+    std::vector<uint32_t> groupes, profils;
+    for (int i = 0; i < 100; ++i) {
+      TypeGroupeUtilisateurs gr = b.Groupes().NouvelEnregistrement();
+      gr.Nom = QStringLiteral("Groupe %1").arg(i);
+      gr.Droits.assign(32, uint8_t(i));
+      groupes.push_back(b.Groupes().Creer(gr));
+    }
+    for (int i = 0; i < 10; ++i) {
+      TypeProfilServeur p = b.Profils().NouvelEnregistrement();
+      p.Nom = QStringLiteral("Profil %1").arg(i);
+      p.PortTcpEcoute = QString::number(4000 + i);
+      profils.push_back(b.Profils().Creer(p));
+    }
+    for (int i = 0; i < 100000; ++i) {
+      TypeUtilisateur u = b.Utilisateurs().NouvelEnregistrement();
+      u.Nom = QStringLiteral("UTILISATEUR %1").arg(i);
+      u.Prenom = QStringLiteral("Prénom");
+      u.Email = QStringLiteral("utilisateur.%1@ecole.example.org").arg(i);
+      u.LoginUtilisateur.SetValeur(QStringLiteral("u%1").arg(i));
+      const uint32_t nu = b.Utilisateurs().Creer(u);
+      TypeAffectationUtilisateur a = b.Affectations().NouvelEnregistrement();
+      a.NumeroUtilisateur = nu;
+      a.NumeroGroupeUtilisateurs = groupes[size_t(i) % groupes.size()];
+      a.NumeroProfilServeur = profils[size_t(i) % profils.size()];
+      b.Affectations().Creer(a);
+    }
+    g->Enregistrer();
+    g->LibererBase();
+  }
+};
+
+TFichierUtilisateursBench& FichierUtilisateursBench() {
+  static TFichierUtilisateursBench fichier;
+  return fichier;
+}
+
+void BM_OuvrirFichierUtilisateurs(benchmark::State& etat) {
+  TFichierUtilisateursBench& fichier = FichierUtilisateursBench();
+  int64_t picKo = -1;
+  for (auto _ : etat) {
+    IPtr<IGestionNetBaseUtilisateurs> g = GestionFichierUTI(fichier.Chemin);
+    const bool premier = picKo < 0;
+    if (premier) std::ofstream("/proc/self/clear_refs") << "5";
+    const bool ouvert = g->OuvrirBase(false);
+    if (premier) picKo = ValeurStatutFichierUTI("VmHWM:");
+    if (!ouvert || g->GetBaseXi()->Utilisateurs().NombreArticles() != 100000 ||
+        g->GetBaseXi()->Affectations().NombreArticles() != 100000)
+      etat.SkipWithError("base incomplète");
+    etat.PauseTiming();
+    g->LibererBase();
+    etat.ResumeTiming();
+  }
+  etat.counters["Mo_pic_resident"] = double(picKo) / 1024.0;
+  etat.counters["octets_fichier"] = double(QFile(fichier.Chemin).size());
+}
+BENCHMARK(BM_OuvrirFichierUtilisateurs)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The start-up: open and write the whole file at once.
+void BM_DemarrageEcritureUtilisateurs(benchmark::State& etat) {
+  TFichierUtilisateursBench& fichier = FichierUtilisateursBench();
+  for (auto _ : etat) {
+    IPtr<IGestionNetBaseUtilisateurs> g = GestionFichierUTI(fichier.Chemin);
+    if (!g->OuvrirBase(true)) etat.SkipWithError("écriture impossible");
+    etat.PauseTiming();
+    g->LibererBase();
+    etat.ResumeTiming();
+  }
+}
+BENCHMARK(BM_DemarrageEcritureUtilisateurs)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ReferenceLectureFichierUtilisateurs(benchmark::State& etat) {
+  TFichierUtilisateursBench& fichier = FichierUtilisateursBench();
+  for (auto _ : etat) {
+    QFile f(fichier.Chemin);
+    f.open(QIODevice::ReadOnly);
+    benchmark::DoNotOptimize(f.readAll());
+  }
+}
+BENCHMARK(BM_ReferenceLectureFichierUtilisateurs)->Unit(benchmark::kMillisecond);
+
+}  // namespace

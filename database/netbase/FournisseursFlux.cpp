@@ -1,0 +1,56 @@
+#include "database/netbase/FournisseursFlux.h"
+
+#include <QBuffer>
+
+#include "foundation/noyau/ChainesRessource.h"
+#include "foundation/noyau/ObjetPossede.h"
+#include "serialisation/ExceptionsNet.h"
+
+RESOURCESTRING(FournisseursFlux_RS_NonVerrouille, "Fichier %s non verrouillé");
+
+TFournisseurFluxLecture::~TFournisseurFluxLecture() {
+  if (FPrecedent) FPrecedent->Liberer();
+}
+
+void TFournisseurFluxLecture::Preparer(IFichierNetBase* fichier) {
+  auto* memoire = new QBuffer;
+  memoire->open(QIODevice::ReadWrite);
+  TObjetPossede<TFichierReseau> flux =
+      CreerPossede<TFichierReseau>(memoire, true, ClasseFormatterBinaire<TBinaryFormatter>());
+  Remplir(memoire, fichier);
+  memoire->seek(0);
+  FPrecedent = fichier->RetirerFichierReseau();
+  FPrepare = true;
+  fichier->SetFichierReseau(flux.release());
+}
+
+void TFournisseurFluxLecture::Restituer(IFichierNetBase* fichier) {
+  if (!FPrepare) return;
+  FPrepare = false;
+  // SetFichierReseau frees the memory file it replaces.
+  fichier->SetFichierReseau(std::exchange(FPrecedent, nullptr));
+}
+
+void TFournisseurFluxLectureFichiersVerrouilles::Remplir(QIODevice* flux, IFichierNetBase* fichier) {
+  TFichierReseau* ouvert = fichier->GetFichierReseau();
+  if (!ouvert)
+    throw EExceptionLectureFichier(IPtr<IResultat>(
+        NouvelleErreur(Format(ChargerChaine(FournisseursFlux_RS_NonVerrouille), {fichier->GetNomFichier()})).get()));
+  QIODevice* source = ouvert->Flux();
+  const qint64 position = source->pos();
+  const qint64 taille = source->size();
+  source->seek(0);
+  constexpr qint64 morceau = 1 << 20;
+  qint64 copie = 0;
+  while (copie < taille) {
+    const QByteArray octets = source->read(std::min(morceau, taille - copie));
+    if (octets.isEmpty() || flux->write(octets) != octets.size()) break;
+    copie += octets.size();
+  }
+  source->seek(position);
+  if (copie != taille) throw EExceptionLectureFichier();
+}
+
+void TFournisseurFluxLectureFluxAgglomere::Remplir(QIODevice* flux, IFichierNetBase*) {
+  if (FFormatter->LireFlux(flux) < 0) throw EExceptionLectureFichier();
+}
