@@ -603,7 +603,7 @@ void TNetBase::LireDepuisFournisseur(IFournisseurFluxLecture* fournisseur, IProg
       TXiClientServeur_* table = FBaseXi->GetTableFromIndex(i);
       if (!table || nomsLus.contains(QString::fromLatin1(table->ClassName()))) continue;
       const std::type_index classe(typeid(*table));
-      CollecterNetBase(FBaseXi->AppliquerGestionnairesArticlesInitiaux(&classe, 0).get(), collecte, texte);
+      CollecterNetBase(FBaseXi->AppliquerGestionnairesArticlesInitiaux(classe, 0).get(), collecte, texte);
     }
   }
   if (FConvertisseurs) {
@@ -630,7 +630,7 @@ void TNetBase::PreparerNouvelleBase(const std::function<void(TNetBase*)>& initia
       if (auto* table = dynamic_cast<TCustomNetTable*>(donnee)) table->PreparerNouvelleTable();
     IPtr<IErreur> collecte;
     if (FBaseXi) {
-      CollecterNetBase(FBaseXi->AppliquerGestionnairesArticlesInitiaux(nullptr, 0).get(), collecte,
+      CollecterNetBase(FBaseXi->AppliquerGestionnairesArticlesInitiaux(std::nullopt, 0).get(), collecte,
                        ChargerChaine(NetBase_RS_ErreurLecture));
       FBaseXi->ApresChargementTables();
     }
