@@ -8,6 +8,7 @@ TProxiesServicesLocauxUTI::TProxiesServicesLocauxUTI(TBaseXiUtilisateurs* base)
   SetGestionDonneesAnnexes(IPtr<IGestionDonneesAnnexes>(Creer<TGestionDonneesAnnexesBaseXi>(base)).get());
   CreerService<TServiceGestionProxies>(this);
   CreerService<TServiceUtilisateur>(this, base);
+  CreerService<TServiceGroupeUtilisateurs>(this, base);
 }
 
 IPtr<IServiceUtilisateur> GetServiceUtilisateur(const TListeProxiesServicesInvocables& liste) {
@@ -15,8 +16,14 @@ IPtr<IServiceUtilisateur> GetServiceUtilisateur(const TListeProxiesServicesInvoc
   return QueryInterfacePtr<IServiceUtilisateur>(liste.GetService(IServiceUtilisateur::IID));
 }
 
+IPtr<IServiceGroupeUtilisateurs> GetServiceGroupeUtilisateurs(const TListeProxiesServicesInvocables& liste) {
+  liste.GetProxy(IServiceGroupeUtilisateurs::IID);
+  return QueryInterfacePtr<IServiceGroupeUtilisateurs>(liste.GetService(IServiceGroupeUtilisateurs::IID));
+}
+
 void EnregistrerServicesBaseUtilisateurs() {
   EnregistrerAppelantServiceUtilisateur();
+  EnregistrerAppelantServiceGroupeUtilisateurs();
   TVerrouMetaInfo verrou;
   DeclarerClassesServicesBaseUtilisateurs();
 }

@@ -6,6 +6,7 @@
 // %s" when absent). Main thread only.
 
 #include "serialisation/ordres/ProxiesServices.h"
+#include "userbase/services/ServiceGroupeUtilisateurs.h"
 #include "userbase/services/ServiceUtilisateur.h"
 
 class TBaseXiUtilisateurs;
@@ -20,6 +21,7 @@ class TProxiesServicesLocauxUTI : public TListeProxiesServicesInvocables {
 };
 
 IPtr<IServiceUtilisateur> GetServiceUtilisateur(const TListeProxiesServicesInvocables& liste);
+IPtr<IServiceGroupeUtilisateurs> GetServiceGroupeUtilisateurs(const TListeProxiesServicesInvocables& liste);
 
 // Declares the services' classes and callers (at start-up, lock taken inside).
 void EnregistrerServicesBaseUtilisateurs();
