@@ -7,8 +7,10 @@ TProxiesServicesLocauxUTI::TProxiesServicesLocauxUTI(TBaseXiUtilisateurs* base)
     : TListeProxiesServicesInvocables(), FBase(base) {
   SetGestionDonneesAnnexes(IPtr<IGestionDonneesAnnexes>(Creer<TGestionDonneesAnnexesBaseXi>(base)).get());
   CreerService<TServiceGestionProxies>(this);
+  CreerService<TServiceAffectationUtilisateur>(this, base);
   CreerService<TServiceUtilisateur>(this, base);
   CreerService<TServiceGroupeUtilisateurs>(this, base);
+  CreerService<TServicePalvex>(this, base, &base->Palvex());
 }
 
 IPtr<IServiceUtilisateur> GetServiceUtilisateur(const TListeProxiesServicesInvocables& liste) {
@@ -21,7 +23,19 @@ IPtr<IServiceGroupeUtilisateurs> GetServiceGroupeUtilisateurs(const TListeProxie
   return QueryInterfacePtr<IServiceGroupeUtilisateurs>(liste.GetService(IServiceGroupeUtilisateurs::IID));
 }
 
+IPtr<IServiceAffectationUtilisateur> GetServiceAffectationUtilisateur(const TListeProxiesServicesInvocables& liste) {
+  liste.GetProxy(IServiceAffectationUtilisateur::IID);
+  return QueryInterfacePtr<IServiceAffectationUtilisateur>(liste.GetService(IServiceAffectationUtilisateur::IID));
+}
+
+IPtr<IServicePalvex> GetServicePalvex(const TListeProxiesServicesInvocables& liste) {
+  liste.GetProxy(IServicePalvex::IID);
+  return QueryInterfacePtr<IServicePalvex>(liste.GetService(IServicePalvex::IID));
+}
+
 void EnregistrerServicesBaseUtilisateurs() {
+  EnregistrerAppelantServiceAffectationUtilisateur();
+  EnregistrerAppelantServicePalvex();
   EnregistrerAppelantServiceUtilisateur();
   EnregistrerAppelantServiceGroupeUtilisateurs();
   TVerrouMetaInfo verrou;

@@ -6,7 +6,9 @@
 // %s" when absent). Main thread only.
 
 #include "serialisation/ordres/ProxiesServices.h"
+#include "userbase/services/ServiceAffectationUtilisateur.h"
 #include "userbase/services/ServiceGroupeUtilisateurs.h"
+#include "userbase/services/ServicePalvex.h"
 #include "userbase/services/ServiceUtilisateur.h"
 
 class TBaseXiUtilisateurs;
@@ -22,6 +24,8 @@ class TProxiesServicesLocauxUTI : public TListeProxiesServicesInvocables {
 
 IPtr<IServiceUtilisateur> GetServiceUtilisateur(const TListeProxiesServicesInvocables& liste);
 IPtr<IServiceGroupeUtilisateurs> GetServiceGroupeUtilisateurs(const TListeProxiesServicesInvocables& liste);
+IPtr<IServiceAffectationUtilisateur> GetServiceAffectationUtilisateur(const TListeProxiesServicesInvocables& liste);
+IPtr<IServicePalvex> GetServicePalvex(const TListeProxiesServicesInvocables& liste);
 
 // Declares the services' classes and callers (at start-up, lock taken inside).
 void EnregistrerServicesBaseUtilisateurs();

@@ -4,6 +4,7 @@
 #include "serialisation/invocation/AppelService.h"
 #include "userbase/notification/GlobalesNotificationBaseUtilisateurs.h"
 #include "userbase/services/AnnoncesDifferees.h"
+#include "userbase/services/ServiceAffectationUtilisateur.h"
 
 RESOURCESTRING(ServiceGroupe_RS_AdminExiste, "un groupe utilisateurs de type \"Admin\" existe déjà !!");
 RESOURCESTRING(ServiceGroupe_RS_GenreAdministration, "Le type du groupe d'administration ne peut pas changer");
@@ -140,15 +141,8 @@ void TServiceGroupeUtilisateurs::Supprimer(uint32_t n) {
   VerifierSuppressionAutorisee(table, n);
   IPtr<ITransactionBase> transaction = DebuterTransaction(false);
   try {
-    TXiAffectationUtilisateur& affectations = BaseUTI().Affectations();
-    for (uint32_t a : affectations.ListerAffectationsDuGroupe(n)) {
-      const uint32_t identAffectation = affectations.IdentParNumero(a);
-      affectations.SupprimerVerifie(a);
-      TXiAffectationUtilisateur* t = &affectations;
-      AnnoncerApresCommit(BaseUTI(), [t, identAffectation] {
-        NotifierChangementAffectationsUtilisateurs(t, TypeGenreModif::GM_Suppression, identAffectation);
-      });
-    }
+    IPtr<IServiceAffectationUtilisateur> service = ServiceDeLaListe<IServiceAffectationUtilisateur>(*Liste());
+    for (uint32_t a : BaseUTI().Affectations().ListerAffectationsDuGroupe(n)) service->Supprimer(a);
     const uint32_t ident = table.IdentParNumero(n);
     table.SupprimerVerifie(n);
     TXiGroupeUtilisateurs* t = &table;

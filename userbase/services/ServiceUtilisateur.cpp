@@ -5,6 +5,8 @@
 #include "userbase/gestion/GestionUtilisateurConnecte.h"
 #include "userbase/notification/GlobalesNotificationBaseUtilisateurs.h"
 #include "userbase/services/AnnoncesDifferees.h"
+#include "userbase/services/ServiceAffectationUtilisateur.h"
+#include "userbase/services/ServicePalvex.h"
 
 RESOURCESTRING(ServiceUtilisateur_RS_GenreUnique, "Un utilisateur de ce genre \"unique\" existe déjà !!");
 RESOURCESTRING(ServiceUtilisateur_RS_NomVide, "Un utilisateur doit avoir un nom !!");
@@ -232,15 +234,8 @@ void TServiceUtilisateur::Supprimer(uint32_t n) {
   VerifierSuppressionAutorisee(table, n);
   IPtr<ITransactionBase> transaction = DebuterTransaction(false);
   try {
-    TXiAffectationUtilisateur& affectations = BaseUTI().Affectations();
-    for (uint32_t a : affectations.ListerAffectationsDeLUtilisateur(n)) {
-      const uint32_t identAffectation = affectations.IdentParNumero(a);
-      affectations.SupprimerVerifie(a);
-      TXiAffectationUtilisateur* t = &affectations;
-      AnnoncerApresCommit(BaseUTI(), [t, identAffectation] {
-        NotifierChangementAffectationsUtilisateurs(t, TypeGenreModif::GM_Suppression, identAffectation);
-      });
-    }
+    IPtr<IServiceAffectationUtilisateur> service = ServiceDeLaListe<IServiceAffectationUtilisateur>(*Liste());
+    for (uint32_t a : BaseUTI().Affectations().ListerAffectationsDeLUtilisateur(n)) service->Supprimer(a);
     const uint32_t ident = table.IdentParNumero(n);
     table.SupprimerVerifie(n);
     TXiUtilisateur* t = &table;
@@ -255,11 +250,7 @@ void TServiceUtilisateur::Supprimer(uint32_t n) {
 void TServiceUtilisateur::CreerPalvexUtilisateur(uint32_t n, const QString& aEmail, const QString& aMotDePasse) {
   TXiUtilisateur& table = BaseUTI().Utilisateurs();
   table.Ref(n);
-  TXiPalvex& palvex = BaseUTI().Palvex();
-  TypePalvex p = palvex.NouvelEnregistrement();
-  p.Email = aEmail;
-  p.MotDePasse.SetValeurAvecCase(aMotDePasse);
-  p.Etat = TypeEtatPalvex::EPX_DemandeCreation;
-  const uint32_t compte = palvex.Creer(p);
+  uint32_t compte = 0;
+  ServiceDeLaListe<IServicePalvex>(*Liste())->Creer(aEmail, aMotDePasse, compte);
   ModifierChamp(n, [&](TypeUtilisateur& u) { u.NumeroPalvex = compte; });
 }

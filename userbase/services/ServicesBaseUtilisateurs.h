@@ -109,5 +109,12 @@ class TSerialisateurNumeroArticle : public TSerialisableDerive<TSerialisateurNum
   QString FNomTable;
 };
 
+// Service I of a list; raises "Service non recensé %s" when absent.
+template <class I>
+IPtr<I> ServiceDeLaListe(const TListeProxiesServicesInvocables& liste) {
+  liste.GetProxy(I::IID);
+  return QueryInterfacePtr<I>(liste.GetService(I::IID));
+}
+
 // Declares the framework's serialisable classes (with the meta-information lock held).
 void DeclarerClassesServicesBaseUtilisateurs();

@@ -55,9 +55,12 @@ QString MessageDe(const std::function<void()>& f) {
 
 TEST_F(ServiceUtilisateur, LaListeTientLesServicesAvecLeursMasques) {
   EXPECT_EQ(E.Liste->GetProxy(IServiceUtilisateur::IID)->GetMasqueTypesDeClient(), 16u);
+  EXPECT_EQ(E.Liste->GetProxy(IServiceGroupeUtilisateurs::IID)->GetMasqueTypesDeClient(), 16u);
+  EXPECT_EQ(E.Liste->GetProxy(IServiceAffectationUtilisateur::IID)->GetMasqueTypesDeClient(), 16u);
+  EXPECT_EQ(E.Liste->GetProxy(IServicePalvex::IID)->GetMasqueTypesDeClient(), 0xFFFFFFFFu);
   EXPECT_EQ(E.Liste->GetProxy(IServiceGestionProxies::IID)->GetMasqueTypesDeClient(), 0x80000000u);
   EXPECT_TRUE(E.Liste->GestionDonneesAnnexes());
-  const TGUID absent = "{F22501D4-FC89-4685-B4D1-AE613E5A7BC7}"_guid;
+  const TGUID absent = "{0B5E8C11-7A2D-4F6E-9C3B-1D2E3F405162}"_guid;
   EXPECT_TRUE(MessageDe([&] { E.Liste->GetProxy(absent); }).startsWith(QStringLiteral("Service non recensé")));
 }
 
