@@ -9,6 +9,7 @@ TProxiesServicesLocauxUTI::TProxiesServicesLocauxUTI(TBaseXiUtilisateurs* base)
   CreerService<TServiceGestionProxies>(this);
   CreerService<TServiceAffectationUtilisateur>(this, base);
   CreerService<TServiceUtilisateur>(this, base);
+  CreerService<TServiceProfilServeur>(this, base);
   CreerService<TServiceGroupeUtilisateurs>(this, base);
   CreerService<TServicePalvex>(this, base, &base->Palvex());
 }
@@ -33,7 +34,12 @@ IPtr<IServicePalvex> GetServicePalvex(const TListeProxiesServicesInvocables& lis
   return QueryInterfacePtr<IServicePalvex>(liste.GetService(IServicePalvex::IID));
 }
 
+IPtr<IServiceProfilServeur> GetServiceProfilServeur(const TListeProxiesServicesInvocables& liste) {
+  return ServiceDeLaListe<IServiceProfilServeur>(liste);
+}
+
 void EnregistrerServicesBaseUtilisateurs() {
+  EnregistrerAppelantServiceProfilServeur();
   EnregistrerAppelantServiceAffectationUtilisateur();
   EnregistrerAppelantServicePalvex();
   EnregistrerAppelantServiceUtilisateur();

@@ -9,6 +9,7 @@
 #include "userbase/services/ServiceAffectationUtilisateur.h"
 #include "userbase/services/ServiceGroupeUtilisateurs.h"
 #include "userbase/services/ServicePalvex.h"
+#include "userbase/services/ServiceProfilServeur.h"
 #include "userbase/services/ServiceUtilisateur.h"
 
 class TBaseXiUtilisateurs;
@@ -26,6 +27,7 @@ IPtr<IServiceUtilisateur> GetServiceUtilisateur(const TListeProxiesServicesInvoc
 IPtr<IServiceGroupeUtilisateurs> GetServiceGroupeUtilisateurs(const TListeProxiesServicesInvocables& liste);
 IPtr<IServiceAffectationUtilisateur> GetServiceAffectationUtilisateur(const TListeProxiesServicesInvocables& liste);
 IPtr<IServicePalvex> GetServicePalvex(const TListeProxiesServicesInvocables& liste);
+IPtr<IServiceProfilServeur> GetServiceProfilServeur(const TListeProxiesServicesInvocables& liste);
 
 // Declares the services' classes and callers (at start-up, lock taken inside).
 void EnregistrerServicesBaseUtilisateurs();
