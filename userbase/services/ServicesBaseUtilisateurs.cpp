@@ -1,11 +1,11 @@
 #include "userbase/services/ServicesBaseUtilisateurs.h"
 
 #include "database/session/ResultatsBase.h"
+#include "database/transactions/DonneesAnnexesBase.h"
 #include "database/xi/Xi.h"
 #include "foundation/noyau/ChainesRessource.h"
 #include "serialisation/ordres/ContexteSerialisationObjets.h"
 
-RESOURCESTRING(ServicesUTI_RS_FormatInconnu, "Le serveur a reçu des données dans un format inconnu");
 RESOURCESTRING(ServicesUTI_RS_SansTransaction, "La base n'accepte pas de transaction");
 
 namespace {
@@ -53,27 +53,22 @@ QByteArray TGestionDonneesAnnexesBaseXi::LireDonneesAnnexes() {
   IBaseTrans* controleur = FBase ? FBase->Controleur() : nullptr;
   if (!controleur) return {};
   IPtr<ITransactionBase> courante = controleur->GetTransactionCourante();
-  return courante && courante->EstSimulation() ? DonneesSimulation() : QByteArray();
+  return courante && courante->EstSimulation() ? TGestionDonneesAnnexesBase::Simulation() : QByteArray();
 }
 
 IPtr<IInterface> TGestionDonneesAnnexesBaseXi::DebuterInvocation(const QByteArray& donneesAnnexes) {
-  bool simulation = false;
-  if (donneesAnnexes == DonneesSimulation())
-    simulation = true;
-  else if (!donneesAnnexes.isEmpty())
-    throw Exception(ChargerChaine(ServicesUTI_RS_FormatInconnu));
-  IPtr<ITransactionBase> transaction = FBase ? FBase->DebuterTransaction(simulation) : IPtr<ITransactionBase>();
-  if (!transaction) throw Exception(ChargerChaine(ServicesUTI_RS_SansTransaction));
-  return IPtr<IInterface>(transaction.get());
+  // The bytes are checked, and the transaction opened, by the manager of
+  // the base's network base; a base without one refuses the call.
+  IPtr<INetBaseTrans> controleur = FBase ? QueryInterfacePtr<INetBaseTrans>(FBase->Controleur()) : IPtr<INetBaseTrans>();
+  IPtr<TGestionDonneesAnnexesBase> gestion(Creer<TGestionDonneesAnnexesBase>(controleur.get()));
+  IPtr<IInterface> contexte = gestion->DebuterInvocation(donneesAnnexes);
+  if (!contexte) throw Exception(ChargerChaine(ServicesUTI_RS_SansTransaction));
+  return contexte;
 }
 
 void TGestionDonneesAnnexesBaseXi::TerminerInvocation(IInterface* contexteAnnexe, bool succes) {
-  IPtr<ITransactionBase> transaction = QueryInterfacePtr<ITransactionBase>(contexteAnnexe);
-  if (!transaction) return;
-  if (succes && !transaction->EstSimulation())
-    transaction->Commit();
-  else
-    transaction->Rollback();
+  IPtr<TGestionDonneesAnnexesBase> gestion(Creer<TGestionDonneesAnnexesBase>(nullptr));
+  gestion->TerminerInvocation(contexteAnnexe, succes);
 }
 
 // --- Article numbers -----------------------------------------------------------------------

@@ -82,7 +82,6 @@ class TGestionDonneesAnnexesBaseXi
   static constexpr const char* NomClasse = "TGestionDonneesAnnexesBaseXi";
   explicit TGestionDonneesAnnexesBaseXi(TLiberationAuto = {}) : TSerialisableDerive(TLiberationAuto{true}) {}
   explicit TGestionDonneesAnnexesBaseXi(TBaseXi* base) : TSerialisableDerive(TLiberationAuto{true}), FBase(base) {}
-  static QByteArray DonneesSimulation() { return QByteArrayLiteral("SIMULATION"); }
 
   QByteArray LireDonneesAnnexes() override;
   IPtr<IInterface> DebuterInvocation(const QByteArray& donneesAnnexes) override;
