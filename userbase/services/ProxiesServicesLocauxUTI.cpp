@@ -1,0 +1,49 @@
+#include "userbase/services/ProxiesServicesLocauxUTI.h"
+
+#include "serialisation/invocation/GestionProxies.h"
+#include "serialisation/MetaInfo.h"
+
+TProxiesServicesLocauxUTI::TProxiesServicesLocauxUTI(TBaseXiUtilisateurs* base)
+    : TListeProxiesServicesInvocables(), FBase(base) {
+  SetGestionDonneesAnnexes(IPtr<IGestionDonneesAnnexes>(Creer<TGestionDonneesAnnexesBaseXi>(base)).get());
+  CreerService<TServiceGestionProxies>(this);
+  CreerService<TServiceAffectationUtilisateur>(this, base);
+  CreerService<TServiceUtilisateur>(this, base);
+  CreerService<TServiceProfilServeur>(this, base);
+  CreerService<TServiceGroupeUtilisateurs>(this, base);
+  CreerService<TServicePalvex>(this, base, &base->Palvex());
+}
+
+IPtr<IServiceUtilisateur> GetServiceUtilisateur(const TListeProxiesServicesInvocables& liste) {
+  liste.GetProxy(IServiceUtilisateur::IID);
+  return QueryInterfacePtr<IServiceUtilisateur>(liste.GetService(IServiceUtilisateur::IID));
+}
+
+IPtr<IServiceGroupeUtilisateurs> GetServiceGroupeUtilisateurs(const TListeProxiesServicesInvocables& liste) {
+  liste.GetProxy(IServiceGroupeUtilisateurs::IID);
+  return QueryInterfacePtr<IServiceGroupeUtilisateurs>(liste.GetService(IServiceGroupeUtilisateurs::IID));
+}
+
+IPtr<IServiceAffectationUtilisateur> GetServiceAffectationUtilisateur(const TListeProxiesServicesInvocables& liste) {
+  liste.GetProxy(IServiceAffectationUtilisateur::IID);
+  return QueryInterfacePtr<IServiceAffectationUtilisateur>(liste.GetService(IServiceAffectationUtilisateur::IID));
+}
+
+IPtr<IServicePalvex> GetServicePalvex(const TListeProxiesServicesInvocables& liste) {
+  liste.GetProxy(IServicePalvex::IID);
+  return QueryInterfacePtr<IServicePalvex>(liste.GetService(IServicePalvex::IID));
+}
+
+IPtr<IServiceProfilServeur> GetServiceProfilServeur(const TListeProxiesServicesInvocables& liste) {
+  return ServiceDeLaListe<IServiceProfilServeur>(liste);
+}
+
+void EnregistrerServicesBaseUtilisateurs() {
+  EnregistrerAppelantServiceProfilServeur();
+  EnregistrerAppelantServiceAffectationUtilisateur();
+  EnregistrerAppelantServicePalvex();
+  EnregistrerAppelantServiceUtilisateur();
+  EnregistrerAppelantServiceGroupeUtilisateurs();
+  TVerrouMetaInfo verrou;
+  DeclarerClassesServicesBaseUtilisateurs();
+}

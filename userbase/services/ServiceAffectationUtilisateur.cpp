@@ -1,0 +1,98 @@
+#include "userbase/services/ServiceAffectationUtilisateur.h"
+
+#include "foundation/noyau/ChainesRessource.h"
+#include "serialisation/invocation/AppelService.h"
+#include "userbase/notification/GlobalesNotificationBaseUtilisateurs.h"
+#include "userbase/services/AnnoncesDifferees.h"
+
+RESOURCESTRING(ServiceAffectation_RS_NonAdministrateur, "utilisateur non administrateur !!!");
+
+const TTypeInfo* IServiceAffectationUtilisateur::InfoType() {
+  using I = IServiceAffectationUtilisateur;
+  constexpr auto sc = TConventionAppel::ccStdCall;
+  static const TTypeInfo info =
+      TDeclarationInterface<I>(QStringLiteral("IServiceAffectationUtilisateur"))
+          .Methode<&I::Creer>("Creer", sc,
+                              {{"aNumeroProfilServeur", 0}, {"aNumeroUtilisateur", 0}, {"aNumeroGroupe", 0},
+                               {"aNumeroCree", pfOut}})
+          .Methode<&I::ModifierGroupe>("ModifierGroupe", sc, {{"aNumeroAffectation", 0}, {"aNumeroGroupe", 0}})
+          .Methode<&I::Supprimer>("Supprimer", sc, {{"aNumeroAffectation", 0}})
+          .Terminer();
+  return &info;
+}
+
+namespace {
+
+class TAppelantServiceAffectationUtilisateur : public TAppelantService<IServiceAffectationUtilisateur> {
+ public:
+  using I = IServiceAffectationUtilisateur;
+  using TAppelantService::TAppelantService;
+  void Creer(uint32_t p, uint32_t u, uint32_t g, uint32_t& cree) override { AppelDistant<&I::Creer>(p, u, g, cree); }
+  void ModifierGroupe(uint32_t a, uint32_t g) override { AppelDistant<&I::ModifierGroupe>(a, g); }
+  void Supprimer(uint32_t a) override { AppelDistant<&I::Supprimer>(a); }
+};
+
+}  // namespace
+
+void EnregistrerAppelantServiceAffectationUtilisateur() {
+  EnregistrerAppelant<IServiceAffectationUtilisateur, TAppelantServiceAffectationUtilisateur>();
+}
+
+void TServiceAffectationUtilisateur::DeclarerProxy() {
+  TXiClientServeur_* a = &BaseUTI().Affectations();
+  TXiClientServeur_* p = &BaseUTI().Profils();
+  TXiClientServeur_* u = &BaseUTI().Utilisateurs();
+  TXiClientServeur_* g = &BaseUTI().Groupes();
+  DeclarerProxyAvecNumeros(IServiceAffectationUtilisateur::IID, IServiceAffectationUtilisateur::InfoType(),
+                           {{"Creer", "aNumeroProfilServeur", p},
+                            {"Creer", "aNumeroUtilisateur", u},
+                            {"Creer", "aNumeroGroupe", g},
+                            {"Creer", "aNumeroCree", a},
+                            {"ModifierGroupe", "aNumeroAffectation", a},
+                            {"ModifierGroupe", "aNumeroGroupe", g},
+                            {"Supprimer", "aNumeroAffectation", a}},
+                           MasqueServicesBaseUtilisateurs);
+}
+
+void TServiceAffectationUtilisateur::Annoncer(TypeGenreModif genre, uint32_t ident) {
+  TXiAffectationUtilisateur* table = &BaseUTI().Affectations();
+  AnnoncerApresCommit(BaseUTI(), [table, genre, ident] { NotifierChangementAffectationsUtilisateurs(table, genre, ident); });
+}
+
+void TServiceAffectationUtilisateur::VerifierAdministrateur(uint32_t utilisateur, uint32_t groupe) {
+  const uint32_t admin = BaseUTI().Groupes().NumeroGroupeAdministration();
+  if (!admin || groupe != admin) return;
+  if (!BaseUTI().Utilisateurs().Ref(utilisateur).AdminPotentiel)
+    throw Exception(ChargerChaine(ServiceAffectation_RS_NonAdministrateur));
+}
+
+void TServiceAffectationUtilisateur::Creer(uint32_t aNumeroProfilServeur, uint32_t aNumeroUtilisateur,
+                                           uint32_t aNumeroGroupe, uint32_t& aNumeroCree) {
+  aNumeroCree = 0;
+  VerifierAdministrateur(aNumeroUtilisateur, aNumeroGroupe);
+  TXiAffectationUtilisateur& table = BaseUTI().Affectations();
+  TypeAffectationUtilisateur a = table.NouvelEnregistrement();
+  a.NumeroProfilServeur = aNumeroProfilServeur;
+  a.NumeroUtilisateur = aNumeroUtilisateur;
+  a.NumeroGroupeUtilisateurs = aNumeroGroupe;
+  aNumeroCree = table.Creer(a);
+  if (table.EnregistrementDe(aNumeroCree)) Annoncer(TypeGenreModif::GM_Creation, table.IdentParNumero(aNumeroCree));
+}
+
+void TServiceAffectationUtilisateur::ModifierGroupe(uint32_t aNumeroAffectation, uint32_t aNumeroGroupe) {
+  TXiAffectationUtilisateur& table = BaseUTI().Affectations();
+  TypeAffectationUtilisateur a = table.Lire(aNumeroAffectation);
+  BaseUTI().Groupes().Ref(aNumeroGroupe);
+  VerifierAdministrateur(a.NumeroUtilisateur, aNumeroGroupe);
+  a.NumeroGroupeUtilisateurs = aNumeroGroupe;
+  table.ModifierVerifie(aNumeroAffectation, a);
+  Annoncer(TypeGenreModif::GM_Modification, table.IdentParNumero(aNumeroAffectation));
+}
+
+void TServiceAffectationUtilisateur::Supprimer(uint32_t aNumeroAffectation) {
+  TXiAffectationUtilisateur& table = BaseUTI().Affectations();
+  VerifierSuppressionAutorisee(table, aNumeroAffectation);
+  const uint32_t ident = table.IdentParNumero(aNumeroAffectation);
+  table.SupprimerVerifie(aNumeroAffectation);
+  Annoncer(TypeGenreModif::GM_Suppression, ident);
+}
