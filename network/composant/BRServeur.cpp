@@ -1,0 +1,201 @@
+#include "network/composant/BRServeur.h"
+
+#include <QBuffer>
+
+#include "foundation/journal/JournalEvenements.h"
+#include "foundation/noyau/ObjetPossede.h"
+#include "network/composant/TextesComposant.h"
+#include "network/interlocuteurs/InterlocuteursReseau.h"
+#include "serialisation/BinaryFormatter.h"
+#include "serialisation/MetaInfo.h"
+#include "serialisation/ordres/CommandesReseau.h"
+#include "userbase/gestion/GestionUtilisateurConnecte.h"
+
+namespace {
+
+bool EstClasseRecenseeServeur(const QString& nom) {
+  TVerrouMetaInfo verrou;
+  return QueryInterfacePtr<IMetaInfoClasse>(TSingletonMetaInfo::GetMetaInfoParNom(nom).get()) != nullptr;
+}
+
+// The exception order carrying `message`, serialised as an answer.
+QByteArray ReponseExceptionServeur(IInterlocuteur* interlocuteur, const QString& message) {
+  TObjetPossede<TOrdreDeclencherException> ordre =
+      CreerPossede<TOrdreDeclencherException>(interlocuteur, Exception(message));
+  QBuffer tampon;
+  tampon.open(QIODevice::ReadWrite);
+  {
+    TObjetPossede<TBinaryFormatter> f = CreerPossede<TBinaryFormatter>(TEncodage::UTF8().get(), true, &tampon, false);
+    IInterface* contexte = interlocuteur ? interlocuteur->GetInterfaceAssociee().get() : nullptr;
+    f->SetContexteSerialisation(QueryInterfacePtr<IContexteSerialisation>(contexte).get());
+    f->EcrireObjetClasse(ordre->AsInterface(), TFSModeReponse::Classe());
+  }
+  return tampon.data();
+}
+
+// Sets the connected-user context for one order and sets the previous one back.
+class TContexteOrdreServeur {
+ public:
+  TContexteOrdreServeur(IGestionUtilisateurConnecte* gestion, const TypeClientIP& client) : FGestion(gestion) {
+    if (!FGestion) return;
+    FGestion->GetEtat(FStatut, FGenre, FIdent, FIdentEtendu);
+    uint32_t ident = client.IdentUtilisateur;
+    switch (client.GenreClient) {
+      case TypeGenreProcess::GP_Serveur:
+      case TypeGenreProcess::GP_ServeurHttp:
+      case TypeGenreProcess::GP_Relais:
+        FGestion->SetSuperviseur();
+        ident = FGestion->GetIdentUtilisateur();
+        break;
+      default:
+        break;
+    }
+    FGestion->SetEtat(client.Statut, client.GenreUtilisateur, ident, client.IdentEtendu);
+  }
+  ~TContexteOrdreServeur() {
+    if (FGestion) FGestion->SetEtat(FStatut, FGenre, FIdent, FIdentEtendu);
+  }
+  TContexteOrdreServeur(const TContexteOrdreServeur&) = delete;
+  TContexteOrdreServeur& operator=(const TContexteOrdreServeur&) = delete;
+
+ private:
+  IGestionUtilisateurConnecte* FGestion;
+  TypeStatutConnection FStatut = TypeStatutConnection::NonAutorise;
+  uint8_t FGenre = 0;
+  uint32_t FIdent = 0, FIdentEtendu = 0;
+};
+
+bool EstStatutAccordeServeur(TypeStatutConnection statut) { return uint8_t(statut) < 3; }
+
+}  // namespace
+
+TBRServeur::TBRServeur() {
+  FBlackListage.DeclarerEvenement("Connexion", false, true, 25, 0);
+  FBlackListage.DeclarerEvenement("IdentificationMachine", true, false, 25, 0);
+  FBlackListage.DeclarerEvenement("Identification", true, true, 100, 0);
+  FBlackListage.DeclarerEvenement("Authentification", true, true, 330, 25);
+  FBlackListage.DeclarerEvenement(EvenementEchangeDonnees, true, true, 500, 0);
+  SetTransportUdp(std::make_unique<TCommunicationUdpServeur>());
+  SetTransportTcp(std::make_unique<TCommunicationTcpServeur>());
+  GetTransportUdp()->BlackListage = &FBlackListage;
+  GetTransportTcp()->BlackListage = &FBlackListage;
+  SetGenreProcess(TypeGenreProcess::GP_Serveur);
+  InitialiserPorts();
+}
+
+TBRServeur::~TBRServeur() {
+  // The transports use the blacklist and the communicating object: they go first.
+  LibererTransports();
+  FCommuniquant = nullptr;
+}
+
+void TBRServeur::LierEvenementsTcp() {
+  TBRClientServeur::LierEvenementsTcp();
+  TCommunicationTcpServeur* tcp = GetTransportTcp();
+  FCommuniquant = Creer<TCommuniquantTransport>(*tcp, TypeDestinataires::Connexion, 0u);
+  tcp->AutorisationOrdreReseau = [this](int32_t identConnexion, const QString& nomClasse, uint32_t, uint32_t) {
+    uint32_t numero = 0;
+    TypeClientIP client;
+    if (!GetTransportTcp()->LireConnexion(identConnexion, numero, client)) return false;
+    if (!EstStatutAccordeServeur(client.Statut)) return false;
+    return !SurDemandeExecutionRequete || SurDemandeExecutionRequete(identConnexion, nomClasse);
+  };
+  tcp->SurReceptionOrdreReseau = [this](TCommunicationTcp*, const sockaddr_in&, const TypeInfosEchange& canal,
+                                        const QString& nomClasse, uint32_t, uint32_t identInterlocuteur,
+                                        const QByteArray& ordre) {
+    SurReceptionOrdreTcp(canal, nomClasse, identInterlocuteur, ordre);
+  };
+}
+
+void TBRServeur::SurReceptionOrdreTcp(const TypeInfosEchange& canal, const QString& nomClasse,
+                                      uint32_t identInterlocuteur, const QByteArray& ordre) {
+  if (canal.Genre != TypeGenreEchange::GE_Unique) return;
+  if (EstClasseRecenseeServeur(nomClasse) && TraiterOrdreRecuTcp(canal, identInterlocuteur, ordre)) return;
+  IPtr<IInterlocuteur> unique = CreerInterlocuteurClientUnique(int32_t(identInterlocuteur), FCommuniquant.get(),
+                                                              TypeDefinitionProtocole::TCP, canal.IdentConnexion);
+  RepondreException(canal.IdentConnexion, unique.get(), ChargerChaine(Serveur_RS_RetransmissionImpossible));
+}
+
+bool TBRServeur::TraiterOrdreRecuTcp(const TypeInfosEchange& canal, uint32_t identInterlocuteur,
+                                     const QByteArray& ordre) {
+  IPtr<IInterlocuteur> interlocuteur =
+      InterlocuteurRecepteur ? InterlocuteurRecepteur(canal.IdentConnexion, identInterlocuteur)
+                             : CreerInterlocuteurClientUnique(int32_t(identInterlocuteur), FCommuniquant.get(),
+                                                              TypeDefinitionProtocole::TCP, canal.IdentConnexion);
+  if (!interlocuteur) return false;
+  uint32_t numero = 0;
+  TypeClientIP client;
+  if (!GetTransportTcp()->LireConnexion(canal.IdentConnexion, numero, client)) return true;
+  TReceptionOrdre reception;
+  {
+    TContexteOrdreServeur contexte(FGestionUtilisateur, client);
+    reception = TraiterRequeteOrdre(ordre, interlocuteur.get(), uint32_t(canal.IdentConnexion),
+                                    FOrdresAutorises.Classes(uint8_t(client.GenreClient),
+                                                             EstStatutAccordeServeur(client.Statut)));
+  }
+  if (reception.ArretServeur) {
+    // The peer gets no answer: what it asked may not be on disk.
+    GestionExceptionArretServeur(QStringLiteral("DeserialiserEtGererOrdreReseauTcp"));
+    return true;
+  }
+  if (reception.Repondre)
+    GetTransportTcp()->RepondreOrdreReseau(GetTransportTcp()->GetCanalUnique(canal.IdentConnexion),
+                                           TypeChaineCourte128(NomClasseOrdreSerialise(reception.Reponse)),
+                                           reception.Reponse);
+  return true;
+}
+
+void TBRServeur::RepondreException(int32_t identConnexion, IInterlocuteur* interlocuteur, const QString& message) {
+  const QByteArray reponse = ReponseExceptionServeur(interlocuteur, message);
+  GetTransportTcp()->RepondreOrdreReseau(GetTransportTcp()->GetCanalUnique(identConnexion),
+                                         TypeChaineCourte128(NomClasseOrdreSerialise(reponse)), reponse);
+}
+
+void TBRServeur::GestionExceptionArretServeur(const QString& operation) {
+  DesactiverTransports(TypeModeDeconnexionApplicatif::MDA_ArretFonctionServeur, 0, true);
+  IPtr<IJournauxEvenements> journaux;
+  if (TryGetJournauxEvenements(journaux) && journaux)
+    journaux->Ecrire(QStringLiteral("Base"), ChargerChaine(Serveur_RS_Anomalie), operation,
+                     QStringLiteral("GestionExceptionArretServeur"), 1);
+}
+
+bool TBRServeur::ActiverServeur() {
+  try {
+    if (ActivationUdp && !EstActifUdp() && !GetTransportUdp()->Activer(false)) return false;
+    if (ActivationTcp && !EstTcpActif() && !GetTransportTcp()->Activer(false)) {
+      GetTransportUdp()->Desactiver(TypeModeDeconnexionApplicatif::MDA_Aucun, false);
+      return false;
+    }
+  } catch (...) {
+    DesactiverTransports(TypeModeDeconnexionApplicatif::MDA_Aucun, 0, false);
+    throw;
+  }
+  return true;
+}
+
+QString TBRServeur::GetPortUdpServeur() const { return GetTransportUdp()->Port; }
+QString TBRServeur::GetPortTcpServeur() const { return GetTransportTcp()->Port; }
+
+void TBRServeur::SetPortUdpServeur(const QString& port) {
+  GetTransportUdp()->Port = port;
+  if (FPortUdpGarde.isEmpty()) FPortUdpGarde = port;
+}
+
+void TBRServeur::SetPortTcpServeur(const QString& port) {
+  GetTransportTcp()->Port = port;
+  if (FPortTcpGarde.isEmpty()) FPortTcpGarde = port;
+}
+
+void TBRServeur::InitialiserPorts() {
+  TBRClientServeur::InitialiserPorts();
+  if (!FPortUdpGarde.isEmpty()) GetTransportUdp()->Port = FPortUdpGarde;
+  if (!FPortTcpGarde.isEmpty()) GetTransportTcp()->Port = FPortTcpGarde;
+}
+
+TBRServeurControleur::TBRServeurControleur() {
+  SetPortUdpServeur(QString::fromLatin1(PortParDefaut));
+  SetPortTcpServeur(QString::fromLatin1(PortParDefaut));
+  SetGenreProcess(TypeGenreProcess::GP_Serveur);
+  SetGenreProduit(TypeProduitBrenmoor::PBR_KV);
+  SetCodeProduit(QStringLiteral("KV"));
+}

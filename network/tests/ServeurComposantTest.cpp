@@ -1,0 +1,261 @@
+// The server component over real loopback sockets: which orders of a
+// connection run, in which user context, and what a failure that requires
+// the server to stop does.
+
+#include <gtest/gtest.h>
+
+#include "database/EnregistrementDatabase.h"
+#include "database/net/ExceptionsNetBase.h"
+#include "foundation/dates/Horloge.h"
+#include "foundation/noyau/ObjetPossede.h"
+#include "foundation/tests/OutilsEssais.h"
+#include "network/composant/BRServeur.h"
+#include "network/ordres/CodesOrdres.h"
+#include "network/tests/EcrivainTrames.h"
+#include "network/tests/JournalMemoire.h"
+#include "network/tests/PairEssai.h"
+#include "serialisation/ordres/CommandesReseau.h"
+#include "serialisation/ordres/EnregistrementOrdres.h"
+#include "userbase/gestion/GestionUtilisateurConnecte.h"
+
+namespace {
+
+constexpr uint32_t IdentSuperviseurEssai = 1;
+
+// The connected-user context, with the history of what was set.
+class TContexteUtilisateurEssai : public TImplemente<TObjetInterfacable, IGestionUtilisateurConnecte> {
+ public:
+  TContexteUtilisateurEssai() : TImplemente(true) {}
+  uint8_t GetGenreUtilisateur() override { return Genre; }
+  void GetLogin(TypeLoginCrypte& login) override { login = {}; }
+  uint32_t GetIdentUtilisateur() override { return Ident; }
+  uint32_t GetNumeroUtilisateur() override { return Ident; }
+  uint32_t GetIdentEtendu() override { return IdentEtendu; }
+  uint32_t GetIdentEffectif() override { return Ident; }
+  TypeStatutConnection GetStatut() override { return Statut; }
+  void GetEtat(TypeStatutConnection& statut, uint8_t& genre, uint32_t& ident, uint32_t& identEtendu) override {
+    statut = Statut;
+    genre = Genre;
+    ident = Ident;
+    identEtendu = IdentEtendu;
+  }
+  void SetEtat(TypeStatutConnection statut, uint8_t genre, uint32_t ident, uint32_t identEtendu) override {
+    Statut = statut;
+    Genre = genre;
+    Ident = ident;
+    IdentEtendu = identEtendu;
+    Idents.push_back(ident);
+  }
+  void SetSuperviseur() override {
+    Statut = TypeStatutConnection::AutoriseModif;
+    Genre = 0;
+    Ident = IdentSuperviseurEssai;
+  }
+  void Reinitialiser() override {}
+  bool EstSuperUtilisateur() override { return Ident == IdentSuperviseurEssai; }
+  bool RenvoyerVrai() override { return true; }
+  bool VerifierLogin(const TypeLoginCrypte&, const TypeMotDePasseCrypte&, int32_t&, uint32_t&) override { return false; }
+
+  TypeStatutConnection Statut = TypeStatutConnection::NonAutorise;
+  uint8_t Genre = 9;
+  uint32_t Ident = 999, IdentEtendu = 0;
+  std::vector<uint32_t> Idents;
+};
+
+// A 0x70003 payload naming a class that the registry does not know.
+QByteArray OrdreInconnuEssai(int32_t ident) {
+  TypeEnvoiOrdreReseau envoi;
+  envoi.Canal = {ident, TypeGenreEchange::GE_Unique};
+  envoi.NomClasse = TypeChaineCourte128(QStringLiteral("TOrdreJamaisRecense"));
+  envoi.IdentInterlocuteur = 5;
+  QByteArray ordre;
+  const QByteArray nom("TOrdreJamaisRecense");
+  uint8_t n[4];
+  CodageOctets::EcrireLE(n, uint32_t(nom.size()));
+  ordre.append(reinterpret_cast<const char*>(n), 4).append(nom).append(char(1));
+  envoi.Ordre = ordre;
+  return envoi.Ecrire();
+}
+
+// The 0x70003 payload of an exception order that raises `e` where it runs.
+QByteArray OrdreLevantEssai(const Exception& e, int32_t ident) {
+  TObjetPossede<TOrdreDeclencherException> ordre = CreerPossede<TOrdreDeclencherException>(nullptr, e);
+  ordre->SetReponseAttendue(true);
+  TypeEnvoiOrdreReseau envoi;
+  envoi.Canal = {ident, TypeGenreEchange::GE_Unique};
+  envoi.NomClasse = TypeChaineCourte128(QStringLiteral("TOrdreDeclencherException"));
+  envoi.IdentInterlocuteur = 5;
+  envoi.Ordre = EcrireRequeteOrdre(ordre.get(), nullptr);
+  return envoi.Ecrire();
+}
+
+class ServeurComposant : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    Qt = CreerApplicationQtEssai<QCoreApplication>();
+    EnregistrerClassesOrdres();
+    EnregistrerClassesDatabase();
+  }
+  static void TearDownTestSuite() { Qt.reset(); }
+  void SetUp() override {
+    DefinirHorloge(&Horloge);
+    S.GetTransportTcp()->AdresseLocale = QStringLiteral("127.0.0.1");
+    S.GetTransportUdp()->AdresseLocale = QStringLiteral("127.0.0.1");
+    S.GetTransportTcp()->SurConnexion = [this](TCommunicationTcpServeur*, int32_t id) { Connectes.push_back(id); };
+    S.SetGestionUtilisateurConnecte(Contexte.get());
+    S.OrdresAutorises().Autoriser(uint8_t(TypeGenreProcess::GP_Client), true, {"TOrdreDeclencherException"});
+    S.OrdresAutorises().Autoriser(uint8_t(TypeGenreProcess::GP_Serveur), true, {"TOrdreDeclencherException"});
+    ASSERT_TRUE(S.ActiverServeur());
+  }
+  void TearDown() override {
+    S.DesactiverTransports(TypeModeDeconnexionApplicatif::MDA_Aucun, 0, true);
+    DefinirHorloge(nullptr);
+  }
+  int32_t Connecter(TPairEssai& pair, TypeGenreProcess genre, TypeStatutConnection statut, uint8_t genreUtilisateur,
+                    uint32_t utilisateur) {
+    const std::size_t avant = Connectes.size();
+    EXPECT_TRUE(pair.Connecter(S.GetTransportTcp()->GetPortEcoute()));
+    EXPECT_TRUE(AttendreQue([&] { return Connectes.size() > avant; }));
+    const int32_t id = Connectes.empty() ? 0 : Connectes.back();
+    uint32_t numero = 0;
+    TypeClientIP client;
+    EXPECT_TRUE(S.GetTransportTcp()->LireConnexion(id, numero, client));
+    client.GenreClient = genre;
+    client.Statut = statut;
+    client.GenreUtilisateur = genreUtilisateur;
+    client.IdentUtilisateur = utilisateur;
+    S.GetTransportTcp()->EcrireConnexion(numero, client);
+    return id;
+  }
+  // The next 0x70004 answer: its class name and the message it raises.
+  static std::pair<QString, QString> Reponse(TPairEssai& pair) {
+    for (;;) {
+      const TTrameLueEssai lue = LireTrameEssai(pair.LireTrame());
+      if (!lue.Valide) return {};
+      if (lue.Code != CodesOrdres::CM_REPONDRE_OrdreReseau) continue;
+      TypeReponseOrdreReseau reponse;
+      if (!TypeReponseOrdreReseau::Lire(lue.Parametre.constData(), uint32_t(lue.Parametre.size()), reponse)) return {};
+      // The answer is read into an exception order, which then carries the raised exception.
+      TObjetPossede<TOrdreDeclencherException> attendu = CreerPossede<TOrdreDeclencherException>();
+      LireReponseOrdre(attendu.get(), reponse.Reponse, nullptr);
+      const EExceptionSerialisable* e = attendu->ExceptionPortee();
+      return {reponse.NomClasse.Texte(), e ? e->Message() : QString()};
+    }
+  }
+
+  static inline std::unique_ptr<QCoreApplication> Qt;
+  THorlogeManuelle Horloge;
+  IPtr<TContexteUtilisateurEssai> Contexte = Creer<TContexteUtilisateurEssai>();
+  TBRServeur S;
+  std::vector<int32_t> Connectes;
+};
+
+TEST_F(ServeurComposant, UnOrdreTourneDansLeContexteDeSaConnexionPuisLeContexteRevient) {
+  using G = TypeGenreProcess;
+  using St = TypeStatutConnection;
+  const struct {
+    const char* Cas;
+    G Genre;
+    St Statut;
+    uint8_t GenreUtilisateur;
+    std::vector<uint32_t> Idents;  // the users set as context (the last one: the previous context)
+    const char* Message;
+  } cas[] = {
+      {"client logged in", G::GP_Client, St::AutoriseModif, 4, {7, 999}, "boum"},
+      {"guest client stays the guest", G::GP_Client, St::AutoriseConsult, 1, {7, 999}, "boum"},
+      {"data server as supervisor", G::GP_Serveur, St::AutoriseModif, 0, {IdentSuperviseurEssai, 999}, "boum"},
+      {"not logged in: nothing runs", G::GP_Client, St::NonAutorise, 4, {}, nullptr},
+      {"refused login: nothing runs", G::GP_Client, St::DemandeModif, 4, {}, nullptr},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.Cas);
+    TPairEssai pair;
+    Contexte->Idents.clear();
+    const int32_t id = Connecter(pair, c.Genre, c.Statut, c.GenreUtilisateur, 7);
+    ASSERT_TRUE(pair.Envoyer(TrameClaire(CodesOrdres::CM_ENVOYER_OrdreReseau, id, 2,
+                                         OrdreLevantEssai(Exception(QStringLiteral("boum")), id))));
+    const auto [classe, message] = Reponse(pair);
+    EXPECT_EQ(classe.toUpper(), "TORDREDECLENCHEREXCEPTION");
+    if (c.Message) EXPECT_EQ(message, c.Message);
+    else EXPECT_NE(message, "boum");
+    EXPECT_EQ(Contexte->Idents, c.Idents);
+    EXPECT_EQ(Contexte->Ident, 999u);
+    EXPECT_EQ(Contexte->Statut, St::NonAutorise);
+  }
+}
+
+TEST_F(ServeurComposant, UneClasseNonRecenseeRecoitLImpossibiliteDeRetransmettre) {
+  TPairEssai pair;
+  const int32_t id = Connecter(pair, TypeGenreProcess::GP_Client, TypeStatutConnection::AutoriseModif, 4, 7);
+  ASSERT_TRUE(pair.Envoyer(TrameClaire(CodesOrdres::CM_ENVOYER_OrdreReseau, id, 2, OrdreInconnuEssai(id))));
+  EXPECT_EQ(Reponse(pair).second,
+            "Impossible de retransmettre l'ordre réseau au destinataire approprié (non actif) !");
+  EXPECT_TRUE(Contexte->Idents.empty());
+}
+
+TEST_F(ServeurComposant, UneClasseHorsDeLaListeDuGenreNeTournePas) {
+  TPairEssai pair;
+  const int32_t id = Connecter(pair, TypeGenreProcess::GP_Relais, TypeStatutConnection::AutoriseModif, 0, 7);
+  ASSERT_TRUE(pair.Envoyer(TrameClaire(CodesOrdres::CM_ENVOYER_OrdreReseau, id, 2,
+                                       OrdreLevantEssai(Exception(QStringLiteral("boum")), id))));
+  const QString message = Reponse(pair).second;
+  EXPECT_NE(message, "boum");
+  EXPECT_FALSE(message.isEmpty());
+  // The context was set and set back, but nothing ran in it.
+  EXPECT_EQ(Contexte->Ident, 999u);
+}
+
+TEST_F(ServeurComposant, UnEchecQuiExigeLArretArreteLesDeuxTransportsSansRepondre) {
+  TJournalEnregistre journal;
+  TPairEssai pair;
+  const int32_t id = Connecter(pair, TypeGenreProcess::GP_Client, TypeStatutConnection::AutoriseModif, 4, 7);
+  const EExceptionArretServeurNecessaire arret(IPtr<IResultat>(NouvelleErreur(QStringLiteral("ajout refusé")).get()));
+  ASSERT_TRUE(pair.Envoyer(TrameClaire(CodesOrdres::CM_ENVOYER_OrdreReseau, id, 2, OrdreLevantEssai(arret, id))));
+  bool ferme = false;
+  const QByteArray recu = pair.JusquaFin(ferme);
+  EXPECT_TRUE(ferme);
+  EXPECT_FALSE(S.EstTcpActif());
+  EXPECT_FALSE(S.EstActifUdp());
+  // Only the announced disconnection left, with the cause "server function stopped".
+  const TTrameLueEssai lue = LireTrameEssai(recu);
+  ASSERT_TRUE(lue.Valide);
+  EXPECT_EQ(lue.Code, CodesOrdres::CM_DECONNEXION);
+  ASSERT_FALSE(lue.Parametre.isEmpty());
+  EXPECT_EQ(uint8_t(lue.Parametre[0]), uint8_t(TypeModeDeconnexionApplicatif::MDA_ArretFonctionServeur));
+  EXPECT_EQ(Contexte->Ident, 999u);
+  ASSERT_EQ(journal->Entrees.size(), 1u);
+  EXPECT_EQ(journal->Entrees[0].Categorie, "Base");
+  EXPECT_EQ(journal->Entrees[0].Priorite, "Anomalie");
+  EXPECT_EQ(journal->Entrees[0].TexteCourt, "DeserialiserEtGererOrdreReseauTcp");
+}
+
+TEST(ServeurComposantVie, UnServeurActifAvecUneConnexionSeDetruitProprement) {
+  auto qt = CreerApplicationQtEssai<QCoreApplication>();
+  auto s = std::make_unique<TBRServeur>();
+  s->GetTransportTcp()->AdresseLocale = QStringLiteral("127.0.0.1");
+  s->GetTransportUdp()->AdresseLocale = QStringLiteral("127.0.0.1");
+  int connectes = 0;
+  s->GetTransportTcp()->SurConnexion = [&](TCommunicationTcpServeur*, int32_t) { ++connectes; };
+  ASSERT_TRUE(s->ActiverServeur());
+  TPairEssai pair;
+  ASSERT_TRUE(pair.Connecter(s->GetTransportTcp()->GetPortEcoute()));
+  ASSERT_TRUE(AttendreQue([&] { return connectes == 1; }));
+  // The transports go before the blacklist they use (ASan watches).
+  s.reset();
+  bool ferme = false;
+  pair.JusquaFin(ferme);
+  EXPECT_TRUE(ferme);
+}
+
+TEST(ServeurComposantVie, LeServeurDuControleurEcouteSurSesPortsParDefaut) {
+  TBRServeurControleur s;
+  EXPECT_EQ(s.GetPortTcpServeur(), "49300");
+  EXPECT_EQ(s.GetPortUdpServeur(), "49300");
+  s.SetPortTcpServeur(QStringLiteral("50000"));
+  s.InitialiserPorts();
+  EXPECT_EQ(s.GetPortTcpServeur(), "49300");
+  EXPECT_EQ(s.GetTransportTcp()->GenreProcess, TypeGenreProcess::GP_Serveur);
+  EXPECT_EQ(s.GetTransportTcp()->CodeProduit, "KV");
+}
+
+}  // namespace
