@@ -5,7 +5,9 @@
 #include "foundation/journal/JournalEvenements.h"
 #include "foundation/noyau/ObjetPossede.h"
 #include "network/composant/TextesComposant.h"
+#include "foundation/noyau/CodageOctets.h"
 #include "network/interlocuteurs/InterlocuteursReseau.h"
+#include "network/ordres/CodesOrdres.h"
 #include "serialisation/BinaryFormatter.h"
 #include "serialisation/MetaInfo.h"
 #include "serialisation/ordres/CommandesReseau.h"
@@ -100,6 +102,11 @@ void TBRServeur::LierEvenementsTcp() {
     if (!EstStatutAccordeServeur(client.Statut)) return false;
     return !SurDemandeExecutionRequete || SurDemandeExecutionRequete(identConnexion, nomClasse);
   };
+  using namespace std::placeholders;
+  tcp->DeclarerOrdre(CodesOrdres::CM_DEMANDER_LOGIN, QStringLiteral("CM_DEMANDER_LOGIN"), 8, 8,
+                     std::bind(&TBRServeur::TraiterDemandeLogin, this, _1, _2, _3, _4, _5));
+  tcp->DeclarerOrdre(CodesOrdres::CM_ANNULER_LOGIN, QStringLiteral("CM_ANNULER_LOGIN"), 0, 0,
+                     std::bind(&TBRServeur::TraiterAnnulationLogin, this, _1, _2, _3, _4, _5));
   tcp->SurReceptionOrdreReseau = [this](TCommunicationTcp*, const sockaddr_in&, const TypeInfosEchange& canal,
                                         const QString& nomClasse, uint32_t, uint32_t identInterlocuteur,
                                         const QByteArray& ordre) {
@@ -142,6 +149,49 @@ bool TBRServeur::TraiterOrdreRecuTcp(const TypeInfosEchange& canal, uint32_t ide
     GetTransportTcp()->RepondreOrdreReseau(GetTransportTcp()->GetCanalUnique(canal.IdentConnexion),
                                            TypeChaineCourte128(NomClasseOrdreSerialise(reception.Reponse)),
                                            reception.Reponse);
+  return true;
+}
+
+bool TBRServeur::TraiterDemandeLogin(const sockaddr_in& adresse, const TypeInfosEchange& canal, uint32_t,
+                                     const void* p, uint32_t n) {
+  TCommunicationTcpServeur* tcp = GetTransportTcp();
+  uint32_t numero = 0;
+  TypeClientIP client;
+  if (n < 8 || !tcp->LireConnexion(canal.IdentConnexion, numero, client)) return true;
+  const auto* octets = static_cast<const uint8_t*>(p);
+  const uint32_t profil = CodageOctets::LireLE<uint32_t>(octets);
+  const uint8_t demande = octets[4];
+  const uint8_t enTravail = demande == uint8_t(TypeStatutConnection::DemandeAutomatique)
+                                ? uint8_t(TypeStatutConnection::DemandeModif) : demande;
+  // A new request withdraws a granted status at once.
+  if (uint8_t(client.Statut) < 3 && enTravail >= 3 && enTravail <= 9) {
+    client.Statut = TypeStatutConnection(enTravail);
+    tcp->EcrireConnexion(numero, client);
+  }
+  TDecisionLogin d;
+  if (FBase) {
+    d = DeciderLogin(client, profil, demande, *FBase, Verifications);
+  } else {
+    d.Code = CodesLogin::ConnexionRefusee;
+    client.Statut = d.Statut;
+    AnnulerLogin(client);
+    client.Statut = d.Statut;
+  }
+  if (d.LoginInviteRefuse && client.IdentConnexionParent == client.IdentConnexion)
+    BlackListage().EnregistrerResultatEvenement(QStringLiteral("Identification"), AdresseEnTexte(adresse), QString(),
+                                                true, QStringLiteral("Login en tant qu'invité"));
+  tcp->EcrireConnexion(numero, client);
+  tcp->EnvoyerReponseLogin(canal.IdentConnexion, uint8_t(d.Statut), d.Code);
+  return true;
+}
+
+bool TBRServeur::TraiterAnnulationLogin(const sockaddr_in&, const TypeInfosEchange& canal, uint32_t, const void*,
+                                        uint32_t) {
+  uint32_t numero = 0;
+  TypeClientIP client;
+  if (!GetTransportTcp()->LireConnexion(canal.IdentConnexion, numero, client)) return true;
+  AnnulerLogin(client);
+  GetTransportTcp()->EcrireConnexion(numero, client);
   return true;
 }
 

@@ -19,9 +19,11 @@
 
 #include "network/composant/BRClientServeur.h"
 #include "network/interlocuteurs/CommuniquantTransport.h"
+#include "network/login/DecisionLogin.h"
 #include "network/securite/BlackListageClientServeur.h"
 
 struct IGestionUtilisateurConnecte;
+class TBaseXiUtilisateurs;
 
 class TBRServeur : public TBRClientServeur {
  public:
@@ -32,6 +34,10 @@ class TBRServeur : public TBRClientServeur {
   TOrdresAutorises& OrdresAutorises() { return FOrdresAutorises; }
   // The connected-user context set around each order (not owned; none: no context).
   void SetGestionUtilisateurConnecte(IGestionUtilisateurConnecte* gestion) { FGestionUtilisateur = gestion; }
+
+  // The user base the logins are decided on (not owned; none: every login refused).
+  void SetBaseUtilisateurs(TBaseXiUtilisateurs* base) { FBase = base; }
+  TVerificationsLogin Verifications;
 
   // May a request of that class run for that connection.
   std::function<bool(int32_t identConnexion, const QString& nomClasse)> SurDemandeExecutionRequete;
@@ -63,12 +69,16 @@ class TBRServeur : public TBRClientServeur {
                                    const QByteArray& ordre);
 
  private:
+  bool TraiterDemandeLogin(const sockaddr_in& adresse, const TypeInfosEchange& canal, uint32_t, const void* p,
+                           uint32_t n);
+  bool TraiterAnnulationLogin(const sockaddr_in&, const TypeInfosEchange& canal, uint32_t, const void*, uint32_t);
   void RepondreException(int32_t identConnexion, IInterlocuteur* interlocuteur, const QString& message);
 
   TClassBlackListageClientServeur FBlackListage;
   TOrdresAutorises FOrdresAutorises;
   IPtr<TCommuniquantTransport> FCommuniquant;
   IGestionUtilisateurConnecte* FGestionUtilisateur = nullptr;
+  TBaseXiUtilisateurs* FBase = nullptr;
   QString FPortUdpGarde, FPortTcpGarde;
 };
 

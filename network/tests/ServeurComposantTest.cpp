@@ -17,6 +17,7 @@
 #include "serialisation/ordres/CommandesReseau.h"
 #include "serialisation/ordres/EnregistrementOrdres.h"
 #include "userbase/gestion/GestionUtilisateurConnecte.h"
+#include "userbase/tests/BaseUtilisateursEssai.h"
 
 namespace {
 
@@ -151,21 +152,21 @@ class ServeurComposant : public testing::Test {
 };
 
 TEST_F(ServeurComposant, UnOrdreTourneDansLeContexteDeSaConnexionPuisLeContexteRevient) {
-  using G = TypeGenreProcess;
-  using St = TypeStatutConnection;
+  using GenreEssai = TypeGenreProcess;
+  using StatutEssai = TypeStatutConnection;
   const struct {
     const char* Cas;
-    G Genre;
-    St Statut;
+    GenreEssai Genre;
+    StatutEssai Statut;
     uint8_t GenreUtilisateur;
     std::vector<uint32_t> Idents;  // the users set as context (the last one: the previous context)
     const char* Message;
   } cas[] = {
-      {"client logged in", G::GP_Client, St::AutoriseModif, 4, {7, 999}, "boum"},
-      {"guest client stays the guest", G::GP_Client, St::AutoriseConsult, 1, {7, 999}, "boum"},
-      {"data server as supervisor", G::GP_Serveur, St::AutoriseModif, 0, {IdentSuperviseurEssai, 999}, "boum"},
-      {"not logged in: nothing runs", G::GP_Client, St::NonAutorise, 4, {}, nullptr},
-      {"refused login: nothing runs", G::GP_Client, St::DemandeModif, 4, {}, nullptr},
+      {"client logged in", GenreEssai::GP_Client, StatutEssai::AutoriseModif, 4, {7, 999}, "boum"},
+      {"guest client stays the guest", GenreEssai::GP_Client, StatutEssai::AutoriseConsult, 1, {7, 999}, "boum"},
+      {"data server as supervisor", GenreEssai::GP_Serveur, StatutEssai::AutoriseModif, 0, {IdentSuperviseurEssai, 999}, "boum"},
+      {"not logged in: nothing runs", GenreEssai::GP_Client, StatutEssai::NonAutorise, 4, {}, nullptr},
+      {"refused login: nothing runs", GenreEssai::GP_Client, StatutEssai::DemandeModif, 4, {}, nullptr},
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.Cas);
@@ -180,7 +181,7 @@ TEST_F(ServeurComposant, UnOrdreTourneDansLeContexteDeSaConnexionPuisLeContexteR
     else EXPECT_NE(message, "boum");
     EXPECT_EQ(Contexte->Idents, c.Idents);
     EXPECT_EQ(Contexte->Ident, 999u);
-    EXPECT_EQ(Contexte->Statut, St::NonAutorise);
+    EXPECT_EQ(Contexte->Statut, StatutEssai::NonAutorise);
   }
 }
 
@@ -256,6 +257,63 @@ TEST(ServeurComposantVie, LeServeurDuControleurEcouteSurSesPortsParDefaut) {
   EXPECT_EQ(s.GetPortTcpServeur(), "49300");
   EXPECT_EQ(s.GetTransportTcp()->GenreProcess, TypeGenreProcess::GP_Serveur);
   EXPECT_EQ(s.GetTransportTcp()->CodeProduit, "KV");
+}
+
+TEST(ServeurComposantLogin, LeLoginSeDecideSurLaBaseEtRevientChiffre) {
+  auto qt = CreerApplicationQtEssai<QCoreApplication>();
+  THorlogeManuelle horloge;
+  DefinirHorloge(&horloge);
+  TBaseUtilisateursEssai base;
+  TypeUtilisateur u = base.Base.Utilisateurs().NouvelEnregistrement();
+  u.LoginUtilisateur.SetValeur(QStringLiteral("bruno"));
+  u.Nom = QStringLiteral("Bruno");
+  u.GenreUtilisateur = TypeGenreUtilisateur::GU_Standard;
+  u.AdminPotentiel = true;
+  base.Base.Utilisateurs().Creer(u);
+  TBRServeur s;
+  s.GetTransportTcp()->AdresseLocale = QStringLiteral("127.0.0.1");
+  s.GetTransportUdp()->AdresseLocale = QStringLiteral("127.0.0.1");
+  s.SetBaseUtilisateurs(&base.Base);
+  std::vector<int32_t> connectes;
+  s.GetTransportTcp()->SurConnexion = [&](TCommunicationTcpServeur*, int32_t id) { connectes.push_back(id); };
+  ASSERT_TRUE(s.ActiverServeur());
+  TPairEssai pair;
+  ASSERT_TRUE(pair.Connecter(s.GetTransportTcp()->GetPortEcoute()));
+  ASSERT_TRUE(AttendreQue([&] { return !connectes.empty(); }));
+  const int32_t id = connectes.back();
+  const QByteArray demande = TEcrivain().U32(0).U8(uint8_t(TypeStatutConnection::DemandeModif)).Zeros(3).Octets;
+  uint32_t numero = 0;
+  TypeClientIP client;
+  ASSERT_TRUE(s.GetTransportTcp()->LireConnexion(id, numero, client));
+  client.GenreClient = TypeGenreProcess::GP_Client;
+  client.Login.SetValeur(QStringLiteral("bruno"));
+  s.GetTransportTcp()->EcrireConnexion(numero, client);
+
+  // Before authentication: refused, in clear.
+  ASSERT_TRUE(pair.Envoyer(TrameClaire(CodesOrdres::CM_DEMANDER_LOGIN, id, 2, demande)));
+  TTrameLueEssai lue = LireTrameEssai(pair.LireTrame());
+  ASSERT_TRUE(lue.Valide);
+  EXPECT_EQ(lue.Code, CodesOrdres::CM_REPONDRE_LOGIN);
+  EXPECT_EQ(lue.Parametre.left(2), QByteArray::fromHex("0603"));
+
+  // Authenticated (encrypted flows): granted, the answer encrypted with the session key.
+  const QString cle = QStringLiteral("clé de session essai");
+  ASSERT_TRUE(s.GetTransportTcp()->LireConnexion(id, numero, client));
+  client.Login.SetValeur(QStringLiteral("bruno"));
+  for (TypeInfosFlux& f : client.InfosFluxDonnees) {
+    f.Mode = TypeModeFlux::Chiffre;
+    f.Cle = TypeChaineCourte60(cle);
+  }
+  s.GetTransportTcp()->EcrireConnexion(numero, client);
+  ASSERT_TRUE(pair.Envoyer(TrameChiffree(TrameClaire(CodesOrdres::CM_DEMANDER_LOGIN, id, 2, demande), cle)));
+  lue = LireTrameEssai(pair.LireTrame(), cle);
+  ASSERT_TRUE(lue.Valide);
+  EXPECT_EQ(lue.Code, CodesOrdres::CM_REPONDRE_LOGIN);
+  EXPECT_EQ(lue.Parametre.left(2), QByteArray::fromHex("0000"));
+  ASSERT_TRUE(s.GetTransportTcp()->LireConnexion(id, numero, client));
+  EXPECT_EQ(client.Statut, TypeStatutConnection::AutoriseModif);
+  s.DesactiverTransports(TypeModeDeconnexionApplicatif::MDA_Aucun, 0, true);
+  DefinirHorloge(nullptr);
 }
 
 }  // namespace
