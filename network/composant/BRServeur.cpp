@@ -6,7 +6,10 @@
 #include "foundation/noyau/ObjetPossede.h"
 #include "network/composant/TextesComposant.h"
 #include "foundation/noyau/CodageOctets.h"
+#include "network/chiffrement/ChiffreurClientServeur.h"
 #include "network/interlocuteurs/InterlocuteursReseau.h"
+#include "network/login/IdentificationLogin.h"
+#include "network/tcp/CodageAleatoire.h"
 #include "network/ordres/CodesOrdres.h"
 #include "serialisation/BinaryFormatter.h"
 #include "serialisation/MetaInfo.h"
@@ -103,6 +106,10 @@ void TBRServeur::LierEvenementsTcp() {
     return !SurDemandeExecutionRequete || SurDemandeExecutionRequete(identConnexion, nomClasse);
   };
   using namespace std::placeholders;
+  tcp->DeclarerOrdre(CodesOrdres::CM_DEMANDER_IDENTIFICATION, QStringLiteral("CM_DEMANDER_IDENTIFICATION"), 1, 501,
+                     std::bind(&TBRServeur::TraiterDemandeIdentification, this, _1, _2, _3, _4, _5));
+  tcp->DeclarerOrdre(CodesOrdres::CM_DEMANDER_AUTHENTIFICATION, QStringLiteral("CM_DEMANDER_AUTHENTIFICATION"), 0,
+                     800, std::bind(&TBRServeur::TraiterDemandeAuthentification, this, _1, _2, _3, _4, _5));
   tcp->DeclarerOrdre(CodesOrdres::CM_DEMANDER_LOGIN, QStringLiteral("CM_DEMANDER_LOGIN"), 8, 8,
                      std::bind(&TBRServeur::TraiterDemandeLogin, this, _1, _2, _3, _4, _5));
   tcp->DeclarerOrdre(CodesOrdres::CM_ANNULER_LOGIN, QStringLiteral("CM_ANNULER_LOGIN"), 0, 0,
@@ -149,6 +156,118 @@ bool TBRServeur::TraiterOrdreRecuTcp(const TypeInfosEchange& canal, uint32_t ide
     GetTransportTcp()->RepondreOrdreReseau(GetTransportTcp()->GetCanalUnique(canal.IdentConnexion),
                                            TypeChaineCourte128(NomClasseOrdreSerialise(reception.Reponse)),
                                            reception.Reponse);
+  return true;
+}
+
+void TBRServeur::EnregistrerEvenementDirect(const TypeClientIP& client, const QString& evenement, bool echec,
+                                            const QString& raison) {
+  if (client.IdentConnexionParent != client.IdentConnexion) return;
+  FBlackListage.EnregistrerResultatEvenement(evenement, AdresseEnTexte(client.Adresse), client.Host, echec, raison);
+}
+
+bool TBRServeur::TraiterDemandeIdentification(const sockaddr_in& adresse, const TypeInfosEchange& canal, uint32_t,
+                                              const void* p, uint32_t n) {
+  TCommunicationTcpServeur* tcp = GetTransportTcp();
+  uint32_t numero = 0;
+  TypeClientIP client;
+  if (!tcp->LireConnexion(canal.IdentConnexion, numero, client)) {
+    FBlackListage.EnregistrerResultatEvenement(QStringLiteral("Identification"), AdresseEnTexte(adresse), QString(),
+                                               true, QStringLiteral("Connexion perdue (?) lors de l'identification"));
+    return true;
+  }
+  uint8_t code = CodesLogin::LoginInconnu;
+  TResultatIdentification r;
+  const QByteArray charge(static_cast<const char*>(p), qsizetype(n));
+  if (client.NbEchecsConnexionConsecutifs < 10 && FBase &&
+      IdentifierClient(*FBase, client.GenreClient, client.IdentProfilServeur, charge, r)) {
+    client.ModeDeLogin = TypeModeDeLogin(uint8_t(charge[0]));
+    client.Login = r.Login;
+    client.MotDePasse = r.MotDePasse;
+    client.LoginEtendu = r.LoginEtendu;
+    client.MotDePasseEtendu = r.MotDePasseEtendu;
+    client.GenreUtilisateur = r.GenreUtilisateur;
+    client.IdentUtilisateur = r.IdentUtilisateur;
+    client.IdentEtendu = r.IdentEtendu;
+    client.Masque = r.Masque;
+    client.StrIdentiteClient = r.StrIdentiteClient;
+    code = CodesLogin::LoginOk;
+  }
+  EnregistrerEvenementDirect(client, QStringLiteral("Identification"), code != 0, QStringLiteral("Identification"));
+  if (code != 0 && client.NbEchecsConnexionConsecutifs < 10) ++client.NbEchecsConnexionConsecutifs;
+  tcp->EcrireConnexion(numero, client);
+  tcp->EnvoyerReponseIdentification(canal.IdentConnexion, client.GenreUtilisateur, client.IdentUtilisateur,
+                                    client.IdentEtendu, code, client.IdentConnexionParent != client.IdentConnexion,
+                                    client.Login, client.MotDePasse, client.LoginEtendu, client.MotDePasseEtendu);
+  if (code != 0 && tcp->LireConnexion(canal.IdentConnexion, numero, client)) {
+    // Only a successful identification opens an authentication.
+    client.Challenge = {};
+    tcp->EcrireConnexion(numero, client);
+  }
+  return true;
+}
+
+bool TBRServeur::TraiterDemandeAuthentification(const sockaddr_in& adresse, const TypeInfosEchange& canal, uint32_t,
+                                                const void* p, uint32_t n) {
+  TCommunicationTcpServeur* tcp = GetTransportTcp();
+  uint32_t numero = 0;
+  TypeClientIP client;
+  if (!tcp->LireConnexion(canal.IdentConnexion, numero, client)) {
+    if (tcp->LireConnexionParAdresse(adresse, numero, client))
+      EnregistrerEvenementDirect(client, QStringLiteral("Authentification"), true, QStringLiteral("cas bizarre ..."));
+    return true;
+  }
+  int64_t taille = -1;
+  try {
+    taille = TChiffreurClientServeur::TailleApresDechiffrement(p, n);
+  } catch (const Exception&) {
+  }
+  if (taille != 48) {
+    EnregistrerEvenementDirect(client, QString::fromUtf8(EvenementEchangeDonnees), true,
+                               QStringLiteral("Taille erronée des paramètres d'authentification"));
+    return true;
+  }
+  const bool identifie = client.Challenge != TypeChallenge{};
+  std::array<uint8_t, 48> clair{};
+  TChiffreurClientServeur chiffreur(client.Login, client.MotDePasse, client.LoginEtendu, client.MotDePasseEtendu);
+  if (!identifie || !chiffreur.TryDechiffrer(p, n, clair.data(), int64_t(clair.size()))) clair.fill(0);
+  TypeOctets32 preuve{};
+  std::copy_n(clair.begin(), 32, preuve.begin());
+  const bool succes = identifie && VerifierOctets(client.Challenge, client.Masque, preuve);
+  // One attempt per challenge.
+  client.Challenge = {};
+  TypeChaineCourte60 cle;
+  if (!succes) {
+    ++client.NbEchecsConnexionConsecutifs;
+    tcp->EcrireConnexion(numero, client);
+    EnregistrerEvenementDirect(client, QStringLiteral("Authentification"), true, QStringLiteral("Authentification"));
+    tcp->EnvoyerReponseAuthentification(canal.IdentConnexion, CodesLogin::MotDePasseIncorrect, false, cle,
+                                        QByteArray(32, '\0'));
+    return true;
+  }
+  TypeOctets16 fin{};
+  std::copy_n(clair.begin() + 32, 16, fin.begin());
+  TypeOctets32 bloc{};
+  DisperserOctets(fin, client.Masque, bloc);
+  if (client.PointsBlackListageConnexionARecuperer) {
+    EnregistrerEvenementDirect(client, QStringLiteral("Authentification"), false, QStringLiteral("Authetification"));
+    client.PointsBlackListageConnexionARecuperer = false;
+  }
+  tcp->EcrireConnexion(numero, client);
+  // The key in clear goes only to a connection behind an intermediary whose own flows are encrypted.
+  bool cleEnClair = false;
+  uint32_t numeroParent = 0;
+  TypeClientIP parent;
+  if (client.IdentConnexionParent != client.IdentConnexion &&
+      tcp->LireConnexion(client.IdentConnexionParent, numeroParent, parent))
+    cleEnClair = parent.InfosFluxDonnees[FluxEmission].Mode == TypeModeFlux::Chiffre;
+  tcp->EnvoyerReponseAuthentification(canal.IdentConnexion, CodesLogin::LoginOk, cleEnClair, cle,
+                                      QByteArray(reinterpret_cast<const char*>(bloc.data()), 32));
+  if (!tcp->LireConnexion(canal.IdentConnexion, numero, client)) return true;
+  for (TypeInfosFlux& f : client.InfosFluxDonnees) {
+    f.Mode = TypeModeFlux::Chiffre;
+    f.Cle = cle;
+  }
+  tcp->EcrireConnexion(numero, client);
   return true;
 }
 

@@ -69,6 +69,12 @@ class TBRServeur : public TBRClientServeur {
                                    const QByteArray& ordre);
 
  private:
+  bool TraiterDemandeIdentification(const sockaddr_in& adresse, const TypeInfosEchange& canal, uint32_t,
+                                    const void* p, uint32_t n);
+  bool TraiterDemandeAuthentification(const sockaddr_in& adresse, const TypeInfosEchange& canal, uint32_t,
+                                      const void* p, uint32_t n);
+  void EnregistrerEvenementDirect(const TypeClientIP& client, const QString& evenement, bool echec,
+                                  const QString& raison);
   bool TraiterDemandeLogin(const sockaddr_in& adresse, const TypeInfosEchange& canal, uint32_t, const void* p,
                            uint32_t n);
   bool TraiterAnnulationLogin(const sockaddr_in&, const TypeInfosEchange& canal, uint32_t, const void*, uint32_t);

@@ -11,6 +11,7 @@
 #include "foundation/tests/OutilsEssais.h"
 #include "network/composant/BRServeur.h"
 #include "network/ordres/CodesOrdres.h"
+#include "network/tcp/CodageAleatoire.h"
 #include "network/tests/EcrivainTrames.h"
 #include "network/tests/JournalMemoire.h"
 #include "network/tests/PairEssai.h"
@@ -312,6 +313,108 @@ TEST(ServeurComposantLogin, LeLoginSeDecideSurLaBaseEtRevientChiffre) {
   EXPECT_EQ(lue.Parametre.left(2), QByteArray::fromHex("0000"));
   ASSERT_TRUE(s.GetTransportTcp()->LireConnexion(id, numero, client));
   EXPECT_EQ(client.Statut, TypeStatutConnection::AutoriseModif);
+  s.DesactiverTransports(TypeModeDeconnexionApplicatif::MDA_Aucun, 0, true);
+  DefinirHorloge(nullptr);
+}
+
+// Identification, authentication, encrypted login, then an order that runs.
+TEST(ServeurComposantLogin, LaRoutePrincipaleJusquAUnOrdreChiffre) {
+  auto qt = CreerApplicationQtEssai<QCoreApplication>();
+  EnregistrerClassesOrdres();
+  THorlogeManuelle horloge;
+  DefinirHorloge(&horloge);
+  TBaseUtilisateursEssai base;
+  const QString motDePasse = QStringLiteral("Mdp-essai9");
+  TypeUtilisateur u = base.Base.Utilisateurs().NouvelEnregistrement();
+  u.LoginUtilisateur.SetValeur(QStringLiteral("bruno"));
+  u.MotDePasse.SetValeur(motDePasse);
+  u.Nom = QStringLiteral("Bruno");
+  u.GenreUtilisateur = TypeGenreUtilisateur::GU_Standard;
+  u.AdminPotentiel = true;
+  base.Base.Utilisateurs().Creer(u);
+  TBRServeur s;
+  s.GetTransportTcp()->AdresseLocale = QStringLiteral("127.0.0.1");
+  s.GetTransportUdp()->AdresseLocale = QStringLiteral("127.0.0.1");
+  s.SetBaseUtilisateurs(&base.Base);
+  s.OrdresAutorises().Autoriser(uint8_t(TypeGenreProcess::GP_Client), true, {"TOrdreDeclencherException"});
+  std::vector<int32_t> connectes;
+  s.GetTransportTcp()->SurConnexion = [&](TCommunicationTcpServeur*, int32_t id) { connectes.push_back(id); };
+  ASSERT_TRUE(s.ActiverServeur());
+  TPairEssai pair;
+  ASSERT_TRUE(pair.Connecter(s.GetTransportTcp()->GetPortEcoute()));
+  ASSERT_TRUE(AttendreQue([&] { return !connectes.empty(); }));
+  const int32_t id = connectes.back();
+  uint32_t numero = 0;
+  TypeClientIP client;
+  ASSERT_TRUE(s.GetTransportTcp()->LireConnexion(id, numero, client));
+  client.GenreClient = TypeGenreProcess::GP_Client;
+  s.GetTransportTcp()->EcrireConnexion(numero, client);
+
+  // Identification: the mask under the user's login alone.
+  TypeLoginCrypte login, vide;
+  login.SetValeur(QStringLiteral("bruno"));
+  vide.SetValeur(QString());
+  TypeMotDePasseCrypte mdp, mdpVide;
+  mdp.SetValeur(motDePasse);
+  mdpVide.SetValeur(QString());
+  const QByteArray masque = QByteArray::fromHex("0f1e2d3c4b5a69788796a5b4c3d2e1f0");
+  const QByteArray identification = QByteArray(1, '\0') + TChiffreurClientServeur(login, vide).Chiffrer(masque);
+  ASSERT_TRUE(pair.Envoyer(TrameClaire(CodesOrdres::CM_DEMANDER_IDENTIFICATION, id, 2, identification)));
+  TTrameLueEssai lue = LireTrameEssai(pair.LireTrame());
+  ASSERT_EQ(lue.Code, CodesOrdres::CM_REPONDRE_IDENTIFICATION);
+  ASSERT_EQ(lue.Parametre.size(), 154);
+  EXPECT_EQ(uint8_t(lue.Parametre[80]), 0);
+  TChiffreurClientServeur identifiants(login, mdp, vide, mdpVide);
+  QByteArray challenge;
+  ASSERT_TRUE(identifiants.TryDechiffrer(lue.Parametre.mid(82), challenge));
+  ASSERT_EQ(challenge.size(), 16);
+
+  // Authentication: the challenge placed by the mask, then 16 bytes of our own.
+  TypeOctets16 c{}, m{}, propre{};
+  std::memcpy(c.data(), challenge.constData(), 16);
+  std::memcpy(m.data(), masque.constData(), 16);
+  propre.fill(0x5A);
+  TypeOctets32 place{};
+  DisperserOctets(c, m, place);
+  QByteArray reponse(reinterpret_cast<const char*>(place.data()), 32);
+  reponse.append(reinterpret_cast<const char*>(propre.data()), 16);
+  ASSERT_TRUE(pair.Envoyer(TrameClaire(CodesOrdres::CM_DEMANDER_AUTHENTIFICATION, id, 2, identifiants.Chiffrer(reponse))));
+  lue = LireTrameEssai(pair.LireTrame());
+  ASSERT_EQ(lue.Code, CodesOrdres::CM_REPONDRE_AUTHENTIFICATION);
+  ASSERT_EQ(uint8_t(lue.Parametre[0]), 0);
+  TypeOctets32 preuve{};
+  std::memcpy(preuve.data(), lue.Parametre.constData() + 12, 32);
+  EXPECT_TRUE(VerifierOctets(propre, m, preuve));
+  const int apresAutre = 44 + int(sizeof(TypeChaineCourte60)) + 2;
+  const int32_t tailleBloc = CodageOctets::LireLE<int32_t>(reinterpret_cast<const uint8_t*>(lue.Parametre.constData()) + apresAutre);
+  QByteArray cleBrute;
+  ASSERT_TRUE(identifiants.TryDechiffrer(lue.Parametre.mid(apresAutre + 4, tailleBloc), cleBrute));
+  ASSERT_EQ(cleBrute.size(), qsizetype(sizeof(TypeChaineCourte60)));
+  TypeChaineCourte60 cle;
+  std::memcpy(&cle, cleBrute.constData(), sizeof cle);
+  // The key in clear is not given to a direct connection.
+  EXPECT_NE(QByteArray(lue.Parametre.constData() + 44, qsizetype(sizeof cle)), cleBrute);
+
+  // Login over encrypted frames: granted.
+  const QByteArray demande = TEcrivain().U32(0).U8(uint8_t(TypeStatutConnection::DemandeModif)).Zeros(3).Octets;
+  ASSERT_TRUE(pair.Envoyer(TrameChiffree(TrameClaire(CodesOrdres::CM_DEMANDER_LOGIN, id, 2, demande), cle.Texte())));
+  lue = LireTrameEssai(pair.LireTrame(), cle.Texte());
+  ASSERT_EQ(lue.Code, CodesOrdres::CM_REPONDRE_LOGIN);
+  EXPECT_EQ(lue.Parametre.left(2), QByteArray::fromHex("0000"));
+
+  // A network order now runs and is answered, encrypted.
+  ASSERT_TRUE(pair.Envoyer(TrameChiffree(
+      TrameClaire(CodesOrdres::CM_ENVOYER_OrdreReseau, id, 2, OrdreLevantEssai(Exception(QStringLiteral("boum")), id)),
+      cle.Texte())));
+  lue = LireTrameEssai(pair.LireTrame(), cle.Texte());
+  EXPECT_EQ(lue.Code, CodesOrdres::CM_REPONDRE_OrdreReseau);
+
+  // A second authentication on the same challenge is refused.
+  ASSERT_TRUE(pair.Envoyer(TrameChiffree(
+      TrameClaire(CodesOrdres::CM_DEMANDER_AUTHENTIFICATION, id, 2, identifiants.Chiffrer(reponse)), cle.Texte())));
+  lue = LireTrameEssai(pair.LireTrame(), cle.Texte());
+  ASSERT_EQ(lue.Code, CodesOrdres::CM_REPONDRE_AUTHENTIFICATION);
+  EXPECT_EQ(uint8_t(lue.Parametre[0]), 3);
   s.DesactiverTransports(TypeModeDeconnexionApplicatif::MDA_Aucun, 0, true);
   DefinirHorloge(nullptr);
 }
