@@ -1,9 +1,11 @@
 #include "database/EnregistrementDatabase.h"
 
 #include "database/base/ServiceBasePubliee.h"
+#include "database/commandes/CommandesModification.h"
 #include "database/session/ResultatsBase.h"
 
 void EnregistrerClassesDatabase() {
   DeclarerResultatsBase();
+  DeclarerCommandesModification();
   EnregistrerServiceBasePubliee();
 }

@@ -43,7 +43,6 @@ class TFichierNetBase : public TImplemente<TObjetInterfacable, IFichierNetBase, 
   // Takes the object and hands back the one it held (the caller's to free):
   // a base reads through a memory copy, then puts the file back.
   TFichierReseau* EchangerFichierReseau(TFichierReseau* fichier) { return std::exchange(FFichier, fichier); }
-  TFichierReseau* RetirerFichierReseau() override { return std::exchange(FFichier, nullptr); }
   INetBaseFichier* GetNetBase() override { return FBase; }
   void ViderFichier(const QString& nom, IPtr<IResultat>& erreur) override;
   void CopierVers(const QString& nom, bool depuisDisque, IPtr<IResultat>& erreur) override;

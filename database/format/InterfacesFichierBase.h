@@ -94,8 +94,6 @@ struct IFichierNetBase : IInterface {
   virtual bool Supprimer() = 0;
   virtual TFichierReseau* GetFichierReseau() = 0;
   virtual void SetFichierReseau(TFichierReseau* fichier) = 0;
-  // Hands the open file over to the caller without freeing it (null after).
-  virtual TFichierReseau* RetirerFichierReseau() = 0;
   virtual INetBaseFichier* GetNetBase() = 0;
   virtual void ViderFichier(const QString& nom, IPtr<IResultat>& erreur) = 0;
   virtual void CopierVers(const QString& nom, bool depuisDisque, IPtr<IResultat>& erreur) = 0;

@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 
+#include "database/format/FichierNetBase.h"
 #include "foundation/noyau/ChainesRessource.h"
 #include "foundation/noyau/ObjetPossede.h"
 #include "serialisation/ExceptionsNet.h"
@@ -19,16 +20,17 @@ void TFournisseurFluxLecture::Preparer(IFichierNetBase* fichier) {
       CreerPossede<TFichierReseau>(memoire, true, ClasseFormatterBinaire<TBinaryFormatter>());
   Remplir(memoire, fichier);
   memoire->seek(0);
-  FPrecedent = fichier->RetirerFichierReseau();
+  auto* fichierBase = dynamic_cast<TFichierNetBase*>(fichier);
+  if (!fichierBase) throw EExceptionLectureFichier();
+  FPrecedent = fichierBase->EchangerFichierReseau(flux.release());
   FPrepare = true;
-  fichier->SetFichierReseau(flux.release());
 }
 
 void TFournisseurFluxLecture::Restituer(IFichierNetBase* fichier) {
   if (!FPrepare) return;
   FPrepare = false;
-  // SetFichierReseau frees the memory file it replaces.
-  fichier->SetFichierReseau(std::exchange(FPrecedent, nullptr));
+  if (auto* fichierBase = dynamic_cast<TFichierNetBase*>(fichier))
+    if (TFichierReseau* memoire = fichierBase->EchangerFichierReseau(std::exchange(FPrecedent, nullptr))) memoire->Liberer();
 }
 
 void TFournisseurFluxLectureFichiersVerrouilles::Remplir(QIODevice* flux, IFichierNetBase* fichier) {

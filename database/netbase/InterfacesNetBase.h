@@ -1,8 +1,9 @@
 #pragma once
 // The interfaces around a network base (TNetBase): what it offers to its
-// controllers and callers, and what it is given from outside (its
-// customisation, the handler of its open attempts, the supplier of the
-// stream it reads, the handler of older files that hold commands).
+// controllers (IBaseDeDonnees comes with the invocation orders), and what
+// it is given from outside (its customisation, the handler of its open
+// attempts, the supplier of the stream it reads, the handler of older files
+// that hold commands).
 // Main thread only.
 
 #include <QString>
@@ -13,6 +14,7 @@
 #include "foundation/noyau/ObjetInterfacable.h"
 #include "foundation/noyau/Progression.h"
 #include "foundation/noyau/Version.h"
+#include "serialisation/invocation/OrdresInvocation.h"
 
 class TNetBase;
 class TBaseXi;
@@ -20,21 +22,6 @@ class TNetFormatter;
 struct IFichierNetBase;
 struct IListeNetFormatterClass;
 struct IResultat;
-
-// The base as a database: its modification and transaction states, its
-// work session, its closing.
-struct IBaseDeDonnees : IInterface {
-  static constexpr TGUID IID = "{1BACC77D-01BF-4F8F-9AB9-72C21E996D57}"_guid;
-  using Parent = IInterface;
-  virtual bool EnModification() = 0;
-  virtual bool EnTransaction() = 0;
-  // False when the session is already active.
-  virtual bool ActiverSession() = 0;
-  virtual void Fermer() = 0;
-
- protected:
-  ~IBaseDeDonnees() = default;
-};
 
 // Two marks the base keeps for its controllers (both false at creation).
 struct IControleBase : IInterface {

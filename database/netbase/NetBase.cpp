@@ -11,6 +11,7 @@
 #include "database/net/ExceptionsNetBase.h"
 #include "database/netbase/FournisseursFlux.h"
 #include "database/netdonnees/NetXi.h"
+#include "database/session/NotificateurClients.h"
 #include "database/traduction/DictionnaireConvertisseurs.h"
 #include "foundation/application/InformationApplication.h"
 #include "foundation/application/Verifiables.h"
@@ -78,20 +79,16 @@ TNetBase::TNetBase(int32_t numero, TBaseXi* baseXi, uint32_t options, IPersonnal
   if (donnee) FListeFormatterClass = donnee->GetListeFormatterClass();
   if (donnee) FFichier = donnee->CreerFichier(this);
   if (!FFichier) FFichier = ::Creer<TFichierNetBase>(static_cast<INetBaseFichier*>(this), nullptr, QString());
+  FFichier->SetGestionnaireEvenements(FEvenements ? FEvenements : &FEvenementsPropres);
   if (FPersonnalisation)
     FSessionTravail = FPersonnalisation->CreerSessionTravail(&FEvenementsPropres, this, static_cast<IControleBase*>(this));
   FProxiesLocaux = new TListeProxiesServicesInvocables;
   SetBaseXi(baseXi);
 }
 
+// A published base is counted by its instantiator: it goes once withdrawn
+// (Decharger) or when the instantiator goes.
 TNetBase::~TNetBase() {
-  // A published base is withdrawn before it goes.
-  if (FPersonnalisation) {
-    try {
-      FPersonnalisation->AvantFermeture(this);
-    } catch (...) {
-    }
-  }
   FSessionTravail = nullptr;
   delete FConvertisseurs;
   FControleursPostLecture.clear();
@@ -164,6 +161,7 @@ void TNetBase::SetMarqueModification(bool valeur) { FMarqueModification = valeur
 bool TNetBase::ActiverSession() {
   if (FSessionActive) return false;
   FSessionActive = true;
+  if (FNotificateur) FNotificateur->DebutGroupement();
   return true;
 }
 
@@ -747,7 +745,8 @@ void TNetBase::Ecrire(IBinaryFormatter* cible, IProgression* indicateur, bool, I
 // --- Close -------------------------------------------------------------------------
 
 void TNetBase::Fermer() {
-  FSessionActive = false;
+  const bool active = std::exchange(FSessionActive, false);
+  if (FNotificateur && active) FNotificateur->FinGroupement();
   if (!FFichier->GetAFlusher()) return;
   try {
     FFichier->Flush();

@@ -34,6 +34,7 @@
 #include "serialisation/BinaryFormatterWithSize.h"
 
 class TDictionnaireConvertisseurs;
+class TNotificateurClients;
 class TNetXi;
 class TPersistanceBidonPourIdentsAuto;
 class TXiClientServeur_;
@@ -196,6 +197,10 @@ class TNetBase
   int32_t NombreSimulations() const { return FNombreSimulations; }
   bool SessionTravailOccupee();
   IInterface* GetSessionTravail() const { return FSessionTravail.get(); }
+  // Gathers the network notifications of a session (not owned; null: none):
+  // batching from ActiverSession until Fermer sends what it gathered.
+  void SetNotificateurClients(TNotificateurClients* notificateur) { FNotificateur = notificateur; }
+  bool SessionActive() const { return FSessionActive; }
   virtual void SetBaseXi(TBaseXi* baseXi);
 
   // --- Outside handlers (none by default)
@@ -268,6 +273,7 @@ class TNetBase
   IPtr<IListeNetFormatterClass> FListeFormatterClass;
   IFichierNetBase* FFichier = nullptr;  // owned
   IPtr<IInterface> FSessionTravail;
+  TNotificateurClients* FNotificateur = nullptr;
   int32_t FNumero;
   uint32_t FOptions;
   TypeVersion FVersion;

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <functional>
 
+#include "database/tests/AideProcessusEssai.h"
 #include "database/tests/BaseFichierEssai.h"
 #include "foundation/journal/JournalEvenements.h"
 #include "foundation/noyau/CodageOctets.h"
@@ -326,36 +327,7 @@ TEST_F(FichierBase, UneDonneeQuiEchoueEstRapporteeEtLesAutresSontEcrites) {
 // --- Formatter classes -------------------------------------------------------------
 
 // The helper programs (tests/aides/).
-class TAideBaseFichier {
- public:
-  ~TAideBaseFichier() { Arreter(); }
-  void Demarrer(const QString& programme, const QStringList& arguments) {
-    FProcessus.start(QStringLiteral(KV_TEST_HELPERS_DIR "/") + programme, arguments);
-    ASSERT_TRUE(FProcessus.waitForStarted(30000));
-  }
-  QString LireLigne() {
-    while (!FProcessus.canReadLine())
-      if (!FProcessus.waitForReadyRead(30000)) return QStringLiteral("(rien)");
-    return QString::fromUtf8(FProcessus.readLine()).trimmed();
-  }
-  void Tuer() {
-    FProcessus.kill();
-    FProcessus.waitForFinished(30000);
-  }
-  // Every line it printed before it ended.
-  QStringList Reste() {
-    FProcessus.waitForFinished(30000);
-    return QString::fromUtf8(FProcessus.readAll()).split(u'\n', Qt::SkipEmptyParts);
-  }
-  void Arreter() {
-    if (FProcessus.state() == QProcess::NotRunning) return;
-    FProcessus.closeWriteChannel();
-    if (!FProcessus.waitForFinished(30000)) Tuer();
-  }
-
- private:
-  QProcess FProcessus;
-};
+using TAideBaseFichier = TAideProcessusEssai;
 
 TEST_F(FichierBase, LaListeReconnaitLaClasseParLePremierMotEtSondeLeFichier) {
   IPtr<IListeNetFormatterClass> liste(::Creer<TListeFormattersEssai>(&TClasseNetDatabaseFormatter::Instance()));

@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <cerrno>
 
+#include "database/netbase/FournisseursFlux.h"
+#include "database/session/NotificateurClients.h"
 #include "database/tests/NetBaseEssai.h"
 #include "foundation/dates/Horloge.h"
 #include "foundation/fichiers/Disques.h"
@@ -235,6 +237,28 @@ TEST_F(NetBase, UnFichierAbsentSansOptionDeCreationEstUnEssaiEnEchec) {
   EXPECT_EQ(verrou->Journal, (QStringList{QStringLiteral("echec 2 puis 1"), QStringLiteral("echec 1 puis 0")}));
   EXPECT_FALSE(base->GetFichier()->GetFichierReseau());
   EXPECT_FALSE(QFile::exists(Chemin(QStringLiteral("absent.base"))));
+}
+
+TEST_F(NetBase, UneLectureSansFichierOuvertEstAbandonnee) {
+  EcrireBase(Chemin(), {1});
+  TStockEssai stock;
+  TObjetPossede<TNetBaseCreation> base = NouvelleBase(stock);
+  ASSERT_TRUE(base->SetNomFichier(Chemin(), false));
+  base->AffecterVersion(VersionProgramme, true);
+  IPtr<IFournisseurFluxLecture> fournisseur(::Creer<TFournisseurFluxLectureFichiersVerrouilles>());
+  QStringList messages;
+  try {
+    IPtr<IResultat> erreur;
+    base->Lire(fournisseur.get(), nullptr, erreur);
+    ADD_FAILURE();
+  } catch (EExceptionAbandonLecture& e) {
+    EXPECT_EQ(e.Cause(), TypeCauseAbandonLecture::ErreurInconnue);
+    for (const IPtr<IResultat>& r : e.GetResultat()->GetTousLesResultats()) messages.append(r->GetMessage());
+  }
+  EXPECT_TRUE(messages.contains(QStringLiteral("Fichier ") + Chemin() + QStringLiteral(" non verrouillé")))
+      << messages.join(u';').toStdString();
+  EXPECT_FALSE(base->EstChargee());
+  EXPECT_FALSE(base->AEtat(EtatNetBase::LectureEnCours));
 }
 
 // --- Older versions ----------------------------------------------------------------
@@ -507,6 +531,23 @@ TEST_F(NetBase, UnFlushEnEchecALaFermetureJournaliseEtDemandeLArretDuServeur) {
   EXPECT_EQ(journaux->Lignes,
             QStringList{QStringLiteral("Base|") + PrioriteJournal::Anomalie() +
                         QStringLiteral("|Erreur écriture fichier : fermeture base|Flush en erreur|1")});
+}
+
+TEST_F(NetBase, UneSessionGroupeLesNotificationsJusquALaFermeture) {
+  EcrireBase(Chemin(), {1});
+  TStockEssai stock;
+  TObjetPossede<TNetBaseCreation> base = NouvelleBase(stock);
+  ASSERT_EQ(MessageOuverture(*base, Chemin()), QString());
+  TNotificateurClients notificateur(nullptr, 100, 10);
+  base->SetNotificateurClients(&notificateur);
+  EXPECT_TRUE(base->ActiverSession());
+  EXPECT_TRUE(notificateur.EnGroupement());
+  EXPECT_FALSE(base->ActiverSession());
+  base->Fermer();
+  EXPECT_FALSE(base->SessionActive());
+  EXPECT_FALSE(notificateur.EnGroupement());
+  EXPECT_TRUE(base->ActiverSession());
+  base->SetNotificateurClients(nullptr);
 }
 
 // --- Net data ----------------------------------------------------------------------

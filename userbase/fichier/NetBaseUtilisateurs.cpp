@@ -7,14 +7,14 @@
 TNetBaseUtilisateurs::TNetBaseUtilisateurs(int32_t numero, TBaseXiUtilisateurs* baseXi, uint32_t options,
                                            IPersonnalisationNetBase* personnalisation,
                                            TMulticastEventsManager* evenements)
-    : TNetBase(numero, baseXi, options, personnalisation, evenements),
+    : TNetBaseTrans(numero, baseXi, options, personnalisation, evenements),
       FBaseUTI(baseXi),
       FVersionUTI({3, 0, 2, ReleaseProduitBaseUtilisateurs()}, NomProduitBaseUtilisateurs()) {}
 
 TNetBaseUtilisateurs::~TNetBaseUtilisateurs() = default;
 
 void TNetBaseUtilisateurs::SetBaseXi(TBaseXi* baseXi) {
-  TNetBase::SetBaseXi(baseXi);
+  TNetBaseTrans::SetBaseXi(baseXi);
   FBaseUTI = dynamic_cast<TBaseXiUtilisateurs*>(baseXi);
 }
 

@@ -12,13 +12,13 @@
 
 #include <QSet>
 
-#include "database/netbase/NetBase.h"
+#include "database/transactions/NetBaseTrans.h"
 #include "userbase/fichier/NetTablesBaseUtilisateurs.h"
 
 class TBaseXiUtilisateurs;
 struct IInterventionsBaseUtilisateurs;
 
-class TNetBaseUtilisateurs : public TNetBase {
+class TNetBaseUtilisateurs : public TNetBaseTrans {
  public:
   static constexpr const char* NomClasse = "TNetBaseUtilisateurs";
   TNetBaseUtilisateurs(int32_t numero, TBaseXiUtilisateurs* baseXi, uint32_t options,
