@@ -9,6 +9,7 @@
 #include "foundation/dates/Horloge.h"
 #include "foundation/noyau/ObjetPossede.h"
 #include "foundation/tests/OutilsEssais.h"
+#include "network/adresses/IPAddress.h"
 #include "network/composant/BRServeur.h"
 #include "network/ordres/CodesOrdres.h"
 #include "network/tcp/CodageAleatoire.h"
@@ -415,6 +416,60 @@ TEST(ServeurComposantLogin, LaRoutePrincipaleJusquAUnOrdreChiffre) {
   lue = LireTrameEssai(pair.LireTrame(), cle.Texte());
   ASSERT_EQ(lue.Code, CodesOrdres::CM_REPONDRE_AUTHENTIFICATION);
   EXPECT_EQ(uint8_t(lue.Parametre[0]), 3);
+  s.DesactiverTransports(TypeModeDeconnexionApplicatif::MDA_Aucun, 0, true);
+  DefinirHorloge(nullptr);
+}
+
+// From the tenth failure identification fails without decoding; a wrong
+// authentication block size gets no answer and costs "EchangeDonnées".
+TEST(ServeurComposantLogin, LesEchecsDIdentificationEtLaTailleDAuthentification) {
+  auto qt = CreerApplicationQtEssai<QCoreApplication>();
+  THorlogeManuelle horloge;
+  DefinirHorloge(&horloge);
+  TBaseUtilisateursEssai base;
+  TypeUtilisateur u = base.Base.Utilisateurs().NouvelEnregistrement();
+  u.LoginUtilisateur.SetValeur(QStringLiteral("bruno"));
+  u.Nom = QStringLiteral("Bruno");
+  u.GenreUtilisateur = TypeGenreUtilisateur::GU_Standard;
+  base.Base.Utilisateurs().Creer(u);
+  TBRServeur s;
+  s.GetTransportTcp()->AdresseLocale = QStringLiteral("127.0.0.1");
+  s.GetTransportUdp()->AdresseLocale = QStringLiteral("127.0.0.1");
+  s.SetBaseUtilisateurs(&base.Base);
+  QStringList rapports;
+  s.GetTransportTcp()->SurEchangeErrone = [&](const sockaddr_in&, const QString&, const QString& r) { rapports << r; };
+  std::vector<int32_t> connectes;
+  s.GetTransportTcp()->SurConnexion = [&](TCommunicationTcpServeur*, int32_t id) { connectes.push_back(id); };
+  ASSERT_TRUE(s.ActiverServeur());
+  TPairEssai pair;
+  ASSERT_TRUE(pair.Connecter(s.GetTransportTcp()->GetPortEcoute()));
+  ASSERT_TRUE(AttendreQue([&] { return !connectes.empty(); }));
+  const int32_t id = connectes.back();
+  uint32_t numero = 0;
+  TypeClientIP client;
+  ASSERT_TRUE(s.GetTransportTcp()->LireConnexion(id, numero, client));
+  client.GenreClient = TypeGenreProcess::GP_Client;
+  client.NbEchecsConnexionConsecutifs = 10;
+  s.GetTransportTcp()->EcrireConnexion(numero, client);
+  TypeLoginCrypte login, vide;
+  login.SetValeur(QStringLiteral("bruno"));
+  vide.SetValeur(QString());
+  const QByteArray bon = QByteArray(1, '\0') + TChiffreurClientServeur(login, vide).Chiffrer(QByteArray(16, 'm'));
+  ASSERT_TRUE(pair.Envoyer(TrameClaire(CodesOrdres::CM_DEMANDER_IDENTIFICATION, id, 2, bon)));
+  TTrameLueEssai lue = LireTrameEssai(pair.LireTrame());
+  ASSERT_EQ(lue.Code, CodesOrdres::CM_REPONDRE_IDENTIFICATION);
+  EXPECT_EQ(uint8_t(lue.Parametre[80]), CodesLogin::LoginInconnu);
+
+  // A block of 32 clear bytes instead of 48: no authentication answer (the penalty may close the connection).
+  const QByteArray court = TChiffreurClientServeur(login, vide).Chiffrer(QByteArray(32, 'x'));
+  ASSERT_TRUE(pair.Envoyer(TrameClaire(CodesOrdres::CM_DEMANDER_AUTHENTIFICATION, id, 2, court)));
+  ASSERT_TRUE(pair.Envoyer(TrameClaire(CodesOrdres::CM_DEMANDER_LOGIN, id, 2, QByteArray(8, '\3'))));
+  lue = LireTrameEssai(pair.LireTrame());
+  EXPECT_NE(lue.Code, CodesOrdres::CM_REPONDRE_AUTHENTIFICATION);
+  TypeBlackListageCSIP f;
+  const TTableBlackListageCSIP& table = s.BlackListage().TableIP();
+  ASSERT_TRUE(table.Lire(table.Chercher(DecomposerAdresseIP("127.0.0.1"), ""), f));
+  EXPECT_GE(f.PointBlackList, 500u);
   s.DesactiverTransports(TypeModeDeconnexionApplicatif::MDA_Aucun, 0, true);
   DefinirHorloge(nullptr);
 }
