@@ -261,28 +261,61 @@ TEST(ServeurComposantVie, LeServeurDuControleurEcouteSurSesPortsParDefaut) {
   EXPECT_EQ(s.GetTransportTcp()->CodeProduit, "KV");
 }
 
-TEST(ServeurComposantLogin, LeLoginSeDecideSurLaBaseEtRevientChiffre) {
-  auto qt = CreerApplicationQtEssai<QCoreApplication>();
-  THorlogeManuelle horloge;
-  DefinirHorloge(&horloge);
-  TBaseUtilisateursEssai base;
-  TypeUtilisateur u = base.Base.Utilisateurs().NouvelEnregistrement();
-  u.LoginUtilisateur.SetValeur(QStringLiteral("bruno"));
-  u.Nom = QStringLiteral("Bruno");
-  u.GenreUtilisateur = TypeGenreUtilisateur::GU_Standard;
-  u.AdminPotentiel = true;
-  base.Base.Utilisateurs().Creer(u);
-  TBRServeur s;
-  s.GetTransportTcp()->AdresseLocale = QStringLiteral("127.0.0.1");
-  s.GetTransportUdp()->AdresseLocale = QStringLiteral("127.0.0.1");
-  s.SetBaseUtilisateurs(&base.Base);
-  std::vector<int32_t> connectes;
-  s.GetTransportTcp()->SurConnexion = [&](TCommunicationTcpServeur*, int32_t id) { connectes.push_back(id); };
-  ASSERT_TRUE(s.ActiverServeur());
-  TPairEssai pair;
-  ASSERT_TRUE(pair.Connecter(s.GetTransportTcp()->GetPortEcoute()));
-  ASSERT_TRUE(AttendreQue([&] { return !connectes.empty(); }));
-  const int32_t id = connectes.back();
+// A server on a user base in memory and one peer connected as a client program.
+class ServeurComposantLogin : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    Qt = CreerApplicationQtEssai<QCoreApplication>();
+    EnregistrerClassesOrdres();
+  }
+  static void TearDownTestSuite() { Qt.reset(); }
+  void SetUp() override {
+    DefinirHorloge(&Horloge);
+    S.GetTransportTcp()->AdresseLocale = QStringLiteral("127.0.0.1");
+    S.GetTransportUdp()->AdresseLocale = QStringLiteral("127.0.0.1");
+    S.SetBaseUtilisateurs(&Base.Base);
+    S.GetTransportTcp()->SurConnexion = [this](TCommunicationTcpServeur*, int32_t id) { Connectes.push_back(id); };
+    ASSERT_TRUE(S.ActiverServeur());
+    ASSERT_TRUE(Pair.Connecter(S.GetTransportTcp()->GetPortEcoute()));
+    ASSERT_TRUE(AttendreQue([&] { return !Connectes.empty(); }));
+    Id = Connectes.back();
+    Modifier([](TypeClientIP& c) { c.GenreClient = TypeGenreProcess::GP_Client; });
+  }
+  void TearDown() override {
+    S.DesactiverTransports(TypeModeDeconnexionApplicatif::MDA_Aucun, 0, true);
+    DefinirHorloge(nullptr);
+  }
+  void Utilisateur(const QString& login, const QString& motDePasse, bool admin) {
+    TypeUtilisateur u = Base.Base.Utilisateurs().NouvelEnregistrement();
+    u.LoginUtilisateur.SetValeur(login);
+    if (!motDePasse.isEmpty()) u.MotDePasse.SetValeur(motDePasse);
+    u.Nom = login;
+    u.GenreUtilisateur = TypeGenreUtilisateur::GU_Standard;
+    u.AdminPotentiel = admin;
+    Base.Base.Utilisateurs().Creer(u);
+  }
+  void Modifier(const std::function<void(TypeClientIP&)>& changer) {
+    uint32_t numero = 0;
+    TypeClientIP client;
+    ASSERT_TRUE(S.GetTransportTcp()->LireConnexion(Id, numero, client));
+    changer(client);
+    S.GetTransportTcp()->EcrireConnexion(numero, client);
+  }
+
+  static inline std::unique_ptr<QCoreApplication> Qt;
+  THorlogeManuelle Horloge;
+  TBaseUtilisateursEssai Base;
+  TBRServeur S;
+  TPairEssai Pair;
+  std::vector<int32_t> Connectes;
+  int32_t Id = 0;
+};
+
+TEST_F(ServeurComposantLogin, LeLoginSeDecideSurLaBaseEtRevientChiffre) {
+  Utilisateur(QStringLiteral("bruno"), QString(), true);
+  TBRServeur& s = S;
+  TPairEssai& pair = Pair;
+  const int32_t id = Id;
   const QByteArray demande = TEcrivain().U32(0).U8(uint8_t(TypeStatutConnection::DemandeModif)).Zeros(3).Octets;
   uint32_t numero = 0;
   TypeClientIP client;
@@ -314,42 +347,15 @@ TEST(ServeurComposantLogin, LeLoginSeDecideSurLaBaseEtRevientChiffre) {
   EXPECT_EQ(lue.Parametre.left(2), QByteArray::fromHex("0000"));
   ASSERT_TRUE(s.GetTransportTcp()->LireConnexion(id, numero, client));
   EXPECT_EQ(client.Statut, TypeStatutConnection::AutoriseModif);
-  s.DesactiverTransports(TypeModeDeconnexionApplicatif::MDA_Aucun, 0, true);
-  DefinirHorloge(nullptr);
 }
 
 // Identification, authentication, encrypted login, then an order that runs.
-TEST(ServeurComposantLogin, LaRoutePrincipaleJusquAUnOrdreChiffre) {
-  auto qt = CreerApplicationQtEssai<QCoreApplication>();
-  EnregistrerClassesOrdres();
-  THorlogeManuelle horloge;
-  DefinirHorloge(&horloge);
-  TBaseUtilisateursEssai base;
+TEST_F(ServeurComposantLogin, LaRoutePrincipaleJusquAUnOrdreChiffre) {
   const QString motDePasse = QStringLiteral("Mdp-essai9");
-  TypeUtilisateur u = base.Base.Utilisateurs().NouvelEnregistrement();
-  u.LoginUtilisateur.SetValeur(QStringLiteral("bruno"));
-  u.MotDePasse.SetValeur(motDePasse);
-  u.Nom = QStringLiteral("Bruno");
-  u.GenreUtilisateur = TypeGenreUtilisateur::GU_Standard;
-  u.AdminPotentiel = true;
-  base.Base.Utilisateurs().Creer(u);
-  TBRServeur s;
-  s.GetTransportTcp()->AdresseLocale = QStringLiteral("127.0.0.1");
-  s.GetTransportUdp()->AdresseLocale = QStringLiteral("127.0.0.1");
-  s.SetBaseUtilisateurs(&base.Base);
-  s.OrdresAutorises().Autoriser(uint8_t(TypeGenreProcess::GP_Client), true, {"TOrdreDeclencherException"});
-  std::vector<int32_t> connectes;
-  s.GetTransportTcp()->SurConnexion = [&](TCommunicationTcpServeur*, int32_t id) { connectes.push_back(id); };
-  ASSERT_TRUE(s.ActiverServeur());
-  TPairEssai pair;
-  ASSERT_TRUE(pair.Connecter(s.GetTransportTcp()->GetPortEcoute()));
-  ASSERT_TRUE(AttendreQue([&] { return !connectes.empty(); }));
-  const int32_t id = connectes.back();
-  uint32_t numero = 0;
-  TypeClientIP client;
-  ASSERT_TRUE(s.GetTransportTcp()->LireConnexion(id, numero, client));
-  client.GenreClient = TypeGenreProcess::GP_Client;
-  s.GetTransportTcp()->EcrireConnexion(numero, client);
+  Utilisateur(QStringLiteral("bruno"), motDePasse, true);
+  S.OrdresAutorises().Autoriser(uint8_t(TypeGenreProcess::GP_Client), true, {"TOrdreDeclencherException"});
+  TPairEssai& pair = Pair;
+  const int32_t id = Id;
 
   // Identification: the mask under the user's login alone.
   TypeLoginCrypte login, vide;
@@ -416,41 +422,16 @@ TEST(ServeurComposantLogin, LaRoutePrincipaleJusquAUnOrdreChiffre) {
   lue = LireTrameEssai(pair.LireTrame(), cle.Texte());
   ASSERT_EQ(lue.Code, CodesOrdres::CM_REPONDRE_AUTHENTIFICATION);
   EXPECT_EQ(uint8_t(lue.Parametre[0]), 3);
-  s.DesactiverTransports(TypeModeDeconnexionApplicatif::MDA_Aucun, 0, true);
-  DefinirHorloge(nullptr);
 }
 
 // From the tenth failure identification fails without decoding; a wrong
 // authentication block size gets no answer and costs "EchangeDonnées".
-TEST(ServeurComposantLogin, LesEchecsDIdentificationEtLaTailleDAuthentification) {
-  auto qt = CreerApplicationQtEssai<QCoreApplication>();
-  THorlogeManuelle horloge;
-  DefinirHorloge(&horloge);
-  TBaseUtilisateursEssai base;
-  TypeUtilisateur u = base.Base.Utilisateurs().NouvelEnregistrement();
-  u.LoginUtilisateur.SetValeur(QStringLiteral("bruno"));
-  u.Nom = QStringLiteral("Bruno");
-  u.GenreUtilisateur = TypeGenreUtilisateur::GU_Standard;
-  base.Base.Utilisateurs().Creer(u);
-  TBRServeur s;
-  s.GetTransportTcp()->AdresseLocale = QStringLiteral("127.0.0.1");
-  s.GetTransportUdp()->AdresseLocale = QStringLiteral("127.0.0.1");
-  s.SetBaseUtilisateurs(&base.Base);
-  QStringList rapports;
-  s.GetTransportTcp()->SurEchangeErrone = [&](const sockaddr_in&, const QString&, const QString& r) { rapports << r; };
-  std::vector<int32_t> connectes;
-  s.GetTransportTcp()->SurConnexion = [&](TCommunicationTcpServeur*, int32_t id) { connectes.push_back(id); };
-  ASSERT_TRUE(s.ActiverServeur());
-  TPairEssai pair;
-  ASSERT_TRUE(pair.Connecter(s.GetTransportTcp()->GetPortEcoute()));
-  ASSERT_TRUE(AttendreQue([&] { return !connectes.empty(); }));
-  const int32_t id = connectes.back();
-  uint32_t numero = 0;
-  TypeClientIP client;
-  ASSERT_TRUE(s.GetTransportTcp()->LireConnexion(id, numero, client));
-  client.GenreClient = TypeGenreProcess::GP_Client;
-  client.NbEchecsConnexionConsecutifs = 10;
-  s.GetTransportTcp()->EcrireConnexion(numero, client);
+TEST_F(ServeurComposantLogin, LesEchecsDIdentificationEtLaTailleDAuthentification) {
+  Utilisateur(QStringLiteral("bruno"), QString(), false);
+  Modifier([](TypeClientIP& c) { c.NbEchecsConnexionConsecutifs = 10; });
+  TBRServeur& s = S;
+  TPairEssai& pair = Pair;
+  const int32_t id = Id;
   TypeLoginCrypte login, vide;
   login.SetValeur(QStringLiteral("bruno"));
   vide.SetValeur(QString());
@@ -470,8 +451,6 @@ TEST(ServeurComposantLogin, LesEchecsDIdentificationEtLaTailleDAuthentification)
   const TTableBlackListageCSIP& table = s.BlackListage().TableIP();
   ASSERT_TRUE(table.Lire(table.Chercher(DecomposerAdresseIP("127.0.0.1"), ""), f));
   EXPECT_GE(f.PointBlackList, 500u);
-  s.DesactiverTransports(TypeModeDeconnexionApplicatif::MDA_Aucun, 0, true);
-  DefinirHorloge(nullptr);
 }
 
 }  // namespace
