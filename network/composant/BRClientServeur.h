@@ -1,0 +1,65 @@
+#pragma once
+// TBRClientServeur: one UDP and one TCP transport driven together, with the
+// events of the owning program. Activation asks both transports' request
+// handlers first; a TCP transport that cannot start stops the UDP one again,
+// and an exception stops both before going on. An empty flag set means both
+// transports (bit 0 UDP, bit 1 TCP). Main thread only.
+
+#include <functional>
+#include <memory>
+
+#include "network/tcp/CommunicationTcpServeur.h"
+#include "network/udp/CommunicationUdpServeur.h"
+
+namespace DrapeauxTransports {
+inline constexpr uint8_t Udp = 1;
+inline constexpr uint8_t Tcp = 2;
+}  // namespace DrapeauxTransports
+
+class TBRClientServeur {
+ public:
+  TBRClientServeur();
+  virtual ~TBRClientServeur();
+  TBRClientServeur(const TBRClientServeur&) = delete;
+  TBRClientServeur& operator=(const TBRClientServeur&) = delete;
+
+  // --- Events (each may be empty; an empty request handler allows)
+  std::function<bool(TBRClientServeur* emetteur)> SurRequeteActivation;
+  std::function<bool(TBRClientServeur* emetteur)> SurRequeteDesactivation;
+  std::function<bool(TBRClientServeur* emetteur)> SurRequeteActivationUdp;
+  std::function<bool(TBRClientServeur* emetteur)> SurRequeteDesactivationUdp;
+  std::function<void(TBRClientServeur* emetteur)> OnActivation;
+  std::function<void(TBRClientServeur* emetteur)> OnDesactivation;
+
+  TCommunicationUdpServeur* GetTransportUdp() const { return FUdp.get(); }
+  TCommunicationTcpServeur* GetTransportTcp() const { return FTcp.get(); }
+  void SetTransportUdp(std::unique_ptr<TCommunicationUdpServeur> transport);
+  void SetTransportTcp(std::unique_ptr<TCommunicationTcpServeur> transport);
+
+  void SetGenreProcess(TypeGenreProcess genre);
+  void SetGenreProduit(TypeProduitBrenmoor genre);
+  void SetCodeProduit(const QString& code);  // at most 10 characters kept
+
+  bool EstActifUdp() const { return FUdp && FUdp->Actif(); }
+  bool EstTcpActif() const { return FTcp && FTcp->Actif(); }
+  bool ActiverTransports(uint8_t drapeaux);
+  void DesactiverTransports(TypeModeDeconnexionApplicatif mode, uint8_t drapeaux, bool force);
+  // Both transports' listening and peer ports become "0".
+  virtual void InitialiserPorts();
+
+ protected:
+  virtual void LierEvenementsUdp();
+  virtual void LierEvenementsTcp();
+  // The TCP transport stopped.
+  virtual void SurDesactivationTcp();
+  // Stops (not forced) and frees both transports.
+  void LibererTransports();
+  bool DemandeActivationUdp();
+  bool DemandeDesactivationUdp();
+  bool DemandeActivationTcp();
+  bool DemandeDesactivationTcp();
+
+ private:
+  std::unique_ptr<TCommunicationUdpServeur> FUdp;
+  std::unique_ptr<TCommunicationTcpServeur> FTcp;
+};
