@@ -4,13 +4,10 @@
 // Exit code 0 when everything ran, 1 on an exception, 2 without connection.
 
 #include <QCoreApplication>
-#include <QHostAddress>
-#include <QTcpSocket>
-#include <QTextStream>
 #include <algorithm>
 
+#include "PairTcpEssai.h"
 #include "ServiceEssai.h"
-#include "TransportTcpEssai.h"
 
 namespace {
 
@@ -73,23 +70,5 @@ int main(int argc, char* argv[]) {
   QCoreApplication application(argc, argv);
   if (argc < 2) return 2;
   EnregistrerAppelantsEssai();
-  QTcpSocket socket;
-  socket.connectToHost(QHostAddress::LocalHost, quint16(QString::fromLatin1(argv[1]).toUInt()));
-  if (!socket.waitForConnected(10000)) return 2;
-  IPtr<TTransportTcpEssai> transport(Creer<TTransportTcpEssai>(&socket, 0));
-  IPtr<TInterlocuteurReseau> serveur(Creer<TInterlocuteurReseau>(2, uint8_t(3), TComportementSynchrone::Classe()));
-  serveur->SetCommuniquant(transport.get());
-  transport->SetRecepteur(serveur.get());
-  QTextStream sortie(stdout);
-  int code = 1;
-  try {
-    code = AppelerServices(serveur.get(), sortie);
-  } catch (const Exception& e) {
-    sortie << "exception " << e.Message() << "\n";
-  }
-  sortie.flush();
-  transport->SetRecepteur(nullptr);
-  serveur->SetCommuniquant(nullptr);
-  socket.disconnectFromHost();
-  return code;
+  return ExecuterPairTcpEssai(argv[1], AppelerServices);
 }
