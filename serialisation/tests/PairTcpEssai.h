@@ -7,6 +7,8 @@
 #include <QTextStream>
 #include <functional>
 
+#include "serialisation/invocation/GestionProxies.h"
+#include "serialisation/invocation/OrdresInvocation.h"
 #include "serialisation/ordres/InterlocuteurReseau.h"
 #include "serialisation/tests/TransportTcpEssai.h"
 
@@ -33,4 +35,14 @@ inline int ExecuterPairTcpEssai(
   serveur->SetCommuniquant(nullptr);
   socket.disconnectFromHost();
   return code;
+}
+
+// The proxies open to every client kind, fetched through the proxy
+// management, with the annex-data management that came with them.
+inline TypeTableauProxies RecupererProxiesEssai(TInvocateurOrdres* invocateur, IPtr<IGestionDonneesAnnexes>& gestion) {
+  IPtr<TProxyAutoServiceInvocable> amorce = TProxyAutoServiceInvocable::CreerDepuisInterface(IServiceGestionProxies::InfoType());
+  amorce->SetInvocateur(invocateur);
+  TypeTableauProxies proxies;
+  InterfaceDuProxy<IServiceGestionProxies>(amorce.get())->RecupererProxies(MasqueTousClients, proxies, gestion);
+  return proxies;
 }

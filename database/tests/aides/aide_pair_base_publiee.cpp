@@ -18,12 +18,9 @@
 namespace {
 
 int DemanderBasePubliee(TInterlocuteurReseau* serveur, QTextStream& sortie) {
-  IPtr<TProxyAutoServiceInvocable> amorce = TProxyAutoServiceInvocable::CreerDepuisInterface(IServiceGestionProxies::InfoType());
   IPtr<TInvocateurOrdres> invocateur(Creer<TInvocateurOrdres>(serveur));
-  amorce->SetInvocateur(invocateur.get());
-  TypeTableauProxies proxies;
   IPtr<IGestionDonneesAnnexes> gestion;
-  InterfaceDuProxy<IServiceGestionProxies>(amorce.get())->RecupererProxies(MasqueTousClients, proxies, gestion);
+  TypeTableauProxies proxies = RecupererProxiesEssai(invocateur.get(), gestion);
   IPtr<IServiceBasePubliee> service;
   for (const auto& p : proxies) {
     p->SetInvocateur(invocateur.get());

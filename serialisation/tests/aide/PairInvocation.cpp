@@ -14,12 +14,9 @@ namespace {
 int AppelerServices(TInterlocuteurReseau* serveur, QTextStream& sortie) {
   sortie << "identifiant " << DemanderIdentifiantConnexion(serveur) << "\n";
 
-  IPtr<TProxyAutoServiceInvocable> amorce = TProxyAutoServiceInvocable::CreerDepuisInterface(IServiceGestionProxies::InfoType());
   IPtr<TInvocateurOrdres> invocateur(Creer<TInvocateurOrdres>(serveur));
-  amorce->SetInvocateur(invocateur.get());
-  TypeTableauProxies proxies;
   IPtr<IGestionDonneesAnnexes> gestion;
-  InterfaceDuProxy<IServiceGestionProxies>(amorce.get())->RecupererProxies(MasqueTousClients, proxies, gestion);
+  TypeTableauProxies proxies = RecupererProxiesEssai(invocateur.get(), gestion);
   QStringList noms;
   for (const auto& p : proxies) noms.append(dynamic_cast<TProxyGeneriqueServiceInvocable*>(p.get())->NomService());
   std::sort(noms.begin(), noms.end());
