@@ -4,17 +4,10 @@
 // before it); beside it the start-up write (OuvrirBase(True) on that file).
 // Reference: reading the same file's bytes in one go.
 
-#include <benchmark/benchmark.h>
-
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <QFile>
 #include <QTemporaryDir>
-#include <cstring>
-#include <fstream>
-#include <string>
 
+#include "bench/MesuresBench.h"
 #include "database/EnregistrementDatabase.h"
 #include "database/net/ExceptionsNetBase.h"
 #include "serialisation/EnregistrementSerialisation.h"
@@ -22,14 +15,6 @@
 #include "userbase/tables/BaseXiUtilisateurs.h"
 
 namespace {
-
-int64_t ValeurStatutFichierUTI(const char* cle) {
-  std::ifstream statut("/proc/self/status");
-  std::string ligne;
-  while (std::getline(statut, ligne))
-    if (ligne.rfind(cle, 0) == 0) return std::stoll(ligne.substr(std::strlen(cle)));
-  return -1;
-}
 
 IPtr<IGestionNetBaseUtilisateurs> GestionFichierUTI(const QString& chemin) {
   IPtr<IGestionNetBaseUtilisateurs> g(
@@ -47,14 +32,7 @@ struct TFichierUtilisateursBench {
     DeclarerExceptionsNetBase();
     EnregistrerClassesDatabase();
     Chemin = Dossier.filePath(QStringLiteral("DudEruRA2012.profils"));
-    // Written by a child process: the writing's memory is not in the open's peak.
-    const pid_t enfant = ::fork();
-    if (enfant == 0) {
-      Ecrire();
-      ::_exit(0);
-    }
-    int statut = 0;
-    ::waitpid(enfant, &statut, 0);
+    EcrireDansEnfantBench([this] { Ecrire(); });
   }
   void Ecrire() {
     IPtr<IGestionNetBaseUtilisateurs> g = GestionFichierUTI(Chemin);
@@ -102,9 +80,9 @@ void BM_OuvrirFichierUtilisateurs(benchmark::State& etat) {
   for (auto _ : etat) {
     IPtr<IGestionNetBaseUtilisateurs> g = GestionFichierUTI(fichier.Chemin);
     const bool premier = picKo < 0;
-    if (premier) std::ofstream("/proc/self/clear_refs") << "5";
+    if (premier) RemettrePicResidentBench();
     const bool ouvert = g->OuvrirBase(false);
-    if (premier) picKo = ValeurStatutFichierUTI("VmHWM:");
+    if (premier) picKo = ValeurStatutProcessusBench("VmHWM:");
     if (!ouvert || g->GetBaseXi()->Utilisateurs().NombreArticles() != 100000 ||
         g->GetBaseXi()->Affectations().NombreArticles() != 100000)
       etat.SkipWithError("base incomplète");
@@ -131,12 +109,7 @@ void BM_DemarrageEcritureUtilisateurs(benchmark::State& etat) {
 BENCHMARK(BM_DemarrageEcritureUtilisateurs)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_ReferenceLectureFichierUtilisateurs(benchmark::State& etat) {
-  TFichierUtilisateursBench& fichier = FichierUtilisateursBench();
-  for (auto _ : etat) {
-    QFile f(fichier.Chemin);
-    f.open(QIODevice::ReadOnly);
-    benchmark::DoNotOptimize(f.readAll());
-  }
+  LireFichierReferenceBench(etat, FichierUtilisateursBench().Chemin);
 }
 BENCHMARK(BM_ReferenceLectureFichierUtilisateurs)->Unit(benchmark::kMillisecond);
 

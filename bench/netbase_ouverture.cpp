@@ -2,16 +2,10 @@
 // time per open and the peak resident memory of the open (VmHWM, reset
 // before it). Reference: reading the same file's bytes in one go.
 
-#include <benchmark/benchmark.h>
-
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <QFile>
 #include <QTemporaryDir>
-#include <fstream>
-#include <string>
 
+#include "bench/MesuresBench.h"
 #include "database/tests/NetBaseEssai.h"
 
 using namespace EssaiNetBase;
@@ -98,23 +92,6 @@ class TNetBaseUtilisateursBench : public TNetBase {
   }
 };
 
-// Peak resident memory in kB since the last reset.
-int64_t PicResidentKoBench() {
-  std::ifstream statut("/proc/self/status");
-  std::string ligne;
-  while (std::getline(statut, ligne))
-    if (ligne.rfind("VmHWM:", 0) == 0) return std::stoll(ligne.substr(6));
-  return -1;
-}
-int64_t ResidentKoBench() {
-  std::ifstream statut("/proc/self/status");
-  std::string ligne;
-  while (std::getline(statut, ligne))
-    if (ligne.rfind("VmRSS:", 0) == 0) return std::stoll(ligne.substr(6));
-  return -1;
-}
-void RemettrePicBench() { std::ofstream("/proc/self/clear_refs") << "5"; }
-
 struct TFichierBench {
   QTemporaryDir Dossier;
   QString Chemin;
@@ -125,15 +102,7 @@ struct TFichierBench {
       TDonneeUtilisateursBench::DeclarerMetaInfoClasse();
     }
     Chemin = Dossier.filePath(QStringLiteral("Utilisateurs.base"));
-    // Written by a child process, so that the memory of the writing is not
-    // counted in the open's peak.
-    const pid_t enfant = ::fork();
-    if (enfant == 0) {
-      Ecrire();
-      ::_exit(0);
-    }
-    int statut = 0;
-    ::waitpid(enfant, &statut, 0);
+    EcrireDansEnfantBench([this] { Ecrire(); });
   }
   void Ecrire() {
     TStockUtilisateursBench stock;
@@ -171,11 +140,11 @@ void BM_OuvrirBaseUtilisateurs(benchmark::State& etat) {
     TStockUtilisateursBench stock;
     TObjetPossede<TNetBaseUtilisateursBench> base = CreerPossede<TNetBaseUtilisateursBench>(&stock, personnalisation.get());
     // The first open's figures: the later ones reuse the memory the first gave back.
-    if (avantKo < 0) avantKo = ResidentKoBench();
-    RemettrePicBench();
+    if (avantKo < 0) avantKo = ValeurStatutProcessusBench("VmRSS:");
+    RemettrePicResidentBench();
     IPtr<IResultat> erreur;
     base->Ouvrir(fichier.Chemin, {}, nullptr, 0, 0, nullptr, erreur);
-    if (picKo < 0) picKo = PicResidentKoBench();
+    if (picKo < 0) picKo = ValeurStatutProcessusBench("VmHWM:");
     if (stock.Utilisateurs.size() != 101000) etat.SkipWithError("base incomplète");
     etat.PauseTiming();
     base->FermerAvecParametres(false, 0, 0, nullptr);
@@ -189,12 +158,7 @@ void BM_OuvrirBaseUtilisateurs(benchmark::State& etat) {
 BENCHMARK(BM_OuvrirBaseUtilisateurs)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_ReferenceLectureOctets(benchmark::State& etat) {
-  TFichierBench& fichier = FichierBench();
-  for (auto _ : etat) {
-    QFile f(fichier.Chemin);
-    f.open(QIODevice::ReadOnly);
-    benchmark::DoNotOptimize(f.readAll());
-  }
+  LireFichierReferenceBench(etat, FichierBench().Chemin);
 }
 BENCHMARK(BM_ReferenceLectureOctets)->Unit(benchmark::kMillisecond);
 

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "database/traduction/DictionnaireConvertisseurs.h"
+#include "database/tests/JournauxEssai.h"
 #include "foundation/journal/JournalEvenements.h"
 #include "foundation/noyau/DictionnaireExtensions.h"
 #include "foundation/noyau/Exceptions.h"
@@ -31,20 +32,11 @@ class TConvertisseurEssai : public TImplemente<TObjetInterfacable, IConvertisseu
 class TObjetSimple : public TObjetInterfacable {};
 
 // The journal service, keeping the short texts it is given.
-class TJournauxEssai : public TImplemente<TObjetInterfacable, IJournauxEvenements> {
+class TJournauxEssai : public TJournauxEssaiMuet {
  public:
-  TJournauxEssai() : TImplemente(true) {}
-  void Initialiser() override {}
   void Ecrire(const QString&, const QString& priorite, const QString& texteCourt, const QString&, uint32_t) override {
     Lignes.append(priorite + QStringLiteral(" | ") + texteCourt);
   }
-  void AjouterCategorie(const QString&, const QString&, const QString&, bool, uint32_t, uint32_t) override {}
-  void SetNiveauActivation(const QString&, uint32_t) override {}
-  void SetActif(TypeGenreJournalEvenement, bool) override {}
-  IPtr<IJournalEvenements> GetJournal(TypeGenreJournalEvenement) override { return {}; }
-  QString GetNomFichier(TypeGenreJournalEvenement) override { return {}; }
-  QFile* GetFlux(TypeGenreJournalEvenement) override { return nullptr; }
-  void Afficher(TypeGenreJournalEvenement) override {}
   QStringList Lignes;
 };
 

@@ -11,6 +11,7 @@
 
 #include "database/tests/AideProcessusEssai.h"
 #include "database/tests/BaseFichierEssai.h"
+#include "database/tests/JournauxEssai.h"
 #include "foundation/journal/JournalEvenements.h"
 #include "foundation/noyau/CodageOctets.h"
 #include "foundation/noyau/DictionnaireExtensions.h"
@@ -21,20 +22,11 @@ using namespace EssaiFichierBase;
 using M = TypeModeOuvertureFichier;
 
 // The journal service, keeping the short texts.
-class TJournauxBaseFichier : public TImplemente<TObjetInterfacable, IJournauxEvenements> {
+class TJournauxBaseFichier : public TJournauxEssaiMuet {
  public:
-  TJournauxBaseFichier() : TImplemente(true) {}
-  void Initialiser() override {}
   void Ecrire(const QString&, const QString&, const QString& texteCourt, const QString& detail, uint32_t) override {
     Lignes.append(texteCourt + QStringLiteral(" | ") + detail);
   }
-  void AjouterCategorie(const QString&, const QString&, const QString&, bool, uint32_t, uint32_t) override {}
-  void SetNiveauActivation(const QString&, uint32_t) override {}
-  void SetActif(TypeGenreJournalEvenement, bool) override {}
-  IPtr<IJournalEvenements> GetJournal(TypeGenreJournalEvenement) override { return {}; }
-  QString GetNomFichier(TypeGenreJournalEvenement) override { return {}; }
-  QFile* GetFlux(TypeGenreJournalEvenement) override { return nullptr; }
-  void Afficher(TypeGenreJournalEvenement) override {}
   QStringList Lignes;
 };
 

@@ -16,6 +16,7 @@
 #include "database/tests/NetBaseEssai.h"
 #include "foundation/dates/Horloge.h"
 #include "foundation/fichiers/Disques.h"
+#include "database/tests/JournauxEssai.h"
 #include "foundation/journal/JournalEvenements.h"
 #include "foundation/noyau/DictionnaireExtensions.h"
 
@@ -73,21 +74,12 @@ class TCompactageEssai : public TImplemente<TObjetInterfacable, ICompactageNetBa
 };
 
 // The event journal as a test sees it.
-class TJournauxNetBase : public TImplemente<TObjetInterfacable, IJournauxEvenements> {
+class TJournauxNetBase : public TJournauxEssaiMuet {
  public:
-  TJournauxNetBase() : TImplemente(true) {}
-  void Initialiser() override {}
   void Ecrire(const QString& categorie, const QString& priorite, const QString& texteCourt, const QString& detail,
               uint32_t niveau) override {
     Lignes.append(QStringList{categorie, priorite, texteCourt, detail, QString::number(niveau)}.join(u'|'));
   }
-  void AjouterCategorie(const QString&, const QString&, const QString&, bool, uint32_t, uint32_t) override {}
-  void SetNiveauActivation(const QString&, uint32_t) override {}
-  void SetActif(TypeGenreJournalEvenement, bool) override {}
-  IPtr<IJournalEvenements> GetJournal(TypeGenreJournalEvenement) override { return {}; }
-  QString GetNomFichier(TypeGenreJournalEvenement) override { return {}; }
-  QFile* GetFlux(TypeGenreJournalEvenement) override { return nullptr; }
-  void Afficher(TypeGenreJournalEvenement) override {}
   QStringList Lignes;
 };
 

@@ -4,10 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QEventLoop>
-#include <QProcess>
 #include <QTcpServer>
-#include <QTimer>
 
 #include "database/base/ServiceBasePubliee.h"
 #include "foundation/tests/OutilsEssais.h"
@@ -15,6 +12,7 @@
 #include "serialisation/invocation/GestionProxies.h"
 #include "serialisation/invocation/OrdresInvocation.h"
 #include "serialisation/ordres/EnregistrementOrdres.h"
+#include "serialisation/tests/AttentePairEssai.h"
 #include "serialisation/tests/TransportTcpEssai.h"
 
 namespace {
@@ -66,27 +64,11 @@ TEST(ServiceBasePubliee, UnPairDemandeLIdentifiantDeLaBasePubliee) {
     transport->OrdresAutorises().Autoriser(GenrePair, true, {"TOrdreInvocationService", "TOrdreIdentifiantConnexion"});
   });
 
-  QProcess pair;
-  QEventLoop boucle;
-  bool delaiDepasse = false;
-  QObject::connect(&pair, &QProcess::finished, &boucle, &QEventLoop::quit);
-  QTimer chien;
-  chien.setSingleShot(true);
-  QObject::connect(&chien, &QTimer::timeout, [&] {
-    delaiDepasse = true;
-    boucle.quit();
-  });
-  pair.start(QStringLiteral(KV_TEST_HELPERS_DIR "/aide_pair_base_publiee"), {QString::number(ecoute.serverPort())});
-  ASSERT_TRUE(pair.waitForStarted());
-  chien.start(120000);
-  boucle.exec();
-  if (delaiDepasse) {
-    pair.kill();
-    pair.waitForFinished();
-  }
-  ASSERT_FALSE(delaiDepasse);
-  const QStringList lignes = QString::fromUtf8(pair.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-  EXPECT_EQ(pair.exitCode(), 0) << lignes.join(QLatin1Char('\n')).toStdString() << pair.readAllStandardError().toStdString();
+  const TFinPairEssai fin = AttendrePairEssai(QStringLiteral("aide_pair_base_publiee"), ecoute.serverPort());
+  ASSERT_TRUE(fin.Demarre);
+  ASSERT_FALSE(fin.DelaiDepasse);
+  const QStringList& lignes = fin.Lignes;
+  EXPECT_EQ(fin.Code, 0) << lignes.join(QLatin1Char('\n')).toStdString() << fin.Erreurs.toStdString();
   EXPECT_EQ(lignes.join(QLatin1Char('\n')).toStdString(),
             "erreur Base publiée introuvable\nidentifiant {0B7D3E51-92C4-4F1A-8E06-5D2C9A71B3F4}\nfin");
   EXPECT_EQ(appels, 2);

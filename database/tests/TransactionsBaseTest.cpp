@@ -13,6 +13,7 @@
 #include "database/tests/AideProcessusEssai.h"
 #include "database/tests/BaseTransEssai.h"
 #include "database/transactions/DonneesAnnexesBase.h"
+#include "database/tests/JournauxEssai.h"
 #include "foundation/journal/JournalEvenements.h"
 #include "foundation/noyau/DictionnaireExtensions.h"
 #include "serialisation/application/ModeCommit.h"
@@ -21,21 +22,12 @@ namespace {
 
 using namespace EssaiBaseTrans;
 
-class TJournauxTransactions : public TImplemente<TObjetInterfacable, IJournauxEvenements> {
+class TJournauxTransactions : public TJournauxEssaiMuet {
  public:
-  TJournauxTransactions() : TImplemente(true) {}
-  void Initialiser() override {}
   void Ecrire(const QString& categorie, const QString& priorite, const QString& texteCourt, const QString& detail,
               uint32_t) override {
     Lignes.append(QStringList{categorie, priorite, texteCourt, detail}.join(QStringLiteral(" | ")));
   }
-  void AjouterCategorie(const QString&, const QString&, const QString&, bool, uint32_t, uint32_t) override {}
-  void SetNiveauActivation(const QString&, uint32_t) override {}
-  void SetActif(TypeGenreJournalEvenement, bool) override {}
-  IPtr<IJournalEvenements> GetJournal(TypeGenreJournalEvenement) override { return {}; }
-  QString GetNomFichier(TypeGenreJournalEvenement) override { return {}; }
-  QFile* GetFlux(TypeGenreJournalEvenement) override { return nullptr; }
-  void Afficher(TypeGenreJournalEvenement) override {}
   QStringList Lignes;
 };
 

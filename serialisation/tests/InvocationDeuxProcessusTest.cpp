@@ -5,11 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QEventLoop>
-#include <QProcess>
 #include <QTcpServer>
-#include <QTimer>
 
+#include "AttentePairEssai.h"
 #include "ServiceEssai.h"
 #include "TransportTcpEssai.h"
 #include "foundation/tests/OutilsEssais.h"
@@ -37,27 +35,11 @@ TEST(DeuxProcessusInvocation, UnPairAppelleLesServicesParLesProxiesRecus) {
     transport->OrdresAutorises().Autoriser(GenrePair, true, OrdresInvocationAutorises());
   });
 
-  QProcess pair;
-  QEventLoop boucle;
-  bool delaiDepasse = false;
-  QObject::connect(&pair, &QProcess::finished, &boucle, &QEventLoop::quit);
-  QTimer chien;
-  chien.setSingleShot(true);
-  QObject::connect(&chien, &QTimer::timeout, [&] {
-    delaiDepasse = true;
-    boucle.quit();
-  });
-  pair.start(QStringLiteral(KV_TEST_HELPERS_DIR "/serialisation_pair_invocation"), {QString::number(ecoute.serverPort())});
-  ASSERT_TRUE(pair.waitForStarted());
-  chien.start(120000);
-  boucle.exec();
-  if (delaiDepasse) {
-    pair.kill();
-    pair.waitForFinished();
-  }
-  ASSERT_FALSE(delaiDepasse);
-  const QStringList lignes = QString::fromUtf8(pair.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-  EXPECT_EQ(pair.exitCode(), 0) << lignes.join(QLatin1Char('\n')).toStdString() << pair.readAllStandardError().toStdString();
+  const TFinPairEssai fin = AttendrePairEssai(QStringLiteral("serialisation_pair_invocation"), ecoute.serverPort());
+  ASSERT_TRUE(fin.Demarre);
+  ASSERT_FALSE(fin.DelaiDepasse);
+  const QStringList& lignes = fin.Lignes;
+  EXPECT_EQ(fin.Code, 0) << lignes.join(QLatin1Char('\n')).toStdString() << fin.Erreurs.toStdString();
   EXPECT_EQ(lignes, (QStringList{
                         QStringLiteral("identifiant 5"),
                         QStringLiteral("proxies IEchoEssai IServiceEssai IServiceGestionProxies"),

@@ -20,16 +20,11 @@
 #include <string>
 
 #include "database/tests/BaseFichierEssai.h"
+#include "database/tests/aides/SortieAide.h"
 
 using namespace EssaiFichierBase;
 
 namespace {
-
-void EcrireLigneAide(const QString& ligne) {
-  std::fputs(ligne.toUtf8().constData(), stdout);
-  std::fputc('\n', stdout);
-  std::fflush(stdout);
-}
 
 void OuvrirBaseAide(TBaseFichierEssai& base, const QString& chemin) {
   IPtr<IResultat> erreur;

@@ -23,6 +23,8 @@
 #include <string>
 
 #include "database/tests/BaseTransEssai.h"
+#include "database/tests/JournauxEssai.h"
+#include "database/tests/aides/SortieAide.h"
 #include "foundation/journal/JournalEvenements.h"
 #include "foundation/noyau/DictionnaireExtensions.h"
 
@@ -30,28 +32,13 @@ using namespace EssaiBaseTrans;
 
 namespace {
 
-void EcrireLigneAideTrans(const QString& ligne) {
-  std::fputs(ligne.toUtf8().constData(), stdout);
-  std::fputc('\n', stdout);
-  std::fflush(stdout);
-}
-
-class TJournauxAideTrans : public TImplemente<TObjetInterfacable, IJournauxEvenements> {
+class TJournauxAideTrans : public TJournauxEssaiMuet {
  public:
-  TJournauxAideTrans() : TImplemente(true) {}
-  void Initialiser() override {}
   void Ecrire(const QString& categorie, const QString& priorite, const QString& texteCourt, const QString& detail,
               uint32_t) override {
-    EcrireLigneAideTrans(QStringLiteral("journal ") +
-                         QStringList{categorie, priorite, texteCourt, detail}.join(QStringLiteral(" | ")));
+    EcrireLigneAide(QStringLiteral("journal ") +
+                    QStringList{categorie, priorite, texteCourt, detail}.join(QStringLiteral(" | ")));
   }
-  void AjouterCategorie(const QString&, const QString&, const QString&, bool, uint32_t, uint32_t) override {}
-  void SetNiveauActivation(const QString&, uint32_t) override {}
-  void SetActif(TypeGenreJournalEvenement, bool) override {}
-  IPtr<IJournalEvenements> GetJournal(TypeGenreJournalEvenement) override { return {}; }
-  QString GetNomFichier(TypeGenreJournalEvenement) override { return {}; }
-  QFile* GetFlux(TypeGenreJournalEvenement) override { return nullptr; }
-  void Afficher(TypeGenreJournalEvenement) override {}
 };
 
 QString MessageAideTrans(Exception& e) {
@@ -76,14 +63,14 @@ int main(int argc, char* argv[]) {
   try {
     if (action == QLatin1String("creer")) {
       TBaseTransEssai b(chemin, {QStringLiteral("a")});
-      EcrireLigneAideTrans(b.Base->EstChargee() ? QStringLiteral("pret") : QStringLiteral("erreur"));
+      EcrireLigneAide(b.Base->EstChargee() ? QStringLiteral("pret") : QStringLiteral("erreur"));
     } else if (action == QLatin1String("verifier")) {
       TBaseTransEssai b(chemin, {}, false);
       const uint32_t numero = b.Tables->Groupes->NumeroParIdent(1);
       if (!b.Base->EstChargee() || !numero)
-        EcrireLigneAideTrans(QStringLiteral("illisible"));
+        EcrireLigneAide(QStringLiteral("illisible"));
       else
-        EcrireLigneAideTrans(QStringLiteral("nom ") + b.Tables->Groupes->Ref(numero).Nom);
+        EcrireLigneAide(QStringLiteral("nom ") + b.Tables->Groupes->Ref(numero).Nom);
     } else if (action == QLatin1String("renommer")) {
       TBaseTransEssai b(chemin, {}, false);
       if (!b.Base->EstChargee()) return 1;
@@ -94,7 +81,7 @@ int main(int argc, char* argv[]) {
         g.Nom = QStringLiteral("n%1").arg(i);
         b.Tables->Groupes->ModifierVerifie(numero, g);
         transaction->Commit();
-        EcrireLigneAideTrans(QStringLiteral("ack %1").arg(i));
+        EcrireLigneAide(QStringLiteral("ack %1").arg(i));
       }
     } else if (action == QLatin1String("limite") && nombre > 0) {
       AjouterService<IJournauxEvenements>(::Creer<TJournauxAideTrans>());
@@ -106,15 +93,15 @@ int main(int argc, char* argv[]) {
       try {
         for (int i = 1; i < 1000000; ++i) b.Renommer(b.Tables->Groupes->Ref(b.Tables->Groupes->NumeroParIdent(1)).Nom,
                                                       QStringLiteral("nom-un-peu-long-%1").arg(i));
-        EcrireLigneAideTrans(QStringLiteral("reussi"));
+        EcrireLigneAide(QStringLiteral("reussi"));
       } catch (Exception& e) {
-        EcrireLigneAideTrans(QStringLiteral("echec %1 | %2").arg(QString::fromLatin1(e.ClassName()), MessageAideTrans(e)));
+        EcrireLigneAide(QStringLiteral("echec %1 | %2").arg(QString::fromLatin1(e.ClassName()), MessageAideTrans(e)));
       }
     } else {
       return 2;
     }
   } catch (const Exception& e) {
-    EcrireLigneAideTrans(QStringLiteral("erreur %1: %2").arg(QString::fromLatin1(e.ClassName()), e.Message()));
+    EcrireLigneAide(QStringLiteral("erreur %1: %2").arg(QString::fromLatin1(e.ClassName()), e.Message()));
     return 1;
   }
   std::string ligne;

@@ -13,16 +13,7 @@
 #include <string>
 
 #include "database/fichiers/FichierReseau.h"
-
-namespace {
-
-void Ecrire(const QString& ligne) {
-  std::fputs(ligne.toUtf8().constData(), stdout);
-  std::fputc('\n', stdout);
-  std::fflush(stdout);
-}
-
-}  // namespace
+#include "database/tests/aides/SortieAide.h"
 
 int main(int argc, char* argv[]) {
   QCoreApplication application(argc, argv);
@@ -46,13 +37,13 @@ int main(int argc, char* argv[]) {
       if (!flux->seek(flux->size()) || flux->write(texte) != texte.size()) throw CreerErreurEcriture();
       fichier->Valider();
     }
-    Ecrire(QStringLiteral("ouvert"));
+    EcrireLigneAide(QStringLiteral("ouvert"));
     std::string ligne;
     std::getline(std::cin, ligne);
   } catch (const Exception& e) {
-    Ecrire(QStringLiteral("refuse %1: %2").arg(QString::fromLatin1(e.ClassName()), e.Message()));
+    EcrireLigneAide(QStringLiteral("refuse %1: %2").arg(QString::fromLatin1(e.ClassName()), e.Message()));
     return 1;
   }
-  Ecrire(QStringLiteral("libere"));
+  EcrireLigneAide(QStringLiteral("libere"));
   return 0;
 }

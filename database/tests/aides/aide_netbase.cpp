@@ -11,16 +11,9 @@
 #include <string>
 
 #include "database/tests/NetBaseEssai.h"
+#include "database/tests/aides/SortieAide.h"
 
 using namespace EssaiNetBase;
-
-namespace {
-void EcrireLigneAideNetBase(const QString& ligne) {
-  std::fputs(ligne.toUtf8().constData(), stdout);
-  std::fputc('\n', stdout);
-  std::fflush(stdout);
-}
-}  // namespace
 
 int main(int argc, char* argv[]) {
   QCoreApplication application(argc, argv);
@@ -39,9 +32,9 @@ int main(int argc, char* argv[]) {
     base->Ouvrir(arguments[2], {mode}, nullptr, 0, 0, nullptr, erreur);
     QStringList valeurs;
     for (int32_t v : stock.Valeurs) valeurs.append(QString::number(v));
-    EcrireLigneAideNetBase(QStringLiteral("pret ") + valeurs.join(u','));
+    EcrireLigneAide(QStringLiteral("pret ") + valeurs.join(u','));
   } catch (const Exception& e) {
-    EcrireLigneAideNetBase(QStringLiteral("erreur %1: %2").arg(QString::fromLatin1(e.ClassName()), e.Message()));
+    EcrireLigneAide(QStringLiteral("erreur %1: %2").arg(QString::fromLatin1(e.ClassName()), e.Message()));
     return 1;
   }
   std::string ligne;

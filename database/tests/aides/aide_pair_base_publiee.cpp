@@ -5,9 +5,6 @@
 // Exit code 0 when it ran, 1 without the service, 2 without connection.
 
 #include <QCoreApplication>
-#include <QHostAddress>
-#include <QTcpSocket>
-#include <QTextStream>
 
 #include "database/EnregistrementDatabase.h"
 #include "database/base/ServiceBasePubliee.h"
@@ -16,17 +13,14 @@
 #include "serialisation/invocation/GestionProxies.h"
 #include "serialisation/invocation/OrdresInvocation.h"
 #include "serialisation/ordres/EnregistrementOrdres.h"
-#include "serialisation/tests/TransportTcpEssai.h"
+#include "serialisation/tests/PairTcpEssai.h"
 
 namespace {
 
 int DemanderBasePubliee(TInterlocuteurReseau* serveur, QTextStream& sortie) {
-  IPtr<TProxyAutoServiceInvocable> amorce = TProxyAutoServiceInvocable::CreerDepuisInterface(IServiceGestionProxies::InfoType());
   IPtr<TInvocateurOrdres> invocateur(Creer<TInvocateurOrdres>(serveur));
-  amorce->SetInvocateur(invocateur.get());
-  TypeTableauProxies proxies;
   IPtr<IGestionDonneesAnnexes> gestion;
-  InterfaceDuProxy<IServiceGestionProxies>(amorce.get())->RecupererProxies(MasqueTousClients, proxies, gestion);
+  TypeTableauProxies proxies = RecupererProxiesEssai(invocateur.get(), gestion);
   IPtr<IServiceBasePubliee> service;
   for (const auto& p : proxies) {
     p->SetInvocateur(invocateur.get());
@@ -54,23 +48,5 @@ int main(int argc, char* argv[]) {
   EnregistrerClassesOrdres();
   EnregistrerClassesInvocation();
   EnregistrerClassesDatabase();
-  QTcpSocket socket;
-  socket.connectToHost(QHostAddress::LocalHost, quint16(QString::fromLatin1(argv[1]).toUInt()));
-  if (!socket.waitForConnected(10000)) return 2;
-  IPtr<TTransportTcpEssai> transport(Creer<TTransportTcpEssai>(&socket, 0));
-  IPtr<TInterlocuteurReseau> serveur(Creer<TInterlocuteurReseau>(2, uint8_t(3), TComportementSynchrone::Classe()));
-  serveur->SetCommuniquant(transport.get());
-  transport->SetRecepteur(serveur.get());
-  QTextStream sortie(stdout);
-  int code = 1;
-  try {
-    code = DemanderBasePubliee(serveur.get(), sortie);
-  } catch (const Exception& e) {
-    sortie << "exception " << e.Message() << "\n";
-  }
-  sortie.flush();
-  transport->SetRecepteur(nullptr);
-  serveur->SetCommuniquant(nullptr);
-  socket.disconnectFromHost();
-  return code;
+  return ExecuterPairTcpEssai(argv[1], DemanderBasePubliee);
 }

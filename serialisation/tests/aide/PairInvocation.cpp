@@ -4,25 +4,19 @@
 // Exit code 0 when everything ran, 1 on an exception, 2 without connection.
 
 #include <QCoreApplication>
-#include <QHostAddress>
-#include <QTcpSocket>
-#include <QTextStream>
 #include <algorithm>
 
+#include "PairTcpEssai.h"
 #include "ServiceEssai.h"
-#include "TransportTcpEssai.h"
 
 namespace {
 
 int AppelerServices(TInterlocuteurReseau* serveur, QTextStream& sortie) {
   sortie << "identifiant " << DemanderIdentifiantConnexion(serveur) << "\n";
 
-  IPtr<TProxyAutoServiceInvocable> amorce = TProxyAutoServiceInvocable::CreerDepuisInterface(IServiceGestionProxies::InfoType());
   IPtr<TInvocateurOrdres> invocateur(Creer<TInvocateurOrdres>(serveur));
-  amorce->SetInvocateur(invocateur.get());
-  TypeTableauProxies proxies;
   IPtr<IGestionDonneesAnnexes> gestion;
-  InterfaceDuProxy<IServiceGestionProxies>(amorce.get())->RecupererProxies(MasqueTousClients, proxies, gestion);
+  TypeTableauProxies proxies = RecupererProxiesEssai(invocateur.get(), gestion);
   QStringList noms;
   for (const auto& p : proxies) noms.append(dynamic_cast<TProxyGeneriqueServiceInvocable*>(p.get())->NomService());
   std::sort(noms.begin(), noms.end());
@@ -73,23 +67,5 @@ int main(int argc, char* argv[]) {
   QCoreApplication application(argc, argv);
   if (argc < 2) return 2;
   EnregistrerAppelantsEssai();
-  QTcpSocket socket;
-  socket.connectToHost(QHostAddress::LocalHost, quint16(QString::fromLatin1(argv[1]).toUInt()));
-  if (!socket.waitForConnected(10000)) return 2;
-  IPtr<TTransportTcpEssai> transport(Creer<TTransportTcpEssai>(&socket, 0));
-  IPtr<TInterlocuteurReseau> serveur(Creer<TInterlocuteurReseau>(2, uint8_t(3), TComportementSynchrone::Classe()));
-  serveur->SetCommuniquant(transport.get());
-  transport->SetRecepteur(serveur.get());
-  QTextStream sortie(stdout);
-  int code = 1;
-  try {
-    code = AppelerServices(serveur.get(), sortie);
-  } catch (const Exception& e) {
-    sortie << "exception " << e.Message() << "\n";
-  }
-  sortie.flush();
-  transport->SetRecepteur(nullptr);
-  serveur->SetCommuniquant(nullptr);
-  socket.disconnectFromHost();
-  return code;
+  return ExecuterPairTcpEssai(argv[1], AppelerServices);
 }
