@@ -18,7 +18,9 @@ namespace {
 
 constexpr int NombreUtilisateursBanc = 100000;
 
-QString LoginBanc(int i) { return QStringLiteral("U%1").arg(i * 7919 % NombreUtilisateursBanc, 6, 10, QLatin1Char('0')); }
+QString LoginBanc(int i) {
+  return QStringLiteral("U%1").arg(i * 7919 % NombreUtilisateursBanc, 6, 10, QLatin1Char('0'));
+}
 
 std::vector<TypeUtilisateur> UtilisateursBanc() {
   std::vector<TypeUtilisateur> v;

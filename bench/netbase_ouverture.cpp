@@ -36,7 +36,8 @@ class TDonneeUtilisateursBench : public TSerialisableDerive<TDonneeUtilisateursB
       : TSerialisableDerive(base, QStringLiteral("UTILISATEURS"), QList<uint8_t>{2, 1}), FStock(stock) {}
   void AppliquerCommande(TCommandeModification* commande, IPtr<IResultat>& resultat) override {
     resultat = nullptr;
-    if (auto* ajout = dynamic_cast<TCommandeAjout*>(commande)) FStock->Utilisateurs.append(UtilisateurBench(ajout->Valeur));
+    if (auto* ajout = dynamic_cast<TCommandeAjout*>(commande))
+      FStock->Utilisateurs.append(UtilisateurBench(ajout->Valeur));
   }
 
  protected:
@@ -107,7 +108,8 @@ struct TFichierBench {
   void Ecrire() {
     TStockUtilisateursBench stock;
     IPtr<IPersonnalisationNetBase> personnalisation(::Creer<TPersonnalisationEssai>());
-    TObjetPossede<TNetBaseUtilisateursBench> base = CreerPossede<TNetBaseUtilisateursBench>(&stock, personnalisation.get());
+    TObjetPossede<TNetBaseUtilisateursBench> base =
+        CreerPossede<TNetBaseUtilisateursBench>(&stock, personnalisation.get());
     IPtr<IResultat> erreur;
     base->CreerNouvelleBase(
         Chemin, {},
@@ -138,7 +140,8 @@ void BM_OuvrirBaseUtilisateurs(benchmark::State& etat) {
   int64_t avantKo = -1;
   for (auto _ : etat) {
     TStockUtilisateursBench stock;
-    TObjetPossede<TNetBaseUtilisateursBench> base = CreerPossede<TNetBaseUtilisateursBench>(&stock, personnalisation.get());
+    TObjetPossede<TNetBaseUtilisateursBench> base =
+        CreerPossede<TNetBaseUtilisateursBench>(&stock, personnalisation.get());
     // The first open's figures: the later ones reuse the memory the first gave back.
     if (avantKo < 0) avantKo = ValeurStatutProcessusBench("VmRSS:");
     RemettrePicResidentBench();
@@ -157,9 +160,7 @@ void BM_OuvrirBaseUtilisateurs(benchmark::State& etat) {
 }
 BENCHMARK(BM_OuvrirBaseUtilisateurs)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-void BM_ReferenceLectureOctets(benchmark::State& etat) {
-  LireFichierReferenceBench(etat, FichierBench().Chemin);
-}
+void BM_ReferenceLectureOctets(benchmark::State& etat) { LireFichierReferenceBench(etat, FichierBench().Chemin); }
 BENCHMARK(BM_ReferenceLectureOctets)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -100,8 +100,8 @@ void BM_DecoderTrameClaire(benchmark::State& state) { Decoder(state, false); }
 // Reference: a compress2 call per frame on the same inner frame.
 void BM_ReferenceCompress2(benchmark::State& state) {
   const QByteArray charge = ChargeUtilisateur();
-  const QByteArray interne = ConstruireTrameInterne(1, CodesOrdres::CM_ENVOYER_OrdreReseau, {}, charge.constData(),
-                                                    int32_t(charge.size()));
+  const QByteArray interne =
+      ConstruireTrameInterne(1, CodesOrdres::CM_ENVOYER_OrdreReseau, {}, charge.constData(), int32_t(charge.size()));
   for (auto _ : state) {
     QByteArray c = Compress2(interne);
     benchmark::DoNotOptimize(c.data());

@@ -9,8 +9,8 @@
 #include <QList>
 #include <mutex>
 
-#include "foundation/noyau/ChainesRessource.h"
 #include "foundation/fichiers/RepertoireProgramme.h"
+#include "foundation/noyau/ChainesRessource.h"
 
 RESOURCESTRING(ClientHttp_RS_IdentifiantsEnClair,
                "Des identifiants ne peuvent être envoyés que sur une connexion sécurisée (https).");
@@ -21,46 +21,30 @@ namespace {
 uint32_t CodeWinHttp(CURLcode code) {
   using namespace CodesWinHttp;
   switch (code) {
-    case CURLE_OK:
-      return Aucun;
-    case CURLE_UNSUPPORTED_PROTOCOL:
-      return SchemaNonReconnu;
-    case CURLE_URL_MALFORMAT:
-      return UrlInvalide;
-    case CURLE_COULDNT_RESOLVE_PROXY:
-      return ProxyIntrouvable;
-    case CURLE_COULDNT_RESOLVE_HOST:
-      return NomNonResolu;
-    case CURLE_COULDNT_CONNECT:
-      return ConnexionImpossible;
+    case CURLE_OK: return Aucun;
+    case CURLE_UNSUPPORTED_PROTOCOL: return SchemaNonReconnu;
+    case CURLE_URL_MALFORMAT: return UrlInvalide;
+    case CURLE_COULDNT_RESOLVE_PROXY: return ProxyIntrouvable;
+    case CURLE_COULDNT_RESOLVE_HOST: return NomNonResolu;
+    case CURLE_COULDNT_CONNECT: return ConnexionImpossible;
     case CURLE_WEIRD_SERVER_REPLY:
     case CURLE_HTTP2:
-    case CURLE_BAD_CONTENT_ENCODING:
-      return ReponseInvalide;
-    case CURLE_PARTIAL_FILE:
-      return Aucun;  // fewer bytes than announced
-    case CURLE_OPERATION_TIMEDOUT:
-      return DelaiDepasse;
-    case CURLE_ABORTED_BY_CALLBACK:
-      return OperationAnnulee;
-    case CURLE_TOO_MANY_REDIRECTS:
-      return RedirectionEchouee;
+    case CURLE_BAD_CONTENT_ENCODING: return ReponseInvalide;
+    case CURLE_PARTIAL_FILE: return Aucun;  // fewer bytes than announced
+    case CURLE_OPERATION_TIMEDOUT: return DelaiDepasse;
+    case CURLE_ABORTED_BY_CALLBACK: return OperationAnnulee;
+    case CURLE_TOO_MANY_REDIRECTS: return RedirectionEchouee;
     case CURLE_GOT_NOTHING:
     case CURLE_SEND_ERROR:
-    case CURLE_RECV_ERROR:
-      return ConnexionInterrompue;
+    case CURLE_RECV_ERROR: return ConnexionInterrompue;
     case CURLE_SSL_CONNECT_ERROR:
     case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_SSL_CACERT_BADFILE:
     case CURLE_SSL_ISSUER_ERROR:
-    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
-      return EchecSecurite;
-    case CURLE_SSL_CERTPROBLEM:
-      return CertificatSansCle;
-    case CURLE_FILESIZE_EXCEEDED:
-      return ReponseTropGrande;
-    default:
-      return ErreurInterne;
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH: return EchecSecurite;
+    case CURLE_SSL_CERTPROBLEM: return CertificatSansCle;
+    case CURLE_FILESIZE_EXCEEDED: return ReponseTropGrande;
+    default: return ErreurInterne;
   }
 }
 
@@ -228,8 +212,7 @@ TRequeteHttp::TRequeteHttp(TClientHttp& client, const QString& methode, const QS
   ok &= curl_easy_setopt(c, CURLOPT_HEADERDATA, this) == CURLE_OK;
   if (!autorites.isEmpty())
     ok &= curl_easy_setopt(c, CURLOPT_CAINFO, QFile::encodeName(autorites).constData()) == CURLE_OK;
-  if (verbe == "HEAD")
-    ok &= curl_easy_setopt(c, CURLOPT_NOBODY, 1L) == CURLE_OK;
+  if (verbe == "HEAD") ok &= curl_easy_setopt(c, CURLOPT_NOBODY, 1L) == CURLE_OK;
   else if (verbe != "GET" && verbe != "POST")
     ok &= curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, verbe.constData()) == CURLE_OK;
   FVerbe = verbe;
@@ -309,10 +292,8 @@ void TRequeteHttp::Preparer(const QByteArray& corps, const QString& entetes) {
 
 void TRequeteHttp::Executer(const QByteArray& corps, const QString& entetes) {
   Preparer(corps, entetes);
-  if (FAttente)
-    ExecuterAsynchrone();
-  else
-    ExecuterSynchrone();
+  if (FAttente) ExecuterAsynchrone();
+  else ExecuterSynchrone();
 }
 
 namespace {
@@ -383,12 +364,8 @@ QString TRequeteHttp::GetEnteteReponse(int niveau) const {
   };
   const QList<QByteArray> statut = lignes.isEmpty() ? QList<QByteArray>() : lignes[0].split(' ');
   switch (niveau) {
-    case NiveauxEnteteHttp::TypeContenu:
-      champ("Content-Type");
-      break;
-    case NiveauxEnteteHttp::LongueurContenu:
-      champ("Content-Length");
-      break;
+    case NiveauxEnteteHttp::TypeContenu: champ("Content-Type"); break;
+    case NiveauxEnteteHttp::LongueurContenu: champ("Content-Length"); break;
     case NiveauxEnteteHttp::Version:
       if ((trouve = !statut.isEmpty())) valeur = statut[0];
       break;
@@ -401,8 +378,7 @@ QString TRequeteHttp::GetEnteteReponse(int niveau) const {
     case NiveauxEnteteHttp::EntetesBruts:
       if ((trouve = !lignes.isEmpty())) valeur = lignes.join("\r\n") + "\r\n\r\n";
       break;
-    default:
-      break;
+    default: break;
   }
   // WinHTTP's buffer of 500 characters: a longer value is not read.
   if (!trouve || valeur.size() >= 500) return QString();

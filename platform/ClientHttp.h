@@ -36,7 +36,6 @@
 #include "platform/ExceptionHttp.h"
 #include "platform/SessionHttp.h"
 
-
 class TSingletonSessionWinHttp : public TClasseFinalisable<TSingletonSessionWinHttp> {
  public:
   static TSessionHttp& GetSession(bool asynchrone);

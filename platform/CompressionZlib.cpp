@@ -33,7 +33,8 @@ QByteArray TCompresseurZlib::Compresser(const QByteArray& donnees) {
   z.avail_in = uInt(donnees.size());
   z.next_out = reinterpret_cast<Bytef*>(sortie.data());
   z.avail_out = uInt(sortie.size());
-  if (deflate(&z, Z_FINISH) != Z_STREAM_END) throw EExceptionCompression(ChargerChaine(CompressionZlib_RS_EchecCompression));
+  if (deflate(&z, Z_FINISH) != Z_STREAM_END)
+    throw EExceptionCompression(ChargerChaine(CompressionZlib_RS_EchecCompression));
   sortie.truncate(qsizetype(z.total_out));
   return sortie;
 }

@@ -6,8 +6,8 @@
 #include <QTimer>
 #include <limits>
 
-#include "foundation/texte/ConversionsTexte.h"
 #include "foundation/dates/DateTime.h"
+#include "foundation/texte/ConversionsTexte.h"
 #include "platform/XMLUtils.h"
 
 namespace {
@@ -44,10 +44,8 @@ TControleurActiviteUtilisateur::TControleurActiviteUtilisateur(IPersistanceParam
   FMinuterie = std::make_unique<QTimer>();
   FMinuterie->setSingleShot(true);
   QObject::connect(FMinuterie.get(), &QTimer::timeout, FFiltre.get(), [this] { TraiterEcheance(); });
-  if (delai != 0)
-    FDelai = delai;
-  else
-    InitialiserDelai();
+  if (delai != 0) FDelai = delai;
+  else InitialiserDelai();
   ChargerDelai();
 }
 

@@ -6,11 +6,11 @@
 #include <optional>
 #include <vector>
 
-#include "foundation/texte/Casse.h"
 #include "foundation/noyau/ChainesRessource.h"
-#include "foundation/reflexion/Comparaisons.h"
-#include "foundation/texte/Encodages.h"
 #include "foundation/noyau/Exceptions.h"
+#include "foundation/reflexion/Comparaisons.h"
+#include "foundation/texte/Casse.h"
+#include "foundation/texte/Encodages.h"
 #include "platform/CryptographieMS.h"
 
 RESOURCESTRING(Cryptage_RS_TaillePaire, "La mémoire tampon de cryptage doit être de taille paire");
@@ -216,9 +216,7 @@ void TypeLoginCrypte::SetValeur(const QString& texte) {
   CrypterChaine(valeur, FValeurCryptee.data(), Taille);
 }
 
-void TypeLoginCrypte::DepuisChaineCourte(const QByteArray& chaineCourte) {
-  DepuisTableauOctets(chaineCourte);
-}
+void TypeLoginCrypte::DepuisChaineCourte(const QByteArray& chaineCourte) { DepuisTableauOctets(chaineCourte); }
 
 void TypeLoginCrypte::DepuisTableauOctets(const QByteArray& octets) {
   const QByteArray ansi = DecrypterChaineAnsi(reinterpret_cast<const uint8_t*>(octets.constData()), int(octets.size()));
@@ -254,7 +252,8 @@ int ComparerMotDePasseCryptes(const TypeMotDePasseCrypte& a, const TypeMotDePass
 
 TComparateur_ TComparerLoginCrypte::GetComparateur() {
   return [](const void* a, const void* b) {
-    return ComparerChainesCryptees(static_cast<const uint8_t*>(a), static_cast<const uint8_t*>(b), TypeLoginCrypte::Taille);
+    return ComparerChainesCryptees(static_cast<const uint8_t*>(a), static_cast<const uint8_t*>(b),
+                                   TypeLoginCrypte::Taille);
   };
 }
 
@@ -267,11 +266,11 @@ TComparateur_ TComparerMotDePasseCrypte::GetComparateur() {
 
 const TTypeInfo* TypeLoginCrypte::InfoType() {
   using Octets = std::array<uint8_t, Taille>;
-  static const TTypeInfo info =
-      TDeclarationEnregistrement<TypeLoginCrypte>(QStringLiteral("TypeLoginCrypte"))
-          .Champ(QStringLiteral("FValeurCryptee"), static_cast<Octets TypeLoginCrypte::*>(&TypeLoginCrypte::FValeurCryptee))
-          .Attribut(DefaultComparer<TComparerLoginCrypte>())
-          .Terminer();
+  static const TTypeInfo info = TDeclarationEnregistrement<TypeLoginCrypte>(QStringLiteral("TypeLoginCrypte"))
+                                    .Champ(QStringLiteral("FValeurCryptee"),
+                                           static_cast<Octets TypeLoginCrypte::*>(&TypeLoginCrypte::FValeurCryptee))
+                                    .Attribut(DefaultComparer<TComparerLoginCrypte>())
+                                    .Terminer();
   return &info;
 }
 

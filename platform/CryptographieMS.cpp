@@ -4,8 +4,8 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
-#include "foundation/noyau/ChainesRessource.h"
 #include "foundation/dates/Format.h"
+#include "foundation/noyau/ChainesRessource.h"
 #include "foundation/noyau/CodageOctets.h"
 
 RESOURCESTRING(CryptographieMS_RS_Fournisseur, "Le fournisseur cryptographique \"%s\" n'a pas pu être chargé.");

@@ -6,8 +6,8 @@
 #include <libxml/parserInternals.h>
 #include <libxml/tree.h>
 #include <libxml/xmlIO.h>
-#include <libxml/xmlschemas.h>
 #include <libxml/xmlsave.h>
+#include <libxml/xmlschemas.h>
 #include <libxml/xpath.h>
 #include <libxml/xpathInternals.h>
 
@@ -16,9 +16,9 @@
 #include <mutex>
 #include <unordered_set>
 
-#include "foundation/noyau/ChainesRessource.h"
 #include "foundation/dates/Format.h"
 #include "foundation/fichiers/FichierAtomique.h"
+#include "foundation/noyau/ChainesRessource.h"
 
 RESOURCESTRING(DocumentXML_RS_Analyse, "Erreur XML ligne %d, colonne %d : %s");
 RESOURCESTRING(DocumentXML_RS_AnalyseSansPosition, "Erreur XML : %s");
@@ -161,9 +161,7 @@ std::shared_ptr<TEtatDocumentXML> Analyser(const QByteArray& octets, const char*
   return etat;
 }
 
-bool EstDeclaration(xmlNodePtr n) {
-  return n && n->type == XML_PI_NODE && xmlStrcmp(n->name, X("xml")) == 0;
-}
+bool EstDeclaration(xmlNodePtr n) { return n && n->type == XML_PI_NODE && xmlStrcmp(n->name, X("xml")) == 0; }
 
 QString EncodageDeDeclaration(xmlDocPtr doc) {
   for (xmlNodePtr n = doc->children; n; n = n->next)
@@ -372,8 +370,8 @@ TNoeudXML TNoeudXML::InsererAvant(const TNoeudXML& noeud, const TNoeudXML& refer
     throw EExceptionXML(ChargerChaine(DocumentXML_RS_Insertion));
   if (FNoeud->type == XML_DOCUMENT_NODE) {
     const bool texte = n->type == XML_TEXT_NODE || n->type == XML_CDATA_SECTION_NODE;
-    const bool secondElement = n->type == XML_ELEMENT_NODE && xmlDocGetRootElement(FDoc->Doc) &&
-                               xmlDocGetRootElement(FDoc->Doc) != n;
+    const bool secondElement =
+        n->type == XML_ELEMENT_NODE && xmlDocGetRootElement(FDoc->Doc) && xmlDocGetRootElement(FDoc->Doc) != n;
     if (texte || secondElement) throw EExceptionXML(ChargerChaine(DocumentXML_RS_Insertion));
   }
   if (n == reference.FNoeud) return noeud;
@@ -387,8 +385,7 @@ TNoeudXML TNoeudXML::InsererAvant(const TNoeudXML& noeud, const TNoeudXML& refer
 }
 
 TNoeudXML TNoeudXML::RetirerFils(const TNoeudXML& noeud) {
-  if (!FNoeud || !noeud.FNoeud || noeud.FNoeud->parent != FNoeud || noeud.FNoeud->type == XML_ATTRIBUTE_NODE)
-    return {};
+  if (!FNoeud || !noeud.FNoeud || noeud.FNoeud->parent != FNoeud || noeud.FNoeud->type == XML_ATTRIBUTE_NODE) return {};
   xmlUnlinkNode(noeud.FNoeud);
   FDoc->Detaches.insert(noeud.FNoeud);
   return noeud;
@@ -596,7 +593,8 @@ QStringList Valider(xmlDocPtr doc, xmlSchemaParserCtxtPtr parseur, const QString
   xmlSchemaPtr schema = xmlSchemaParse(parseur);
   xmlSchemaFreeParserCtxt(parseur);
   if (!schema)
-    throw EExceptionXML(Format(ChargerChaine(DocumentXML_RS_Schema), {nomSchema, erreursSchema.join(QStringLiteral("; "))}));
+    throw EExceptionXML(
+        Format(ChargerChaine(DocumentXML_RS_Schema), {nomSchema, erreursSchema.join(QStringLiteral("; "))}));
   QStringList erreurs;
   xmlSchemaValidCtxtPtr valideur = xmlSchemaNewValidCtxt(schema);
   xmlSchemaSetValidStructuredErrors(valideur, CollecterErreur, &erreurs);

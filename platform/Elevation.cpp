@@ -1,11 +1,11 @@
 #include "platform/Elevation.h"
 
-#include <QProcess>
-#include <QStandardPaths>
-#include <cerrno>
 #include <poll.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+#include <QProcess>
+#include <QStandardPaths>
+#include <cerrno>
 
 namespace {
 
@@ -14,8 +14,7 @@ void AttendreFin(qint64 pid, int attenteMs) {
   const int fd = int(::syscall(SYS_pidfd_open, pid_t(pid), 0));
   if (fd < 0) return;
   pollfd attente{fd, POLLIN, 0};
-  while (::poll(&attente, 1, attenteMs) < 0 && errno == EINTR) {
-  }
+  while (::poll(&attente, 1, attenteMs) < 0 && errno == EINTR) {}
   ::close(fd);
 }
 

@@ -1,7 +1,7 @@
 #include "platform/ExceptionHttp.h"
 
-#include "foundation/noyau/ChainesRessource.h"
 #include "foundation/dates/Format.h"
+#include "foundation/noyau/ChainesRessource.h"
 
 RESOURCESTRING(ClientHttp_RS_EchecRequete, "Échec de la requête http");
 RESOURCESTRING(ClientHttp_RS_EchecRequeteCode, "Échec de la requête http (0x%0:.8x) : %1:s");
@@ -36,50 +36,31 @@ namespace {
 const TChaineRessource* MessageSysteme(uint32_t code) {
   using namespace CodesWinHttp;
   switch (code) {
-    case DelaiDepasse:
-      return &ClientHttp_RS_DelaiDepasse;
-    case ErreurInterne:
-      return &ClientHttp_RS_ErreurInterne;
-    case UrlInvalide:
-      return &ClientHttp_RS_UrlInvalide;
-    case SchemaNonReconnu:
-      return &ClientHttp_RS_SchemaNonReconnu;
-    case NomNonResolu:
-      return &ClientHttp_RS_NomNonResolu;
-    case OperationAnnulee:
-      return &ClientHttp_RS_OperationAnnulee;
-    case ConnexionImpossible:
-      return &ClientHttp_RS_ConnexionImpossible;
-    case ConnexionInterrompue:
-      return &ClientHttp_RS_ConnexionInterrompue;
-    case CertificatClientRequis:
-      return &ClientHttp_RS_CertificatClientRequis;
-    case ReponseInvalide:
-      return &ClientHttp_RS_ReponseInvalide;
-    case RedirectionEchouee:
-      return &ClientHttp_RS_RedirectionEchouee;
-    case EchecSecurite:
-      return &ClientHttp_RS_EchecSecurite;
-    case ReponseTropGrande:
-      return &ClientHttp_RS_ReponseTropGrande;
-    default:
-      return nullptr;
+    case DelaiDepasse: return &ClientHttp_RS_DelaiDepasse;
+    case ErreurInterne: return &ClientHttp_RS_ErreurInterne;
+    case UrlInvalide: return &ClientHttp_RS_UrlInvalide;
+    case SchemaNonReconnu: return &ClientHttp_RS_SchemaNonReconnu;
+    case NomNonResolu: return &ClientHttp_RS_NomNonResolu;
+    case OperationAnnulee: return &ClientHttp_RS_OperationAnnulee;
+    case ConnexionImpossible: return &ClientHttp_RS_ConnexionImpossible;
+    case ConnexionInterrompue: return &ClientHttp_RS_ConnexionInterrompue;
+    case CertificatClientRequis: return &ClientHttp_RS_CertificatClientRequis;
+    case ReponseInvalide: return &ClientHttp_RS_ReponseInvalide;
+    case RedirectionEchouee: return &ClientHttp_RS_RedirectionEchouee;
+    case EchecSecurite: return &ClientHttp_RS_EchecSecurite;
+    case ReponseTropGrande: return &ClientHttp_RS_ReponseTropGrande;
+    default: return nullptr;
   }
 }
 
 const TChaineRessource* TexteDeRepli(uint32_t code) {
   using namespace CodesWinHttp;
   switch (code) {
-    case EnteteInvalide:
-      return &ClientHttp_RS_EnteteInvalide;
-    case ProxyIntrouvable:
-      return &ClientHttp_RS_ProxyIntrouvable;
-    case CertificatSansCle:
-      return &ClientHttp_RS_CertificatSansCle;
-    case CleCertificatInaccessible:
-      return &ClientHttp_RS_CleCertificatInaccessible;
-    default:
-      return &ClientHttp_RS_ErreurNonPrecisee;
+    case EnteteInvalide: return &ClientHttp_RS_EnteteInvalide;
+    case ProxyIntrouvable: return &ClientHttp_RS_ProxyIntrouvable;
+    case CertificatSansCle: return &ClientHttp_RS_CertificatSansCle;
+    case CleCertificatInaccessible: return &ClientHttp_RS_CleCertificatInaccessible;
+    default: return &ClientHttp_RS_ErreurNonPrecisee;
   }
 }
 

@@ -58,10 +58,8 @@ bool DepuisBase64(QStringView texte, QString& s) {
 // ---- writing
 
 void EcrireNom(QXmlStreamWriter& w, const QString& nom) {
-  if (EstTexteXml(nom))
-    w.writeAttribute(QStringLiteral("nom"), nom);
-  else
-    w.writeAttribute(QStringLiteral("nom64"), EnBase64(nom));
+  if (EstTexteXml(nom)) w.writeAttribute(QStringLiteral("nom"), nom);
+  else w.writeAttribute(QStringLiteral("nom64"), EnBase64(nom));
 }
 
 // The text of the current element (its attributes still open).
@@ -159,8 +157,7 @@ class TLecteurRuche {
 
   bool LireNom(int longueurMax, QString& nom) {
     const QXmlStreamAttributes a = r.attributes();
-    if (a.hasAttribute(QStringLiteral("nom")))
-      nom = a.value(QStringLiteral("nom")).toString();
+    if (a.hasAttribute(QStringLiteral("nom"))) nom = a.value(QStringLiteral("nom")).toString();
     else if (!a.hasAttribute(QStringLiteral("nom64")) || !DepuisBase64(a.value(QStringLiteral("nom64")), nom))
       return Echec(QStringLiteral("nom absent ou illisible"));
     if (nom.size() > longueurMax) return Echec(QStringLiteral("nom trop long"));

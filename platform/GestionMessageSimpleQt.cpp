@@ -65,7 +65,7 @@ int TGestionMessageSimpleQt::ResultatModalDe(QMessageBox::StandardButton bouton)
 }
 
 QMessageBox* TGestionMessageSimpleQt::ConstruireBoite(const QString& message, const QString& titre, int8_t genre,
-                                                       uint8_t boutons) {
+                                                      uint8_t boutons) {
   auto* boite = new QMessageBox;
   boite->setObjectName(QStringLiteral("BoiteMessageSimple"));
   boite->setText(message);
@@ -82,8 +82,8 @@ QMessageBox* TGestionMessageSimpleQt::ConstruireBoite(const QString& message, co
   return boite;
 }
 
-int TGestionMessageSimpleQt::AfficherMessage(bool afficher, const QString& message, const QString& titre,
-                                             int8_t genre, uint8_t boutons, QWidget*, bool, bool) {
+int TGestionMessageSimpleQt::AfficherMessage(bool afficher, const QString& message, const QString& titre, int8_t genre,
+                                             uint8_t boutons, QWidget*, bool, bool) {
   if (!afficher)
     return (genre == GenreMessage::Erreur || genre == GenreMessage::Assistant) ? ResultatModal::Ok : ResultatModal::Oui;
   if (!PeutAfficher()) {
@@ -113,4 +113,6 @@ void EnregistrerGestionMessageSimpleQt() {
   AjouterService<IPileGestionMessageSimple>(pile);
 }
 
-void RetirerGestionMessageSimple() { TSingletonDictionnaireExtensions::SupprimerExtension(IPileGestionMessageSimple::IID); }
+void RetirerGestionMessageSimple() {
+  TSingletonDictionnaireExtensions::SupprimerExtension(IPileGestionMessageSimple::IID);
+}

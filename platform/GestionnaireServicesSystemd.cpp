@@ -1,5 +1,6 @@
 #include "platform/GestionnaireServicesSystemd.h"
 
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,12 +8,11 @@
 #include <QStandardPaths>
 #include <cerrno>
 #include <cstring>
-#include <unistd.h>
 
 #include "foundation/dates/Format.h"
+#include "foundation/fichiers/FichierAtomique.h"
 #include "foundation/noyau/ChainesRessource.h"
 #include "foundation/noyau/Exceptions.h"
-#include "foundation/fichiers/FichierAtomique.h"
 #include "platform/UniteSystemd.h"
 
 RESOURCESTRING(ServicesSystemd_RS_NomInvalide,
@@ -144,8 +144,8 @@ bool TGestionnaireServicesSystemd::Supprimer(const QString& nom) {
 int TGestionnaireServicesSystemd::Etat(const QString& nom) {
   if (!EstNomUniteValide(nom)) return EtatServiceNT::Inconnu;
   QByteArray sortie;
-  if (!Systemctl({QStringLiteral("show"), QStringLiteral("--property=LoadState"), QStringLiteral("--property=ActiveState"),
-                  NomFichierUnite(nom)},
+  if (!Systemctl({QStringLiteral("show"), QStringLiteral("--property=LoadState"),
+                  QStringLiteral("--property=ActiveState"), NomFichierUnite(nom)},
                  &sortie))
     return EtatServiceNT::Inconnu;
   return EtatDepuisSystemctlShow(sortie);

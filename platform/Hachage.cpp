@@ -1,12 +1,12 @@
 #include "platform/Hachage.h"
 
-#include <QBuffer>
 #include <openssl/err.h>
 #include <openssl/evp.h>
+#include <QBuffer>
 
+#include "foundation/dates/Format.h"
 #include "foundation/noyau/ChainesRessource.h"
 #include "foundation/noyau/Exceptions.h"
-#include "foundation/dates/Format.h"
 #include "platform/CryptographieMS.h"
 
 RESOURCESTRING(Hachage_RS_Taille, "La valeur de hachage n'a pas la taille attendue");
@@ -38,7 +38,8 @@ thread_local TContexteMD5 t_contexteMD5;
 class THachage {
  public:
   THachage(uint32_t algorithme, int tailleAttendue) {
-    if (algorithme != Crypto::CALG_MD5) throw EExceptionCryptographie(Format(ChargerChaine(Hachage_RS_Algorithme), {algorithme}));
+    if (algorithme != Crypto::CALG_MD5)
+      throw EExceptionCryptographie(Format(ChargerChaine(Hachage_RS_Algorithme), {algorithme}));
     if (tailleAttendue != 16) throw EExceptionCryptographie(ChargerChaine(Hachage_RS_Taille));
     const EVP_MD* md5 = TSingletonCryptographieMS::MD5();
     if (!t_contexteMD5.Pris) {

@@ -17,8 +17,7 @@ void CalculerHachage(uint32_t algorithme, const void* donnees, qsizetype longueu
                      TypeValeurHachage& resultat);
 void CalculerHachageOctets(uint32_t algorithme, const QByteArray& octets, TypeValeurHachage& resultat,
                            int tailleAttendue);
-void CalculerHachageChaine(uint32_t algorithme, const QString& texte, TypeValeurHachage& resultat,
-                           int tailleAttendue);
+void CalculerHachageChaine(uint32_t algorithme, const QString& texte, TypeValeurHachage& resultat, int tailleAttendue);
 // The whole content from the start; the stream's position is left unchanged.
 void CalculerHachageFlux(uint32_t algorithme, QIODevice& flux, TypeValeurHachage& resultat, int tailleAttendue);
 

@@ -1,11 +1,11 @@
 #include "platform/Journaux.h"
 
-#include <QCoreApplication>
-#include <QFileInfo>
-#include <cstring>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <cstring>
 
 #include "foundation/application/ApplicationBrenmoor.h"
 #include "foundation/dates/DateTime.h"
@@ -42,8 +42,7 @@ QString SurUneLigne(QString texte) {
   return texte;
 }
 
-const char* const MoisAnglais[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+const char* const MoisAnglais[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 }  // namespace
 
@@ -84,8 +83,8 @@ TJournalEvenementsWindows::TJournalEvenementsWindows() : TImplemente(true), FLog
     FNumeros.insert(QString::fromLatin1(cle), ++FNombreCategories);
 }
 
-void TJournalEvenementsWindows::AjouterCategorie(const QString& cle, const QString& nom, const QString&, bool,
-                                                 uint32_t, uint32_t) {
+void TJournalEvenementsWindows::AjouterCategorie(const QString& cle, const QString& nom, const QString&, bool, uint32_t,
+                                                 uint32_t) {
   if (nom.isEmpty() || FNumeros.contains(cle)) return;
   FNumeros.insert(cle, ++FNombreCategories);
 }

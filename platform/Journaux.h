@@ -22,7 +22,9 @@ class TEventLogger {
   TEventLogger& operator=(const TEventLogger&) = delete;
 
   void LogMessage(const QString& message, TypeEvenement type, uint32_t identifiant, uint16_t categorie);
-  void EcrireMessageErreur(const QString& m, uint32_t id, uint16_t cat) { LogMessage(m, TypeEvenement::Erreur, id, cat); }
+  void EcrireMessageErreur(const QString& m, uint32_t id, uint16_t cat) {
+    LogMessage(m, TypeEvenement::Erreur, id, cat);
+  }
   void EcrireMessageAvertissement(const QString& m, uint32_t id, uint16_t cat) {
     LogMessage(m, TypeEvenement::Avertissement, id, cat);
   }

@@ -10,15 +10,15 @@
 #include <QtGlobal>
 #include <cerrno>
 
-#include "foundation/noyau/Exceptions.h"
-#include "platform/ArbreRegistre.h"
-#include "foundation/fichiers/FichierAtomique.h"
-#include "platform/FormatRegistreXml.h"
-#include "platform/VerrouFichier.h"
 #include "foundation/dates/Format.h"
+#include "foundation/fichiers/FichierAtomique.h"
 #include "foundation/journal/FichierDefectueux.h"
 #include "foundation/noyau/ChainesRessource.h"
+#include "foundation/noyau/Exceptions.h"
 #include "foundation/noyau/ThreadPrincipal.h"
+#include "platform/ArbreRegistre.h"
+#include "platform/FormatRegistreXml.h"
+#include "platform/VerrouFichier.h"
 
 RESOURCESTRING(MagasinRegistre_RS_RucheIllisible, "Registre : la ruche %s est illisible et ne sera pas modifiée");
 RESOURCESTRING(MagasinRegistre_RS_EcritureImpossible, "Registre : écriture impossible");
@@ -58,10 +58,8 @@ int CodeDepuisErrno(int erreur) {
     case ENOENT:
     case EEXIST:
     case ELOOP:
-    case ENAMETOOLONG:
-      return CodeRegistre::AccesRefuse;
-    default:
-      return CodeRegistre::ErreurEntreeSortie;
+    case ENAMETOOLONG: return CodeRegistre::AccesRefuse;
+    default: return CodeRegistre::ErreurEntreeSortie;
   }
 }
 

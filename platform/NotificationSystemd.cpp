@@ -1,11 +1,11 @@
 #include "platform/NotificationSystemd.h"
 
-#include <QtGlobal>
-#include <cstddef>
-#include <cstring>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <QtGlobal>
+#include <cstddef>
+#include <cstring>
 
 bool NotifierSystemd(const QByteArray& message) {
   const QByteArray nom = qgetenv("NOTIFY_SOCKET");

@@ -6,14 +6,14 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "foundation/noyau/ChainesRessource.h"
-#include "foundation/texte/ConversionsTexte.h"
-#include "foundation/journal/FichierDefectueux.h"
-#include "foundation/dates/Format.h"
 #include "foundation/application/InformationApplication.h"
+#include "foundation/dates/Format.h"
+#include "foundation/fichiers/FichierAtomique.h"
 #include "foundation/fichiers/RepertoireProgramme.h"
 #include "foundation/fichiers/Repertoires.h"
-#include "foundation/fichiers/FichierAtomique.h"
+#include "foundation/journal/FichierDefectueux.h"
+#include "foundation/noyau/ChainesRessource.h"
+#include "foundation/texte/ConversionsTexte.h"
 
 RESOURCESTRING(PersistanceParametres_RS_ErreurLecture, "Erreur Lecture Fichier XML");
 RESOURCESTRING(PersistanceParametres_RS_RootInvalide, "root invalide");

@@ -1,10 +1,10 @@
 #include "platform/PiloteServiceSystemd.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <QSocketNotifier>
 #include <cerrno>
 #include <csignal>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "platform/NotificationSystemd.h"
 

@@ -6,7 +6,6 @@
 
 #include "platform/ExceptionHttp.h"
 
-
 TSessionHttp::TSessionHttp(bool asynchrone, QByteArray agentUtilisateur)
     : FAsynchrone(asynchrone), FAgentUtilisateur(std::move(agentUtilisateur)) {
   if (!FAsynchrone) return;

@@ -52,7 +52,7 @@ class TSessionHttp {
 
   std::mutex FVerrou;
   std::condition_variable FChangement;
-  bool FArret = false;                                     // guarded by FVerrou
+  bool FArret = false;                                       // guarded by FVerrou
   std::vector<std::pair<TTransfertHttp*, void*>> FAAjouter;  // guarded by FVerrou
   std::vector<TTransfertHttp*> FARetirer;                    // guarded by FVerrou
   QSet<TTransfertHttp*> FActives;                            // guarded by FVerrou: held by the worker

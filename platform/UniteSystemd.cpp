@@ -1,8 +1,8 @@
 #include "platform/UniteSystemd.h"
 
+#include "foundation/dates/Format.h"
 #include "foundation/noyau/ChainesRessource.h"
 #include "foundation/noyau/Exceptions.h"
-#include "foundation/dates/Format.h"
 
 RESOURCESTRING(UniteSystemd_RS_TexteInvalide,
                "Le texte \"%s\" ne peut pas être écrit dans la définition du service (caractère de contrôle ou "
@@ -43,8 +43,8 @@ QString DesechapperTexte(const QString& texte) {
 bool EstNomUniteValide(const QString& nom) {
   if (nom.isEmpty() || nom.size() > 200 || nom.startsWith(u'.') || nom.startsWith(u'-')) return false;
   for (QChar c : nom) {
-    const bool permis = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
-                        c == u'_' || c == u'.' || c == u':' || c == u'-';
+    const bool permis = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_' ||
+                        c == u'.' || c == u':' || c == u'-';
     if (!permis) return false;
   }
   return true;

@@ -93,10 +93,8 @@ bool TypeUrlDecomposee::TrySetUrlComplete(const QString& url) {
       break;
     }
   }
-  if (schema.compare(QLatin1String("http"), Qt::CaseInsensitive) == 0)
-    Https = false;
-  else if (schema.compare(QLatin1String("https"), Qt::CaseInsensitive) == 0)
-    Https = true;
+  if (schema.compare(QLatin1String("http"), Qt::CaseInsensitive) == 0) Https = false;
+  else if (schema.compare(QLatin1String("https"), Qt::CaseInsensitive) == 0) Https = true;
   NomServeur = hote;
   PortIp = numeroPort;
   Identifiant = identifiant;
@@ -115,8 +113,7 @@ QString TypeUrlDecomposee::Construire(bool pourTrace) const {
   const QString schema = Https ? QStringLiteral("https") : QStringLiteral("http");
   QString url = schema + QLatin1String("://");
   if (!Identifiant.isEmpty() || !MotDePasse.isEmpty()) {
-    if (pourTrace)
-      url += QLatin1String("***");
+    if (pourTrace) url += QLatin1String("***");
     else {
       url += Identifiant;
       if (!MotDePasse.isEmpty()) url += u':' + MotDePasse;

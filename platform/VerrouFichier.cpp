@@ -14,8 +14,7 @@ TVerrouFichier::TVerrouFichier(const QString& chemin, int permissions) {
     return;
   }
   int r;
-  while ((r = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
-  }
+  while ((r = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {}
   if (r != 0) {
     FErreur = errno;
     ::close(fd);

@@ -5,8 +5,8 @@
 #include <array>
 #include <cstring>
 
-#include "foundation/noyau/CodageOctets.h"
 #include "foundation/dates/Format.h"
+#include "foundation/noyau/CodageOctets.h"
 #include "serialisation/TextesSerialisation.h"
 
 namespace {
@@ -167,7 +167,8 @@ int32_t TBinaryFormatter::LireEnumeration(void* valeur, const TTypeInfo* type) {
   uint32_t v = 0;
   const int32_t lu = LireCardinal(v);
   if (lu > 0) {
-    if (int64_t(v) < type->MinValue || int64_t(v) > type->MaxValue) throw ERangeError(ChargerChaine(Formatter_RS_ErreurLecture));
+    if (int64_t(v) < type->MinValue || int64_t(v) > type->MaxValue)
+      throw ERangeError(ChargerChaine(Formatter_RS_ErreurLecture));
     type->EcrireOrdinal(valeur, v);
   }
   return lu;

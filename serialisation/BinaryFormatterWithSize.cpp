@@ -1,7 +1,7 @@
 #include "serialisation/BinaryFormatterWithSize.h"
 
-#include "foundation/noyau/CodageOctets.h"
 #include "foundation/dates/Format.h"
+#include "foundation/noyau/CodageOctets.h"
 #include "serialisation/TextesSerialisation.h"
 
 TBinaryFormatterWithSize::~TBinaryFormatterWithSize() = default;

@@ -3,11 +3,11 @@
 #include <QStringList>
 #include <cmath>
 
-#include "foundation/noyau/ChainesRessource.h"
-#include "foundation/noyau/Exceptions.h"
 #include "foundation/dates/Format.h"
 #include "foundation/dates/Horloge.h"
 #include "foundation/dates/ParametresRegionaux.h"
+#include "foundation/noyau/ChainesRessource.h"
+#include "foundation/noyau/Exceptions.h"
 
 RESOURCESTRING(Calendrier_RS_EntierInvalide, "'%s' n'est pas une valeur entière valide");
 
@@ -110,11 +110,12 @@ TDateTime TMethodesCalendrier::PremierJourDuMois(TDateTime premiereDate, uint32_
 
 QString TMethodesCalendrier::NumeroJourToStr(uint32_t numeroJour, bool nomLong) {
   if (numeroJour < 1 || numeroJour > 7) return QString();
-  return nomLong ? ParametresRegionaux::NomsJoursLongs()[numeroJour] : ParametresRegionaux::NomsJoursCourts()[numeroJour];
+  return nomLong ? ParametresRegionaux::NomsJoursLongs()[numeroJour]
+                 : ParametresRegionaux::NomsJoursCourts()[numeroJour];
 }
 
 QString TMethodesCalendrier::StrNumeroMoisEnFrancais(TypeNombreMois mois, bool avecMoisLong,
-                                                    bool premiereLettreMajuscule) {
+                                                     bool premiereLettreMajuscule) {
   if (mois < 1 || mois > 12) return QString();
   QString nom = avecMoisLong ? ParametresRegionaux::NomsMoisLongs()[size_t(mois)]
                              : ParametresRegionaux::NomsMoisCourts()[size_t(mois)];
@@ -123,7 +124,7 @@ QString TMethodesCalendrier::StrNumeroMoisEnFrancais(TypeNombreMois mois, bool a
 }
 
 void TMethodesCalendrier::ConvertirLeMoisEnFrancais(QString& chaineDate, bool avecMoisLong,
-                                                   bool premiereLettreMajuscule) {
+                                                    bool premiereLettreMajuscule) {
   const qsizetype blanc = chaineDate.indexOf(QLatin1Char(' '));
   if (blanc < 0) return;
   const QString deux = chaineDate.mid(blanc + 1, 2);
@@ -135,7 +136,7 @@ void TMethodesCalendrier::ConvertirLeMoisEnFrancais(QString& chaineDate, bool av
 }
 
 void TMethodesCalendrier::CalculerSemainesDuMoisNumero(TypeNombreMois mois, TDateTime premiereDate, int& debut,
-                                                      int& fin, bool corrigerHorsAnnee) {
+                                                       int& fin, bool corrigerHorsAnnee) {
   int annee = AnneeDe(premiereDate);
   int numero = MoisDe(premiereDate) + mois - 1;
   if (numero > 12) {
@@ -152,8 +153,8 @@ void TMethodesCalendrier::CalculerSemainesDuMoisNumero(TypeNombreMois mois, TDat
 }
 
 void TMethodesCalendrier::CalculerSemainesEtMoisPourLaSemaineNumero(uint32_t numeroSemaine, TDateTime premiereDate,
-                                                                   int& debut, int& fin, TypeNombreMois& mois,
-                                                                   TypeNombreMois& numeroMois) {
+                                                                    int& debut, int& fin, TypeNombreMois& mois,
+                                                                    TypeNombreMois& numeroMois) {
   const TDateTime premier = double(JourEntier(premiereDate)) + 7.0 * (double(numeroSemaine) - 1);
   const TDateTime dernier = premier + 6;
   const TDateDecomposee p = DecodeDateTime(premier);

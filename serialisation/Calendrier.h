@@ -8,8 +8,8 @@
 #include <QString>
 #include <cstdint>
 
-#include "foundation/noyau/ClassesFinalisables.h"
 #include "foundation/dates/DateTime.h"
+#include "foundation/noyau/ClassesFinalisables.h"
 
 using TypeNombreJours = int;  // 1..31
 using TypeNombreMois = int;   // 1..13

@@ -38,7 +38,8 @@ IPtr<IMetaInfoClasse> DeclarerMetaInfoClasse(TClass classe);
 // The class reference of Derived (a descendant of Base), made on first use.
 template <class Derived, class Base>
 TClass ClasseSerialisableDe(TMetaClasseSerialisable::TConstruire construire) {
-  static const TMetaClasseSerialisable classe(Derived::NomClasse, Base::ClasseStatique(), ProprietesPropresDe<Derived, Base>(),
-                                              &Derived::DeclarerMetaInfo, construire);
+  static const TMetaClasseSerialisable classe(Derived::NomClasse, Base::ClasseStatique(),
+                                              ProprietesPropresDe<Derived, Base>(), &Derived::DeclarerMetaInfo,
+                                              construire);
   return &classe;
 }

@@ -1,8 +1,8 @@
 #include "serialisation/ConversionChaine.h"
 
+#include "foundation/dates/Format.h"
 #include "foundation/noyau/ChainesRessource.h"
 #include "foundation/noyau/Exceptions.h"
-#include "foundation/dates/Format.h"
 
 RESOURCESTRING(ConversionChaine_RS_Couleur, "'%s' n'est pas une couleur valide");
 
@@ -26,7 +26,9 @@ const char* const NomsStyles[] = {"fsBold", "fsItalic", "fsUnderline", "fsStrike
 
 }  // namespace
 
-QString TMethodesConversionChaine::BooleanToString(bool v) { return v ? QStringLiteral("vrai") : QStringLiteral("faux"); }
+QString TMethodesConversionChaine::BooleanToString(bool v) {
+  return v ? QStringLiteral("vrai") : QStringLiteral("faux");
+}
 
 bool TMethodesConversionChaine::StringToBoolean(const QString& texte) {
   const QString t = texte.toUpper();

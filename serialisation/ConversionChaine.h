@@ -6,8 +6,8 @@
 #include <QString>
 #include <cstdint>
 
-#include "foundation/noyau/ClassesFinalisables.h"
 #include "foundation/dates/DateTime.h"
+#include "foundation/noyau/ClassesFinalisables.h"
 #include "serialisation/Domaine.h"
 
 enum class TAlignment { taLeftJustify, taRightJustify, taCenter };

@@ -13,14 +13,14 @@ const TStringReprDomaine g_reprDomaine;
 }
 
 const TTypeInfo* TypeDomaine::InfoType() {
-  static const TTypeInfo info =
-      TDeclarationEnregistrement<TypeDomaine>(QStringLiteral("TypeDomaine"))
-          .ChampSansInfo(QStringLiteral("FSemaines"), &TypeDomaine::FSemaines, QStringLiteral("TypeDomaineHebdomadaire"), 7, 1)
-          .Champ(QStringLiteral("FEmpty"), &TypeDomaine::FEmpty)
-          .Attribut(DefaultComparer<TComparerDomaine>())
-          .Attribut(DefaultSerializer<TSerializerDomaine>())
-          .Attribut(DefaultStringRepr(&g_reprDomaine))
-          .Terminer();
+  static const TTypeInfo info = TDeclarationEnregistrement<TypeDomaine>(QStringLiteral("TypeDomaine"))
+                                    .ChampSansInfo(QStringLiteral("FSemaines"), &TypeDomaine::FSemaines,
+                                                   QStringLiteral("TypeDomaineHebdomadaire"), 7, 1)
+                                    .Champ(QStringLiteral("FEmpty"), &TypeDomaine::FEmpty)
+                                    .Attribut(DefaultComparer<TComparerDomaine>())
+                                    .Attribut(DefaultSerializer<TSerializerDomaine>())
+                                    .Attribut(DefaultStringRepr(&g_reprDomaine))
+                                    .Terminer();
   return &info;
 }
 
@@ -374,9 +374,8 @@ TypeDomaine TMethodesDomaine::CreerDepuisStrDomaine(const QString& valeur, bool 
 }
 
 QString TMethodesDomaine::ToStrDomaine(const TypeDomaine& domaine, bool calendaire, TDateTime premiereDate) {
-  return TexteDomaine(domaine, [&](uint32_t s) {
-    return TMethodesCalendrier::NumeroSemaineEnChaine(s, premiereDate, calendaire);
-  });
+  return TexteDomaine(
+      domaine, [&](uint32_t s) { return TMethodesCalendrier::NumeroSemaineEnChaine(s, premiereDate, calendaire); });
 }
 
 QString TMethodesDomaine::ToStrSemaineDomaine(const TypeDomaine& domaine, TDateTime premiereDate,

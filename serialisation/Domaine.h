@@ -15,8 +15,8 @@
 #include <array>
 #include <cstdint>
 
-#include "foundation/noyau/ClassesFinalisables.h"
 #include "foundation/dates/DateTime.h"
+#include "foundation/noyau/ClassesFinalisables.h"
 #include "foundation/reflexion/ServicesTypes.h"
 
 struct TypeDomaine {

@@ -4,10 +4,10 @@
 #include <cstring>
 #include <limits>
 
-#include "foundation/noyau/ChainesRessource.h"
-#include "foundation/reflexion/Comparaisons.h"
-#include "foundation/noyau/Exceptions.h"
 #include "foundation/conteneurs/MethodesMathematique.h"
+#include "foundation/noyau/ChainesRessource.h"
+#include "foundation/noyau/Exceptions.h"
+#include "foundation/reflexion/Comparaisons.h"
 
 TypeDuree TypeDuree::NaN() { return std::numeric_limits<double>::quiet_NaN(); }
 
@@ -110,7 +110,7 @@ QString TFormateurDureePourDebogage::DureeEnChaine(TypeDuree duree) const {
 }
 
 IPtr<TErreurChaineEnDuree> TFormateurDureePourDebogage::TryChaineEnDuree(const QString& chaine,
-                                                                          TypeDuree& duree) const {
+                                                                         TypeDuree& duree) const {
   if (chaine == QLatin1String("NAN")) {
     duree = TypeDuree::NaN();
     return nullptr;

@@ -1,7 +1,8 @@
 #include "serialisation/ExceptionSerialisable.h"
 
 TClass EExceptionSerialisable::ClasseStatique() {
-  static const TMetaClasseSerialisable classe(NomClasse, ClasseException(), nullptr, &EExceptionSerialisable::DeclarerMetaInfo,
+  static const TMetaClasseSerialisable classe(NomClasse, ClasseException(), nullptr,
+                                              &EExceptionSerialisable::DeclarerMetaInfo,
                                               &detail_serialisable::ConstruireException<EExceptionSerialisable>);
   return &classe;
 }

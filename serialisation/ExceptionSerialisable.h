@@ -72,8 +72,7 @@ class TExceptionSerialisableDerivee : public TExceptionDerivee<Derived, Base> {
   static TMetaClasseSerialisable::TConstruire Constructeur() {
     if constexpr (!std::is_abstract_v<Derived> && std::is_default_constructible_v<Derived>)
       return &detail_serialisable::ConstruireException<Derived>;
-    else
-      return nullptr;
+    else return nullptr;
   }
 };
 

@@ -30,7 +30,8 @@ bool LireDecimal(const QString& texte, long double& valeur, bool& debordement) {
     const bool negatif = latin.startsWith('-');
     const QByteArray chiffres = negatif ? latin.mid(1) : latin;
     const qsizetype e = chiffres.indexOf('e') >= 0 ? chiffres.indexOf('e') : chiffres.indexOf('E');
-    const bool petit = e >= 0 ? chiffres.mid(e + 1).startsWith('-') : (chiffres.startsWith("0.") || chiffres.startsWith('.'));
+    const bool petit =
+        e >= 0 ? chiffres.mid(e + 1).startsWith('-') : (chiffres.startsWith("0.") || chiffres.startsWith('.'));
     if (!petit) debordement = true;
     valeur = negatif ? -0.0L : 0.0L;
     return true;
@@ -151,7 +152,8 @@ void TCustomFormateurTexte::DepuisReel(const QString& texte, T& valeur) {
   // infinity (half a unit past T's largest value) is an overflow.
   if constexpr (!std::is_same_v<T, long double>) {
     constexpr T max = std::numeric_limits<T>::max();
-    const long double limite = static_cast<long double>(max) + (static_cast<long double>(max) - std::nextafter(max, T(0))) / 2;
+    const long double limite =
+        static_cast<long double>(max) + (static_cast<long double>(max) - std::nextafter(max, T(0))) / 2;
     if (std::isfinite(v) && std::fabs(v) >= limite) debordement = true;
   }
   if (debordement) throw EConvertError(ChargerChaine(FormateurTexte_RS_DebordementReel));
@@ -203,7 +205,8 @@ int32_t TCustomFormateurTexte::Read(void* valeur, const TTypeInfo* type) {
 
 TFormateurTexte::TFormateurTexte(const TEncodage* encodage, bool leverExceptions, QIODevice* flux, bool possedeFlux,
                                  QString entete, QString indentation)
-    : TCustomFormateurTexte(encodage, leverExceptions, flux, possedeFlux, std::move(entete)), FUnite(std::move(indentation)) {}
+    : TCustomFormateurTexte(encodage, leverExceptions, flux, possedeFlux, std::move(entete)),
+      FUnite(std::move(indentation)) {}
 
 int32_t TFormateurTexte::EcrireTexte(const QString& texte) {
   return TCustomFormateurTexte::EcrireTexte(FIndentationCourante + texte + QStringLiteral("\r\n"));

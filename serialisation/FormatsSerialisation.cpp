@@ -27,7 +27,9 @@ TClass ClasseFormat(TClass parent) {
   return &classe;
 }
 
-[[noreturn]] void AncienFormat() { throw Exception(ChargerChaine(FSFichierCommandes_RS_PasDeCompatibiliteDescendante)); }
+[[noreturn]] void AncienFormat() {
+  throw Exception(ChargerChaine(FSFichierCommandes_RS_PasDeCompatibiliteDescendante));
+}
 
 }  // namespace
 
@@ -59,7 +61,8 @@ void TFSModeRequete::Serialiser(IInterface* objet, IFormatter* formatter) const 
   if (!Appliquer(objet, &IFSModeRequete::SerialiserRequete, formatter, this)) TFSComplet::Serialiser(objet, formatter);
 }
 void TFSModeRequete::Deserialiser(IInterface* objet, IFormatter* formatter) const {
-  if (!Appliquer(objet, &IFSModeRequete::DeserialiserRequete, formatter, this)) TFSComplet::Deserialiser(objet, formatter);
+  if (!Appliquer(objet, &IFSModeRequete::DeserialiserRequete, formatter, this))
+    TFSComplet::Deserialiser(objet, formatter);
 }
 
 // TFSModeReponse
@@ -72,7 +75,8 @@ void TFSModeReponse::Serialiser(IInterface* objet, IFormatter* formatter) const 
   if (!Appliquer(objet, &IFSModeReponse::SerialiserReponse, formatter, this)) TFSComplet::Serialiser(objet, formatter);
 }
 void TFSModeReponse::Deserialiser(IInterface* objet, IFormatter* formatter) const {
-  if (!Appliquer(objet, &IFSModeReponse::DeserialiserReponse, formatter, this)) TFSComplet::Deserialiser(objet, formatter);
+  if (!Appliquer(objet, &IFSModeReponse::DeserialiserReponse, formatter, this))
+    TFSComplet::Deserialiser(objet, formatter);
 }
 
 // TFSFichierCommandes
@@ -114,7 +118,8 @@ TypeClasseFormatSerialisation TFSFichierCommandesAvantArticleNetXiSerialise::Cla
 }
 void TFSFichierCommandesAvantArticleNetXiSerialise::Serialiser(IInterface*, IFormatter*) const { AncienFormat(); }
 void TFSFichierCommandesAvantArticleNetXiSerialise::Deserialiser(IInterface* objet, IFormatter* formatter) const {
-  if (!Appliquer(objet, &IFSFichierCommandesAvantArticleNetXiSerialise::DeserialiserFichierCommandesAvantArticleNetXiSerialise,
+  if (!Appliquer(objet,
+                 &IFSFichierCommandesAvantArticleNetXiSerialise::DeserialiserFichierCommandesAvantArticleNetXiSerialise,
                  formatter, this))
     TFSFichierCommandes::Deserialiser(objet, formatter);
 }

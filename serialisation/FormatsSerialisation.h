@@ -11,10 +11,9 @@
 // | TFSModeRequete                                | IFSModeRequete                             | as TFSComplet      |
 // | TFSModeReponse                                | IFSModeReponse                             | as TFSComplet      |
 // | TFSFichierCommandes                           | IFSFichierCommandes                        | as TFSComplet      |
-// | TFSFichierCommandesPlusFormat                 | IFSFichierCommandesPlusFormat (read only)  | as TFSFichierCommandes |
-// | TFSFichierCommandesAvantArticleNetXiSerialise | ...AvantArticleNetXiSerialise (read only)  | as TFSFichierCommandes |
-// The two older command-file formats refuse to write.
-// Immutable: usable from any thread.
+// | TFSFichierCommandesPlusFormat                 | IFSFichierCommandesPlusFormat (read only)  | as TFSFichierCommandes
+// | | TFSFichierCommandesAvantArticleNetXiSerialise | ...AvantArticleNetXiSerialise (read only)  | as
+// TFSFichierCommandes | The two older command-file formats refuse to write. Immutable: usable from any thread.
 
 #include "foundation/noyau/Interface.h"
 #include "foundation/reflexion/MetaClasse.h"

@@ -135,7 +135,9 @@ namespace {
 template <class T>
 bool DecritLeType(const TTypeInfo* type) {
   const auto entier = [type](TOrdType ord) { return type->Kind == TTypeKind::tkInteger && type->OrdType == ord; };
-  const auto reel = [type](TFloatType flottant) { return type->Kind == TTypeKind::tkFloat && type->FloatType == flottant; };
+  const auto reel = [type](TFloatType flottant) {
+    return type->Kind == TTypeKind::tkFloat && type->FloatType == flottant;
+  };
   if constexpr (std::is_same_v<T, int8_t>) return entier(TOrdType::otSByte);
   else if constexpr (std::is_same_v<T, uint8_t>) return entier(TOrdType::otUByte);
   else if constexpr (std::is_same_v<T, int16_t>) return entier(TOrdType::otSWord);
@@ -164,11 +166,11 @@ bool SansDonnees(const TTypeInfo* type) {
   if (DecritLeType<T>(type)) return this->Ecrire##Nom(*static_cast<const T*>(valeur));
 #define KV_ECRIRE_PAR_INFO(Nom, T, Couche, ParInfo) KV_ECRIRE_PAR_INFO_##ParInfo(Nom, T)
 #define KV_LIRE_PAR_INFO_0(Nom, T)
-#define KV_LIRE_PAR_INFO_1(Nom, T)                        \
-  if (DecritLeType<T>(type)) {                            \
-    T& lue = *static_cast<T*>(valeur);                    \
-    ViderAvantLecture(lue);                               \
-    return this->Lire##Nom(lue);                          \
+#define KV_LIRE_PAR_INFO_1(Nom, T)     \
+  if (DecritLeType<T>(type)) {         \
+    T& lue = *static_cast<T*>(valeur); \
+    ViderAvantLecture(lue);            \
+    return this->Lire##Nom(lue);       \
   }
 #define KV_LIRE_PAR_INFO(Nom, T, Couche, ParInfo) KV_LIRE_PAR_INFO_##ParInfo(Nom, T)
 
@@ -225,10 +227,12 @@ IPtr<IInterface> TCustomFormatterSur<I>::LireObjet(TypeClasseFormatSerialisation
     if (LireMetaInfo(entree) < 0) throw CreerErreurLecture();
     if (!entree) return nullptr;
     if (FProfondeurObjets >= LimitesFlux::ProfondeurObjetsMax)
-      throw EReadError(Format(ChargerChaine(Formatter_RS_ImbricationTropProfonde_D), {LimitesFlux::ProfondeurObjetsMax}));
+      throw EReadError(
+          Format(ChargerChaine(Formatter_RS_ImbricationTropProfonde_D), {LimitesFlux::ProfondeurObjetsMax}));
     IPtr<IMetaInfoClasse> entreeClasse = QueryInterfacePtr<IMetaInfoClasse>(entree);
     if (classeAttendue && (!entreeClasse || !entreeClasse->GetClasse()->HeriteDe(classeAttendue)))
-      throw EReadError(Format(ChargerChaine(Formatter_RS_ClasseInattendue_SS), {entree->GetNom(), classeAttendue->ClassName()}));
+      throw EReadError(
+          Format(ChargerChaine(Formatter_RS_ClasseInattendue_SS), {entree->GetNom(), classeAttendue->ClassName()}));
     IPtr<IInstanciateur> instanciateur = QueryInterfacePtr<IInstanciateur>(entree);
     IInterface* cree = instanciateur ? instanciateur->CreerInstance() : nullptr;
     if (!cree) throw Exception(Format(ChargerChaine(Formatter_RS_PasDInstanciateur_S), {entree->GetNom()}));

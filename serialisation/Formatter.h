@@ -26,12 +26,12 @@
 #include <QString>
 #include <cstdint>
 
-#include "foundation/texte/Encodages.h"
 #include "foundation/noyau/ExceptionsFlux.h"
-#include "foundation/reflexion/FormatterTypesSimples.h"
-#include "foundation/reflexion/InfosTypes.h"
 #include "foundation/noyau/ObjetInterfacable.h"
 #include "foundation/noyau/ObjetPossede.h"
+#include "foundation/reflexion/FormatterTypesSimples.h"
+#include "foundation/reflexion/InfosTypes.h"
+#include "foundation/texte/Encodages.h"
 #include "serialisation/FormatsSerialisation.h"
 #include "serialisation/MetaInfo.h"
 

@@ -67,11 +67,15 @@ TClass TMetaInfoClasse::ClasseStatique() {
 }
 
 TMetaInfoClasse::TMetaInfoClasse(TClass classe, IPtr<IMetaInfoClasse> parent)
-    : TImplemente(NomMetaInfo(classe->ClassName()), TGUID{}, false), FClasse(classe), FMetaInfoParent(std::move(parent)) {}
+    : TImplemente(NomMetaInfo(classe->ClassName()), TGUID{}, false),
+      FClasse(classe),
+      FMetaInfoParent(std::move(parent)) {}
 
 // --- TListeMetaInfo ----------------------------------------------------------
 
-QList<IPtr<IMetaInfo>>& TListeMetaInfo::ListeParNom(const QString& nom) { return FAssocStringInterface[NomMetaInfo(nom)]; }
+QList<IPtr<IMetaInfo>>& TListeMetaInfo::ListeParNom(const QString& nom) {
+  return FAssocStringInterface[NomMetaInfo(nom)];
+}
 
 IPtr<IMetaInfo> TListeMetaInfo::GetMetaInfo(const TGUID& guid, const QString& nom, const QStringList& autresNoms) {
   if (const auto it = FAssocGuidInterface.constFind(guid); it != FAssocGuidInterface.cend()) return *it;

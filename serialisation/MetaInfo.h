@@ -22,8 +22,8 @@
 #include <memory>
 
 #include "foundation/noyau/ClassesFinalisables.h"
-#include "foundation/reflexion/MetaClasse.h"
 #include "foundation/noyau/ObjetInterfacable.h"
+#include "foundation/reflexion/MetaClasse.h"
 
 struct IMetaInfoClasse;
 

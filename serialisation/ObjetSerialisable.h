@@ -77,8 +77,7 @@ class TSerialisableDerive : public TImplemente<Base, Interfaces...> {
   static TMetaClasseSerialisable::TConstruire Constructeur() {
     if constexpr (!std::is_abstract_v<Derived> && std::is_constructible_v<Derived, TLiberationAuto>)
       return &detail_serialisable::ConstruireObjet<Derived>;
-    else
-      return nullptr;
+    else return nullptr;
   }
 };
 
@@ -94,8 +93,8 @@ struct IInstanciateurObjetSerialisable : IInterface {
 
 class TInstanciateurObjetSerialisable : public TImplemente<TCustomInstanciateur, IInstanciateurObjetSerialisable> {
  public:
-  using TImplemente::TImplemente;
   using TCustomInstanciateur::Instancier;
+  using TImplemente::TImplemente;
   // An instance not freed by reference counting (unless its class decides so).
   IInterface* CreerInstance() override;
   TObjetSerialisable* Instancier(bool libererAuto) override;

@@ -3,15 +3,15 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "foundation/noyau/ChainesRessource.h"
-#include "foundation/reflexion/Comparaisons.h"
-#include "foundation/dates/DateTime.h"
-#include "foundation/journal/FichierDefectueux.h"
-#include "foundation/dates/Format.h"
 #include "foundation/application/MessageSimple.h"
+#include "foundation/application/ServiceNT.h"
+#include "foundation/dates/DateTime.h"
+#include "foundation/dates/Format.h"
 #include "foundation/dates/ParametresRegionaux.h"
 #include "foundation/fichiers/RepertoireExecutable.h"
-#include "foundation/application/ServiceNT.h"
+#include "foundation/journal/FichierDefectueux.h"
+#include "foundation/noyau/ChainesRessource.h"
+#include "foundation/reflexion/Comparaisons.h"
 #include "platform/XMLUtils.h"
 #include "serialisation/EncodageSetOf.h"
 #include "serialisation/SauvegardeurXML.h"
@@ -48,29 +48,20 @@ QString TexteGenre(TypeTypeProp type) {
 // The value as the listing shows it, without names of enumerations.
 QString TexteValeur(const TypeValeurProp& v) {
   switch (v.TypeProp()) {
-    case TypeTypeProp::tvInteger:
-      return QString::number(v.AsInteger());
-    case TypeTypeProp::tvCardinal:
-      return QString::number(v.AsCardinal());
-    case TypeTypeProp::tvInt64:
-      return QString::number(v.AsInt64());
-    case TypeTypeProp::tvExtended:
-      return FloatToStr(double(v.AsExtended()));
-    case TypeTypeProp::tvString:
-      return v.AsString();
-    case TypeTypeProp::tvBoolean:
-      return v.AsBoolean() ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
-    case TypeTypeProp::tvProprietes:
-      return QStringLiteral("...");
+    case TypeTypeProp::tvInteger: return QString::number(v.AsInteger());
+    case TypeTypeProp::tvCardinal: return QString::number(v.AsCardinal());
+    case TypeTypeProp::tvInt64: return QString::number(v.AsInt64());
+    case TypeTypeProp::tvExtended: return FloatToStr(double(v.AsExtended()));
+    case TypeTypeProp::tvString: return v.AsString();
+    case TypeTypeProp::tvBoolean: return v.AsBoolean() ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    case TypeTypeProp::tvProprietes: return QStringLiteral("...");
     case TypeTypeProp::tvSet: {
       QString texte;
       TEncodageSetOf::EncoderSetOfEnCHaine(texte, v.AsSet());
       return texte;
     }
-    case TypeTypeProp::tvBlob:
-      return QStringLiteral("Blob");
-    case TypeTypeProp::tvTDateTime:
-      return FormatDateTime(ParametresRegionaux::FormatDateCourt(), v.AsDateTime());
+    case TypeTypeProp::tvBlob: return QStringLiteral("Blob");
+    case TypeTypeProp::tvTDateTime: return FormatDateTime(ParametresRegionaux::FormatDateCourt(), v.AsDateTime());
   }
   return QString();
 }
@@ -108,9 +99,7 @@ bool LierSelonMode(TProprietes& valeurs, TProprietes& defauts, const QString& ch
       lier(valeurs, chemin, valeur, TypeSensLiaison::sEcrire);
       lier(defauts, chemin, defaut, TypeSensLiaison::sEcrire);
       return true;
-    case TypeModeLiaison::mlValidWrapper:
-      lier(valeurs, chemin, valeur, TypeSensLiaison::sLire);
-      return false;
+    case TypeModeLiaison::mlValidWrapper: lier(valeurs, chemin, valeur, TypeSensLiaison::sLire); return false;
     case TypeModeLiaison::mlVerifWrapper: {
       TypeValeurProp v;
       if (valeurs.ChercherValeur(chemin, v)) VerifierGenre(chemin, v, lire);
@@ -239,9 +228,7 @@ void TOptionsWrapper::BindSet(const QString& chemin, void* valeur, TypeModeLiais
       Decrire(chemin, descr, InfoDuType(type));
       break;
     }
-    case TypeModeLiaison::mlValidWrapper:
-      FValeurOptions.GetSet(chemin, valeur, taille);
-      break;
+    case TypeModeLiaison::mlValidWrapper: FValeurOptions.GetSet(chemin, valeur, taille); break;
     case TypeModeLiaison::mlVerifWrapper: {
       TypeValeurProp v;
       if (FValeurOptions.ChercherValeur(chemin, v))

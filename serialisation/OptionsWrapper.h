@@ -21,9 +21,9 @@
 #include <QString>
 #include <optional>
 
-#include "foundation/reflexion/InfosTypes.h"
 #include "foundation/conteneurs/ListesValeurs.h"
 #include "foundation/noyau/ObjetInterfacable.h"
+#include "foundation/reflexion/InfosTypes.h"
 #include "serialisation/Proprietes.h"
 
 class QWidget;

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "foundation/dates/Format.h"
 #include "foundation/noyau/ChainesRessource.h"
 #include "foundation/reflexion/Comparaisons.h"
-#include "foundation/dates/Format.h"
 
 RESOURCESTRING(Proprietes_RS_TypeMismatch, "Type mismatch : %d attendu %d trouvé");
 RESOURCESTRING(Proprietes_RS_ProprieteNonTrouvee, "Propriété non trouvée : %s");
@@ -139,12 +139,9 @@ bool operator==(const TypeValeurProp& a, const TypeValeurProp& b) {
   switch (a.TypeProp()) {
     case TypeTypeProp::tvExtended:
       return ComparerReelsAvecTolerance(double(a.AsExtended()), double(b.AsExtended()), ToleranceExtended) == 0;
-    case TypeTypeProp::tvString:
-      return ComparerTexteUtilisateur(a.AsString(), b.AsString(), false) == 0;
-    case TypeTypeProp::tvProprietes:
-      return a.AsProprietes().get() == b.AsProprietes().get();
-    default:
-      return a.FValeur == b.FValeur;
+    case TypeTypeProp::tvString: return ComparerTexteUtilisateur(a.AsString(), b.AsString(), false) == 0;
+    case TypeTypeProp::tvProprietes: return a.AsProprietes().get() == b.AsProprietes().get();
+    default: return a.FValeur == b.FValeur;
   }
 }
 
@@ -190,8 +187,7 @@ std::shared_ptr<TProprietes> TProprietes::CreerCopie() const {
   for (const TEntree& e : FProps) {
     if (e.Valeur.TypeProp() == TypeTypeProp::tvProprietes)
       copie->FProps.append(TEntree{e.Nom, TypeValeurProp(e.Valeur.AsProprietes()->CreerCopie())});
-    else
-      copie->FProps.append(e);  // blocks are copied on write
+    else copie->FProps.append(e);  // blocks are copied on write
   }
   return copie;
 }
@@ -215,10 +211,8 @@ void TProprietes::SetValeur(const QString& chemin, TypeValeurProp valeur, bool m
     const bool existe = props->Chercher(nom, index);
     if (reste.isEmpty()) {
       if (existe && !modifiable) throw EListError(ChargerChaine(Proprietes_RS_Doublons));
-      if (existe)
-        props->FProps[index].Valeur = std::move(valeur);
-      else
-        props->FProps.insert(index, TEntree{nom, std::move(valeur)});
+      if (existe) props->FProps[index].Valeur = std::move(valeur);
+      else props->FProps.insert(index, TEntree{nom, std::move(valeur)});
       return;
     }
     if (existe) {
@@ -425,64 +419,44 @@ void TProprietes::Update(TProprietes& source, bool purgerSource) {
 }
 
 void TProprietes::Lier(const QString& chemin, int32_t& valeur, TypeSensLiaison sens) {
-  if (sens == TypeSensLiaison::sLire)
-    valeur = Get(chemin, valeur);
-  else
-    Ajouter(chemin, valeur);
+  if (sens == TypeSensLiaison::sLire) valeur = Get(chemin, valeur);
+  else Ajouter(chemin, valeur);
 }
 void TProprietes::Lier(const QString& chemin, uint32_t& valeur, TypeSensLiaison sens) {
-  if (sens == TypeSensLiaison::sLire)
-    valeur = Get(chemin, valeur);
-  else
-    Ajouter(chemin, valeur);
+  if (sens == TypeSensLiaison::sLire) valeur = Get(chemin, valeur);
+  else Ajouter(chemin, valeur);
 }
 void TProprietes::Lier(const QString& chemin, int64_t& valeur, TypeSensLiaison sens) {
-  if (sens == TypeSensLiaison::sLire)
-    valeur = Get(chemin, valeur);
-  else
-    Ajouter(chemin, valeur);
+  if (sens == TypeSensLiaison::sLire) valeur = Get(chemin, valeur);
+  else Ajouter(chemin, valeur);
 }
 void TProprietes::Lier(const QString& chemin, long double& valeur, TypeSensLiaison sens) {
-  if (sens == TypeSensLiaison::sLire)
-    valeur = Get(chemin, valeur);
-  else
-    Ajouter(chemin, valeur);
+  if (sens == TypeSensLiaison::sLire) valeur = Get(chemin, valeur);
+  else Ajouter(chemin, valeur);
 }
 void TProprietes::Lier(const QString& chemin, QString& valeur, TypeSensLiaison sens) {
-  if (sens == TypeSensLiaison::sLire)
-    valeur = Get(chemin, valeur);
-  else
-    Ajouter(chemin, valeur);
+  if (sens == TypeSensLiaison::sLire) valeur = Get(chemin, valeur);
+  else Ajouter(chemin, valeur);
 }
 void TProprietes::Lier(const QString& chemin, bool& valeur, TypeSensLiaison sens) {
-  if (sens == TypeSensLiaison::sLire)
-    valeur = Get(chemin, valeur);
-  else
-    Ajouter(chemin, valeur);
+  if (sens == TypeSensLiaison::sLire) valeur = Get(chemin, valeur);
+  else Ajouter(chemin, valeur);
 }
 void TProprietes::Lier(const QString& chemin, std::shared_ptr<TProprietes>& valeur, TypeSensLiaison sens) {
-  if (sens == TypeSensLiaison::sLire)
-    valeur = GetProprietes(chemin, valeur);
-  else
-    Ajouter(chemin, TypeValeurProp(valeur));
+  if (sens == TypeSensLiaison::sLire) valeur = GetProprietes(chemin, valeur);
+  else Ajouter(chemin, TypeValeurProp(valeur));
 }
 void TProprietes::Lier(const QString& chemin, QList<int32_t>& valeurs, TypeSensLiaison sens) {
-  if (sens == TypeSensLiaison::sLire)
-    valeurs = GetIntegers(chemin, valeurs);
-  else
-    AjouterIntegers(chemin, valeurs);
+  if (sens == TypeSensLiaison::sLire) valeurs = GetIntegers(chemin, valeurs);
+  else AjouterIntegers(chemin, valeurs);
 }
 void TProprietes::Lier(const QString& chemin, QStringList& valeurs, TypeSensLiaison sens) {
-  if (sens == TypeSensLiaison::sLire)
-    valeurs = GetStrings(chemin, valeurs);
-  else
-    AjouterStrings(chemin, valeurs);
+  if (sens == TypeSensLiaison::sLire) valeurs = GetStrings(chemin, valeurs);
+  else AjouterStrings(chemin, valeurs);
 }
 void TProprietes::LierDateTime(const QString& chemin, TDateTime& valeur, TypeSensLiaison sens) {
-  if (sens == TypeSensLiaison::sLire)
-    valeur = GetDateTime(chemin, valeur);
-  else
-    Ajouter(chemin, TypeValeurProp::DateTime(valeur));
+  if (sens == TypeSensLiaison::sLire) valeur = GetDateTime(chemin, valeur);
+  else Ajouter(chemin, TypeValeurProp::DateTime(valeur));
 }
 
 void TProprietes::LierOctet(const QString& chemin, uint8_t& valeur, TypeSensLiaison sens) {
@@ -496,17 +470,13 @@ void TProprietes::LierOctet(const QString& chemin, uint8_t& valeur, TypeSensLiai
 }
 
 void TProprietes::LierSet(const QString& chemin, void* ensemble, TypeSensLiaison sens, int taille) {
-  if (sens == TypeSensLiaison::sLire)
-    GetSet(chemin, ensemble, taille);
-  else
-    AjouterSet(chemin, ensemble, taille);
+  if (sens == TypeSensLiaison::sLire) GetSet(chemin, ensemble, taille);
+  else AjouterSet(chemin, ensemble, taille);
 }
 
 void TProprietes::LierBlob(const QString& chemin, QIODevice& flux, TypeSensLiaison sens) {
-  if (sens == TypeSensLiaison::sLire)
-    BlobToStream(chemin, flux);
-  else
-    AffecterBlob(chemin, flux);
+  if (sens == TypeSensLiaison::sLire) BlobToStream(chemin, flux);
+  else AffecterBlob(chemin, flux);
 }
 
 // ---------------------------------------------------------------- TSauvegardeur

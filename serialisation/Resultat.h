@@ -134,13 +134,16 @@ class TErreurAnnulation : public TSerialisableDerive<TErreurAnnulation, TErreur>
   bool EstAnnulation() override { return true; }
 };
 
-class EResultat : public TExceptionSerialisableDerivee<EResultat, EExceptionSerialisable>, public IExceptionAvecResultat {
+class EResultat : public TExceptionSerialisableDerivee<EResultat, EExceptionSerialisable>,
+                  public IExceptionAvecResultat {
  public:
   static constexpr const char* NomClasse = "EResultat";
   // The message is the result's, or empty without a result.
   explicit EResultat(IPtr<IResultat> resultat = {});
 
-  HRESULT QueryInterface(const TGUID& iid, void** obj) override { return EExceptionSerialisable::QueryInterface(iid, obj); }
+  HRESULT QueryInterface(const TGUID& iid, void** obj) override {
+    return EExceptionSerialisable::QueryInterface(iid, obj);
+  }
   int32_t _AddRef() override { return 1; }
   int32_t _Release() override { return 1; }
 

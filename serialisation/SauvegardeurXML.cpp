@@ -5,9 +5,9 @@
 #include <cmath>
 #include <limits>
 
+#include "foundation/dates/Format.h"
 #include "foundation/noyau/ChainesRessource.h"
 #include "foundation/texte/ConversionsTexte.h"
-#include "foundation/dates/Format.h"
 #include "platform/Cryptage.h"
 
 RESOURCESTRING(SauvegardeurXML_RS_TagInconnu, "Tag de type inconnu : %s");
@@ -117,30 +117,14 @@ void TSauvegardeurXML::Ecrire(const TProprietes& props) {
     TNoeudXML element = FNode.AjouterFils(doc.CreerElement(NomElement(valeur.TypeProp())));
     QString val;
     switch (valeur.TypeProp()) {
-      case TypeTypeProp::tvInteger:
-        val = QString::number(valeur.AsInteger());
-        break;
-      case TypeTypeProp::tvCardinal:
-        val = QString::number(valeur.AsCardinal());
-        break;
-      case TypeTypeProp::tvInt64:
-        val = QString::number(valeur.AsInt64());
-        break;
-      case TypeTypeProp::tvExtended:
-        val = TexteReelXML(valeur.AsExtended());
-        break;
-      case TypeTypeProp::tvTDateTime:
-        val = TexteReelXML(valeur.AsDateTime());
-        break;
-      case TypeTypeProp::tvBoolean:
-        val = valeur.AsBoolean() ? QStringLiteral("-1") : QStringLiteral("0");
-        break;
-      case TypeTypeProp::tvString:
-        element.DefinirTexte(valeur.AsString());
-        break;
-      case TypeTypeProp::tvProprietes:
-        EcrireXML(*valeur.AsProprietes(), element);
-        break;
+      case TypeTypeProp::tvInteger: val = QString::number(valeur.AsInteger()); break;
+      case TypeTypeProp::tvCardinal: val = QString::number(valeur.AsCardinal()); break;
+      case TypeTypeProp::tvInt64: val = QString::number(valeur.AsInt64()); break;
+      case TypeTypeProp::tvExtended: val = TexteReelXML(valeur.AsExtended()); break;
+      case TypeTypeProp::tvTDateTime: val = TexteReelXML(valeur.AsDateTime()); break;
+      case TypeTypeProp::tvBoolean: val = valeur.AsBoolean() ? QStringLiteral("-1") : QStringLiteral("0"); break;
+      case TypeTypeProp::tvString: element.DefinirTexte(valeur.AsString()); break;
+      case TypeTypeProp::tvProprietes: EcrireXML(*valeur.AsProprietes(), element); break;
       case TypeTypeProp::tvSet: {
         const TypeByteSet s = valeur.AsSet();
         element.DefinirTexte(OctetsEnHexa(s.Octets.data(), int(s.Octets.size())));
@@ -179,27 +163,13 @@ void TSauvegardeurXML::LireNiveau(TProprietes& props, const TNoeudXML& noeud, in
     const QString val = fils.Attribut(AttributVal).value_or(QString());
 
     switch (TypeTypeProp(genre)) {
-      case TypeTypeProp::tvInteger:
-        props.Ajouter(nom, StrToInt(val));
-        break;
-      case TypeTypeProp::tvCardinal:
-        props.Ajouter(nom, uint32_t(StrToInt64(val)));
-        break;
-      case TypeTypeProp::tvInt64:
-        props.Ajouter(nom, StrToInt64(val));
-        break;
-      case TypeTypeProp::tvExtended:
-        props.Ajouter(nom, LireReelXML(val));
-        break;
-      case TypeTypeProp::tvTDateTime:
-        props.Ajouter(nom, TypeValeurProp::DateTime(double(LireReelXML(val))));
-        break;
-      case TypeTypeProp::tvBoolean:
-        props.Ajouter(nom, StrToBool(val));
-        break;
-      case TypeTypeProp::tvString:
-        props.Ajouter(nom, SautsCRLF(fils.Texte()));
-        break;
+      case TypeTypeProp::tvInteger: props.Ajouter(nom, StrToInt(val)); break;
+      case TypeTypeProp::tvCardinal: props.Ajouter(nom, uint32_t(StrToInt64(val))); break;
+      case TypeTypeProp::tvInt64: props.Ajouter(nom, StrToInt64(val)); break;
+      case TypeTypeProp::tvExtended: props.Ajouter(nom, LireReelXML(val)); break;
+      case TypeTypeProp::tvTDateTime: props.Ajouter(nom, TypeValeurProp::DateTime(double(LireReelXML(val)))); break;
+      case TypeTypeProp::tvBoolean: props.Ajouter(nom, StrToBool(val)); break;
+      case TypeTypeProp::tvString: props.Ajouter(nom, SautsCRLF(fils.Texte())); break;
       case TypeTypeProp::tvProprietes: {
         auto sousArbre = std::make_shared<TProprietes>();
         props.Ajouter(nom, TypeValeurProp(sousArbre));

@@ -8,7 +8,8 @@ RESOURCESTRING(Formatter_RS_ErreurEcriture, "Erreur d'écriture dans le flux");
 RESOURCESTRING(Serialisation_RS_EcritureTypeNonPrisEnCharge_SS, "%s.Write () ne sait pas écrire une donnée de type %s");
 RESOURCESTRING(Serialisation_RS_LectureTypeNonPrisEnCharge_SS, "%s.Read () ne sait pas lire une donnée de type %s");
 RESOURCESTRING(MetaInfo_RS_MetaInfoIncomplete_S, "Les méta-informations de nom \"%s\" sont incomplètes ou manquantes.");
-RESOURCESTRING(FSFichierCommandes_RS_PasDeCompatibiliteDescendante, "L'écriture dans un ancien format n'est pas supportée");
+RESOURCESTRING(FSFichierCommandes_RS_PasDeCompatibiliteDescendante,
+               "L'écriture dans un ancien format n'est pas supportée");
 RESOURCESTRING(BinaryFormatter_RS_TypeElementsInconnu_S,
                "Les éléments d'un tableau de type %s n'ont pas d'informations de type à l'exécution");
 RESOURCESTRING(CustomFormateurTexte_RS_PasLeBonNombreDeCaracteres_S,

@@ -7,18 +7,18 @@
 #include "database/EnregistrementDatabase.h"
 
 #include "foundation/application/ApplicationBrenmoor.h"
-#include "foundation/noyau/ClassesFinalisables.h"
-#include "foundation/noyau/DictionnaireExtensions.h"
 #include "foundation/application/ErreurRegroupee.h"
 #include "foundation/application/InformationApplication.h"
 #include "foundation/application/LigneDeCommande.h"
 #include "foundation/application/MessageSimple.h"
 #include "foundation/application/VerbesServiceNT.h"
-#include "platform/traduction/DictionnaireTraductions.h"
+#include "foundation/noyau/ClassesFinalisables.h"
+#include "foundation/noyau/DictionnaireExtensions.h"
 #include "platform/GestionMessageSimpleQt.h"
 #include "platform/Journaux.h"
 #include "platform/PersistanceParametresApplicatif.h"
 #include "platform/PlateformeLinux.h"
+#include "platform/traduction/DictionnaireTraductions.h"
 #include "platform/traduction/RedirectionChargeurs.h"
 #include "serialisation/EnregistrementSerialisation.h"
 #include "serialisation/OptionsLibrairies.h"
@@ -90,8 +90,7 @@ class TApplicationControleur : public TApplicationDBBrenmoor {
 
   bool TraiterLigneDeCommande() override {
     if (TApplicationDBBrenmoor::TraiterLigneDeCommande()) return true;
-    if (TCmdLine::ContientCommutateur(QStringLiteral("-help")) ||
-        TCmdLine::ContientCommutateur(QStringLiteral("h"))) {
+    if (TCmdLine::ContientCommutateur(QStringLiteral("-help")) || TCmdLine::ContientCommutateur(QStringLiteral("h"))) {
       std::fputs(Usage, stdout);
       return true;
     }
@@ -103,9 +102,9 @@ class TApplicationControleur : public TApplicationDBBrenmoor {
     EnregistrerGestionMessageSimpleQt();
     TApplicationDBBrenmoor::Initialiser();
     VerifierModuleDeRessources();  // no valid language module: the program does not start
-    AjouterService<IInformationApplication>(Creer<TInformationApplication>(
-        TypeVersion({10, 0, 5, 3}, QStringLiteral("Korvane")), QStringLiteral("Korvane"),
-        QStringLiteral("Contrôleur KV"), QStringLiteral("Controleur")));
+    AjouterService<IInformationApplication>(
+        Creer<TInformationApplication>(TypeVersion({10, 0, 5, 3}, QStringLiteral("Korvane")), QStringLiteral("Korvane"),
+                                       QStringLiteral("Contrôleur KV"), QStringLiteral("Controleur")));
     AjouterService<IPersistanceParametresApplicatif>(
         Creer<TPersistanceParametresApplicatif>(QString(), Creer<TRecuperateurConfiguration>()));
     DemarrerSkinControleur();  // picture cache, cursors, skin manager, hint balloons

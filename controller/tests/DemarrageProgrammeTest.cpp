@@ -104,11 +104,26 @@ INSTANTIATE_TEST_SUITE_P(Modes, DemarrageProgramme, testing::Values("", "-svc"),
                          });
 
 TEST(AideProgramme, ListeChaqueVariableDEnvironnementLue) {
-  const char* const variables[] = {
-      "KV_REPERTOIRE_PROGRAMME", "KV_REPERTOIRE_UNITES_SYSTEMD", "KV_REGISTRE_RACINE", "KV_REGISTRE_MACHINE",
-      "XDG_CONFIG_HOME", "KV_DONNEES_COMMUNES", "XDG_DATA_HOME", "HOME", "TMPDIR", "KVCONTROLEUR_CLE_CRYPTAGE",
-      "KVCONTROLEUR_SYSLOG", "KVCONTROLEUR_DELAI_MISE_A_JOUR", "NOTIFY_SOCKET", "QT_QPA_PLATFORM", "DISPLAY",
-      "WAYLAND_DISPLAY", "PATH", "http_proxy", "https_proxy", "no_proxy"};
+  const char* const variables[] = {"KV_REPERTOIRE_PROGRAMME",
+                                   "KV_REPERTOIRE_UNITES_SYSTEMD",
+                                   "KV_REGISTRE_RACINE",
+                                   "KV_REGISTRE_MACHINE",
+                                   "XDG_CONFIG_HOME",
+                                   "KV_DONNEES_COMMUNES",
+                                   "XDG_DATA_HOME",
+                                   "HOME",
+                                   "TMPDIR",
+                                   "KVCONTROLEUR_CLE_CRYPTAGE",
+                                   "KVCONTROLEUR_SYSLOG",
+                                   "KVCONTROLEUR_DELAI_MISE_A_JOUR",
+                                   "NOTIFY_SOCKET",
+                                   "QT_QPA_PLATFORM",
+                                   "DISPLAY",
+                                   "WAYLAND_DISPLAY",
+                                   "PATH",
+                                   "http_proxy",
+                                   "https_proxy",
+                                   "no_proxy"};
   TProgrammeEssai programme;
   for (const char* aide : {"--help", "-h"}) {
     SCOPED_TRACE(aide);

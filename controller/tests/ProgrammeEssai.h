@@ -4,6 +4,9 @@
 // per-user and common data, registry hives, systemd units), with a system
 // log socket and a systemd notification socket bound by the test.
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -13,9 +16,6 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <cstring>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 

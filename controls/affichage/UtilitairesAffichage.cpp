@@ -92,10 +92,8 @@ void TBRDessinerObjet::DrawGradient(QPainter& peintre, const QRect& rectangle, b
       const double t = double(p - debut) / pas;
       auto melange = [t](uint8_t u, uint8_t v) { return int(std::lround(u + (v - u) * t)); };
       const QColor couleur(melange(a.Rouge, b.Rouge), melange(a.Vert, b.Vert), melange(a.Bleu, b.Bleu));
-      if (horizontal)
-        peintre.fillRect(QRect(p, 0, 1, travers), couleur);
-      else
-        peintre.fillRect(QRect(0, p, travers, 1), couleur);
+      if (horizontal) peintre.fillRect(QRect(p, 0, 1, travers), couleur);
+      else peintre.fillRect(QRect(0, p, travers, 1), couleur);
     }
   }
   peintre.restore();
@@ -164,7 +162,8 @@ void TBREcrireTexte::Truncate(QString& chaine, const TMesureTexte& mesure, int t
 }
 
 void TBREcrireTexte::Truncate(QString& chaine, const QFontMetrics& mesure, int taille, const QString& suffixe) {
-  Truncate(chaine, [&mesure](const QString& s) { return mesure.horizontalAdvance(s); }, taille, suffixe);
+  Truncate(
+      chaine, [&mesure](const QString& s) { return mesure.horizontalAdvance(s); }, taille, suffixe);
 }
 
 QString TBREcrireTexte::TruncatePath(const QString& chemin, const TMesureTexte& mesure, int taille) {
@@ -185,8 +184,7 @@ QString TBREcrireTexte::TruncatePath(const QString& chemin, const TMesureTexte& 
   int p = 0;
   for (int k = longueur; k >= i; --k)
     if (car(k) == sep) {
-      if (!b)
-        b = k;
+      if (!b) b = k;
       else {
         p = k;
         break;
@@ -206,5 +204,6 @@ QString TBREcrireTexte::TruncatePath(const QString& chemin, const TMesureTexte& 
 }
 
 QString TBREcrireTexte::TruncatePath(const QString& chemin, const QFontMetrics& mesure, int taille) {
-  return TruncatePath(chemin, [&mesure](const QString& s) { return mesure.horizontalAdvance(s); }, taille);
+  return TruncatePath(
+      chemin, [&mesure](const QString& s) { return mesure.horizontalAdvance(s); }, taille);
 }

@@ -30,7 +30,9 @@ RESOURCESTRING(BRUtilitairesAffichage_RS_HachuresHorsLimites, "Rectangle de hach
 inline int Droite(const QRect& r) { return r.x() + r.width(); }
 inline int Bas(const QRect& r) { return r.y() + r.height(); }
 // The rectangle (left, top, right, bottom), right and bottom outside.
-inline QRect Rectangle(int gauche, int haut, int droite, int bas) { return QRect(gauche, haut, droite - gauche, bas - haut); }
+inline QRect Rectangle(int gauche, int haut, int droite, int bas) {
+  return QRect(gauche, haut, droite - gauche, bas - haut);
+}
 
 class TBRRetaillageObjet {
  public:

@@ -42,12 +42,9 @@ bool TEtatFlatBouton::SetDown(bool bas, bool& notifierGroupe) {
 }
 
 void TEtatFlatBouton::Click() {
-  if (FGroupIndex == 0)
-    FBas = false;
-  else if (!FBas)
-    FBas = true;
-  else if (FAllowAllUp)
-    FBas = false;
+  if (FGroupIndex == 0) FBas = false;
+  else if (!FBas) FBas = true;
+  else if (FAllowAllUp) FBas = false;
 }
 
 bool TEtatFlatBouton::BoutonGroupe(int groupe, bool autreBas, bool autreAllowAllUp) {

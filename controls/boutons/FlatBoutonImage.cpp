@@ -17,8 +17,7 @@ void TBRFlatBoutonImage::SetImage(const TGraphique* graphique) {
     TGraphique bandeau(TClasseGraphique::Bitmap);
     if (graphique->Classe() == TClasseGraphique::Png && FTransparent)
       graphique->InitTransparentBitmap(bandeau, FCouleurTransparente);
-    else
-      bandeau.Assign(*graphique);
+    else bandeau.Assign(*graphique);
     FBandeauImages = bandeau;
     resize(TEtatFlatBouton::TailleBouton(bandeau.Image().size()));
   } else {

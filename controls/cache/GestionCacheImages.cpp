@@ -25,7 +25,8 @@ namespace {
 TClasseGraphique ClasseOuPng(std::optional<TClasseGraphique> classe) { return classe.value_or(TClasseGraphique::Png); }
 }  // namespace
 
-TGestionCacheImages::TGestionCacheImages() : TImplemente(true), FNotifiable(Creer<TNotifiableGestionCacheImages>(this)) {
+TGestionCacheImages::TGestionCacheImages()
+    : TImplemente(true), FNotifiable(Creer<TNotifiableGestionCacheImages>(this)) {
   TChangementDeLangue::EnregistrerNotifiable(FNotifiable.get());
 }
 

@@ -6,10 +6,8 @@ TBRCouleurActive::TBRCouleurActive(QWidget* parent)
     : FParent(parent), FCouleurActive(clBlack), FCouleurInactive(JeuCouleursSouris().CouleurMoyen1) {}
 
 void TBRCouleurActive::SetCouleur(bool active, TColor couleur) {
-  if (active)
-    SetCouleurActive(couleur);
-  else
-    SetCouleurInactive(couleur);
+  if (active) SetCouleurActive(couleur);
+  else SetCouleurInactive(couleur);
 }
 
 void TBRCouleurActive::SetCouleurActive(TColor couleur) {

@@ -38,12 +38,9 @@ float Teinte(const TComposantes& c) {
   const float dG = ((c.Max - c.G) / 6.0f + demi) / c.D;
   const float dB = ((c.Max - c.B) / 6.0f + demi) / c.D;
   float h;
-  if (c.R == c.Max)
-    h = dB - dG;
-  else if (c.G == c.Max)
-    h = 1.0f / 3.0f + dR - dB;
-  else
-    h = 2.0f / 3.0f + dG - dR;
+  if (c.R == c.Max) h = dB - dG;
+  else if (c.G == c.Max) h = 1.0f / 3.0f + dR - dB;
+  else h = 2.0f / 3.0f + dG - dR;
   if (h < 0.0f) h += 1.0f;
   if (h > 1.0f) h -= 1.0f;
   return h;
@@ -58,7 +55,9 @@ float Hue(float m1, float m2, float x) {
   return m1;
 }
 
-TColor DepuisComposantes(float r, float g, float b) { return TUtilitairesCouleur::SetRGB(Octet(r), Octet(g), Octet(b)); }
+TColor DepuisComposantes(float r, float g, float b) {
+  return TUtilitairesCouleur::SetRGB(Octet(r), Octet(g), Octet(b));
+}
 
 }  // namespace
 

@@ -63,7 +63,9 @@ class TUtilitairesCouleur {
 };
 
 // The pixel of an RGB32 or ARGB32 picture as a TColor, and back (the fourth byte is kept).
-inline TColor CouleurPixel(QRgb pixel) { return TUtilitairesCouleur::SetRGB(uint8_t(pixel >> 16), uint8_t(pixel >> 8), uint8_t(pixel)); }
+inline TColor CouleurPixel(QRgb pixel) {
+  return TUtilitairesCouleur::SetRGB(uint8_t(pixel >> 16), uint8_t(pixel >> 8), uint8_t(pixel));
+}
 inline QRgb PixelCouleur(TColor couleur, QRgb quatriemeOctet = 0xFF000000u) {
   return (quatriemeOctet & 0xFF000000u) | TUtilitairesCouleur::GetRGB(couleur).Valeur32();
 }

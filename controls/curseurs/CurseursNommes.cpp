@@ -58,7 +58,8 @@ QCursor ChargerCurseurRessource(const QString& nom, bool* trouve) {
   if (!lu || !image.loadFromData(octets)) return QCursor(Qt::ArrowCursor);
   const QPoint point = PointChaud(image);
   QPixmap pixmap = QPixmap::fromImage(image);
-  const QImage masque = image.convertToFormat(QImage::Format_RGB32).createMaskFromColor(qRgb(255, 0, 255), Qt::MaskInColor);
+  const QImage masque =
+      image.convertToFormat(QImage::Format_RGB32).createMaskFromColor(qRgb(255, 0, 255), Qt::MaskInColor);
   pixmap.setMask(QBitmap::fromImage(masque));
   if (trouve) *trouve = true;
   return QCursor(pixmap, point.x(), point.y());

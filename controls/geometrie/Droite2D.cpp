@@ -3,10 +3,8 @@
 #include <cmath>
 
 TDroite2D::TDroite2D(const TPoint2D& a, const TPoint2D& b, bool estVecteur) {
-  if (estVecteur)
-    ConstructFromVecteurAndPoint(a, b);
-  else
-    ConstructFrom2Point(a, b);
+  if (estVecteur) ConstructFromVecteurAndPoint(a, b);
+  else ConstructFrom2Point(a, b);
 }
 
 void TDroite2D::ConstructFrom2Point(const TPoint2D& p1, const TPoint2D& p2) {
@@ -46,10 +44,8 @@ bool TDroite2D::CalcXFromY(double y, double& x) const {
 
 bool TDroite2D::GetOrd0(double& ord0) const {
   if (FVecteur.EstVecteurNul()) return false;
-  if (FVecteur.X() != 0.0)
-    ord0 = FPoint.Y() - (FVecteur.Y() / FVecteur.X()) * FPoint.X();
-  else
-    ord0 = FPoint.X();
+  if (FVecteur.X() != 0.0) ord0 = FPoint.Y() - (FVecteur.Y() / FVecteur.X()) * FPoint.X();
+  else ord0 = FPoint.X();
   return true;
 }
 

@@ -42,7 +42,9 @@ class TPoint2D {
   bool Normalise();
 
   static double Determinant(double v1x, double v1y, double v2x, double v2y) { return v1x * v2y - v1y * v2x; }
-  static double Determinant(const TPoint2D& v1, const TPoint2D& v2) { return Determinant(v1.X(), v1.Y(), v2.X(), v2.Y()); }
+  static double Determinant(const TPoint2D& v1, const TPoint2D& v2) {
+    return Determinant(v1.X(), v1.Y(), v2.X(), v2.Y());
+  }
 
  private:
   double FCoord[2] = {0.0, 0.0};

@@ -6,11 +6,11 @@
 #include "controls/images/RessourcesImages.h"
 #include "controls/skin/Skinnable.h"
 #include "foundation/application/MessageSimple.h"
+#include "foundation/dates/Format.h"
 #include "foundation/fichiers/RepertoireProgramme.h"
 #include "foundation/noyau/DictionnaireExtensions.h"
 #include "foundation/noyau/Exceptions.h"
 #include "foundation/noyau/ExceptionsTranstypage.h"
-#include "foundation/dates/Format.h"
 
 TGestionSkin::TGestionSkin(const QString& fichierSkin, TMulticastEventsManager* evenements)
     : TImplemente(true), FCheminSkin(fichierSkin), FJeux(JeuxCouleursPredefinis()), FEvenements(evenements) {
@@ -126,7 +126,9 @@ TGraphique* TGestionSkin::GetImageParNom(const QString& nom, int index) {
   return skin ? skin->GetImageParNom(nom) : nullptr;
 }
 
-void TGestionSkin::GetJeuxCouleursSkinData(int index, TJeuxCouleurs& jeux) { jeux = GetSkinData(index)->SkinJeuxCouleurs(); }
+void TGestionSkin::GetJeuxCouleursSkinData(int index, TJeuxCouleurs& jeux) {
+  jeux = GetSkinData(index)->SkinJeuxCouleurs();
+}
 
 void TGestionSkin::GetJeuxCouleursFenetre(int index, TJeuxCouleurs& jeux) {
   const auto i = FJeuxFenetres.constFind(index);
@@ -219,14 +221,39 @@ const std::vector<TGestionSkinKV::TGlyphe>& TGestionSkinKV::GlyphesGenre(int gen
   };
   static const std::vector<TGlyphe> genre1 = [] {
     std::vector<TGlyphe> g;
-    for (const char* nom :
-         {"+AjoutItem", "+RetraitItem", "BtnVide", "BtnListeVide", "Btn3Points", "Btn3PointsPetit",
-          "ModifEnMultiSelection", "TriCurseur", "FlecheVersLeHautPourListe", "FlecheVersLeBasPourListe",
-          "AgrandissementFicheCours", "crayon", "DeployerDetailLigne", "CumulFonce", "CumulMoyen", "CumulClair",
-          "CumulLight", "CumulerListe", "BtnPeriodeSkine", "choixFamille", "IntervertirColonne",
-          "IntervertirLigneDerriere", "IntervertirLigneDevant", "DeployerDetailLigneFerme",
-          "DeployerDetailLigneOuvert", "TriPourParametres", "TexteCentre", "TexteFerGauche", "TexteFerDroite",
-          "OeilPourScrollInactif", "Rotation+90", "Rotation-90", "PortraitSilhouette"})
+    for (const char* nom : {"+AjoutItem",
+                            "+RetraitItem",
+                            "BtnVide",
+                            "BtnListeVide",
+                            "Btn3Points",
+                            "Btn3PointsPetit",
+                            "ModifEnMultiSelection",
+                            "TriCurseur",
+                            "FlecheVersLeHautPourListe",
+                            "FlecheVersLeBasPourListe",
+                            "AgrandissementFicheCours",
+                            "crayon",
+                            "DeployerDetailLigne",
+                            "CumulFonce",
+                            "CumulMoyen",
+                            "CumulClair",
+                            "CumulLight",
+                            "CumulerListe",
+                            "BtnPeriodeSkine",
+                            "choixFamille",
+                            "IntervertirColonne",
+                            "IntervertirLigneDerriere",
+                            "IntervertirLigneDevant",
+                            "DeployerDetailLigneFerme",
+                            "DeployerDetailLigneOuvert",
+                            "TriPourParametres",
+                            "TexteCentre",
+                            "TexteFerGauche",
+                            "TexteFerDroite",
+                            "OeilPourScrollInactif",
+                            "Rotation+90",
+                            "Rotation-90",
+                            "PortraitSilhouette"})
       g.push_back({nom, nom, false});
     return g;
   }();
@@ -235,9 +262,9 @@ const std::vector<TGestionSkinKV::TGlyphe>& TGestionSkinKV::GlyphesGenre(int gen
 
 const QStringList& TGestionSkinKV::GlyphesCommuns() {
   static const QStringList communs = {
-      QStringLiteral("CroixPourFermetureFenetre"),  QStringLiteral("MonsieurFiche"),
-      QStringLiteral("OutilsPourBandeauTitre"),     QStringLiteral("PhotoPourBandeauTitre"),
-      QStringLiteral("ContactPourBandeauTitre"),    QStringLiteral("PunaisePourBandeauTitre"),
+      QStringLiteral("CroixPourFermetureFenetre"),   QStringLiteral("MonsieurFiche"),
+      QStringLiteral("OutilsPourBandeauTitre"),      QStringLiteral("PhotoPourBandeauTitre"),
+      QStringLiteral("ContactPourBandeauTitre"),     QStringLiteral("PunaisePourBandeauTitre"),
       QStringLiteral("AssistantSaisieAppreciation"), QStringLiteral("PleinEcranPourBandeauTitre")};
   return communs;
 }

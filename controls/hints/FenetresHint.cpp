@@ -32,8 +32,8 @@ THintWindow::THintWindow(QWidget* parent) : QWidget(parent, Qt::ToolTip | Qt::Fr
 }
 
 QRect THintWindow::CalcHintRect(int largeurMax, const QString& hint, const TBRHintData*) {
-  const QRect texte = QFontMetrics(font()).boundingRect(
-      QRect(0, 0, std::max(1, largeurMax - MargeLargeurHint), 0), TexteHint, hint);
+  const QRect texte =
+      QFontMetrics(font()).boundingRect(QRect(0, 0, std::max(1, largeurMax - MargeLargeurHint), 0), TexteHint, hint);
   return {0, 0, texte.width() + MargeLargeurHint, texte.height() + MargeHauteurHint};
 }
 
@@ -75,10 +75,8 @@ bool THintWindow::EstMessageSouris(const QEvent& evenement) {
     case QEvent::WindowActivate:
     case QEvent::WindowDeactivate:
     case QEvent::ApplicationDeactivate:
-    case QEvent::Shortcut:
-      return true;
-    default:
-      return false;
+    case QEvent::Shortcut: return true;
+    default: return false;
   }
 }
 
@@ -86,10 +84,8 @@ bool THintWindow::IsHintMsg(const QEvent& evenement) const {
   switch (evenement.type()) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
-    case QEvent::ShortcutOverride:
-      return true;
-    default:
-      return EstMessageSouris(evenement);
+    case QEvent::ShortcutOverride: return true;
+    default: return EstMessageSouris(evenement);
   }
 }
 

@@ -25,10 +25,8 @@ TPlacementBulle TGeometrieHints::Placer(const QRect& propose, const QRect& contr
   const int p2x = controle.x() + controle.width(), p2y = controle.y() + controle.height();
   const int mDroite = moniteur.x() + moniteur.width(), mBas = moniteur.y() + moniteur.height();
 
-  if (p2y < haut)
-    haut = p2y;
-  else if (haut + h < p1y)
-    haut = p1y - h;
+  if (p2y < haut) haut = p2y;
+  else if (haut + h < p1y) haut = p1y - h;
 
   if (haut + h > mBas) haut = mBas - h;
   if (gauche + w > mDroite) gauche = mDroite - w;
@@ -58,32 +56,20 @@ QRegion TGeometrieHints::RegionBulle(TCoinBulle coin, QSize taille, int rayon) {
   const QRect boite(droite ? 0 : p, bas ? 0 : p, w - p, h - p);
   QPolygon triangle;
   switch (coin) {
-    case cbHautGauche:
-      triangle << QPoint(p, r + p) << QPoint(0, 0) << QPoint(r + p, p);
-      break;
-    case cbHautDroit:
-      triangle << QPoint(w - r - p, p) << QPoint(w, 0) << QPoint(w - p, r + p);
-      break;
-    case cbBasGauche:
-      triangle << QPoint(p, h - r - p) << QPoint(0, h) << QPoint(r + p, h - p);
-      break;
-    case cbBasDroit:
-      triangle << QPoint(w - p, h - r - p) << QPoint(w, h) << QPoint(w - r - p, h - p);
-      break;
+    case cbHautGauche: triangle << QPoint(p, r + p) << QPoint(0, 0) << QPoint(r + p, p); break;
+    case cbHautDroit: triangle << QPoint(w - r - p, p) << QPoint(w, 0) << QPoint(w - p, r + p); break;
+    case cbBasGauche: triangle << QPoint(p, h - r - p) << QPoint(0, h) << QPoint(r + p, h - p); break;
+    case cbBasDroit: triangle << QPoint(w - p, h - r - p) << QPoint(w, h) << QPoint(w - r - p, h - p); break;
   }
   return TConstructeurRegions::RectangleArrondi(boite, 2 * r) | QRegion(triangle, Qt::OddEvenFill);
 }
 
 QRect TGeometrieHints::RectangleTexteBulle(TCoinBulle coin, const QRect& client, int rayon) {
   QRect texte = client;
-  if (coin == cbHautGauche || coin == cbBasGauche)
-    texte.setLeft(texte.left() + Pointe);
-  else
-    texte.setRight(texte.right() - Pointe);
-  if (coin == cbHautGauche || coin == cbHautDroit)
-    texte.setTop(texte.top() + Pointe);
-  else
-    texte.setBottom(texte.bottom() - Pointe);
+  if (coin == cbHautGauche || coin == cbBasGauche) texte.setLeft(texte.left() + Pointe);
+  else texte.setRight(texte.right() - Pointe);
+  if (coin == cbHautGauche || coin == cbHautDroit) texte.setTop(texte.top() + Pointe);
+  else texte.setBottom(texte.bottom() - Pointe);
   return texte.adjusted(rayon, 1, -rayon, -1);
 }
 

@@ -43,7 +43,9 @@ class THintManager : public QObject {
   // The hints of the controls of exactly that class use `classe`.
   void AjouterAssociationClasseHint(const QMetaObject* classeControle, THintWindowClass classe);
   THintWindowClass DefautTypeHint() const { return FDefautTypeHint; }
-  void SetDefautTypeHint(THintWindowClass classe) { FDefautTypeHint = classe ? classe : &THintWindow::staticMetaObject; }
+  void SetDefautTypeHint(THintWindowClass classe) {
+    FDefautTypeHint = classe ? classe : &THintWindow::staticMetaObject;
+  }
   TBRHintProprietes& HintPropriete() { return FHintPropriete; }
 
   // The application's hint hook: the window class and the data of a hint.

@@ -1,7 +1,6 @@
 #include "controls/images/BitmapChangeColor.h"
 
-TBitmapChangeColor::TBitmapChangeColor()
-    : FAssociationCouleurs(CreerPossede<TAssociationCardinalCardinal>(0u, false)) {
+TBitmapChangeColor::TBitmapChangeColor() : FAssociationCouleurs(CreerPossede<TAssociationCardinalCardinal>(0u, false)) {
   FColorTransparent.Rouge = 255;
   FColorTransparent.Vert = 0;
   FColorTransparent.Bleu = 255;

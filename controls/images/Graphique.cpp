@@ -31,7 +31,7 @@ const char* NomClasseGraphique(TClasseGraphique classe) {
 
 QImage::Format TGraphique::FormatDe(TClasseGraphique classe) {
   return classe == TClasseGraphique::Bitmap || classe == TClasseGraphique::Jpeg ? QImage::Format_RGB32
-                                                                                 : QImage::Format_ARGB32;
+                                                                                : QImage::Format_ARGB32;
 }
 
 TGraphique::TGraphique(TClasseGraphique classe) : FClasse(classe) {}

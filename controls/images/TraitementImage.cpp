@@ -6,8 +6,8 @@
 #include "controls/images/RessourcesImages.h"
 
 TTraitementImageEcriture::TTraitementImageEcriture(TClasseGraphique classe, const QString& nomRessource,
-                                                   const QString& texte, const QString& police,
-                                                   unsigned taillePolice, TColor couleurPolice, unsigned stylePolice)
+                                                   const QString& texte, const QString& police, unsigned taillePolice,
+                                                   TColor couleurPolice, unsigned stylePolice)
     : FClassGraphic(classe),
       FTexte(texte),
       FNomRessource(nomRessource),
@@ -45,10 +45,8 @@ TGraphique TTraitementImageEcriture::Traitement() const {
   TGraphique image = ChargerGraphiqueRessource(FClassGraphic, FNomRessource);
   const bool surLuiMeme = image.Classe() == TClasseGraphique::Bitmap;
   TGraphique toile(TClasseGraphique::Bitmap);
-  if (surLuiMeme)
-    toile = image;
-  else
-    image.InitTransparentBitmap(toile, clFuchsia);
+  if (surLuiMeme) toile = image;
+  else image.InitTransparentBitmap(toile, clFuchsia);
   {
     QImage& pixels = toile.ImageModifiable();
     QPainter peintre(&pixels);

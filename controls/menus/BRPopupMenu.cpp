@@ -15,7 +15,6 @@
 
 namespace {
 
-
 // The menu's measures and margins: an item is as large as the layout says,
 // the menu has no frame of its own.
 class TStyleMenu : public QProxyStyle {
@@ -28,10 +27,8 @@ class TStyleMenu : public QProxyStyle {
       case PM_MenuHMargin:
       case PM_MenuVMargin:
       case PM_MenuDesktopFrameWidth:
-      case PM_MenuTearoffHeight:
-        return 0;
-      default:
-        return QProxyStyle::pixelMetric(metrique, option, widget);
+      case PM_MenuTearoffHeight: return 0;
+      default: return QProxyStyle::pixelMetric(metrique, option, widget);
     }
   }
   QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& taille,
@@ -179,12 +176,9 @@ const QImage& TBRPopupMenu::MarqueCoche() {
 }
 
 void TBRPopupMenu::AppliquerMasque() {
-  if (FlatMenu && RayonCourbure > 0)
-    setMask(RegionFenetre(size(), RayonCourbure));
-  else if (PositionnementLikeBarMenu)
-    setMask(QRegion(rect()));
-  else
-    clearMask();
+  if (FlatMenu && RayonCourbure > 0) setMask(RegionFenetre(size(), RayonCourbure));
+  else if (PositionnementLikeBarMenu) setMask(QRegion(rect()));
+  else clearMask();
 }
 
 void TBRPopupMenu::resizeEvent(QResizeEvent* evenement) {
@@ -291,12 +285,9 @@ void TBRPopupMenu::PeindreElement(QPainter& peintre, QAction* action, int index,
     TBREcrireTexte::AfficherChaineDansCanvas(peintre, p.Texte, d.Texte, p.Alignement);
   } else {
     TColor couleur = FontColor;
-    if (!d.Actif)
-      couleur = clGray;
-    else if (selectionne)
-      couleur = SelectedFontColor;
-    else if (element && OnCustomFontColorNonSelected)
-      couleur = OnCustomFontColorNonSelected(element);
+    if (!d.Actif) couleur = clGray;
+    else if (selectionne) couleur = SelectedFontColor;
+    else if (element && OnCustomFontColorNonSelected) couleur = OnCustomFontColorNonSelected(element);
     peintre.setPen(CouleurQt(couleur));
     peintre.drawText(p.Texte, p.Alignement | Qt::TextSingleLine | Qt::TextShowMnemonic, d.Texte);
     if (!p.Raccourci.isEmpty()) peintre.drawText(p.Raccourci, p.Alignement | Qt::TextSingleLine, d.Raccourci);

@@ -112,7 +112,8 @@ class TBRPopupMenu : public QMenu {
   // Where a pop-up of `taille` opened at `point` goes to stay on `moniteur`
   // (left-aligned: its right edge at most the monitor's; right-aligned: its
   // left edge at least the monitor's), its y kept.
-  static QPoint PositionSurMoniteur(const QPoint& point, const QSize& taille, const QRect& moniteur, bool alignerADroite);
+  static QPoint PositionSurMoniteur(const QPoint& point, const QSize& taille, const QRect& moniteur,
+                                    bool alignerADroite);
   // The 13 × 13 check mark: a circle from (2, 2) to (11, 11) on white.
   static const QImage& MarqueCoche();
 

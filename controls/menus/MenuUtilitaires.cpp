@@ -26,7 +26,8 @@ void TMenuUtilitaires::Menu_DrawBackGround(QPainter& peintre, const QRect& recta
   peintre.fillRect(rectangle, CouleurQt(couleur));
 }
 
-void TMenuUtilitaires::Menu_DrawLineItem(QPainter& peintre, const QRect& r, TColor couleur, int largeurBarre, bool l2r) {
+void TMenuUtilitaires::Menu_DrawLineItem(QPainter& peintre, const QRect& r, TColor couleur, int largeurBarre,
+                                         bool l2r) {
   const int y = (r.top() + r.top() + r.height()) / 2;
   const int droite = r.x() + r.width();
   const int debut = l2r ? r.left() + largeurBarre + 4 : r.left() + 2;

@@ -30,7 +30,9 @@ class TMenuUtilitaires {
   // The index of the first (last) visible action; 0 when none or no menu.
   static int GetFirstVisibleMenuIndex(const QList<QAction*>& actions);
   static int GetLastVisibleMenuIndex(const QList<QAction*>& actions);
-  static int GetFirstVisibleMenuIndex(const QMenu* menu) { return menu ? GetFirstVisibleMenuIndex(menu->actions()) : 0; }
+  static int GetFirstVisibleMenuIndex(const QMenu* menu) {
+    return menu ? GetFirstVisibleMenuIndex(menu->actions()) : 0;
+  }
   static int GetLastVisibleMenuIndex(const QMenu* menu) { return menu ? GetLastVisibleMenuIndex(menu->actions()) : 0; }
   // Whether the visible action at `index` ends its column: it is the last
   // visible one, or the next visible one starts a new column.

@@ -63,9 +63,7 @@ TDessinElementMenu TMiseEnPageMenu::Disposer(const TDescriptionElementMenu& elem
       d.MarqueCoche = QPoint(x0, haut + 3);
     }
   }
-  if (element.AImageListe())
-    d.Image = QPoint(x0, haut + 3);
-  else if (!element.TailleBitmap.isEmpty())
-    d.Image = QPoint(x0, (haut + bas) / 2 - element.TailleBitmap.height() / 2);
+  if (element.AImageListe()) d.Image = QPoint(x0, haut + 3);
+  else if (!element.TailleBitmap.isEmpty()) d.Image = QPoint(x0, (haut + bas) / 2 - element.TailleBitmap.height() / 2);
   return d;
 }

@@ -19,8 +19,8 @@ struct TParametresMenu {
 
 // What the layout needs of an item.
 struct TDescriptionElementMenu {
-  QString Texte;       // caption, or the custom text
-  QString Raccourci;   // shortcut text, maybe empty
+  QString Texte;      // caption, or the custom text
+  QString Raccourci;  // shortcut text, maybe empty
   bool Separateur = false;
   bool Titre = false;  // no click handler, not "-", no sub-items
   bool Actif = true;
@@ -34,19 +34,19 @@ struct TDescriptionElementMenu {
 
 // Where an item's parts go, for one rectangle R.
 struct TDessinElementMenu {
-  QRect Fond;             // background B: R before index 0 loses its 4 top rows, + 7 rows for the last
-  int LignesEnPlus = 0;   // rows below R carrying the background (last item)
-  QRect Barre;            // side bar, empty when its width is 0
-  bool Selection = false; // selected, enabled, not a title: filled and framed
-  QRect Zone;             // R, 4 rows shorter at index 0
-  QRect ZoneTexteFond;    // the text area without the bar (plain background)
-  QRect Texte;            // text rectangle
-  int Alignement = 0;     // Qt flags of the text
-  QRect Raccourci;        // shortcut rectangle, empty without shortcut
-  int X0 = 0;             // picture column
-  QRect RemplissageCoche; // CheckedColor box behind a checked item's picture
-  QRect CadreCoche;       // black frame around it (image-list picture)
-  QPoint MarqueCoche;     // check mark of a checked item without picture
+  QRect Fond;              // background B: R before index 0 loses its 4 top rows, + 7 rows for the last
+  int LignesEnPlus = 0;    // rows below R carrying the background (last item)
+  QRect Barre;             // side bar, empty when its width is 0
+  bool Selection = false;  // selected, enabled, not a title: filled and framed
+  QRect Zone;              // R, 4 rows shorter at index 0
+  QRect ZoneTexteFond;     // the text area without the bar (plain background)
+  QRect Texte;             // text rectangle
+  int Alignement = 0;      // Qt flags of the text
+  QRect Raccourci;         // shortcut rectangle, empty without shortcut
+  int X0 = 0;              // picture column
+  QRect RemplissageCoche;  // CheckedColor box behind a checked item's picture
+  QRect CadreCoche;        // black frame around it (image-list picture)
+  QPoint MarqueCoche;      // check mark of a checked item without picture
   bool AMarqueCoche = false;
   QPoint Image;           // where its picture goes
   QRect LigneSeparateur;  // separator rectangle (Menu_DrawLineItem)

@@ -25,14 +25,14 @@
 #include "controls/couleurs/JeuxCouleurs.h"
 #include "controls/curseurs/CurseursNommes.h"
 #include "controls/curseurs/TableCurseurs.h"
-#include "controls/images/BitmapChangeColor.h"
 #include "controls/gestionskin/DemarrageSkin.h"
 #include "controls/gestionskin/GestionSkin.h"
 #include "controls/hints/GestionnaireHints.h"
+#include "controls/images/BitmapChangeColor.h"
 #include "controls/images/RessourcesImages.h"
 #include "controls/menus/BRPopupMenu.h"
-#include "controls/skin/Skinnable.h"
 #include "controls/skin/BRbsSkinData.h"
+#include "controls/skin/Skinnable.h"
 
 namespace {
 
@@ -54,8 +54,8 @@ QWidget* PageJeux(QWidget* parent) {
   grille->setSpacing(4);
   QList<TJeuxCouleurs> jeux = JeuxCouleursPredefinis();
   std::sort(jeux.begin(), jeux.end(), TComparerJeuxCouleurs());
-  const QStringList glyphes = {QStringLiteral("MonsieurFiche"), QStringLiteral("CumulSombre"),
-                               QStringLiteral("crayon"), QStringLiteral("PortraitSilhouette")};
+  const QStringList glyphes = {QStringLiteral("MonsieurFiche"), QStringLiteral("CumulSombre"), QStringLiteral("crayon"),
+                               QStringLiteral("PortraitSilhouette")};
   for (int i = 0; i < jeux.size(); ++i) {
     const TJeuxCouleurs& jeu = jeux[i];
     const int ligne = i % 11;
@@ -144,7 +144,8 @@ class TFenetreSkinnee : public QWidget, public TImplementeSkinnable<TBRCustomSki
 // A menu with a title, a check, shortcuts, a picture, a disabled item and separators.
 void RemplirMenu(TBRPopupMenu& menu) {
   menu.AjouterElement(QStringLiteral("Fichier"));
-  menu.AjouterElement(QStringLiteral("&Ouvrir"), [](TBRMenuItem*) {})->SetShortCut(QKeySequence(QStringLiteral("Ctrl+O")));
+  menu.AjouterElement(QStringLiteral("&Ouvrir"), [](TBRMenuItem*) {})
+      ->SetShortCut(QKeySequence(QStringLiteral("Ctrl+O")));
   auto* enregistrer = menu.AjouterElement(QStringLiteral("&Enregistrer"), [](TBRMenuItem*) {});
   enregistrer->SetShortCut(QKeySequence(QStringLiteral("Ctrl+S")));
   enregistrer->SetDefault(true);
@@ -190,13 +191,12 @@ QWidget* PageMenus(QWidget* parent) {
   return page;
 }
 
-
 // A strip of six frames (normal, disabled, pressed, down, hovered, down and
 // hovered) around a letter, in the shades of "Souris", magenta outside.
 TGraphique BandeauLettre(const QString& lettre) {
   constexpr int Cote = 24;
   const TJeuxCouleurs& jeu = JeuCouleursSouris();
-  const TColor fonds[6] = {jeu.CouleurLight, jeu.CouleurLegere, jeu.CouleurMoyen1,
+  const TColor fonds[6] = {jeu.CouleurLight,  jeu.CouleurLegere, jeu.CouleurMoyen1,
                            jeu.CouleurClaire, jeu.CouleurLegere, jeu.CouleurMoyen2};
   QImage image(6 * Cote, Cote, QImage::Format_RGB32);
   image.fill(PixelCouleur(clFuchsia));
@@ -277,7 +277,8 @@ int main(int argc, char** argv) {
   QWidget fenetre;
   fenetre.setWindowTitle(QStringLiteral("Galerie des contrôles"));
   auto* colonne = new QVBoxLayout(&fenetre);
-  colonne->addWidget(new QLabel(QStringLiteral("<b>Jeux de couleurs</b> (dessinés en « Olive », recolorés)"), &fenetre));
+  colonne->addWidget(
+      new QLabel(QStringLiteral("<b>Jeux de couleurs</b> (dessinés en « Olive », recolorés)"), &fenetre));
   colonne->addWidget(PageJeux(&fenetre));
   colonne->addWidget(new QLabel(QStringLiteral("<b>Curseurs nommés</b> (point chaud en rouge)"), &fenetre));
   colonne->addWidget(PageCurseurs(&fenetre));
@@ -287,8 +288,11 @@ int main(int argc, char** argv) {
   colonne->addWidget(PageGlyphesGenres(&fenetre));
   // The menus, and beside them the rounded panels, the flat buttons and the hints.
   auto* titres = new QHBoxLayout;
-  titres->addWidget(new QLabel(QStringLiteral("<b>Menus</b> (dégradé du skin « Azur », uni avec sa barre, dégradé du gestionnaire en « Banquise » ; sélection)"), &fenetre));
-  titres->addWidget(new QLabel(QStringLiteral("<b>Arrondis, boutons plats et bulles</b> (groupe : B enfoncé, D désactivé)"), &fenetre));
+  titres->addWidget(new QLabel(QStringLiteral("<b>Menus</b> (dégradé du skin « Azur », uni avec sa barre, dégradé du "
+                                              "gestionnaire en « Banquise » ; sélection)"),
+                               &fenetre));
+  titres->addWidget(new QLabel(
+      QStringLiteral("<b>Arrondis, boutons plats et bulles</b> (groupe : B enfoncé, D désactivé)"), &fenetre));
   colonne->addLayout(titres);
   auto* ligneBas = new QHBoxLayout;
   QWidget* pageMenus = PageMenus(&fenetre);
@@ -347,8 +351,8 @@ int main(int argc, char** argv) {
 
   if (!capture.isEmpty()) {
     QTimer::singleShot(800, &fenetre, [&] {
-      const QPixmap ecran = fenetre.screen()->grabWindow(0, 0, 0, fenetre.frameGeometry().width(),
-                                                           fenetre.frameGeometry().height());
+      const QPixmap ecran =
+          fenetre.screen()->grabWindow(0, 0, 0, fenetre.frameGeometry().width(), fenetre.frameGeometry().height());
       const bool ecrit = ecran.save(capture, "PNG");
       if (!ecrit) std::fprintf(stderr, "Galerie: cannot write %s\n", qPrintable(capture));
       application.exit(ecrit ? 0 : 1);

@@ -52,7 +52,9 @@ struct TPeintre {
   int X(double f) const { return R.left() + int(f * (R.width() - 1) + 0.5); }
   int Y(double f) const { return R.top() + int(f * (R.height() - 1) + 0.5); }
   QPoint Pt(double fx, double fy) const { return {X(fx), Y(fy)}; }
-  void Plume(const QColor& c, int largeur = 1) { P.setPen(QPen(c, largeur, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin)); }
+  void Plume(const QColor& c, int largeur = 1) {
+    P.setPen(QPen(c, largeur, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+  }
   void Polygone(std::initializer_list<QPoint> points, const QColor& fond) {
     Plume(E.Trait);
     P.setBrush(fond);
@@ -70,10 +72,9 @@ struct TPeintre {
 };
 
 void Fleche(TPeintre& d, int sens) {  // 0 up, 1 down, 2 left, 3 right
-  auto t = [&](double a, double b) { return sens == 0   ? d.Pt(a, b)
-                                            : sens == 1 ? d.Pt(a, 1 - b)
-                                            : sens == 2 ? d.Pt(b, a)
-                                                        : d.Pt(1 - b, a); };
+  auto t = [&](double a, double b) {
+    return sens == 0 ? d.Pt(a, b) : sens == 1 ? d.Pt(a, 1 - b) : sens == 2 ? d.Pt(b, a) : d.Pt(1 - b, a);
+  };
   d.Polygone({t(0.5, 0.1), t(0.9, 0.55), t(0.65, 0.55), t(0.65, 0.9), t(0.35, 0.9), t(0.35, 0.55), t(0.1, 0.55)},
              d.E.Fond);
 }
@@ -243,40 +244,74 @@ struct TImageDecrite {
 // 15 × 15; the other glyphs 16 × 16.
 const TImageDecrite Images[] = {
     // Glyphs of the skin data, window kinds 0 and 1 (resource names).
-    {"BMP", "+AjoutItem", 15, 15, true}, {"BMP", "+RetraitItem", 15, 15, true}, {"BMP", "BtnVide", 15, 15, true},
-    {"BMP", "BtnListeVide", 15, 15, true}, {"BMP", "Btn3Points", 15, 15, true},
-    {"BMP", "Btn3PointsPetit", 11, 11, true}, {"BMP", "ModifEnMultiSelection", 16, 16, false},
-    {"BMP", "TriCurseur", 16, 16, false}, {"BMP", "FlecheVersLeHautPourListe", 15, 15, true},
-    {"BMP", "FlecheVersLeBasPourListe", 15, 15, true}, {"BMP", "AgrandissementFicheCours", 16, 16, false},
-    {"BMP", "crayon", 16, 16, false}, {"BMP", "DeployerDetailLigne", 16, 16, false},
-    {"BMP", "choixFamille", 16, 16, false}, {"BMP", "IntervertirColonne", 16, 16, false},
-    {"BMP", "IntervertirLigneDerriere", 16, 16, false}, {"BMP", "IntervertirLigneDevant", 16, 16, false},
-    {"BMP", "CumulSombre", 15, 15, true}, {"BMP", "CumulFonce", 15, 15, true}, {"BMP", "CumulMoyen", 15, 15, true},
-    {"BMP", "CumulClair", 15, 15, true}, {"BMP", "CumulLight", 15, 15, true}, {"BMP", "CumulerListe", 15, 15, true},
-    {"BMP", "CumulSombre1Etat", 15, 15, false}, {"BMP", "CumulFonce1Etat", 15, 15, false},
-    {"BMP", "CumulMoyen1Etat", 15, 15, false}, {"BMP", "CumulClair1Etat", 15, 15, false},
-    {"BMP", "BtnPeriodeSkine", 15, 15, true}, {"BMP", "DeployerPourListe", 16, 16, false},
-    {"BMP", "DeployerDetailLigneFerme", 16, 16, false}, {"BMP", "DeployerDetailLigneOuvert", 16, 16, false},
-    {"BMP", "InsererImage", 16, 16, false}, {"BMP", "CorrecteurOrthographe", 16, 16, false},
-    {"BMP", "AfficherCoursPromo+TD", 16, 16, false}, {"BMP", "AfficherCoursTD+Promo", 16, 16, false},
-    {"BMP", "AfficherCoursTD+TD", 16, 16, false}, {"BMP", "AfficherCoursGroupe+Promo+TD", 16, 16, false},
-    {"BMP", "BtnCoursNonPlaces", 15, 15, true}, {"BMP", "Corbeille", 16, 16, false},
-    {"BMP", "Duplication", 16, 16, false}, {"BMP", "AfficherCours+DemandeReservation", 16, 16, false},
-    {"BMP", "OeilPourScrollInactif", 16, 16, false}, {"BMP", "PortraitSilhouette", 16, 16, false},
-    {"BMP", "MasquerCoursAnnules", 16, 16, false}, {"BMP", "PassageAuPrecedent", 16, 16, false},
-    {"BMP", "PassageAuSuivant", 16, 16, false}, {"BMP", "TriPourParametres", 16, 16, false},
-    {"BMP", "TexteCentre", 16, 16, false}, {"BMP", "TexteFerGauche", 16, 16, false},
-    {"BMP", "TexteFerDroite", 16, 16, false}, {"BMP", "Rotation+90", 16, 16, false},
+    {"BMP", "+AjoutItem", 15, 15, true},
+    {"BMP", "+RetraitItem", 15, 15, true},
+    {"BMP", "BtnVide", 15, 15, true},
+    {"BMP", "BtnListeVide", 15, 15, true},
+    {"BMP", "Btn3Points", 15, 15, true},
+    {"BMP", "Btn3PointsPetit", 11, 11, true},
+    {"BMP", "ModifEnMultiSelection", 16, 16, false},
+    {"BMP", "TriCurseur", 16, 16, false},
+    {"BMP", "FlecheVersLeHautPourListe", 15, 15, true},
+    {"BMP", "FlecheVersLeBasPourListe", 15, 15, true},
+    {"BMP", "AgrandissementFicheCours", 16, 16, false},
+    {"BMP", "crayon", 16, 16, false},
+    {"BMP", "DeployerDetailLigne", 16, 16, false},
+    {"BMP", "choixFamille", 16, 16, false},
+    {"BMP", "IntervertirColonne", 16, 16, false},
+    {"BMP", "IntervertirLigneDerriere", 16, 16, false},
+    {"BMP", "IntervertirLigneDevant", 16, 16, false},
+    {"BMP", "CumulSombre", 15, 15, true},
+    {"BMP", "CumulFonce", 15, 15, true},
+    {"BMP", "CumulMoyen", 15, 15, true},
+    {"BMP", "CumulClair", 15, 15, true},
+    {"BMP", "CumulLight", 15, 15, true},
+    {"BMP", "CumulerListe", 15, 15, true},
+    {"BMP", "CumulSombre1Etat", 15, 15, false},
+    {"BMP", "CumulFonce1Etat", 15, 15, false},
+    {"BMP", "CumulMoyen1Etat", 15, 15, false},
+    {"BMP", "CumulClair1Etat", 15, 15, false},
+    {"BMP", "BtnPeriodeSkine", 15, 15, true},
+    {"BMP", "DeployerPourListe", 16, 16, false},
+    {"BMP", "DeployerDetailLigneFerme", 16, 16, false},
+    {"BMP", "DeployerDetailLigneOuvert", 16, 16, false},
+    {"BMP", "InsererImage", 16, 16, false},
+    {"BMP", "CorrecteurOrthographe", 16, 16, false},
+    {"BMP", "AfficherCoursPromo+TD", 16, 16, false},
+    {"BMP", "AfficherCoursTD+Promo", 16, 16, false},
+    {"BMP", "AfficherCoursTD+TD", 16, 16, false},
+    {"BMP", "AfficherCoursGroupe+Promo+TD", 16, 16, false},
+    {"BMP", "BtnCoursNonPlaces", 15, 15, true},
+    {"BMP", "Corbeille", 16, 16, false},
+    {"BMP", "Duplication", 16, 16, false},
+    {"BMP", "AfficherCours+DemandeReservation", 16, 16, false},
+    {"BMP", "OeilPourScrollInactif", 16, 16, false},
+    {"BMP", "PortraitSilhouette", 16, 16, false},
+    {"BMP", "MasquerCoursAnnules", 16, 16, false},
+    {"BMP", "PassageAuPrecedent", 16, 16, false},
+    {"BMP", "PassageAuSuivant", 16, 16, false},
+    {"BMP", "TriPourParametres", 16, 16, false},
+    {"BMP", "TexteCentre", 16, 16, false},
+    {"BMP", "TexteFerGauche", 16, 16, false},
+    {"BMP", "TexteFerDroite", 16, 16, false},
+    {"BMP", "Rotation+90", 16, 16, false},
     {"BMP", "Rotation-90", 16, 16, false},
     // Common glyphs: the title-band buttons and the assistant.
-    {"BMP", "CroixPourFermetureFenetre", 18, 18, true}, {"BMP", "MonsieurFiche", 18, 18, true},
-    {"BMP", "OutilsPourBandeauTitre", 18, 18, true}, {"BMP", "PhotoPourBandeauTitre", 18, 18, true},
-    {"BMP", "ContactPourBandeauTitre", 18, 18, true}, {"BMP", "PunaisePourBandeauTitre", 18, 18, true},
-    {"BMP", "AssistantSaisieAppreciation", 18, 18, true}, {"BMP", "PleinEcranPourBandeauTitre", 18, 18, true},
+    {"BMP", "CroixPourFermetureFenetre", 18, 18, true},
+    {"BMP", "MonsieurFiche", 18, 18, true},
+    {"BMP", "OutilsPourBandeauTitre", 18, 18, true},
+    {"BMP", "PhotoPourBandeauTitre", 18, 18, true},
+    {"BMP", "ContactPourBandeauTitre", 18, 18, true},
+    {"BMP", "PunaisePourBandeauTitre", 18, 18, true},
+    {"BMP", "AssistantSaisieAppreciation", 18, 18, true},
+    {"BMP", "PleinEcranPourBandeauTitre", 18, 18, true},
     // PNG pictures of the cache and the screens.
-    {"PNG", "CarreBlanc16", 16, 16, false}, {"PNG", "RetaillageFenetre", 16, 16, false},
-    {"PNG", "CocheVerte", 16, 16, false}, {"PNG", "CocheVerteAvecCadre", 16, 16, false},
-    {"PNG", "CocheVideAvecCadre", 16, 16, false}, {"PNG", "CocheGriseAvecCadre", 16, 16, false},
+    {"PNG", "CarreBlanc16", 16, 16, false},
+    {"PNG", "RetaillageFenetre", 16, 16, false},
+    {"PNG", "CocheVerte", 16, 16, false},
+    {"PNG", "CocheVerteAvecCadre", 16, 16, false},
+    {"PNG", "CocheVideAvecCadre", 16, 16, false},
+    {"PNG", "CocheGriseAvecCadre", 16, 16, false},
 };
 
 // A 32 × 32 cursor: an arrow whose tip is the hot spot, with the cursor's
@@ -294,8 +329,8 @@ QImage Curseur(const QString& nom, QPoint& pointChaud) {
     pointChaud = QPoint(0, 0);
     p.setPen(Sombre);
     p.setBrush(Blanc);
-    p.drawPolygon(QPolygon({QPoint(0, 0), QPoint(0, 15), QPoint(4, 11), QPoint(7, 17), QPoint(9, 16), QPoint(6, 10),
-                            QPoint(11, 10)}));
+    p.drawPolygon(QPolygon(
+        {QPoint(0, 0), QPoint(0, 15), QPoint(4, 11), QPoint(7, 17), QPoint(9, 16), QPoint(6, 10), QPoint(11, 10)}));
     Dessiner(TPeintre{p, QRect(13, 13, 18, 18), EncreNormale, nom});
   }
   return image;
@@ -314,10 +349,8 @@ QImage ImageSkin(int largeur, int hauteur, int etats, bool rond, bool progressio
     const QRect r(i * largeur, 0, largeur - 1, hauteur - 1);
     p.setPen(traits[i]);
     p.setBrush(fonds[i]);
-    if (rond)
-      p.drawEllipse(r.adjusted(1, 1, -1, -1));
-    else
-      p.drawRoundedRect(r, 3, 3);
+    if (rond) p.drawEllipse(r.adjusted(1, 1, -1, -1));
+    else p.drawRoundedRect(r, 3, 3);
     if (!rond) {
       p.setPen(i == 3 ? Legere : Moyen1);
       p.drawLine(r.left() + 2, r.bottom() - 2, r.right() - 2, r.bottom() - 2);
@@ -339,10 +372,10 @@ struct TImageSkinDecrite {
 
 // The default skin's pictures; their parts are described in controls/skin/defaut/skin.json.
 const TImageSkinDecrite ImagesSkin[] = {
-    {"button", 30, 22, 4, false, false},   {"scrollbar", 16, 16, 4, false, false},
-    {"gauge", 40, 16, 1, false, true},     {"slider", 12, 20, 4, false, false},
-    {"panel", 30, 30, 1, false, false},    {"edit", 30, 20, 4, false, false},
-    {"combobox", 30, 20, 4, false, false}, {"checkbox", 13, 13, 4, false, false},
+    {"button", 30, 22, 4, false, false},     {"scrollbar", 16, 16, 4, false, false},
+    {"gauge", 40, 16, 1, false, true},       {"slider", 12, 20, 4, false, false},
+    {"panel", 30, 30, 1, false, false},      {"edit", 30, 20, 4, false, false},
+    {"combobox", 30, 20, 4, false, false},   {"checkbox", 13, 13, 4, false, false},
     {"radiobutton", 13, 13, 4, true, false}, {"scrollbox", 30, 30, 1, false, false},
 };
 
@@ -391,7 +424,7 @@ int main(int argc, char** argv) {
   QFile qrc(sortie.filePath(QStringLiteral("images.qrc")));
   if (!qrc.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 1;
   QTextStream flux(&qrc);
-  flux << "<!DOCTYPE RCC><RCC version=\"1.0\">\n<qresource prefix=\"/\">\n" << entrees.join('\n')
-       << "\n</qresource>\n</RCC>\n";
+  flux << "<!DOCTYPE RCC><RCC version=\"1.0\">\n<qresource prefix=\"/\">\n"
+       << entrees.join('\n') << "\n</qresource>\n</RCC>\n";
   return 0;
 }

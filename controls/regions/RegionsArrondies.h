@@ -14,7 +14,8 @@ enum class TCoin : int { HautGauche = 1, HautDroit = 2, BasGauche = 4, BasDroit 
 Q_DECLARE_FLAGS(TCoins, TCoin)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TCoins)
 
-inline constexpr TCoins TousLesCoins = TCoins(TCoin::HautGauche) | TCoin::HautDroit | TCoin::BasGauche | TCoin::BasDroit;
+inline constexpr TCoins TousLesCoins =
+    TCoins(TCoin::HautGauche) | TCoin::HautDroit | TCoin::BasGauche | TCoin::BasDroit;
 
 class TConstructeurRegions {
  public:

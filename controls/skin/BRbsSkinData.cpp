@@ -45,8 +45,8 @@ bool ExclueDuRecoloriage(const QString& nom) {
 }  // namespace
 
 TBRbsSkinData::TBRbsSkinData(QObject* parent) : TSkinDataBase(parent) {
-  FPolices = {PoliceInitiale(false, clBlack), PoliceInitiale(false, clBlack), PoliceInitiale(false, clBlack),
-              PoliceInitiale(true, clWhite),  PoliceInitiale(false, clBlack), PoliceInitiale(true, clBlack),
+  FPolices = {PoliceInitiale(false, clBlack),      PoliceInitiale(false, clBlack), PoliceInitiale(false, clBlack),
+              PoliceInitiale(true, clWhite),       PoliceInitiale(false, clBlack), PoliceInitiale(true, clBlack),
               PoliceInitiale(true, clBlack, false)};
 }
 

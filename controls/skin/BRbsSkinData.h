@@ -51,8 +51,8 @@ class TBRbsSkinData : public TSkinDataBase {
   bool ChangerCouleursGlyphes(const TJeuxCouleurs& source, const TJeuxCouleurs* destination, bool changeSeulement);
   bool ChangerCouleursImages(TGraphique& image, const TJeuxCouleurs& source, const TJeuxCouleurs* destination,
                              bool changeSeulement);
-  bool ChangerCouleursImages(QList<TGraphique>& images, const TJeuxCouleurs& source,
-                             const TJeuxCouleurs* destination, bool changeSeulement);
+  bool ChangerCouleursImages(QList<TGraphique>& images, const TJeuxCouleurs& source, const TJeuxCouleurs* destination,
+                             bool changeSeulement);
   // Along one correspondence; greys and magenta kept.
   bool ChangerCouleurImage(TGraphique& image, TColor source, TColor destination, bool changeSeulement);
   bool ChangerCouleurImage(QList<TGraphique>& images, TColor source, TColor destination, bool changeSeulement);

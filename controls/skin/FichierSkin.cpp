@@ -309,7 +309,8 @@ TContenuSkin LireDossierSkin(const QString& dossier, const QString& dossierImage
     el.RemplissageX = RemplissageJson(remplissage.at(0));
     el.RemplissageY = RemplissageJson(remplissage.at(1));
     const QJsonObject rectangles = o.value(QLatin1String("rectangles")).toObject();
-    for (auto it = rectangles.begin(); it != rectangles.end(); ++it) el.Rectangles.append({it.key(), RectJson(it.value())});
+    for (auto it = rectangles.begin(); it != rectangles.end(); ++it)
+      el.Rectangles.append({it.key(), RectJson(it.value())});
     if (el.Nom.isEmpty()) Description(chemin, QStringLiteral("élément sans nom"));
     contenu.Elements.append(el);
   }

@@ -28,7 +28,7 @@ class ESkinInvalide : public TExceptionDerivee<ESkinInvalide, Exception> {
 };
 
 struct TPoliceSkin {
-  QString Nom;  // the font family
+  QString Nom;         // the font family
   int32_t Taille = 8;  // points
   uint8_t Style = 0;   // TStyleFonte flags
   TColor Couleur = clBlack;
@@ -37,10 +37,10 @@ struct TPoliceSkin {
 
 // How one kind of control is drawn: parts of one of the skin's pictures.
 struct TElementSkin {
-  QString Nom;     // "button", "scrollbar"...
-  QString Image;   // name of a picture of the skin
+  QString Nom;                             // "button", "scrollbar"...
+  QString Image;                           // name of a picture of the skin
   QRect Normal, Survol, Enfonce, Inactif;  // the states' rectangles in the picture
-  QRect Texte;     // where the caption goes, inside a state's rectangle
+  QRect Texte;                             // where the caption goes, inside a state's rectangle
   TPoliceSkin Police;
   TColor CouleurSurvol = clBlack;
   TColor CouleurEnfonce = clBlack;

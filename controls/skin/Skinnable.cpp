@@ -54,11 +54,8 @@ bool TAideSkinnable::eventFilter(QObject* objet, QEvent* evenement) {
     switch (evenement->type()) {
       case QEvent::ParentChange:
       case QEvent::Polish:
-      case QEvent::Paint:
-        InitSiNecessaire();
-        break;
-      default:
-        break;
+      case QEvent::Paint: InitSiNecessaire(); break;
+      default: break;
     }
   }
   return false;
@@ -72,10 +69,8 @@ void TBRCustomSkinnable::SetBRSkinData(TBRbsSkinData* skinData) {
 }
 
 void TBRCustomSkinnable::ResetSkinData(bool traiteControleFils) {
-  if (traiteControleFils)
-    SetBRSkinData(nullptr);
-  else
-    FBRSkinData = nullptr;
+  if (traiteControleFils) SetBRSkinData(nullptr);
+  else FBRSkinData = nullptr;
 }
 
 TBRbsSkinData* TBRBSCustomSkinnable::GetBRSkinData() {

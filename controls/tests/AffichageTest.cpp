@@ -24,7 +24,8 @@ TEST(RetaillageObjet, ButtonWidthsFollowTheCharter) {
     int texte;
     bool charte;
     int largeur;
-  } cas[] = {{40, true, 75}, {45, true, 75}, {46, true, 76}, {50, true, 80}, {0, true, 75}, {40, false, 40}, {120, false, 120}};
+  } cas[] = {{40, true, 75}, {45, true, 75},  {46, true, 76},   {50, true, 80},
+             {0, true, 75},  {40, false, 40}, {120, false, 120}};
   for (const auto& c : cas)
     EXPECT_EQ(TBRRetaillageObjet::LargeurBoutonPourTexte(c.texte, c.charte), c.largeur) << c.texte << " " << c.charte;
 }
@@ -59,7 +60,7 @@ TEST(EcrireTexte, TruncateShortensByTheEnd) {
     int taille;
     const char* attendu;
   } cas[] = {{"abcdef", 5, "a..."}, {"abcdef", 4, "abcdef"}, {"abcdef", 7, "abcdef"}, {"abcdef", 6, "ab..."},
-             {"", 3, ""},           {"abc", 0, ""},           {"abc", -2, ""}};
+             {"", 3, ""},           {"abc", 0, ""},          {"abc", -2, ""}};
   for (const auto& c : cas) {
     QString s = QString::fromUtf8(c.texte);
     TBREcrireTexte::Truncate(s, UnParCaractere, c.taille, QStringLiteral("..."));

@@ -145,8 +145,8 @@ TEST_P(ContourArrondi, OutlinesInsideTheEdgeInTheStateColour) {
 INSTANTIATE_TEST_SUITE_P(Cas, ContourArrondi,
                          testing::Values(CasContour{true, 1, true, 2 * 60 + 2 * 38},
                                          CasContour{true, 2, true, 2 * 2 * 60 + 2 * 2 * 36},
-                                         CasContour{true, 1, false, 2 * 60 + 2 * 38},
-                                         CasContour{false, 2, true, 0}, CasContour{true, 0, true, 0}));
+                                         CasContour{true, 1, false, 2 * 60 + 2 * 38}, CasContour{false, 2, true, 0},
+                                         CasContour{true, 0, true, 0}));
 
 TEST(ContourArrondi, TheOutlineOfARoundedRegionStaysInside) {
   const QRegion region = TRegionArrondi::CalculerRegion(QRect(0, 0, 40, 30), TousLesCoins, 8);

@@ -5,8 +5,8 @@
 
 #include "controls/couleurs/CouleurActive.h"
 #include "controls/couleurs/JeuxCouleurs.h"
-#include "controls/tests/OutilsControles.h"
 #include "controls/couleurs/UtilitairesCouleur.h"
+#include "controls/tests/OutilsControles.h"
 
 namespace {
 

@@ -125,7 +125,8 @@ namespace {
 TEST(SkinParDefaut, LaSkinConstruiteSeLitAvecSesElements) {
   TSkinDataBase skin;
   QString erreur;
-  ASSERT_TRUE(skin.ChargerFichier(QStringLiteral(KV_TEST_HELPERS_DIR "/KVSkin2012.skn"), &erreur)) << qPrintable(erreur);
+  ASSERT_TRUE(skin.ChargerFichier(QStringLiteral(KV_TEST_HELPERS_DIR "/KVSkin2012.skn"), &erreur))
+      << qPrintable(erreur);
   for (const char* nom : {"button", "scrollbar", "gauge", "slider", "panel", "edit", "combobox", "checkbox",
                           "radiobutton", "scrollbox"}) {
     const TElementSkin* element = skin.Element(QLatin1String(nom));

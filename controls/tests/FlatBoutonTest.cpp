@@ -1,7 +1,7 @@
 // Flat picture buttons: the frame shown, toggles and groups, the strip.
 
-#include <QMouseEvent>
 #include <gtest/gtest.h>
+#include <QMouseEvent>
 
 #include "controls/boutons/FlatBoutonImage.h"
 #include "controls/tests/OutilsControles.h"

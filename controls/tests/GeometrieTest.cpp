@@ -49,13 +49,12 @@ TEST_P(Droite, CalcYFromX) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, Droite,
-    testing::Values(TCasDroite{"diagonale", {0, 0}, {100, 100}, false, 37.5, true, 37.5},
-                    TCasDroite{"verticale", {0, 1}, {5, 0}, true, 5, false, 0},
-                    TCasDroite{"nulle", {0, 0}, {2, 2}, true, 1, false, 0},
-                    TCasDroite{"pente", {40, 30}, {55, 45}, false, 47, true, 37}),
-    [](const testing::TestParamInfo<TCasDroite>& cas) { return std::string(cas.param.Nom); });
+INSTANTIATE_TEST_SUITE_P(Table, Droite,
+                         testing::Values(TCasDroite{"diagonale", {0, 0}, {100, 100}, false, 37.5, true, 37.5},
+                                         TCasDroite{"verticale", {0, 1}, {5, 0}, true, 5, false, 0},
+                                         TCasDroite{"nulle", {0, 0}, {2, 2}, true, 1, false, 0},
+                                         TCasDroite{"pente", {40, 30}, {55, 45}, false, 47, true, 37}),
+                         [](const testing::TestParamInfo<TCasDroite>& cas) { return std::string(cas.param.Nom); });
 
 TEST(Droite2D, DistanceParallelesEtIntersection) {
   const TDroite2D axe(TPoint2D(1, 0), TPoint2D(0, 0), true);

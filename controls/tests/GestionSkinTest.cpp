@@ -47,7 +47,9 @@ class GestionSkin : public testing::Test {
     ASSERT_TRUE(QFile::copy(QStringLiteral(KV_TEST_HELPERS_DIR "/KVSkin2012.skn"),
                             test_traduction::CheminProgramme(QString::fromLatin1(NomFichierSkinKV))));
   }
-  void CreerGestion(TMulticastEventsManager* evenements = nullptr) { Gestion = CreerGestionSkinKV(QString::fromLatin1(NomFichierSkinKV), evenements); }
+  void CreerGestion(TMulticastEventsManager* evenements = nullptr) {
+    Gestion = CreerGestionSkinKV(QString::fromLatin1(NomFichierSkinKV), evenements);
+  }
 
   QStringList Messages;
   IPtr<TGestionSkinKV> Gestion;

@@ -1,12 +1,12 @@
 // Hint windows: the balloon's geometry, the manager's choice of window, hiding.
 
+#include <gtest/gtest.h>
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
-#include <gtest/gtest.h>
 
 #include "controls/hints/GestionnaireHints.h"
 #include "controls/tests/OutilsControles.h"
@@ -46,14 +46,13 @@ TEST_P(PlacementBulle, PlacesNextToTheControlOnTheMonitor) {
 INSTANTIATE_TEST_SUITE_P(
     Cas, PlacementBulle,
     testing::Values(
-        CasPlacement{"BelowRightOfASmallButton", {100, 100, 20, 20}, {110, 130, 100, 30}, {110, 120, 100, 30},
-                     cbHautGauche},
+        CasPlacement{
+            "BelowRightOfASmallButton", {100, 100, 20, 20}, {110, 130, 100, 30}, {110, 120, 100, 30}, cbHautGauche},
         CasPlacement{"AboveMovesDown", {100, 100, 20, 20}, {110, 20, 100, 30}, {110, 70, 100, 30}, cbBasGauche},
-        CasPlacement{"PastTheRightEdge", {1880, 100, 20, 20}, {1890, 130, 100, 30}, {1790, 120, 100, 30},
-                     cbHautDroit},
+        CasPlacement{"PastTheRightEdge", {1880, 100, 20, 20}, {1890, 130, 100, 30}, {1790, 120, 100, 30}, cbHautDroit},
         CasPlacement{"PastTheBottom", {100, 1180, 20, 20}, {110, 1210, 100, 30}, {110, 1170, 100, 30}, cbBasGauche},
-        CasPlacement{"BottomRightCorner", {1880, 1180, 20, 20}, {1890, 1210, 100, 30}, {1790, 1170, 100, 30},
-                     cbBasDroit}),
+        CasPlacement{
+            "BottomRightCorner", {1880, 1180, 20, 20}, {1890, 1210, 100, 30}, {1790, 1170, 100, 30}, cbBasDroit}),
     [](const testing::TestParamInfo<CasPlacement>& cas) { return std::string(cas.param.nom); });
 
 TEST(GeometrieHints, ThePointerIsInItsCornerAndTheOthersAreRounded) {

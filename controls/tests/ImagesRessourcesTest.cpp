@@ -127,8 +127,8 @@ INSTANTIATE_TEST_SUITE_P(Table, Centrage,
                                          TCasCentrage{{2, 2}, {3, 3}, {0, 0}}));
 
 TEST_F(ImagesRessources, TexteSurUnPngRevientSurFondMagenta) {
-  const TTraitementImageEcriture traitement(TClasseGraphique::Png, QStringLiteral("CarreBlanc16"),
-                                            QStringLiteral("C"), QStringLiteral("Arial"), 9, clBlack, fsBold);
+  const TTraitementImageEcriture traitement(TClasseGraphique::Png, QStringLiteral("CarreBlanc16"), QStringLiteral("C"),
+                                            QStringLiteral("Arial"), 9, clBlack, fsBold);
   const TGraphique image = traitement.Traitement();
   EXPECT_STREQ(image.ClassName(), "TBRPngImage");
   EXPECT_EQ(image.Image().size(), QSize(16, 16));
@@ -140,7 +140,8 @@ TEST_F(ImagesRessources, TexteSurUnPngRevientSurFondMagenta) {
   for (int y = 0; y < 16; ++y)
     for (int x = 0; x < 16; ++x) {
       const TColor c = CouleurPixel(image.Image().pixel(x, y));
-      EXPECT_TRUE(c == clBlack || c == clWhite || c == clFuchsia || c == JeuCouleursOlive().CouleurSombre) << x << "," << y;
+      EXPECT_TRUE(c == clBlack || c == clWhite || c == clFuchsia || c == JeuCouleursOlive().CouleurSombre)
+          << x << "," << y;
     }
 }
 
@@ -179,26 +180,73 @@ TEST(PngImage, PrendUnBitmapEtSEnregistreEnPng) {
 
 // Every picture the screens ask for by name is in the program, drawn in "Olive" on magenta.
 TEST(ImagesIntegrees, ToutesPresentesEnOliveSurMagenta) {
-  const char* bitmaps[] = {
-      "+AjoutItem", "+RetraitItem", "BtnVide", "BtnListeVide", "Btn3Points", "Btn3PointsPetit",
-      "ModifEnMultiSelection", "TriCurseur", "FlecheVersLeHautPourListe", "FlecheVersLeBasPourListe",
-      "AgrandissementFicheCours", "crayon", "DeployerDetailLigne", "choixFamille", "IntervertirColonne",
-      "IntervertirLigneDerriere", "IntervertirLigneDevant", "CumulSombre", "CumulFonce", "CumulMoyen", "CumulClair",
-      "CumulLight", "CumulerListe", "BtnPeriodeSkine", "DeployerPourListe", "DeployerDetailLigneFerme",
-      "DeployerDetailLigneOuvert", "InsererImage", "CorrecteurOrthographe", "AfficherCoursPromo+TD",
-      "AfficherCoursTD+Promo", "AfficherCoursTD+TD", "AfficherCoursGroupe+Promo+TD", "BtnCoursNonPlaces", "Corbeille",
-      "Duplication", "AfficherCours+DemandeReservation", "OeilPourScrollInactif", "PortraitSilhouette",
-      "CumulSombre1Etat", "CumulFonce1Etat", "CumulMoyen1Etat", "CumulClair1Etat", "MasquerCoursAnnules",
-      "PassageAuPrecedent", "PassageAuSuivant", "TriPourParametres", "TexteCentre", "TexteFerGauche",
-      "TexteFerDroite", "Rotation+90", "Rotation-90", "CroixPourFermetureFenetre", "MonsieurFiche",
-      "OutilsPourBandeauTitre", "PhotoPourBandeauTitre", "ContactPourBandeauTitre", "PunaisePourBandeauTitre",
-      "AssistantSaisieAppreciation", "PleinEcranPourBandeauTitre"};
+  const char* bitmaps[] = {"+AjoutItem",
+                           "+RetraitItem",
+                           "BtnVide",
+                           "BtnListeVide",
+                           "Btn3Points",
+                           "Btn3PointsPetit",
+                           "ModifEnMultiSelection",
+                           "TriCurseur",
+                           "FlecheVersLeHautPourListe",
+                           "FlecheVersLeBasPourListe",
+                           "AgrandissementFicheCours",
+                           "crayon",
+                           "DeployerDetailLigne",
+                           "choixFamille",
+                           "IntervertirColonne",
+                           "IntervertirLigneDerriere",
+                           "IntervertirLigneDevant",
+                           "CumulSombre",
+                           "CumulFonce",
+                           "CumulMoyen",
+                           "CumulClair",
+                           "CumulLight",
+                           "CumulerListe",
+                           "BtnPeriodeSkine",
+                           "DeployerPourListe",
+                           "DeployerDetailLigneFerme",
+                           "DeployerDetailLigneOuvert",
+                           "InsererImage",
+                           "CorrecteurOrthographe",
+                           "AfficherCoursPromo+TD",
+                           "AfficherCoursTD+Promo",
+                           "AfficherCoursTD+TD",
+                           "AfficherCoursGroupe+Promo+TD",
+                           "BtnCoursNonPlaces",
+                           "Corbeille",
+                           "Duplication",
+                           "AfficherCours+DemandeReservation",
+                           "OeilPourScrollInactif",
+                           "PortraitSilhouette",
+                           "CumulSombre1Etat",
+                           "CumulFonce1Etat",
+                           "CumulMoyen1Etat",
+                           "CumulClair1Etat",
+                           "MasquerCoursAnnules",
+                           "PassageAuPrecedent",
+                           "PassageAuSuivant",
+                           "TriPourParametres",
+                           "TexteCentre",
+                           "TexteFerGauche",
+                           "TexteFerDroite",
+                           "Rotation+90",
+                           "Rotation-90",
+                           "CroixPourFermetureFenetre",
+                           "MonsieurFiche",
+                           "OutilsPourBandeauTitre",
+                           "PhotoPourBandeauTitre",
+                           "ContactPourBandeauTitre",
+                           "PunaisePourBandeauTitre",
+                           "AssistantSaisieAppreciation",
+                           "PleinEcranPourBandeauTitre"};
   const char* pngs[] = {"CarreBlanc16",        "RetaillageFenetre",  "CocheVerte",
                         "CocheVerteAvecCadre", "CocheVideAvecCadre", "CocheGriseAvecCadre"};
   QStringList attendues;
   for (const char* n : bitmaps) attendues << QStringLiteral("BMP/") + n;
   for (const char* n : pngs) attendues << QStringLiteral("PNG/") + n;
-  for (int i = PremierCurseurNomme; i <= DernierCurseurNomme; ++i) attendues << QStringLiteral("CUR/") + NomsCurseurs[i];
+  for (int i = PremierCurseurNomme; i <= DernierCurseurNomme; ++i)
+    attendues << QStringLiteral("CUR/") + NomsCurseurs[i];
 
   QList<TColor> palette = {clFuchsia, clWhite, clBlack};
   const TJeuxCouleurs& olive = JeuCouleursOlive();

@@ -92,7 +92,7 @@ TEST(MenuUtilitaires, VisibleItemHelpers) {
     int dernier;
     const char* derniersDeColonne;  // IsLastMenuVisible of each item, 1 or 0
   } cas[] = {
-      {"vvv", 0, 2, "001"}, {"hvh", 1, 1, "010"}, {"hhh", 0, 0, "000"}, {"", 0, 0, ""},
+      {"vvv", 0, 2, "001"},   {"hvh", 1, 1, "010"},   {"hhh", 0, 0, "000"}, {"", 0, 0, ""},
       {"vvbv", 0, 3, "0101"}, {"vhbv", 0, 3, "1001"}, {"vhh", 0, 0, "100"}, {"vhv", 0, 2, "001"},
   };
   for (const auto& c : cas) {
@@ -107,7 +107,8 @@ TEST(MenuUtilitaires, VisibleItemHelpers) {
     EXPECT_EQ(TMenuUtilitaires::GetFirstVisibleMenuIndex(actions), c.premier) << c.elements;
     EXPECT_EQ(TMenuUtilitaires::GetLastVisibleMenuIndex(actions), c.dernier) << c.elements;
     for (int i = 0; i < actions.size(); ++i)
-      EXPECT_EQ(TMenuUtilitaires::IsLastMenuVisible(actions, i), c.derniersDeColonne[i] == '1') << c.elements << " " << i;
+      EXPECT_EQ(TMenuUtilitaires::IsLastMenuVisible(actions, i), c.derniersDeColonne[i] == '1')
+          << c.elements << " " << i;
   }
   EXPECT_EQ(TMenuUtilitaires::GetLastVisibleMenuIndex(static_cast<const QMenu*>(nullptr)), 0);
   EXPECT_EQ(TMenuUtilitaires::GetFirstVisibleMenuIndex(static_cast<const QMenu*>(nullptr)), 0);
@@ -204,7 +205,8 @@ class PopupMenu : public testing::Test {
  protected:
   PopupMenu() {
     Menu.UseSystemFont = false;
-    Ouvrir = Menu.AjouterElement(QStringLiteral("&Ouvrir"), [this](TBRMenuItem*) { Menu.Journal << QStringLiteral("clic"); });
+    Ouvrir = Menu.AjouterElement(QStringLiteral("&Ouvrir"),
+                                 [this](TBRMenuItem*) { Menu.Journal << QStringLiteral("clic"); });
     Ouvrir->SetShortCut(QKeySequence(QStringLiteral("Ctrl+O")));
     Menu.AjouterElement(QStringLiteral("-"));
     Titre = Menu.AjouterElement(QStringLiteral("Ti&tre"));
@@ -233,8 +235,8 @@ TEST_F(PopupMenu, ItemsHaveTheLayoutsHeights) {
   }
   EXPECT_EQ(Menu.sizeHint().height(), 4 + 5 * 21 + 7);
   const QFontMetrics mesure(Menu.PoliceElement(Ouvrir));
-  EXPECT_GE(Menu.sizeHint().width(),
-            mesure.horizontalAdvance(QStringLiteral("&Ouvrir")) + mesure.horizontalAdvance(Ouvrir->ShortCutText()) + 40);
+  EXPECT_GE(Menu.sizeHint().width(), mesure.horizontalAdvance(QStringLiteral("&Ouvrir")) +
+                                         mesure.horizontalAdvance(Ouvrir->ShortCutText()) + 40);
   EXPECT_TRUE(Menu.Description(Titre).Titre);
   EXPECT_EQ(Menu.Description(Titre).Texte, QStringLiteral("Titre"));
   EXPECT_FALSE(Menu.Description(Ouvrir).Titre);

@@ -117,7 +117,8 @@ TParametresBase* TBaseXi::GetParametresBaseFromIndex(int32_t index) const {
   return index >= 0 && index < NombreParametresBase() ? FParametres[std::size_t(index)] : nullptr;
 }
 
-void TBaseXi::DeclarerGestionnaireArticlesInitiaux(std::type_index classe, IGestionnaireArticlesInitiaux* gestionnaire) {
+void TBaseXi::DeclarerGestionnaireArticlesInitiaux(std::type_index classe,
+                                                   IGestionnaireArticlesInitiaux* gestionnaire) {
   for (auto& [c, g] : FGestionnaires)
     if (c == classe) {
       g = gestionnaire;
@@ -146,7 +147,8 @@ IPtr<IResultat> TBaseXi::AppliquerGestionnairesArticlesInitiaux(std::optional<st
       gestionnaire->PreparerApres(mode);
       if (mode == 0) gestionnaire->CreerArticlesInitiaux(nombre);
     } catch (const std::exception& e) {
-      const QString titre = Format(ChargerChaine(BaseXi_RS_ArticlesInitiaux_S), {QString::fromLatin1(table->ClassName())});
+      const QString titre =
+          Format(ChargerChaine(BaseXi_RS_ArticlesInitiaux_S), {QString::fromLatin1(table->ClassName())});
       JournaliserAvertissement(titre, MessageExceptionBaseXi(e));
       NouvelleErreur(titre + QStringLiteral(" : ") + MessageExceptionBaseXi(e))->AjouterAErreur(erreur, titre);
     }

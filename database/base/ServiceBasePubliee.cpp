@@ -6,11 +6,10 @@
 RESOURCESTRING(ServiceBasePubliee_RS_Introuvable, "Base publiée introuvable");
 
 const TTypeInfo* IServiceBasePubliee::InfoType() {
-  static const TTypeInfo info =
-      TDeclarationInterface<IServiceBasePubliee>(QStringLiteral("IServiceBasePubliee"))
-          .Methode<&IServiceBasePubliee::IdentifiantReseauBasePubliee>("IdentifiantReseauBasePubliee",
-                                                                        TConventionAppel::ccStdCall, {})
-          .Terminer();
+  static const TTypeInfo info = TDeclarationInterface<IServiceBasePubliee>(QStringLiteral("IServiceBasePubliee"))
+                                    .Methode<&IServiceBasePubliee::IdentifiantReseauBasePubliee>(
+                                        "IdentifiantReseauBasePubliee", TConventionAppel::ccStdCall, {})
+                                    .Terminer();
   return &info;
 }
 

@@ -22,7 +22,9 @@ QString TexteReferencesXiCS(const QString& entete, const QStringList& textes) {
   return message;
 }
 
-QString NomTableXiCS(const TXi* table) { return table ? QString::fromLatin1(table->ClassName()) : QStringLiteral("NIL"); }
+QString NomTableXiCS(const TXi* table) {
+  return table ? QString::fromLatin1(table->ClassName()) : QStringLiteral("NIL");
+}
 
 }  // namespace
 
@@ -154,10 +156,8 @@ void TReferencementSimple::Remplacer(void* enregistrement, TFonctionRemplacement
   if (FParIdent && valeur != 0) valeur = FTableDest ? FTableDest->NumeroParIdent(valeur) : 0;
   const uint32_t nouvelle = fonction(data, FTableDest, valeur, FParIdent);
   void* adresse = static_cast<char*>(enregistrement) + FChamp->OffsetNatif();
-  if (FChamp->TypeInfo() && FChamp->TypeInfo()->EstOrdinal())
-    FChamp->TypeInfo()->EcrireOrdinal(adresse, nouvelle);
-  else
-    std::memcpy(adresse, &nouvelle, std::min<std::size_t>(sizeof nouvelle, FChamp->TailleNative()));
+  if (FChamp->TypeInfo() && FChamp->TypeInfo()->EstOrdinal()) FChamp->TypeInfo()->EcrireOrdinal(adresse, nouvelle);
+  else std::memcpy(adresse, &nouvelle, std::min<std::size_t>(sizeof nouvelle, FChamp->TailleNative()));
 }
 
 bool TReferencementSimple::EstAutoReference() { return FTableDest == FOwner; }
@@ -176,10 +176,8 @@ std::vector<uint32_t> TReferencementSimple::ListeNumerosReferencant(TXiClientSer
   }
   void* modele = FOwner->AllouerArticleTemporaire();
   void* adresse = static_cast<char*>(modele) + FChamp->OffsetNatif();
-  if (FChamp->TypeInfo() && FChamp->TypeInfo()->EstOrdinal())
-    FChamp->TypeInfo()->EcrireOrdinal(adresse, valeur);
-  else
-    std::memcpy(adresse, &valeur, std::min<std::size_t>(sizeof valeur, FChamp->TailleNative()));
+  if (FChamp->TypeInfo() && FChamp->TypeInfo()->EstOrdinal()) FChamp->TypeInfo()->EcrireOrdinal(adresse, valeur);
+  else std::memcpy(adresse, &valeur, std::min<std::size_t>(sizeof valeur, FChamp->TailleNative()));
   std::vector<uint32_t> numeros = FIndexRecherche_->NumerosCorrespondants(modele, FNbChamps);
   FOwner->LibererArticleTemporaire(modele);
   if (ignorerAutoReferences && EstAutoReference()) std::erase(numeros, numero);

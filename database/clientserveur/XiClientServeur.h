@@ -211,7 +211,8 @@ class TXiClientServeur_ : public TXiCourant, public IXiClientServeur {
  public:
   static constexpr const char* NomClasse = "TXiClientServeur_";
   // `modeIdent`: how the ident index is made (unique, non-unique, none).
-  TXiClientServeur_(const TypeDescriptionArticle& description, TypeModeIndexation modeIdent = TypeModeIndexation::modeUnique);
+  TXiClientServeur_(const TypeDescriptionArticle& description,
+                    TypeModeIndexation modeIdent = TypeModeIndexation::modeUnique);
   ~TXiClientServeur_() override;
   const char* ClassName() const override { return NomClasse; }
 
@@ -298,7 +299,9 @@ class TXiClientServeur : public TXiClientServeur_ {
   using TXi::Inserer;
   using TXi::Modifier;
   uint32_t Inserer(const T& enregistrement) { return Inserer(static_cast<const void*>(&enregistrement)); }
-  bool Modifier(uint32_t numero, const T& enregistrement) { return Modifier(numero, static_cast<const void*>(&enregistrement)); }
+  bool Modifier(uint32_t numero, const T& enregistrement) {
+    return Modifier(numero, static_cast<const void*>(&enregistrement));
+  }
   // Raises EExceptionArticleInexistant when absent.
   T Lire(uint32_t numero) const { return Ref(numero); }
   const T& Ref(uint32_t numero) const {

@@ -51,9 +51,7 @@ IPtr<IMetaInfo> TCommandeModificationArticle::GetMetaInfoAlias() {
   return TSingletonMetaInfo::GetMetaInfo(GuidsCommandesModification::Article, QStringLiteral("MA"));
 }
 
-ICodageArticlesNet* TCommandeModificationArticle::Table() const {
-  return dynamic_cast<ICodageArticlesNet*>(Donnee());
-}
+ICodageArticlesNet* TCommandeModificationArticle::Table() const { return dynamic_cast<ICodageArticlesNet*>(Donnee()); }
 
 TArticleNetXiSerialise& TCommandeModificationArticle::Article() {
   if (!FArticle) {

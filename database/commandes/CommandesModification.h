@@ -27,7 +27,6 @@
 #include "serialisation/ordres/CommandeModification.h"
 #include "serialisation/parametres/DictionnaireParametres.h"
 
-
 namespace GuidsCommandesModification {
 inline constexpr TGUID Parametre = "{D3580BD0-AD6B-4EFC-9406-D80C72135C16}"_guid;
 inline constexpr TGUID Article = "{51FE3DCF-49BA-482C-843B-55AB0950D83A}"_guid;
@@ -112,8 +111,7 @@ class TCommandeModificationArticle : public TCommandeModificationAvecContenu<TCo
   bool FOctetsLus = false;
 };
 
-class TCommandeModificationParametreBase
-    : public TCommandeModificationAvecContenu<TCommandeModificationParametreBase> {
+class TCommandeModificationParametreBase : public TCommandeModificationAvecContenu<TCommandeModificationParametreBase> {
  public:
   static constexpr const char* NomClasse = "TCommandeModificationParametreBase";
   using TCommandeModificationAvecContenu::TCommandeModificationAvecContenu;
@@ -132,7 +130,6 @@ class TCommandeModificationParametreBase
   void LireContenu(IFormatter* formatter) override;
 
  private:
-
   QString FNomParametres;
   int32_t FNumero = 0;
   ICustomParametres FParametres;

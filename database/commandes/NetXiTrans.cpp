@@ -7,7 +7,8 @@
 #include "foundation/noyau/ChainesRessource.h"
 #include "serialisation/BinaryFormatter.h"
 
-RESOURCESTRING(NetXiTrans_RS_ExpediteurRefuse, "Commande d'article refusée : l'expéditeur n'est pas le serveur de la base");
+RESOURCESTRING(NetXiTrans_RS_ExpediteurRefuse,
+               "Commande d'article refusée : l'expéditeur n'est pas le serveur de la base");
 
 namespace {
 
@@ -59,7 +60,8 @@ void TNetXiTrans::EcrireValeurs(IFormatter* formatter, const QByteArray& valeurs
 }
 
 INetBaseCommandes* TNetXiTrans::BaseCommandes() const {
-  IPtr<INetBaseCommandes> base = Base() ? QueryInterfacePtr<INetBaseCommandes>(static_cast<IInterface*>(Base())) : nullptr;
+  IPtr<INetBaseCommandes> base =
+      Base() ? QueryInterfacePtr<INetBaseCommandes>(static_cast<IInterface*>(Base())) : nullptr;
   return base.get();
 }
 
@@ -90,12 +92,10 @@ void TNetXiTrans::Publier(int operation, void* argument, uint32_t numero) {
 void TNetXiTrans::AvantModification(int32_t operation, uint32_t numero, const void* argument) {
   using namespace VocabulairePublication;
   zeroNetXiTrans = 0;
-  if (operation == GenreCommandeNet::Creation)
-    Publier(OpAvantCreation, const_cast<void*>(argument), 0);
+  if (operation == GenreCommandeNet::Creation) Publier(OpAvantCreation, const_cast<void*>(argument), 0);
   else if (operation == GenreCommandeNet::Modification)
     Publier(OpAvantModification, const_cast<void*>(argument), numero);
-  else if (operation == GenreCommandeNet::Suppression)
-    Publier(OpAvantSuppression, &zeroNetXiTrans, numero);
+  else if (operation == GenreCommandeNet::Suppression) Publier(OpAvantSuppression, &zeroNetXiTrans, numero);
   TNetXi::AvantModification(operation, numero, argument);
 }
 
@@ -103,20 +103,15 @@ void TNetXiTrans::ApresModification(int32_t operation, uint32_t numero) {
   if (operation == GenreCommandeNet::Suppression && FSuppressionEnAttente) {
     TCommandeModification* commande = FSuppressionEnAttente;
     FSuppressionEnAttente = nullptr;
-    if (INetBaseCommandes* base = BaseCommandes())
-      base->AjouterCommande(commande, false);
-    else
-      commande->Liberer();
+    if (INetBaseCommandes* base = BaseCommandes()) base->AjouterCommande(commande, false);
+    else commande->Liberer();
   }
   TNetXi::ApresModification(operation, numero);
   using namespace VocabulairePublication;
   zeroNetXiTrans = 0;
-  if (operation == GenreCommandeNet::Creation)
-    Publier(OpApresCreation, &zeroNetXiTrans, numero);
-  else if (operation == GenreCommandeNet::Modification)
-    Publier(OpApresModification, &zeroNetXiTrans, numero);
-  else if (operation == GenreCommandeNet::Suppression)
-    Publier(OpApresSuppression, &zeroNetXiTrans, 0);
+  if (operation == GenreCommandeNet::Creation) Publier(OpApresCreation, &zeroNetXiTrans, numero);
+  else if (operation == GenreCommandeNet::Modification) Publier(OpApresModification, &zeroNetXiTrans, numero);
+  else if (operation == GenreCommandeNet::Suppression) Publier(OpApresSuppression, &zeroNetXiTrans, 0);
 }
 
 void TNetXiTrans::AppliquerCommande(TCommandeModification* commande, IPtr<IResultat>& resultat) {

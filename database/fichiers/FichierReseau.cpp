@@ -134,10 +134,8 @@ void TFichierReseau::Ouvrir(TypeModeOuvertureFichier mode, bool creer, bool ecra
       AbandonnerRemplacement();
       if (!attendre || HorlogeCourante().TicksMs() - debut >= reglages.DelaiMaxMs) throw;
     }
-    if (reglages.Pause)
-      reglages.Pause(reglages.PauseMs);
-    else
-      std::this_thread::sleep_for(std::chrono::milliseconds(reglages.PauseMs));
+    if (reglages.Pause) reglages.Pause(reglages.PauseMs);
+    else std::this_thread::sleep_for(std::chrono::milliseconds(reglages.PauseMs));
   }
 }
 

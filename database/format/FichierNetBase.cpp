@@ -105,7 +105,9 @@ class TSubstitutionNetFichier {
 // A formatter held in a member for the duration of a scope.
 class TFormatterTemporaireNetFichier {
  public:
-  TFormatterTemporaireNetFichier(TNetFormatter*& place, TNetFormatter* formatter) : FPlace(place) { FPlace = formatter; }
+  TFormatterTemporaireNetFichier(TNetFormatter*& place, TNetFormatter* formatter) : FPlace(place) {
+    FPlace = formatter;
+  }
   ~TFormatterTemporaireNetFichier() {
     if (FPlace) FPlace->Liberer();
     FPlace = nullptr;
@@ -132,7 +134,8 @@ bool EcrireToutNetFichier(int descripteur, const char* donnees, qint64 taille, q
 
 }  // namespace
 
-TFichierNetBase::TFichierNetBase(INetBaseFichier* base, const TClasseFormatterBinaire* classeFormatter, QString extension)
+TFichierNetBase::TFichierNetBase(INetBaseFichier* base, const TClasseFormatterBinaire* classeFormatter,
+                                 QString extension)
     : TImplemente(false),
       FBase(base),
       FClasseFormatter(classeFormatter ? classeFormatter : ClasseFormatterBinaire<TBinaryFormatter>()),
@@ -196,8 +199,8 @@ void TFichierNetBase::CopierVers(const QString& nom, bool depuisDisque, IPtr<IRe
     if (depuisDisque && Existe()) {
       TObjetPossede<TFichierReseau> source = CreerPossede<TFichierReseau>(
           FNomFichier, TypeModeOuvertureFichier::GOF_LectureSeule, FClasseFormatter, false, false, false);
-      TObjetPossede<TFichierReseau> copie = CreerPossede<TFichierReseau>(
-          *source, nom, TypeModeOuvertureFichier::GOF_LectureEcriture, true, true, false);
+      TObjetPossede<TFichierReseau> copie =
+          CreerPossede<TFichierReseau>(*source, nom, TypeModeOuvertureFichier::GOF_LectureEcriture, true, true, false);
       return;
     }
     if (!depuisDisque && FFichier) {
@@ -240,7 +243,8 @@ void TFichierNetBase::Creer(TypeModeOuvertureFichier mode, IPtr<IResultat>& erre
   Fermer();
   FFinLue = -1;
   try {
-    TObjetPossede<TFichierReseau> fichier = CreerPossede<TFichierReseau>(FNomFichier, mode, FClasseFormatter, true, true, false);
+    TObjetPossede<TFichierReseau> fichier =
+        CreerPossede<TFichierReseau>(FNomFichier, mode, FClasseFormatter, true, true, false);
     fichier->Valider();
     FFichier = fichier.release();
   } catch (const Exception& e) {
@@ -295,7 +299,8 @@ void TFichierNetBase::VerifierFichierOuvert(bool reouvrir) {
   Fermer();
   IPtr<IResultat> erreur;
   Ouvrir(FBase->GetModeOuverture(), false, erreur);
-  if (erreur) throw EExceptionEcritureFichier(ErreurNetFichierAvec(ChargerChaine(FichierNetBase_RS_Reouverture), erreur.get()));
+  if (erreur)
+    throw EExceptionEcritureFichier(ErreurNetFichierAvec(ChargerChaine(FichierNetBase_RS_Reouverture), erreur.get()));
 }
 
 // --- Data --------------------------------------------------------------------------
@@ -311,10 +316,8 @@ void TFichierNetBase::SurDestructionDonnee(TCustomNetDonnee* donnee) { FDonnees.
 void TFichierNetBase::SetEnvoiPartiel(bool actif) {
   if (actif == FEnvoiPartiel) return;
   FEnvoiPartiel = actif;
-  if (actif)
-    DebutEnvoiPartiel();
-  else
-    FinEnvoiPartiel();
+  if (actif) DebutEnvoiPartiel();
+  else FinEnvoiPartiel();
 }
 
 void TFichierNetBase::DebutEnvoiPartiel() {
@@ -336,7 +339,8 @@ TNetFormatter* TFichierNetBase::NouveauFormatter(const TClasseNetFormatter* clas
 
 // --- Full write --------------------------------------------------------------------
 
-void TFichierNetBase::Ecrire(IBinaryFormatter* cible, IProgression* indicateur, bool reessayer, IPtr<IResultat>& erreur) {
+void TFichierNetBase::Ecrire(IBinaryFormatter* cible, IProgression* indicateur, bool reessayer,
+                             IPtr<IResultat>& erreur) {
   erreur = nullptr;
   try {
     EcrireUneFois(cible, indicateur, erreur);
@@ -414,7 +418,8 @@ void TFichierNetBase::RemplacerContenu(const QByteArray& contenu) {
   if (FFichier->NomFichier().isEmpty()) {
     QIODevice* flux = FFichier->Flux();
     auto* tampon = qobject_cast<QBuffer*>(flux);
-    if (!tampon) throw EExceptionEcritureFichierPhysique(ErreurNetFichier(ChargerChaine(FichierNetBase_RS_CopieCourte)));
+    if (!tampon)
+      throw EExceptionEcritureFichierPhysique(ErreurNetFichier(ChargerChaine(FichierNetBase_RS_CopieCourte)));
     tampon->buffer().clear();
     tampon->seek(0);
     if (tampon->write(contenu) != contenu.size())
@@ -433,8 +438,8 @@ void TFichierNetBase::RemplacerContenu(const QByteArray& contenu) {
   try {
     FFichier = ::Creer<TFichierReseau>(nom, FBase->GetModeOuverture(), classe, false, false, true);
   } catch (const Exception& e) {
-    throw EExceptionEcritureFichierPhysique(
-        ErreurNetFichierAvec(Format(ChargerChaine(FichierNetBase_RS_Ouverture), {nom}), NouvelleErreur(e.Message()).get()));
+    throw EExceptionEcritureFichierPhysique(ErreurNetFichierAvec(
+        Format(ChargerChaine(FichierNetBase_RS_Ouverture), {nom}), NouvelleErreur(e.Message()).get()));
   }
 }
 
@@ -443,7 +448,8 @@ void TFichierNetBase::RemplacerContenu(const QByteArray& contenu) {
 void TFichierNetBase::EcrireCommandes(const QList<TCommandeModification*>& commandes, IPtr<IResultat>& erreur) {
   erreur = nullptr;
   if (!FFichier)
-    throw EExceptionEcritureFichier(ErreurNetFichier(Format(ChargerChaine(FichierNetBase_RS_ErreurCommandes), {FNomFichier})));
+    throw EExceptionEcritureFichier(
+        ErreurNetFichier(Format(ChargerChaine(FichierNetBase_RS_ErreurCommandes), {FNomFichier})));
   struct TDrapeau {
     bool& Valeur;
     ~TDrapeau() { Valeur = true; }
@@ -479,7 +485,8 @@ void TFichierNetBase::AjouterEnFin(const QByteArray& contenu) {
     }
     FFinLue = -1;
     if (!flux->seek(avant) || flux->write(contenu) != contenu.size())
-      throw EExceptionEcritureFichier(ErreurNetFichier(Format(ChargerChaine(FichierNetBase_RS_CopieCourte), {FNomFichier})));
+      throw EExceptionEcritureFichier(
+          ErreurNetFichier(Format(ChargerChaine(FichierNetBase_RS_CopieCourte), {FNomFichier})));
     return;
   }
   if (!fichier->flush()) throw EExceptionEcritureFichier(ErreurNetFichier(fichier->errorString()));

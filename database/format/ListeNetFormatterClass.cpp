@@ -28,7 +28,8 @@ const TClasseNetFormatter* TListeNetFormatterClass::GetClasse(IBinaryFormatter* 
   if (flux && flux->size() > 1) {
     const qint64 position = flux->pos();
     uint8_t octets[2];
-    if (flux->seek(0) && flux->read(reinterpret_cast<char*>(octets), 2) == 2) mot = CodageOctets::LireLE<uint16_t>(octets);
+    if (flux->seek(0) && flux->read(reinterpret_cast<char*>(octets), 2) == 2)
+      mot = CodageOctets::LireLE<uint16_t>(octets);
     flux->seek(position);
   }
   for (const TClasseNetFormatter* classe : FClasses)
@@ -42,8 +43,9 @@ int32_t TListeNetFormatterClass::SonderFichier(const QString& nom, const TClasse
   classe = nullptr;
   if (!QFileInfo::exists(nom)) return -3;
   try {
-    TObjetPossede<TFichierReseau> fichier = CreerPossede<TFichierReseau>(
-        nom, TypeModeOuvertureFichier::GOF_LectureSeule, ClasseFormatterBinaire<TBinaryFormatter>(), false, false, false);
+    TObjetPossede<TFichierReseau> fichier =
+        CreerPossede<TFichierReseau>(nom, TypeModeOuvertureFichier::GOF_LectureSeule,
+                                     ClasseFormatterBinaire<TBinaryFormatter>(), false, false, false);
     // The extension as the file objects keep it, with its dot.
     const QString suffixe = QFileInfo(nom).suffix();
     return SonderFormatter(fichier->Formatter(), suffixe.isEmpty() ? QString() : u'.' + suffixe, classe, version, code);

@@ -137,15 +137,15 @@ void TNetDatabaseFormatter::EcrireAvecTaille(const std::function<void()>& conten
     if (taille > INT32_MAX || !flux->seek(debut) || flux->pos() != debut) throw EExceptionEcritureFichier();
     uint8_t octets[4];
     CodageOctets::EcrireLE(octets, int32_t(taille));
-    if (flux->write(reinterpret_cast<const char*>(octets), 4) != 4 || !flux->seek(fin)) throw EExceptionEcritureFichier();
+    if (flux->write(reinterpret_cast<const char*>(octets), 4) != 4 || !flux->seek(fin))
+      throw EExceptionEcritureFichier();
   };
   try {
     contenu();
   } catch (...) {
     try {
       patcher();
-    } catch (...) {
-    }
+    } catch (...) {}
     throw;
   }
   patcher();
@@ -165,7 +165,7 @@ void TNetDatabaseFormatter::LireEnteteFichier(IPtr<IResultat>& erreur) {
     if (FClasseBase->GestionEnteteNetBase()) {
       std::memset(octets, 0, sizeof octets);
       const int taille = CodageEnteteNet::EstDisposition10(FEnteteFichier) ? CodageEnteteNet::TailleEnteteBaseV10
-                                                                            : CodageEnteteNet::TailleEnteteBase;
+                                                                           : CodageEnteteNet::TailleEnteteBase;
       if (LireBuffer(octets, taille) != taille) throw CreerErreurLecture();
       FEnteteBase = CodageEnteteNet::DecoderBase(octets);
       if (FEnteteBase.NombreNetDonnees < 0) throw EReadError(ChargerChaine(NetFormatter_RS_FichierInvalide));

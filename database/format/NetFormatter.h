@@ -52,7 +52,9 @@ void Coder(const TypeEnteteNetBase& entete, uint8_t* octets);
 // Raises EReadError "Fichier invalide" for an identifier length above 38.
 TypeEnteteNetBase DecoderBase(const uint8_t* octets);
 // Layout 1.0 keeps only the count in the base header.
-inline bool EstDisposition10(const TypeEnteteNetFichier& e) { return e.VersionFichier == 1 && e.SousVersionFichier == 0; }
+inline bool EstDisposition10(const TypeEnteteNetFichier& e) {
+  return e.VersionFichier == 1 && e.SousVersionFichier == 0;
+}
 }  // namespace CodageEnteteNet
 
 // --- Formatter classes -----------------------------------------------------------
@@ -80,7 +82,8 @@ class TClasseNetFormatter {
 
 class TNetFormatter : public TImplemente<TBinaryFormatter, INetTranslateurNomNetDonnee> {
  public:
-  TNetFormatter(const TClasseNetFormatter* classe, IFichierNetBase* fichier, QIODevice* flux, const TEncodage* encodage);
+  TNetFormatter(const TClasseNetFormatter* classe, IFichierNetBase* fichier, QIODevice* flux,
+                const TEncodage* encodage);
 
   const char* ClassName() const override { return FClasse->Nom(); }
   const TClasseNetFormatter* Classe() const { return FClasse; }
@@ -109,7 +112,9 @@ class TClasseNetDatabaseFormatter : public TClasseNetFormatter {
  public:
   static const TClasseNetDatabaseFormatter& Instance();
   const char* Nom() const override { return "TNetDatabaseFormatter"; }
-  bool AccepteSignature(uint16_t mot, const QString&, IBinaryFormatter*) const override { return mot == GetSignature(); }
+  bool AccepteSignature(uint16_t mot, const QString&, IBinaryFormatter*) const override {
+    return mot == GetSignature();
+  }
   uint8_t GetCodeFormat() const override { return 0; }
   virtual bool GestionEnteteNetBase() const { return true; }
   virtual uint16_t GetSignature() const { return 0; }

@@ -17,7 +17,8 @@ namespace {
 struct TCibleFuzzCommandes {
   TCibleFuzzCommandes() {
     Tables = TBaseXi::Creer<EssaiBaseTrans::TBaseXiGroupesTrans>();
-    Net = ::Creer<EssaiBaseTrans::TNetXiGroupesTrans>(static_cast<IInfosNetBase*>(&Base), Tables.get(), Tables->Groupes);
+    Net =
+        ::Creer<EssaiBaseTrans::TNetXiGroupesTrans>(static_cast<IInfosNetBase*>(&Base), Tables.get(), Tables->Groupes);
     Base.AjouterAutre(Net);
     Parametres = ::Creer<TNetDonneeParametresBase>(static_cast<IInfosNetBase*>(&Base));
     auto* reglages = ::Creer<TNetParametresBase>(QStringLiteral("Reglages"), nullptr, nullptr);
@@ -56,8 +57,7 @@ void LireFuzzCommande(TCibleFuzzCommandes& cible, const QByteArray& octets, int 
     }
     IPtr<IResultat> resultat;
     if (commande->Donnee()) commande->Donnee()->AppliquerCommande(commande.get(), resultat);
-  } catch (const Exception&) {
-  }
+  } catch (const Exception&) {}
 }
 
 }  // namespace
@@ -72,9 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The first byte picks the class and the form.
   const QByteArray octets(reinterpret_cast<const char*>(data) + 1, qsizetype(size - 1));
   TCibleFuzzCommandes cible;
-  if (data[0] & 0x80)
-    LireFuzzCommande<TCommandeModificationParametreBase>(cible, octets, data[0] & 3);
-  else
-    LireFuzzCommande<TCommandeModificationArticle>(cible, octets, data[0] & 3);
+  if (data[0] & 0x80) LireFuzzCommande<TCommandeModificationParametreBase>(cible, octets, data[0] & 3);
+  else LireFuzzCommande<TCommandeModificationArticle>(cible, octets, data[0] & 3);
   return 0;
 }

@@ -3,7 +3,9 @@
 #include "foundation/noyau/Exceptions.h"
 
 namespace {
-[[noreturn]] void NomAbsent(const QString& nom) { throw EListError(QStringLiteral("Nom absent du contexte : %1").arg(nom)); }
+[[noreturn]] void NomAbsent(const QString& nom) {
+  throw EListError(QStringLiteral("Nom absent du contexte : %1").arg(nom));
+}
 }  // namespace
 
 TObjetInterfacable* TContexteSerialisation::GetObjet(const QString& nom) {
@@ -13,10 +15,8 @@ TObjetInterfacable* TContexteSerialisation::GetObjet(const QString& nom) {
 }
 
 void TContexteSerialisation::SetObjet(const QString& nom, TObjetInterfacable* objet) {
-  if (objet)
-    FObjets.insert(nom, objet);
-  else
-    FObjets.remove(nom);
+  if (objet) FObjets.insert(nom, objet);
+  else FObjets.remove(nom);
 }
 
 IPtr<IInterface> TContexteSerialisation::GetInterface(const QString& nom) {
@@ -26,8 +26,6 @@ IPtr<IInterface> TContexteSerialisation::GetInterface(const QString& nom) {
 }
 
 void TContexteSerialisation::SetInterface(const QString& nom, IInterface* valeur) {
-  if (valeur)
-    FInterfaces.insert(nom, IPtr<IInterface>(valeur));
-  else
-    FInterfaces.remove(nom);
+  if (valeur) FInterfaces.insert(nom, IPtr<IInterface>(valeur));
+  else FInterfaces.remove(nom);
 }

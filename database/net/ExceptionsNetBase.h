@@ -29,7 +29,8 @@ class EExceptionLectureStream : public TExceptionSerialisableDerivee<EExceptionL
 };
 
 // No formatter class recognises the file.
-class EExceptionFormatFichierInconnu : public TExceptionSerialisableDerivee<EExceptionFormatFichierInconnu, EExceptionNet> {
+class EExceptionFormatFichierInconnu
+    : public TExceptionSerialisableDerivee<EExceptionFormatFichierInconnu, EExceptionNet> {
  public:
   static constexpr const char* NomClasse = "EExceptionFormatFichierInconnu";
   using TExceptionSerialisableDerivee::TExceptionSerialisableDerivee;
@@ -43,21 +44,24 @@ class EExceptionFichierManquant : public TExceptionSerialisableDerivee<EExceptio
 };
 
 // An older file holds commands: the base must be converted first.
-class EExceptionLectureCommandesSurConversion : public TExceptionSerialisableDerivee<EExceptionLectureCommandesSurConversion, EExceptionNet> {
+class EExceptionLectureCommandesSurConversion
+    : public TExceptionSerialisableDerivee<EExceptionLectureCommandesSurConversion, EExceptionNet> {
  public:
   static constexpr const char* NomClasse = "EExceptionLectureCommandesSurConversion";
   using TExceptionSerialisableDerivee::TExceptionSerialisableDerivee;
 };
 
 // A net datum could not be read.
-class EExceptionDeserializationNetDonnee : public TExceptionSerialisableDerivee<EExceptionDeserializationNetDonnee, EExceptionNet> {
+class EExceptionDeserializationNetDonnee
+    : public TExceptionSerialisableDerivee<EExceptionDeserializationNetDonnee, EExceptionNet> {
  public:
   static constexpr const char* NomClasse = "EExceptionDeserializationNetDonnee";
   using TExceptionSerialisableDerivee::TExceptionSerialisableDerivee;
 };
 
 // A net datum could not be written.
-class EExceptionSerializationNetDonnee : public TExceptionSerialisableDerivee<EExceptionSerializationNetDonnee, EExceptionNet> {
+class EExceptionSerializationNetDonnee
+    : public TExceptionSerialisableDerivee<EExceptionSerializationNetDonnee, EExceptionNet> {
  public:
   static constexpr const char* NomClasse = "EExceptionSerializationNetDonnee";
   using TExceptionSerialisableDerivee::TExceptionSerialisableDerivee;
@@ -71,7 +75,8 @@ class EExceptionEcritureFichier : public TExceptionSerialisableDerivee<EExceptio
 };
 
 // The system refused to write the file's buffers, or a copy came out short.
-class EExceptionEcritureFichierPhysique : public TExceptionSerialisableDerivee<EExceptionEcritureFichierPhysique, EExceptionEcritureFichier> {
+class EExceptionEcritureFichierPhysique
+    : public TExceptionSerialisableDerivee<EExceptionEcritureFichierPhysique, EExceptionEcritureFichier> {
  public:
   static constexpr const char* NomClasse = "EExceptionEcritureFichierPhysique";
   using TExceptionSerialisableDerivee::TExceptionSerialisableDerivee;
@@ -85,28 +90,32 @@ class EExceptionEcritureCommande : public TExceptionSerialisableDerivee<EExcepti
 };
 
 // An article could not be converted to its record.
-class EExceptionSerialisationArticle : public TExceptionSerialisableDerivee<EExceptionSerialisationArticle, EExceptionNet> {
+class EExceptionSerialisationArticle
+    : public TExceptionSerialisableDerivee<EExceptionSerialisationArticle, EExceptionNet> {
  public:
   static constexpr const char* NomClasse = "EExceptionSerialisationArticle";
   using TExceptionSerialisableDerivee::TExceptionSerialisableDerivee;
 };
 
 // A record could not be converted to an article.
-class EExceptionDeserialisationArticle : public TExceptionSerialisableDerivee<EExceptionDeserialisationArticle, EExceptionNet> {
+class EExceptionDeserialisationArticle
+    : public TExceptionSerialisableDerivee<EExceptionDeserialisationArticle, EExceptionNet> {
  public:
   static constexpr const char* NomClasse = "EExceptionDeserialisationArticle";
   using TExceptionSerialisableDerivee::TExceptionSerialisableDerivee;
 };
 
 // A base file lock failed.
-class EExceptionVerrouillageFichier : public TExceptionSerialisableDerivee<EExceptionVerrouillageFichier, EExceptionNet> {
+class EExceptionVerrouillageFichier
+    : public TExceptionSerialisableDerivee<EExceptionVerrouillageFichier, EExceptionNet> {
  public:
   static constexpr const char* NomClasse = "EExceptionVerrouillageFichier";
   using TExceptionSerialisableDerivee::TExceptionSerialisableDerivee;
 };
 
 // A post-read control refuses the base that was read.
-class EExceptionControlePostLecture : public TExceptionSerialisableDerivee<EExceptionControlePostLecture, EExceptionNet> {
+class EExceptionControlePostLecture
+    : public TExceptionSerialisableDerivee<EExceptionControlePostLecture, EExceptionNet> {
  public:
   static constexpr const char* NomClasse = "EExceptionControlePostLecture";
   using TExceptionSerialisableDerivee::TExceptionSerialisableDerivee;
@@ -135,7 +144,9 @@ class EExceptionArretServeurNecessaire
  public:
   static constexpr const char* NomClasse = "EExceptionArretServeurNecessaire";
   using TExceptionSerialisableDerivee::TExceptionSerialisableDerivee;
-  HRESULT QueryInterface(const TGUID& iid, void** obj) override { return EExceptionSerialisable::QueryInterface(iid, obj); }
+  HRESULT QueryInterface(const TGUID& iid, void** obj) override {
+    return EExceptionSerialisable::QueryInterface(iid, obj);
+  }
   int32_t _AddRef() override { return 1; }
   int32_t _Release() override { return 1; }
 

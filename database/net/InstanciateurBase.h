@@ -42,7 +42,8 @@ struct IInstanciateurBase : IInterface {
 
 class TCustomInstanciateurBase : public TImplemente<TObjetInterfacable, IInstanciateurBase> {
  public:
-  explicit TCustomInstanciateurBase(bool enregistreServices) : TImplemente(true), FEnregistreServices(enregistreServices) {}
+  explicit TCustomInstanciateurBase(bool enregistreServices)
+      : TImplemente(true), FEnregistreServices(enregistreServices) {}
 
   IPtr<IBasePubliable> GetBasePubliee() override;
   void PublierBase(IBasePubliable* base) override;

@@ -30,7 +30,8 @@ void TFournisseurFluxLecture::Restituer(IFichierNetBase* fichier) {
   if (!FPrepare) return;
   FPrepare = false;
   if (auto* fichierBase = dynamic_cast<TFichierNetBase*>(fichier))
-    if (TFichierReseau* memoire = fichierBase->EchangerFichierReseau(std::exchange(FPrecedent, nullptr))) memoire->Liberer();
+    if (TFichierReseau* memoire = fichierBase->EchangerFichierReseau(std::exchange(FPrecedent, nullptr)))
+      memoire->Liberer();
 }
 
 void TFournisseurFluxLectureFichiersVerrouilles::Remplir(QIODevice* flux, IFichierNetBase* fichier) {

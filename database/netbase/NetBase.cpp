@@ -34,7 +34,8 @@ RESOURCESTRING(NetBase_RS_Lecture, "Lecture de la base %s");
 RESOURCESTRING(NetBase_RS_Creation, "Création de la base %s");
 RESOURCESTRING(NetBase_RS_Enregistrement, "Enregistrement base en cours");
 RESOURCESTRING(NetBase_RS_Patchs, "PATCHS CORRECTIFS");
-RESOURCESTRING(NetBase_RS_Verifications, "---------------------------------------\r\nERREURS VERIFICATIONS FIN LECTURE");
+RESOURCESTRING(NetBase_RS_Verifications,
+               "---------------------------------------\r\nERREURS VERIFICATIONS FIN LECTURE");
 RESOURCESTRING(NetBase_RS_FermetureCourt, "Erreur écriture fichier : fermeture base");
 RESOURCESTRING(NetBase_RS_FermetureDetail, "Flush en erreur");
 RESOURCESTRING(NetBase_RS_Flush, "Erreur écriture fichier : Flush");
@@ -81,7 +82,8 @@ TNetBase::TNetBase(int32_t numero, TBaseXi* baseXi, uint32_t options, IPersonnal
   if (!FFichier) FFichier = ::Creer<TFichierNetBase>(static_cast<INetBaseFichier*>(this), nullptr, QString());
   FFichier->SetGestionnaireEvenements(FEvenements ? FEvenements : &FEvenementsPropres);
   if (FPersonnalisation)
-    FSessionTravail = FPersonnalisation->CreerSessionTravail(&FEvenementsPropres, this, static_cast<IControleBase*>(this));
+    FSessionTravail =
+        FPersonnalisation->CreerSessionTravail(&FEvenementsPropres, this, static_cast<IControleBase*>(this));
   FProxiesLocaux = new TListeProxiesServicesInvocables;
   SetBaseXi(baseXi);
 }
@@ -130,9 +132,7 @@ IPtr<IInterface> TNetBase::CreerContexteSerialisation() {
   return resultat;
 }
 
-QString TNetBase::GetNom() const {
-  return FNomAffichage.isEmpty() ? QFileInfo(FNomFichier).fileName() : FNomAffichage;
-}
+QString TNetBase::GetNom() const { return FNomAffichage.isEmpty() ? QFileInfo(FNomFichier).fileName() : FNomAffichage; }
 
 // --- State -------------------------------------------------------------------------
 
@@ -303,10 +303,8 @@ void TNetBase::AffecterVersion(const TypeVersion& version, bool initiale) {
     return;
   }
   CreerNetDonnees();
-  if (TroisNumerosNetBase(FVersion) < TroisNumerosNetBase(courante))
-    AjouterEtat(EtatNetBase::VersionAncienne);
-  else
-    RetirerEtat(EtatNetBase::VersionAncienne);
+  if (TroisNumerosNetBase(FVersion) < TroisNumerosNetBase(courante)) AjouterEtat(EtatNetBase::VersionAncienne);
+  else RetirerEtat(EtatNetBase::VersionAncienne);
 }
 
 void TNetBase::PreparerTables() {
@@ -316,7 +314,8 @@ void TNetBase::PreparerTables() {
 
 void TNetBase::Assigner(TNetBase* source) {
   FCodeFormat = source->FCodeFormat;
-  if (FFichier->GetExtension() != source->FFichier->GetExtension()) FFichier->SetExtension(source->FFichier->GetExtension());
+  if (FFichier->GetExtension() != source->FFichier->GetExtension())
+    FFichier->SetExtension(source->FFichier->GetExtension());
 }
 
 // --- File check --------------------------------------------------------------------
@@ -336,8 +335,8 @@ void TNetBase::VerifierFichier(const QString& nom) {
   TypeVersion version;
   uint8_t code = 0;
   const QString complet = QFileInfo(nom).absoluteFilePath();
-  const int32_t sonde =
-      FListeFormatterClass ? FListeFormatterClass->SonderFichier(complet, classe, version, code) : (QFileInfo::exists(complet) ? -1 : -3);
+  const int32_t sonde = FListeFormatterClass ? FListeFormatterClass->SonderFichier(complet, classe, version, code)
+                                             : (QFileInfo::exists(complet) ? -1 : -3);
   QString erreur;
   const int reponse = ControlerVersionFichier(FListeFormatterClass.get(), sonde, classe, version, code, erreur);
   if (reponse == 0) {
@@ -360,21 +359,21 @@ void TNetBase::VerifierFichier(const QString& nom) {
 
 void TNetBase::OuvrirFichier(const QList<TypeModeOuvertureFichier>& modes,
                              IGestionResultatVerrouillageFichier* gestionnaireVerrou) {
-  IGestionResultatVerrouillageFichier* gestionnaire = gestionnaireVerrou ? gestionnaireVerrou : FGestionnaireVerrou.get();
-  const bool creerSiAbsent = AEtat(EtatNetBase::Creation) || (FOptions & OptionNetBase::CreerSiAbsent) ||
-                             AEtat(EtatNetBase::EcritureComplete);
+  IGestionResultatVerrouillageFichier* gestionnaire =
+      gestionnaireVerrou ? gestionnaireVerrou : FGestionnaireVerrou.get();
+  const bool creerSiAbsent =
+      AEtat(EtatNetBase::Creation) || (FOptions & OptionNetBase::CreerSiAbsent) || AEtat(EtatNetBase::EcritureComplete);
   for (int i = 0; i < modes.size(); ++i) {
     const TypeModeOuvertureFichier mode = modes[i];
     FFichier->Fermer();
     IPtr<IResultat> erreur;
     try {
-      if (FFichier->Existe())
-        FFichier->Ouvrir(mode, false, erreur);
-      else if (creerSiAbsent)
-        FFichier->Creer(mode, erreur);
+      if (FFichier->Existe()) FFichier->Ouvrir(mode, false, erreur);
+      else if (creerSiAbsent) FFichier->Creer(mode, erreur);
       else
         // A missing file is a failed attempt (the read would find nothing to read).
-        erreur = IPtr<IResultat>(NouvelleErreur(Format(ChargerChaine(NetBase_RS_Inexistant), {FFichier->GetNomFichier()})).get());
+        erreur = IPtr<IResultat>(
+            NouvelleErreur(Format(ChargerChaine(NetBase_RS_Inexistant), {FFichier->GetNomFichier()})).get());
     } catch (const Exception& e) {
       erreur = IPtr<IResultat>(NouvelleErreur(e.Message()).get());
     }
@@ -385,8 +384,8 @@ void TNetBase::OuvrirFichier(const QList<TypeModeOuvertureFichier>& modes,
     }
     FFichier->Fermer();
     if (gestionnaire)
-      gestionnaire->EchecOuverture(this, mode, i + 1 < modes.size() ? modes[i + 1] : TypeModeOuvertureFichier::GOF_Aucun,
-                                   FFichier);
+      gestionnaire->EchecOuverture(this, mode,
+                                   i + 1 < modes.size() ? modes[i + 1] : TypeModeOuvertureFichier::GOF_Aucun, FFichier);
   }
 }
 
@@ -398,8 +397,7 @@ void TNetBase::MessageLecture(IProgression* indicateur) {
   if (FVersionInitiale < TroisNumerosNetBase(application) || AEtat(EtatNetBase::VersionAncienne))
     indicateur->SetTexte(Format(ChargerChaine(NetBase_RS_Conversion),
                                 {TypeVersion(FVersionInitiale, 4).EnChaine(), TypeVersion(application, 4).EnChaine()}));
-  else
-    indicateur->SetTexte(Format(ChargerChaine(NetBase_RS_Lecture), {FNomFichier}));
+  else indicateur->SetTexte(Format(ChargerChaine(NetBase_RS_Lecture), {FNomFichier}));
   indicateur->SetValeur(0);
   indicateur->SetValeurMax(NombreNetTables() + 1);
   indicateur->Afficher();
@@ -440,9 +438,9 @@ void TNetBase::Ouvrir(const QString& nom, const QList<TypeModeOuvertureFichier>&
   }
 }
 
-void TNetBase::OuvrirUneFois(const QString& nom, const QList<TypeModeOuvertureFichier>& modes,
-                             IProgression* indicateur, uint8_t genre, uint32_t numero,
-                             IGestionResultatVerrouillageFichier* gestionnaireVerrou, bool& aConvertir) {
+void TNetBase::OuvrirUneFois(const QString& nom, const QList<TypeModeOuvertureFichier>& modes, IProgression* indicateur,
+                             uint8_t genre, uint32_t numero, IGestionResultatVerrouillageFichier* gestionnaireVerrou,
+                             bool& aConvertir) {
   FIdentifiant.clear();
   FModeOuverture = TypeModeOuvertureFichier::GOF_Aucun;
   VerifierFichier(nom);
@@ -536,8 +534,8 @@ void TNetBase::Lire(IFournisseurFluxLecture* fournisseur, IProgression* indicate
         IPtr<IErreur> patchs;
         for (const IPtr<IPatcheurNetBase>& patcheur : FPersonnalisation->GetPatcheurs(this))
           if (patcheur)
-            CollecterNetBase(patcheur->Patcher(this, FVersionInitiale, AEtat(EtatNetBase::VersionAncienne)).get(), patchs,
-                             ChargerChaine(NetBase_RS_Patchs));
+            CollecterNetBase(patcheur->Patcher(this, FVersionInitiale, AEtat(EtatNetBase::VersionAncienne)).get(),
+                             patchs, ChargerChaine(NetBase_RS_Patchs));
         CollecterNetBase(ResultatNetBase(patchs).get(), collecte, texte);
         if (IPtr<IVerificateurNetBase> verificateur = FPersonnalisation->GetVerificateur(this))
           CollecterNetBase(verificateur->Verifier(FBaseXi).get(), collecte, texte);
@@ -650,8 +648,8 @@ void TNetBase::PreparerNouvelleBase(const std::function<void(TNetBase*)>& initia
 
 void TNetBase::CreerNouvelleBase(const QString& nom, const QList<TypeModeOuvertureFichier>& modes,
                                  const std::function<void(TNetBase*)>& initialiseur, IProgression* indicateur,
-                                 uint8_t genre, uint32_t numero, IGestionResultatVerrouillageFichier* gestionnaireVerrou,
-                                 IPtr<IResultat>& erreur) {
+                                 uint8_t genre, uint32_t numero,
+                                 IGestionResultatVerrouillageFichier* gestionnaireVerrou, IPtr<IResultat>& erreur) {
   SetNomFichier(nom, false);
   PreparerNouvelleBase(initialiseur, false, erreur);
   Creer(nom, modes, indicateur, gestionnaireVerrou, genre, numero, erreur);
@@ -668,7 +666,8 @@ void TNetBase::Creer(const QString& nom, const QList<TypeModeOuvertureFichier>& 
     TALaFinNetBase finCreation([this] { RetirerEtat(EtatNetBase::Creation); });
     OuvrirFichier(modes.isEmpty() ? GetModesOuvertureParDefaut() : modes, gestionnaireVerrou);
     if (!FFichier->GetFichierReseau())
-      throw EExceptionNet(IPtr<IResultat>(NouvelleErreur(Format(ChargerChaine(NetBase_RS_Inexistant), {FNomFichier})).get()));
+      throw EExceptionNet(
+          IPtr<IResultat>(NouvelleErreur(Format(ChargerChaine(NetBase_RS_Inexistant), {FNomFichier})).get()));
     if (indicateur) {
       indicateur->SetTexte(Format(ChargerChaine(NetBase_RS_Creation), {FNomFichier}));
       indicateur->Afficher();
@@ -759,12 +758,12 @@ void TNetBase::Fermer() {
   }
 }
 
-void TNetBase::FermerAvecParametres(bool enregistrerParametres, uint8_t genre, uint32_t numero, IProgression* indicateur) {
+void TNetBase::FermerAvecParametres(bool enregistrerParametres, uint8_t genre, uint32_t numero,
+                                    IProgression* indicateur) {
   if (enregistrerParametres && EstChargee() && GererParametresUtilisateur(false)) {
     try {
       EnregistrerParametresUtilisateur(genre, numero, indicateur);
-    } catch (...) {
-    }
+    } catch (...) {}
   }
   FFichier->Fermer();
   Decharger();

@@ -41,9 +41,9 @@ class TXiClientServeur_;
 struct ISessionDeTravail;
 
 // Makes the net table of a client/server table.
-using TFabriqueNetXi = std::function<TNetXi*(TNetBase* base, TBaseXi* baseTables, TXiClientServeur_* table,
-                                             const QString& nom, ISessionDeTravail* session,
-                                             const QList<uint8_t>& version)>;
+using TFabriqueNetXi =
+    std::function<TNetXi*(TNetBase* base, TBaseXi* baseTables, TXiClientServeur_* table, const QString& nom,
+                          ISessionDeTravail* session, const QList<uint8_t>& version)>;
 
 namespace OptionNetBase {
 inline constexpr uint32_t SansCommandes = 1u << 1;
@@ -155,9 +155,8 @@ class TNetBase
                          const std::function<void(TNetBase*)>& initialiseur, IProgression* indicateur, uint8_t genre,
                          uint32_t numero, IGestionResultatVerrouillageFichier* gestionnaireVerrou,
                          IPtr<IResultat>& erreur);
-  void Ouvrir(const QString& nom, const QList<TypeModeOuvertureFichier>& modes, IProgression* indicateur,
-              uint8_t genre, uint32_t numero, IGestionResultatVerrouillageFichier* gestionnaireVerrou,
-              IPtr<IResultat>& erreur);
+  void Ouvrir(const QString& nom, const QList<TypeModeOuvertureFichier>& modes, IProgression* indicateur, uint8_t genre,
+              uint32_t numero, IGestionResultatVerrouillageFichier* gestionnaireVerrou, IPtr<IResultat>& erreur);
   virtual void Creer(const QString& nom, const QList<TypeModeOuvertureFichier>& modes, IProgression* indicateur,
                      IGestionResultatVerrouillageFichier* gestionnaireVerrou, uint8_t genre, uint32_t numero,
                      IPtr<IResultat>& erreur);
@@ -207,7 +206,9 @@ class TNetBase
   void SetGestionnaireVerrou(IGestionResultatVerrouillageFichier* gestionnaire) { FGestionnaireVerrou = gestionnaire; }
   IGestionResultatVerrouillageFichier* GetGestionnaireVerrou() const { return FGestionnaireVerrou.get(); }
   void SetCompactage(ICompactageNetBase* compactage) { FCompactage = compactage; }
-  void AjouterControleurPostLecture(IControleurPostLecture* controleur) { FControleursPostLecture.append(IPtr<IControleurPostLecture>(controleur)); }
+  void AjouterControleurPostLecture(IControleurPostLecture* controleur) {
+    FControleursPostLecture.append(IPtr<IControleurPostLecture>(controleur));
+  }
   // The end-of-read verification options (12; 13 adds the interactive check).
   void SetOptionsVerification(int32_t options) { FOptionsVerification = options; }
 
@@ -239,7 +240,9 @@ class TNetBase
   virtual void ApresEchecOuverture() {}
   virtual void Detacher();
   virtual void InitialiserParametresUtilisateur(IPtr<IResultat>& erreur) { erreur = nullptr; }
-  virtual void LireParametresUtilisateur(IBinaryFormatter*, IProgression*, IPtr<IResultat>& erreur) { erreur = nullptr; }
+  virtual void LireParametresUtilisateur(IBinaryFormatter*, IProgression*, IPtr<IResultat>& erreur) {
+    erreur = nullptr;
+  }
   virtual void EcrireParametresUtilisateur(IBinaryFormatter*, IPtr<IResultat>& erreur) { erreur = nullptr; }
   virtual void ApresParametresUtilisateur(IPtr<IResultat>& erreur) { erreur = nullptr; }
   // Tells the data of a state that changed; nothing here.
@@ -287,7 +290,7 @@ class TNetBase
   QList<TCustomNetDonnee*> FDonnees;  // owned, creation order
   QList<TCustomNetDonnee*> FNetTables;
   QList<TPersistanceBidonPourIdentsAuto*> FPersistancesBidon;  // owned
-  TDictionnaireConvertisseurs* FConvertisseurs = nullptr;  // owned
+  TDictionnaireConvertisseurs* FConvertisseurs = nullptr;      // owned
   INetTranslateurNomNetDonnee* FTraducteurNom = nullptr;
   QList<IPtr<IControleurPostLecture>> FControleursPostLecture;
   IPtr<ICompactageNetBase> FCompactage;

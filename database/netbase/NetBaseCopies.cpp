@@ -235,11 +235,11 @@ void TNetBase::ChargerParametresUtilisateur(uint8_t genre, uint32_t numero, IPro
   if (QFileInfo::exists(nom)) {
     try {
       // The wait is bounded by the waiting openings' setting.
-      TObjetPossede<TFichierReseau> fichier = CreerPossede<TFichierReseau>(
-          nom, TypeModeOuvertureFichier::GOF_LectureSeule, ClasseFormatterBinaire<TBinaryFormatter>(), false, false, true);
+      TObjetPossede<TFichierReseau> fichier =
+          CreerPossede<TFichierReseau>(nom, TypeModeOuvertureFichier::GOF_LectureSeule,
+                                       ClasseFormatterBinaire<TBinaryFormatter>(), false, false, true);
       LireParametresUtilisateur(fichier->Formatter(), indicateur, erreur);
-    } catch (...) {
-    }
+    } catch (...) {}
   } else {
     InitialiserParametresUtilisateur(erreur);
   }
@@ -253,11 +253,11 @@ void TNetBase::EnregistrerParametresUtilisateur(uint8_t genre, uint32_t numero, 
   try {
     if (!TDisqueInfos::LeDisqueEstPret(nom, nullptr, false)) return;
     if (!QDir().mkpath(QFileInfo(nom).absolutePath())) return;
-    TObjetPossede<TFichierReseau> fichier = CreerPossede<TFichierReseau>(
-        nom, TypeModeOuvertureFichier::GOF_LectureEcriture, ClasseFormatterBinaire<TBinaryFormatter>(), true, true, false);
+    TObjetPossede<TFichierReseau> fichier =
+        CreerPossede<TFichierReseau>(nom, TypeModeOuvertureFichier::GOF_LectureEcriture,
+                                     ClasseFormatterBinaire<TBinaryFormatter>(), true, true, false);
     IPtr<IResultat> erreur;
     EcrireParametresUtilisateur(fichier->Formatter(), erreur);
     fichier->Valider();
-  } catch (...) {
-  }
+  } catch (...) {}
 }

@@ -55,10 +55,8 @@ void TCustomNetDonnee::Deserialiser(IFormatter* formatter, TypeClasseFormatSeria
 void TCustomNetDonnee::SetEnvoiPartiel(bool actif) {
   if (actif == FEnvoiPartiel) return;
   FEnvoiPartiel = actif;
-  if (actif)
-    DebutEnvoiPartiel();
-  else
-    FinEnvoiPartiel();
+  if (actif) DebutEnvoiPartiel();
+  else FinEnvoiPartiel();
 }
 
 void TCustomNetDonnee::AppliquerCommande(TCommandeModification*, IPtr<IResultat>& resultat) { resultat = nullptr; }

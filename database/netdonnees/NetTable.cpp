@@ -32,10 +32,8 @@ bool EstChampSimpleNetTable(const TChampEnregistrement& c) {
     case TTypeKind::tkEnumeration:
     case TTypeKind::tkFloat:
     case TTypeKind::tkSet:
-    case TTypeKind::tkInt64:
-      return true;
-    default:
-      return false;
+    case TTypeKind::tkInt64: return true;
+    default: return false;
   }
 }
 

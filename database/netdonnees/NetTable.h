@@ -93,7 +93,9 @@ class TNetTableDe : public Base {
   using Base::Base;
 
  protected:
-  const TTypeInfo* DeclarerTypeEnregistrement(const TypeOptionsDeclarationNetTable&) override { return TypeInfoDe<T>(); }
+  const TTypeInfo* DeclarerTypeEnregistrement(const TypeOptionsDeclarationNetTable&) override {
+    return TypeInfoDe<T>();
+  }
   void* CreerEnregistrement() override { return &FEnregistrementDe; }
   void ViderEnregistrement(void* e) override { *static_cast<T*>(e) = T{}; }
 

@@ -30,7 +30,8 @@ namespace {
 IPtr<IResultat> ErreurNetXi(const QString& texte) { return IPtr<IResultat>(NouvelleErreur(texte).get()); }
 
 // `resultat` under `texteInterne`, then under `texte` in `collecte`.
-void AjouterDoubleNetXi(IResultat* resultat, const QString& texteInterne, IPtr<IErreur>& collecte, const QString& texte) {
+void AjouterDoubleNetXi(IResultat* resultat, const QString& texteInterne, IPtr<IErreur>& collecte,
+                        const QString& texte) {
   if (!resultat) return;
   IPtr<IErreur> interne;
   AjouterResultatAErreur(resultat, interne, texteInterne);
@@ -160,10 +161,8 @@ void TNetXi::EcrireUnArticle(IFormatter* formatter, uint32_t numero, IPtr<IErreu
 }
 
 void TNetXi::EcrireRecord(IFormatter* formatter) {
-  if (Options().EnregistrementSpecifique)
-    EcrireEnregistrementSpecifique(formatter, Enregistrement());
-  else
-    EcrireEnregistrement(formatter, Enregistrement());
+  if (Options().EnregistrementSpecifique) EcrireEnregistrementSpecifique(formatter, Enregistrement());
+  else EcrireEnregistrement(formatter, Enregistrement());
 }
 
 // --- Reading -----------------------------------------------------------------------
@@ -199,10 +198,8 @@ void TNetXi::DeserialiserDonnees(IFormatter* formatter, IPtr<IResultat>& erreur)
 
 void TNetXi::LireRecord(IFormatter* formatter) {
   ViderEnregistrement(Enregistrement());
-  if (Options().EnregistrementSpecifique)
-    LireEnregistrementSpecifique(formatter, Enregistrement());
-  else
-    LireEnregistrement(formatter, Enregistrement());
+  if (Options().EnregistrementSpecifique) LireEnregistrementSpecifique(formatter, Enregistrement());
+  else LireEnregistrement(formatter, Enregistrement());
 }
 
 void TNetXi::LireUnArticle(IFormatter* formatter, IPtr<IErreur>& collecte) {
@@ -235,8 +232,8 @@ void TNetXi::LireUnArticle(IFormatter* formatter, IPtr<IErreur>& collecte) {
   try {
     EcrireArticle(Enregistrement(), vierge.Article(), GenreCommandeNet::Creation, resultat);
   } catch (EExceptionDeserialisationArticle& e) {
-    AjouterDoubleNetXi(ErreurNetXi(e.GetResultat() ? e.GetResultat()->GetMessage() : e.Message()).get(), texteConversion,
-                       collecte, texte);
+    AjouterDoubleNetXi(ErreurNetXi(e.GetResultat() ? e.GetResultat()->GetMessage() : e.Message()).get(),
+                       texteConversion, collecte, texte);
     return;
   }
   if (resultat) {
@@ -246,8 +243,8 @@ void TNetXi::LireUnArticle(IFormatter* formatter, IPtr<IErreur>& collecte) {
   if (FTable->AIdents()) {
     const uint32_t ident = FTable->IdentDe(vierge.Article());
     if (ident == 0) {
-      AjouterDoubleNetXi(ErreurNetXi(Format(ChargerChaine(NetXi_RS_IdentZero), {Nom()})).get(), texteConversion, collecte,
-                         texte);
+      AjouterDoubleNetXi(ErreurNetXi(Format(ChargerChaine(NetXi_RS_IdentZero), {Nom()})).get(), texteConversion,
+                         collecte, texte);
       return;
     }
     if (ident > FTable->CompteurIdent()) FTable->SetCompteurIdent(ident);
@@ -338,8 +335,7 @@ void TNetXi::TraiterCommande(const void* enregistrement, int32_t genre, uint32_t
     if (!numero) {
       // Not an error, but said: a command for an article that is gone.
       IPtr<IResultat> note = NouveauResultat();
-      note->AjouterResultat(
-          NouvelleErreur(Format(ChargerChaine(NetXi_RS_IdentAbsent), {Nom(), int64_t(ident)})).get());
+      note->AjouterResultat(NouvelleErreur(Format(ChargerChaine(NetXi_RS_IdentAbsent), {Nom(), int64_t(ident)})).get());
       erreur = note;
       return;
     }
@@ -347,19 +343,15 @@ void TNetXi::TraiterCommande(const void* enregistrement, int32_t genre, uint32_t
   if (!lecture) {
     try {
       AvantTraiterCommande(genre, numero);
-    } catch (const Exception&) {
-    }
+    } catch (const Exception&) {}
   }
   const TArticleTemporaireNetXi article(FTable);
-  if (numero)
-    FTable->LireArticle(numero, article.Article());
-  else
-    FTable->InitialiserArticle(article.Article());
+  if (numero) FTable->LireArticle(numero, article.Article());
+  else FTable->InitialiserArticle(article.Article());
   if (!lecture) {
     try {
       AvantModification(genre, numero, article.Article());
-    } catch (const Exception&) {
-    }
+    } catch (const Exception&) {}
   }
   if (genre != GenreCommandeNet::Suppression && enregistrement) {
     try {
@@ -387,15 +379,11 @@ void TNetXi::TraiterCommande(const void* enregistrement, int32_t genre, uint32_t
     }
   } else if (genre == GenreCommandeNet::Modification) {
     releverCompteur();
-    if (FTable->Modifier(numero, article.Article()))
-      fait = true;
-    else
-      refus(NetXi_RS_ImpossibleModifier);
+    if (FTable->Modifier(numero, article.Article())) fait = true;
+    else refus(NetXi_RS_ImpossibleModifier);
   } else {
-    if (FTable->Supprimer(numero))
-      fait = true;
-    else
-      refus(NetXi_RS_ImpossibleSupprimer);
+    if (FTable->Supprimer(numero)) fait = true;
+    else refus(NetXi_RS_ImpossibleSupprimer);
   }
   if (fait) {
     if (genre == GenreCommandeNet::Suppression) {
@@ -431,4 +419,6 @@ void TPersistanceBidonPourIdentsAuto::Supprimer(uint32_t numero) {
   if (!FTable->Supprimer(numero)) throw EExceptionArticleInexistant(FTable, numero);
 }
 
-QString TPersistanceBidonPourIdentsAuto::GetNom() { return QString::fromLatin1(FTable->ClassName()) + QStringLiteral("_tmp"); }
+QString TPersistanceBidonPourIdentsAuto::GetNom() {
+  return QString::fromLatin1(FTable->ClassName()) + QStringLiteral("_tmp");
+}

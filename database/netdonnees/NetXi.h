@@ -30,8 +30,8 @@ inline constexpr int32_t Suppression = 2;
 class TNetXi : public TSerialisableDerive<TNetXi, TCustomNetTable, IPersistanceXi> {
  public:
   static constexpr const char* NomClasse = "TNetXi";
-  static constexpr uint32_t CanariArticle = 0x69547241;     // "ArTi"
-  static constexpr uint32_t CanariNonEcrit = 0x63456E41;    // "AnEc"
+  static constexpr uint32_t CanariArticle = 0x69547241;   // "ArTi"
+  static constexpr uint32_t CanariNonEcrit = 0x63456E41;  // "AnEc"
   // The base option that leaves the table's persistence alone.
   static constexpr uint32_t OptionSansPersistance = 0x200;
 

@@ -20,7 +20,8 @@ void TNetParametresBase::Lire(IFormatter* formatter) {
   QString nom;
   ExigerLu(formatter->LireString(nom));
   if (nom.compare(FNom, Qt::CaseInsensitive) != 0)
-    throw EExceptionLectureFichier(IPtr<IResultat>(NouvelleErreur(ChargerChaine(NetParametresBase_RS_NomIncorrect)).get()));
+    throw EExceptionLectureFichier(
+        IPtr<IResultat>(NouvelleErreur(ChargerChaine(NetParametresBase_RS_NomIncorrect)).get()));
 }
 
 void TNetParametresBase::Ecrire(IFormatter* formatter) { ExigerEcrit(formatter->EcrireString(FNom)); }
@@ -30,7 +31,8 @@ void TNetParametresBase::AvantModification() {
   IPtr<IBaseTrans> controleur = QueryInterfacePtr<IBaseTrans>(static_cast<IBaseDeDonnees*>(FBase));
   if (!controleur) return;
   for (IPtr<ITransactionBase> t = controleur->GetTransactionCourante(); t; t = t->GetTransactionParente())
-    if (auto* infos = dynamic_cast<TInfosRollbackParametresBase*>(t->GetInfos(TInfosRollbackParametresBase::NomInfos())))
+    if (auto* infos =
+            dynamic_cast<TInfosRollbackParametresBase*>(t->GetInfos(TInfosRollbackParametresBase::NomInfos())))
       infos->AddBackupSiNecessaire(this);
 }
 

@@ -65,7 +65,8 @@ int32_t TObjetTransactionnel::NiveauTransaction() const {
   return niveau;
 }
 
-void TCollectionSingletonsTransactionnels::Ajouter(std::type_index classe, std::unique_ptr<TObjetTransactionnel> objet) {
+void TCollectionSingletonsTransactionnels::Ajouter(std::type_index classe,
+                                                   std::unique_ptr<TObjetTransactionnel> objet) {
   for (auto& [type, o] : FObjets)
     if (type == classe) {
       o = std::move(objet);

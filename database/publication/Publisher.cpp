@@ -12,7 +12,7 @@ std::size_t HashPublication(const QString& texte) { return qHash(texte); }
 
 }  // namespace
 
-const QStringList VocabulairePublication::Racines = {"APPLICATION", "BASE", "XICS", "PARAMBASE",
+const QStringList VocabulairePublication::Racines = {"APPLICATION", "BASE",  "XICS",     "PARAMBASE",
                                                      "API",         "HEBDO", "RESSOURCE"};
 const QStringList VocabulairePublication::Operations = {"NotifGenerique",    "AvantCreation",     "ApresCreation",
                                                         "AvantModification", "ApresModification", "AvantSuppression",
@@ -87,7 +87,8 @@ bool TPublisher::Desabonner(const QStringList& chemin, const TypeCallbackNotific
   return true;
 }
 
-bool TPublisher::AbonnerOuDesabonner(bool abonner, const QStringList& chemin, const TypeCallbackNotification& callback) {
+bool TPublisher::AbonnerOuDesabonner(bool abonner, const QStringList& chemin,
+                                     const TypeCallbackNotification& callback) {
   return abonner ? Abonner(chemin, callback) : Desabonner(chemin, callback);
 }
 
@@ -115,10 +116,8 @@ void TPublisher::Notifier(const QStringList& chemin, void* argument) {
 
 void TPublisher::ActivationEvenement(const QStringList& chemin, bool activer) {
   TNoeudEvenement* noeud = Creer(chemin);
-  if (activer)
-    --noeud->FNbDesactivations;
-  else
-    ++noeud->FNbDesactivations;
+  if (activer) --noeud->FNbDesactivations;
+  else ++noeud->FNbDesactivations;
   Elaguer(noeud);
 }
 

@@ -111,10 +111,10 @@ class TPublisher {
 
 // The vocabulary of the paths.
 namespace VocabulairePublication {
-extern const QStringList Racines;        // "APPLICATION", "BASE", "XICS", "PARAMBASE", "API", "HEBDO", "RESSOURCE"
-extern const QStringList Operations;     // "NotifGenerique", "AvantCreation"... "ApresSuppression"
-extern const QStringList NotifsBase;     // "NotifAvantOuverture"...
-extern const QStringList NotifsHebdo;    // "NotifAnnulation"...
+extern const QStringList Racines;      // "APPLICATION", "BASE", "XICS", "PARAMBASE", "API", "HEBDO", "RESSOURCE"
+extern const QStringList Operations;   // "NotifGenerique", "AvantCreation"... "ApresSuppression"
+extern const QStringList NotifsBase;   // "NotifAvantOuverture"...
+extern const QStringList NotifsHebdo;  // "NotifAnnulation"...
 inline constexpr int RacineXics = 2, RacineParamBase = 3, RacineApi = 4, RacineHebdo = 5;
 inline constexpr int OpNotifGenerique = 0, OpAvantCreation = 1, OpApresCreation = 2, OpAvantModification = 3,
                      OpApresModification = 4, OpAvantSuppression = 5, OpApresSuppression = 6;

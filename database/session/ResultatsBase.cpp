@@ -37,7 +37,9 @@ QString TResultatBaseModificationImpossible::GetMessage() {
   return AvecInfosIndex(ChargerChaine(ResultatsBase_RS_ModificationImpossible));
 }
 
-QString TResultatBaseSuppressionImpossible::GetMessage() { return ChargerChaine(ResultatsBase_RS_SuppressionImpossible); }
+QString TResultatBaseSuppressionImpossible::GetMessage() {
+  return ChargerChaine(ResultatsBase_RS_SuppressionImpossible);
+}
 
 QString TResultatBaseArticleParDefaut::GetMessage() { return ChargerChaine(ResultatsBase_RS_ArticleParDefaut); }
 

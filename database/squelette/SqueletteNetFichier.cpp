@@ -57,8 +57,7 @@ std::unique_ptr<TSqueletteNetFichier> ConstruireSquelette(QIODevice* source, con
   const TPositionGardeeSquelette garde(source);
   auto squelette = std::make_unique<TSqueletteNetFichier>();
   if (decoupeur) squelette->TailleEmpreinte = decoupeur->GetTailleEmpreinte();
-  TObjetPossede<TBinaryFormatter> brut =
-      CreerPossede<TBinaryFormatter>(classe.GetEncodage(), true, source, false);
+  TObjetPossede<TBinaryFormatter> brut = CreerPossede<TBinaryFormatter>(classe.GetEncodage(), true, source, false);
   // Without a file object, the readers skip every content.
   TObjetPossede<TNetFormatter> lecteur(classe.CreateSurFormatter(brut.get()));
   auto* formatter = dynamic_cast<TNetDatabaseFormatter*>(lecteur.get());
@@ -71,18 +70,18 @@ std::unique_ptr<TSqueletteNetFichier> ConstruireSquelette(QIODevice* source, con
   squelette->EnteteNetBase = formatter->EnteteBase();
   const qint64 finEntetes =
       CodageEnteteNet::TailleEnteteFichier +
-      (classe.GestionEnteteNetBase() ? (CodageEnteteNet::EstDisposition10(formatter->EnteteFichier())
-                                            ? CodageEnteteNet::TailleEnteteBaseV10
-                                            : CodageEnteteNet::TailleEnteteBase)
-                                     : 0);
+      (classe.GestionEnteteNetBase()
+           ? (CodageEnteteNet::EstDisposition10(formatter->EnteteFichier()) ? CodageEnteteNet::TailleEnteteBaseV10
+                                                                            : CodageEnteteNet::TailleEnteteBase)
+           : 0);
   {
     const TPositionGardeeSquelette retour(source);
     source->seek(0);
     squelette->OctetsEnteteFichier = source->read(CodageEnteteNet::TailleEnteteFichier);
     squelette->OctetsEnteteBase = source->read(finEntetes - CodageEnteteNet::TailleEnteteFichier);
   }
-  auto parametres = std::make_unique<TElementSquelette>(NomElementParametres, TypeGenreElementSquelette::GES_ParametresBase,
-                                                        finEntetes, source->pos() - finEntetes);
+  auto parametres = std::make_unique<TElementSquelette>(
+      NomElementParametres, TypeGenreElementSquelette::GES_ParametresBase, finEntetes, source->pos() - finEntetes);
   DecouperElementSquelette(source, *parametres, decoupeur);
   squelette->AjouterElement(std::move(parametres));
   for (;;) {
@@ -90,9 +89,8 @@ std::unique_ptr<TSqueletteNetFichier> ConstruireSquelette(QIODevice* source, con
     if (!formatter->NetDonneeSuivante()) break;
     TCustomNetDonnee* donnee = nullptr;
     formatter->LireNetDonnee(donnee, erreur);
-    auto element = std::make_unique<TElementSquelette>(formatter->EnteteDonnee().NomDonnee,
-                                                       TypeGenreElementSquelette::GES_NetDonnee, debut,
-                                                       source->pos() - debut);
+    auto element = std::make_unique<TElementSquelette>(
+        formatter->EnteteDonnee().NomDonnee, TypeGenreElementSquelette::GES_NetDonnee, debut, source->pos() - debut);
     DecouperElementSquelette(source, *element, decoupeur);
     squelette->AjouterElement(std::move(element));
   }
@@ -121,7 +119,8 @@ void CopierElements(const TSqueletteNetFichier& squelette, QIODevice* source, IB
   const TPositionGardeeSquelette garde(source);
   const auto choisi = [&](TypeGenreElementSquelette genre) { return genres.isEmpty() || genres.contains(genre); };
   QIODevice* sortie = cible->GetFlux();
-  if (choisi(TypeGenreElementSquelette::GES_EnteteNetFichier)) EcrireBrutSquelette(sortie, squelette.OctetsEnteteFichier);
+  if (choisi(TypeGenreElementSquelette::GES_EnteteNetFichier))
+    EcrireBrutSquelette(sortie, squelette.OctetsEnteteFichier);
   if (choisi(TypeGenreElementSquelette::GES_EnteteNetBase) && squelette.GestionEnteteNetBase) {
     int32_t copiees = 0;
     for (int32_t i = 0; i < squelette.GetNombreElements(); ++i) {

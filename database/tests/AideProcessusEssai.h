@@ -2,9 +2,9 @@
 // A helper program of the tests (tests/aides/), started beside the tests
 // (KV_TEST_HELPERS_DIR) and read line by line; its end waits for it.
 
+#include <gtest/gtest.h>
 #include <QProcess>
 #include <QStringList>
-#include <gtest/gtest.h>
 
 class TAideProcessusEssai {
  public:

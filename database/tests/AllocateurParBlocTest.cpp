@@ -66,7 +66,8 @@ TEST(AllocateurRawObjects, ClearDetruitLesObjetsVivantsEtLeursTextes) {
     for (int i = 0; i < 10; ++i) {
       auto* o = static_cast<ObjetAvecTextes*>(allocateur.AllouerObjet());
       EXPECT_EQ(o->Valeur, 7);
-      o->Nom = QString(40, QLatin1Char(static_cast<char>('a' + i)));  // heap strings: a leak would show under the sanitizer
+      o->Nom =
+          QString(40, QLatin1Char(static_cast<char>('a' + i)));  // heap strings: a leak would show under the sanitizer
       o->Prenom = o->Nom + QStringLiteral("x");
       objets.push_back(o);
     }

@@ -31,7 +31,9 @@ class TDonneeEntiers : public TSerialisableDerive<TDonneeEntiers, TCustomNetDonn
 
  protected:
   // A failing datum still writes a content that reads back (empty).
-  void SerialiserEntete(IFormatter* f, IPtr<IResultat>&) override { f->EcrireInteger(Echec ? 0 : int32_t(Valeurs.size())); }
+  void SerialiserEntete(IFormatter* f, IPtr<IResultat>&) override {
+    f->EcrireInteger(Echec ? 0 : int32_t(Valeurs.size()));
+  }
   void SerialiserDonnees(IFormatter* f, IPtr<IResultat>& erreur) override {
     if (Echec) {
       erreur = IPtr<IResultat>(NouvelleErreur(QStringLiteral("données illisibles")).get());
@@ -61,7 +63,8 @@ class TCommandeAjout : public TCommandeModificationDerive<TCommandeAjout> {
  public:
   static constexpr const char* NomClasse = "TCommandeAjout";
   using TCommandeModificationDerive::TCommandeModificationDerive;
-  TCommandeAjout(INetDonneeCommandes* donnee, int32_t valeur) : TCommandeModificationDerive(TLiberationAuto{}), Valeur(valeur) {
+  TCommandeAjout(INetDonneeCommandes* donnee, int32_t valeur)
+      : TCommandeModificationDerive(TLiberationAuto{}), Valeur(valeur) {
     Initialiser(donnee);
   }
   static IPtr<IMetaInfo> GetMetaInfoAlias() {

@@ -140,16 +140,14 @@ struct TBaseTransEssai {
             }
           },
           nullptr, 0, 0, nullptr, erreur);
-    else
-      Base->Ouvrir(chemin, {}, nullptr, 0, 0, nullptr, erreur);
+    else Base->Ouvrir(chemin, {}, nullptr, 0, 0, nullptr, erreur);
     Base->SetMarque(true);
     Base->SetMarqueModification(true);
   }
   ~TBaseTransEssai() {
     try {
       Base->FermerAvecParametres(false, 0, 0, nullptr);
-    } catch (...) {
-    }
+    } catch (...) {}
     Base->Liberer();
   }
   TBaseTransEssai(const TBaseTransEssai&) = delete;

@@ -217,8 +217,8 @@ TEST_F(BaseXiEssai, EvenementsDesTablesPubliees) {
   p.PublierTable(nullptr);
   p.NotifierOperationTable(base->Membres, 6, nullptr, 0);
   p.NotifierOperationTable(base->Membres, 0, nullptr, 0);
-  EXPECT_EQ(abonne.Appels, QStringList({"TXiGroupesEssai/ApresCreation/4", "TXiMembresEssai/ApresSuppression",
-                                         "TXiMembresEssai"}));
+  EXPECT_EQ(abonne.Appels,
+            QStringList({"TXiGroupesEssai/ApresCreation/4", "TXiMembresEssai/ApresSuppression", "TXiMembresEssai"}));
   TSetupBaseXi::SetControleurTransaction(*base, nullptr);
   controleur->Liberer();
 }

@@ -124,7 +124,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ReferencesXi, NulleAutoEtJoker) {
   TablesCS t;
   ASSERT_EQ(t.equipes.References().size(), 2u);  // one per role
-  EXPECT_EQ(t.equipes.References()[0]->ToString(), QStringLiteral("TXiEquipesEssai : (null_ok) Roles[Chef] -> TXiMembresEssai"));
+  EXPECT_EQ(t.equipes.References()[0]->ToString(),
+            QStringLiteral("TXiEquipesEssai : (null_ok) Roles[Chef] -> TXiMembresEssai"));
   EXPECT_EQ(t.equipes.References()[1]->Champ()->NomChamp(), QStringLiteral("Roles[Adjoint]"));
   EXPECT_TRUE(t.membres.References()[1]->EstAutoReference());
   EXPECT_FALSE(t.membres.References()[0]->EstAutoReference());
@@ -158,7 +159,7 @@ TEST(ReferencesXi, LiberationDansLesDeuxOrdres) {
   groupes->Creer(g);
   TypeMembreEssai m = MembreEssai("m", 1);
   membres->Creer(m);
-  groupes.reset();  // the destination first
+  groupes.reset();                                      // the destination first
   EXPECT_TRUE(membres->References()[0]->Verifier(&m));  // points nowhere: no check left
   auto autres = std::make_unique<TXiGroupesEssai>();
   auto deuxiemes = std::make_unique<TXiMembresEssai>(*autres);
@@ -196,7 +197,8 @@ TEST(ReferencesXi, MessageSansDebugEtTableSansIdent) {
 }
 
 uint32_t DoublerReferenceXiCS(void* data, TXiClientServeur_* destination, uint32_t valeur, bool parIdent) {
-  *static_cast<QString*>(data) += QStringLiteral("%1:%2:%3 ").arg(QString::fromLatin1(destination->ClassName())).arg(valeur).arg(parIdent);
+  *static_cast<QString*>(data) +=
+      QStringLiteral("%1:%2:%3 ").arg(QString::fromLatin1(destination->ClassName())).arg(valeur).arg(parIdent);
   return valeur * 2;
 }
 
@@ -222,8 +224,8 @@ TEST(ReferencesXi, ParIdentTraduitParLaDestination) {
   t.membres.Creer(b);
   ASSERT_EQ(b.ident, 102u);
   TXiEquipesEssai parIdent(t.membres);
-  parIdent.AjouterReference(TReferencementSimple::CreateParIdent(parIdent.GetInfosChamps()->GetInfoChamp(QStringLiteral("Roles[Chef]")),
-                                                                 &parIdent, &t.membres, false));
+  parIdent.AjouterReference(TReferencementSimple::CreateParIdent(
+      parIdent.GetInfosChamps()->GetInfoChamp(QStringLiteral("Roles[Chef]")), &parIdent, &t.membres, false));
   TypeEquipeEssai e{0, {102, 0}};
   EXPECT_EQ(parIdent.References()[0]->NumeroReference(&e), 2u);
   EXPECT_TRUE(parIdent.References()[0]->Verifier(&e));

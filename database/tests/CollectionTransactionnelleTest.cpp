@@ -29,101 +29,102 @@ TEST_P(ListeTransactionnelle, RetrouveLEtatAttendu) {
 
 const Valeurs Depart = {10, 20, 30, 40};
 
-INSTANTIATE_TEST_SUITE_P(
-    Cas, ListeTransactionnelle,
-    ::testing::Values(
-        CasListe{"ViderPuisTroisAjoutsAnnules",
-                 [](auto& l) {
-                   l.InitTrans();
-                   l.Clear();
-                   l.Append(1);
-                   l.Append(2);
-                   l.Append(3);
-                   l.Rollback();
-                 },
-                 Depart, 0},
-        CasListe{"ViderDansUnNiveauInterneValideEtExterneAnnule",
-                 [](auto& l) {
-                   l.InitTrans();
-                   l.Append(50);
-                   l.InitTrans();
-                   l.Clear();
-                   l.Commit();
-                   l.Rollback();
-                 },
-                 Depart, 0},
-        CasListe{"ToutesLesOperationsAnnulees",
-                 [](auto& l) {
-                   l.InitTrans();
-                   l.Insert(0, 5);
-                   l.Delete(2);
-                   l.MovePos(0, 3);
-                   l.SetVal(1, 99);
-                   l.RemoveAll(40);
-                   l.Append(7);
-                   l.Rollback();
-                 },
-                 Depart, 0},
-        CasListe{"NiveauInterneAnnuleExterneValide",
-                 [](auto& l) {
-                   l.InitTrans();
-                   l.Append(50);
-                   l.InitTrans();
-                   l.Delete(0);
-                   l.MovePos(0, 2);
-                   l.Rollback();
-                   l.Commit();
-                 },
-                 {10, 20, 30, 40, 50}, 0},
-        CasListe{"DeuxSauvegardesCompletesImbriquees",
-                 [](auto& l) {
-                   l.InitTrans();
-                   l.Clear();
-                   l.Append(1);
-                   l.InitTrans();
-                   l.Append(2);
-                   l.Clear();
-                   l.Append(3);
-                   l.Commit();
-                   l.Rollback();
-                 },
-                 Depart, 0},
-        CasListe{"SauvegardeInterneRemonteAuNiveauEnglobant",
-                 [](auto& l) {
-                   l.InitTrans();
-                   l.SetVal(0, 11);
-                   l.InitTrans();
-                   l.Assign({7, 8});
-                   l.Commit();
-                   l.Append(9);
-                   l.InitTrans();
-                   l.Delete(0);
-                   l.Commit();
-                   l.Rollback();
-                 },
-                 Depart, 0},
-        CasListe{"SauvegardeInterneAnnuleeSeule",
-                 [](auto& l) {
-                   l.InitTrans();
-                   l.Append(50);
-                   l.InitTrans();
-                   l.Clear();
-                   l.Append(1);
-                   l.Rollback();
-                 },
-                 {10, 20, 30, 40, 50}, 1},
-        CasListe{"ValidationComplete",
-                 [](auto& l) {
-                   l.InitTrans();
-                   l.Clear();
-                   l.Append(1);
-                   l.InitTrans();
-                   l.Insert(0, 2);
-                   l.Commit();
-                   l.Commit();
-                 },
-                 {2, 1}, 0}),
-    [](const auto& cas) { return std::string(cas.param.nom); });
+INSTANTIATE_TEST_SUITE_P(Cas, ListeTransactionnelle,
+                         ::testing::Values(CasListe{"ViderPuisTroisAjoutsAnnules",
+                                                    [](auto& l) {
+                                                      l.InitTrans();
+                                                      l.Clear();
+                                                      l.Append(1);
+                                                      l.Append(2);
+                                                      l.Append(3);
+                                                      l.Rollback();
+                                                    },
+                                                    Depart, 0},
+                                           CasListe{"ViderDansUnNiveauInterneValideEtExterneAnnule",
+                                                    [](auto& l) {
+                                                      l.InitTrans();
+                                                      l.Append(50);
+                                                      l.InitTrans();
+                                                      l.Clear();
+                                                      l.Commit();
+                                                      l.Rollback();
+                                                    },
+                                                    Depart, 0},
+                                           CasListe{"ToutesLesOperationsAnnulees",
+                                                    [](auto& l) {
+                                                      l.InitTrans();
+                                                      l.Insert(0, 5);
+                                                      l.Delete(2);
+                                                      l.MovePos(0, 3);
+                                                      l.SetVal(1, 99);
+                                                      l.RemoveAll(40);
+                                                      l.Append(7);
+                                                      l.Rollback();
+                                                    },
+                                                    Depart, 0},
+                                           CasListe{"NiveauInterneAnnuleExterneValide",
+                                                    [](auto& l) {
+                                                      l.InitTrans();
+                                                      l.Append(50);
+                                                      l.InitTrans();
+                                                      l.Delete(0);
+                                                      l.MovePos(0, 2);
+                                                      l.Rollback();
+                                                      l.Commit();
+                                                    },
+                                                    {10, 20, 30, 40, 50},
+                                                    0},
+                                           CasListe{"DeuxSauvegardesCompletesImbriquees",
+                                                    [](auto& l) {
+                                                      l.InitTrans();
+                                                      l.Clear();
+                                                      l.Append(1);
+                                                      l.InitTrans();
+                                                      l.Append(2);
+                                                      l.Clear();
+                                                      l.Append(3);
+                                                      l.Commit();
+                                                      l.Rollback();
+                                                    },
+                                                    Depart, 0},
+                                           CasListe{"SauvegardeInterneRemonteAuNiveauEnglobant",
+                                                    [](auto& l) {
+                                                      l.InitTrans();
+                                                      l.SetVal(0, 11);
+                                                      l.InitTrans();
+                                                      l.Assign({7, 8});
+                                                      l.Commit();
+                                                      l.Append(9);
+                                                      l.InitTrans();
+                                                      l.Delete(0);
+                                                      l.Commit();
+                                                      l.Rollback();
+                                                    },
+                                                    Depart, 0},
+                                           CasListe{"SauvegardeInterneAnnuleeSeule",
+                                                    [](auto& l) {
+                                                      l.InitTrans();
+                                                      l.Append(50);
+                                                      l.InitTrans();
+                                                      l.Clear();
+                                                      l.Append(1);
+                                                      l.Rollback();
+                                                    },
+                                                    {10, 20, 30, 40, 50},
+                                                    1},
+                                           CasListe{"ValidationComplete",
+                                                    [](auto& l) {
+                                                      l.InitTrans();
+                                                      l.Clear();
+                                                      l.Append(1);
+                                                      l.InitTrans();
+                                                      l.Insert(0, 2);
+                                                      l.Commit();
+                                                      l.Commit();
+                                                    },
+                                                    {2, 1},
+                                                    0}),
+                         [](const auto& cas) { return std::string(cas.param.nom); });
 
 TEST(CollectionTransactionnelle, CroissanceDeVingtPuisMoitiePlusUn) {
   TListe_Transactionnelle liste;

@@ -58,10 +58,8 @@ QByteArray EcrireCmd(TCommandeModification* commande, FormeCmd forme) {
   QBuffer tampon;
   tampon.open(QIODevice::ReadWrite);
   TObjetPossede<TBinaryFormatter> f = CreerPossede<TBinaryFormatter>(TEncodage::UTF8().get(), true, &tampon, false);
-  if (forme == FormeCmd::Fichier)
-    commande->SerialiserFichierCommandes(f.get(), TFSComplet::Classe());
-  else
-    commande->SerialiserRequete(f.get(), TFSComplet::Classe());
+  if (forme == FormeCmd::Fichier) commande->SerialiserFichierCommandes(f.get(), TFSComplet::Classe());
+  else commande->SerialiserRequete(f.get(), TFSComplet::Classe());
   return tampon.data();
 }
 
@@ -150,10 +148,12 @@ TEST_F(CommandesModification, ArticleRecuDUnAutrePairRefuse) {
   TypeGroupeEssai renomme = t.Tables->Groupes->Lire(t.NumeroDe(QStringLiteral("b")));
   renomme.Nom = QStringLiteral("pirate");
   t.Tables->Groupes->Modifier(t.NumeroDe(QStringLiteral("b")), renomme);
-  const QByteArray octets = EcrireCmd(
-      TObjetPossede<TCommandeModificationArticle>(::Creer<TCommandeModificationArticle>(
-          t.Net, t.NumeroDe(QStringLiteral("pirate")), GenreCommandeNet::Modification)).get(),
-      FormeCmd::Reseau);
+  const QByteArray octets =
+      EcrireCmd(TObjetPossede<TCommandeModificationArticle>(
+                    ::Creer<TCommandeModificationArticle>(t.Net, t.NumeroDe(QStringLiteral("pirate")),
+                                                          GenreCommandeNet::Modification))
+                    .get(),
+                FormeCmd::Reseau);
   renomme.Nom = QStringLiteral("b");
   t.Tables->Groupes->Modifier(t.NumeroDe(QStringLiteral("pirate")), renomme);
 
@@ -185,7 +185,8 @@ TEST_F(CommandesModification, ParametresEnOctetsEtRelus) {
   };
   const Cas cas[] = {
       {"aucun", {}, I32Cmd(0)},
-      {"deux", {entier, chaine},
+      {"deux",
+       {entier, chaine},
        I32Cmd(2) + ChaineCmd("a") + ChaineCmd("TPARAMETREINTEGER") + I32Cmd(7) + ChaineCmd("s") +
            ChaineCmd("TPARAMETRESTRING") + ChaineCmd("x")},
   };
@@ -216,7 +217,8 @@ TEST_F(CommandesModification, ParametresLusRefusentCompteEtClassesEtrangeres) {
   const Cas cas[] = {
       {"compteNegatif", I32Cmd(-1)},
       {"compteTropGrand", I32Cmd(100000000) + ChaineCmd("a")},
-      {"classeNonParametre", I32Cmd(1) + ChaineCmd("a") + ChaineCmd("TCOMMANDEAJOUT") + ChaineCmd("Groupes") + I32Cmd(1)},
+      {"classeNonParametre",
+       I32Cmd(1) + ChaineCmd("a") + ChaineCmd("TCOMMANDEAJOUT") + ChaineCmd("Groupes") + I32Cmd(1)},
       {"classeInconnue", I32Cmd(1) + ChaineCmd("a") + ChaineCmd("TRIENDUTOUT")},
   };
   for (const Cas& c : cas) {

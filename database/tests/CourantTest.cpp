@@ -23,7 +23,7 @@ class CurseurXi : public ::testing::Test {
 struct CasRecherche {
   const char* cherche;
   int32_t rang;
-  uint32_t numero;     // made current
+  uint32_t numero;  // made current
   int32_t statut;
   const char* fenetre;  // afterwards
 };

@@ -17,6 +17,7 @@ class TEnvironnementXi : public ::testing::Environment {
   }
 };
 
-[[maybe_unused]] ::testing::Environment* const Environnement = ::testing::AddGlobalTestEnvironment(new TEnvironnementXi);
+[[maybe_unused]] ::testing::Environment* const Environnement =
+    ::testing::AddGlobalTestEnvironment(new TEnvironnementXi);
 
 }  // namespace

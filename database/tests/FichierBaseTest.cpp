@@ -159,7 +159,8 @@ TEST_F(FichierBase, UnIdentifiantLongEstCoupeA38EtLaDisposition10NaQueLeCompte) 
   TBaseFichierEssai invalide;
   const auto [classe, texte] = EchecLecture(invalide);
   EXPECT_EQ(classe, QStringLiteral("EExceptionLectureFichier"));
-  EXPECT_TRUE(texte.contains(QStringLiteral("LireEnteteFichier %1 : Erreur chargement").arg(Chemin))) << texte.toStdString();
+  EXPECT_TRUE(texte.contains(QStringLiteral("LireEnteteFichier %1 : Erreur chargement").arg(Chemin)))
+      << texte.toStdString();
   EXPECT_TRUE(texte.contains(QStringLiteral("Fichier invalide")));
 }
 
@@ -181,7 +182,8 @@ TEST_F(FichierBase, LesSectionsDataEtCmdPortentLaTailleDeLeurContenu) {
   const QByteArray commande = octets.mid(avant);
   ASSERT_GT(commande.size(), 11);
   EXPECT_EQ(commande.left(7).toHex(), QByteArray::fromHex("03000000434D44").toHex());
-  EXPECT_EQ(CodageOctets::LireLE<int32_t>(reinterpret_cast<const uint8_t*>(commande.constData()) + 7), commande.size() - 11);
+  EXPECT_EQ(CodageOctets::LireLE<int32_t>(reinterpret_cast<const uint8_t*>(commande.constData()) + 7),
+            commande.size() - 11);
   // Written under its alias.
   EXPECT_EQ(commande.mid(11, 6), ChaineBase("AJ"));
 
@@ -199,9 +201,9 @@ struct TCasLectureBase {
   std::function<void(TBaseFichierEssai& base, QByteArray& octets)> Preparer;
   // Adjusts the reading base.
   std::function<void(TBaseFichierEssai& relue)> Relue;
-  const char* Exception;  // "" when the read succeeds
-  QStringList Textes;     // in the result or the exception
-  QList<int32_t> Valeurs; // of the datum "B" after the read
+  const char* Exception;   // "" when the read succeeds
+  QStringList Textes;      // in the result or the exception
+  QList<int32_t> Valeurs;  // of the datum "B" after the read
 };
 void PrintTo(const TCasLectureBase& cas, std::ostream* os) { *os << cas.Nom; }
 
@@ -242,55 +244,97 @@ void ValiderB(TBaseFichierEssai& base, QList<int32_t> valeurs, QByteArray& octet
 INSTANTIATE_TEST_SUITE_P(
     Cas, LectureBase,
     testing::Values(
-        TCasLectureBase{"DonneeInconnueSautee", [](TBaseFichierEssai&, QByteArray&) {},
-                        [](TBaseFichierEssai& relue) { relue.Retirer(relue.Donnees[0]); }, "",
-                        {QStringLiteral("La netdonnee A est écrite dans le fichier mais n'est plus connue (peut-être normal)")},
-                        {2, 3}},
+        TCasLectureBase{
+            "DonneeInconnueSautee",
+            [](TBaseFichierEssai&, QByteArray&) {},
+            [](TBaseFichierEssai& relue) { relue.Retirer(relue.Donnees[0]); },
+            "",
+            {QStringLiteral("La netdonnee A est écrite dans le fichier mais n'est plus connue (peut-être normal)")},
+            {2, 3}},
         TCasLectureBase{"TailleDifferente",
                         [](TBaseFichierEssai&, QByteArray& o) {
                           const qsizetype p = PositionTailleBase(o, "A");
                           o.replace(p, 4, Int32Base(4));
                           o.insert(p + 4 + 4, QByteArray(4, '\0'));
                         },
-                        {}, "EExceptionLectureFichier",
-                        {QStringLiteral("Différence de taille écrite et lue de la netdonnee A")}, {}},
-        TCasLectureBase{"TailleAuDelaDeLaFin",
-                        [](TBaseFichierEssai&, QByteArray& o) { o.replace(PositionTailleBase(o, "B"), 4, Int32Base(1000)); },
-                        {}, "EExceptionLectureFichier", {QStringLiteral("Fichier invalide")}, {}},
-        TCasLectureBase{"NombreDeSectionsDifferent",
-                        [](TBaseFichierEssai&, QByteArray& o) { o.replace(276, 4, Int32Base(3)); }, {},
+                        {},
                         "EExceptionLectureFichier",
-                        {QStringLiteral("Nombre de tables lues inférieur au nombre de tables écrites")}, {2, 3}},
-        TCasLectureBase{"ParamAbsent", [](TBaseFichierEssai&, QByteArray& o) { o[324] = 'X'; }, {}, "EExceptionLectureFichier",
-                        {QStringLiteral("Erreur chargement")}, {}},
+                        {QStringLiteral("Différence de taille écrite et lue de la netdonnee A")},
+                        {}},
+        TCasLectureBase{
+            "TailleAuDelaDeLaFin",
+            [](TBaseFichierEssai&, QByteArray& o) { o.replace(PositionTailleBase(o, "B"), 4, Int32Base(1000)); },
+            {},
+            "EExceptionLectureFichier",
+            {QStringLiteral("Fichier invalide")},
+            {}},
+        TCasLectureBase{"NombreDeSectionsDifferent",
+                        [](TBaseFichierEssai&, QByteArray& o) { o.replace(276, 4, Int32Base(3)); },
+                        {},
+                        "EExceptionLectureFichier",
+                        {QStringLiteral("Nombre de tables lues inférieur au nombre de tables écrites")},
+                        {2, 3}},
+        TCasLectureBase{"ParamAbsent",
+                        [](TBaseFichierEssai&, QByteArray& o) { o[324] = 'X'; },
+                        {},
+                        "EExceptionLectureFichier",
+                        {QStringLiteral("Erreur chargement")},
+                        {}},
         TCasLectureBase{"DeuxCommitsRejouesDansLOrdre",
                         [](TBaseFichierEssai& base, QByteArray& o) {
                           base.Valider(base.Donnees[1], {5});
                           ValiderB(base, {6, 7}, o);
                         },
-                        {}, "", {}, {2, 3, 5, 6, 7}},
+                        {},
+                        "",
+                        {},
+                        {2, 3, 5, 6, 7}},
         TCasLectureBase{"AncienneAvecCommandes",
                         [](TBaseFichierEssai& base, QByteArray& o) { ValiderB(base, {5}, o); },
-                        [](TBaseFichierEssai& relue) { relue.VersionCourante = TypeVersion({2, 2, 0, 0}, QStringLiteral("Essai")); },
-                        "EExceptionLectureCommandesSurConversion", {}, {2, 3}},
-        TCasLectureBase{"AncienneSansCommandes", [](TBaseFichierEssai&, QByteArray&) {},
-                        [](TBaseFichierEssai& relue) { relue.VersionCourante = TypeVersion({2, 2, 0, 0}, QStringLiteral("Essai")); },
-                        "", {}, {2, 3}},
+                        [](TBaseFichierEssai& relue) {
+                          relue.VersionCourante = TypeVersion({2, 2, 0, 0}, QStringLiteral("Essai"));
+                        },
+                        "EExceptionLectureCommandesSurConversion",
+                        {},
+                        {2, 3}},
+        TCasLectureBase{"AncienneSansCommandes",
+                        [](TBaseFichierEssai&, QByteArray&) {},
+                        [](TBaseFichierEssai& relue) {
+                          relue.VersionCourante = TypeVersion({2, 2, 0, 0}, QStringLiteral("Essai"));
+                        },
+                        "",
+                        {},
+                        {2, 3}},
         TCasLectureBase{"QuatriemeNumeroPlusRecentSansConversion",
                         [](TBaseFichierEssai& base, QByteArray& o) { ValiderB(base, {5}, o); },
-                        [](TBaseFichierEssai& relue) { relue.VersionCourante = TypeVersion({2, 1, 0, 9}, QStringLiteral("Essai")); },
-                        "", {}, {2, 3, 5}},
+                        [](TBaseFichierEssai& relue) {
+                          relue.VersionCourante = TypeVersion({2, 1, 0, 9}, QStringLiteral("Essai"));
+                        },
+                        "",
+                        {},
+                        {2, 3, 5}},
         TCasLectureBase{"CommandeRefuseeRapportee",
-                        [](TBaseFichierEssai& base, QByteArray& o) { ValiderB(base, {-1, 8}, o); }, {}, "",
-                        {QStringLiteral("valeur refusée -1")}, {2, 3, 8}},
+                        [](TBaseFichierEssai& base, QByteArray& o) {
+                          ValiderB(base, {-1, 8}, o);
+                        },
+                        {},
+                        "",
+                        {QStringLiteral("valeur refusée -1")},
+                        {2, 3, 8}},
         TCasLectureBase{"EnregistrementQuiNestPasUneCommande",
                         [](TBaseFichierEssai&, QByteArray& o) {
                           const QByteArray objet = ChaineBase("TRESULTAT") + Int32Base(0);
                           o += ChaineBase("CMD") + Int32Base(int32_t(objet.size())) + objet;
                         },
-                        {}, "EExceptionLectureFichier", {QStringLiteral("LireCommande")}, {2, 3}},
-        TCasLectureBase{"SignatureInconnue", [](TBaseFichierEssai&, QByteArray& o) { o[0] = 7; }, {},
-                        "EExceptionFormatFichierInconnu", {QStringLiteral("TNetFichier.Lire : Format de fichier inconnu")},
+                        {},
+                        "EExceptionLectureFichier",
+                        {QStringLiteral("LireCommande")},
+                        {2, 3}},
+        TCasLectureBase{"SignatureInconnue",
+                        [](TBaseFichierEssai&, QByteArray& o) { o[0] = 7; },
+                        {},
+                        "EExceptionFormatFichierInconnu",
+                        {QStringLiteral("TNetFichier.Lire : Format de fichier inconnu")},
                         {}}),
     [](const testing::TestParamInfo<TCasLectureBase>& cas) { return std::string(cas.param.Nom); });
 
@@ -304,7 +348,8 @@ TEST_F(FichierBase, UneDonneeQuiEchoueEstRapporteeEtLesAutresSontEcrites) {
   IPtr<IResultat> erreur;
   base.Fichier->Ecrire(nullptr, nullptr, true, erreur);
   const QString texte = TexteResultatBase(erreur.get());
-  EXPECT_TRUE(texte.contains(QStringLiteral("TNetFichier.Ecrire : Erreur sur écriture %1").arg(Chemin))) << texte.toStdString();
+  EXPECT_TRUE(texte.contains(QStringLiteral("TNetFichier.Ecrire : Erreur sur écriture %1").arg(Chemin)))
+      << texte.toStdString();
   EXPECT_TRUE(texte.contains(QStringLiteral("Erreur de sérialisation NetDonnee A")));
   EXPECT_TRUE(texte.contains(QStringLiteral("données illisibles")));
   base.Fichier->Fermer();
@@ -464,7 +509,8 @@ TEST_F(FichierBase, UneReecritureTueeLaisseLAncienOuLeNouveauFichier) {
   EXPECT_TRUE(lues->Valeurs == QList<int32_t>(2000, 1) || lues->Valeurs == QList<int32_t>(10, 2));
   // No temporary file is left readable as a base beside it.
   for (const QString& nom : QDir(Dossier.path()).entryList(QDir::Files))
-    EXPECT_TRUE(nom == QStringLiteral("essai.base") || nom.startsWith(QStringLiteral("essai.base."))) << nom.toStdString();
+    EXPECT_TRUE(nom == QStringLiteral("essai.base") || nom.startsWith(QStringLiteral("essai.base.")))
+        << nom.toStdString();
 }
 
 TEST_F(FichierBase, UnFichierTropGrandPourLaLimiteResteCommeIlEtait) {
@@ -510,8 +556,8 @@ TEST_F(FichierBase, UnFichierAltereOuCoupeNeDonneQuUneErreurClaire) {
     altere[i] = char(altere[i] ^ 0xFF);
     for (const QByteArray& octets : {altere, complet.left(i)}) {
       const QString message = LireOctetsBaseEssai(octets);
-      EXPECT_TRUE(message.isEmpty() || message.startsWith(QStringLiteral("TNetFichier.Lire : "))) << i << " "
-                                                                                                   << message.toStdString();
+      EXPECT_TRUE(message.isEmpty() || message.startsWith(QStringLiteral("TNetFichier.Lire : ")))
+          << i << " " << message.toStdString();
     }
   }
 }
@@ -602,7 +648,8 @@ TEST_F(FichierBase, UneCommandeQuiNeSEcritPasLaisseLeFichierIntact) {
     base.Valider(entiers, {4});
     ADD_FAILURE();
   } catch (EExceptionEcritureFichier& e) {
-    EXPECT_EQ(e.Message(), QStringLiteral("TNetFichier.EcrireCommandes : Erreur sur écriture commandes %1").arg(Chemin));
+    EXPECT_EQ(e.Message(),
+              QStringLiteral("TNetFichier.EcrireCommandes : Erreur sur écriture commandes %1").arg(Chemin));
   }
 }
 
@@ -629,7 +676,8 @@ TEST_F(FichierBase, LuDepuisUneCopieEnMemoireLaFinCoupeeEstRetireeDuFichier) {
     auto* copie = new QBuffer;
     copie->setData(OctetsFichierBase(Chemin));
     copie->open(QIODevice::ReadOnly);
-    TObjetPossede<TFichierReseau> reel(base.Fichier->EchangerFichierReseau(::Creer<TFichierReseau>(copie, true, nullptr)));
+    TObjetPossede<TFichierReseau> reel(
+        base.Fichier->EchangerFichierReseau(::Creer<TFichierReseau>(copie, true, nullptr)));
     base.Fichier->Lire(nullptr, nullptr, erreur);
     EXPECT_FALSE(erreur);
     EXPECT_EQ(base.Fichier->FinLue(), complet);

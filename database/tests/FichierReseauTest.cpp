@@ -90,7 +90,9 @@ class FichierReseau : public testing::Test {
       if (action) action();
     };
   }
-  QStringList SeulsBaseEtVerrou() const { return {QStringLiteral("base.profils"), QStringLiteral("base.profils.verrou")}; }
+  QStringList SeulsBaseEtVerrou() const {
+    return {QStringLiteral("base.profils"), QStringLiteral("base.profils.verrou")};
+  }
   QString MessageCreation() const { return QStringLiteral("Impossible de créer le fichier ") + Chemin; }
 
   QTemporaryDir Dossier;

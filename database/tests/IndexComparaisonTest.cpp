@@ -39,7 +39,8 @@ class IndexXi : public ::testing::Test {
     auto filtre = std::make_unique<TFiltreChampBool>(actif->OffsetNatif(), TypeModeIndexation::modeNonUnique,
                                                      TypeModeIndexation::modeUnique);
     const TDeclIndex decl = filtre->Declaration();
-    auto comparateur = std::make_unique<TComparateurChamps>(QStringList{QStringLiteral("Valeur")}, table.GetInfosChamps());
+    auto comparateur =
+        std::make_unique<TComparateurChamps>(QStringList{QStringLiteral("Valeur")}, table.GetInfosChamps());
     return table.CreerHook<TIndexComparaison_>(std::move(filtre), decl, std::move(comparateur));
   }
 
@@ -74,91 +75,101 @@ TIndexComparaison_* IndexNomUnique(IndexXi&, TXiEssai& xi) { return CreerIndex(x
 
 INSTANTIATE_TEST_SUITE_P(
     Cas, CasLimitesIndex,
-    ::testing::Values(
-        CasIndex{"UniqueRefuseUnDoublon", &IndexNomUnique,
-                 [](auto& xi, auto& index) {
-                   xi.Inserer(Essai("b"));
-                   xi.Inserer(Essai("a"));
-                   EXPECT_EQ(xi.Inserer(Essai("b", 9)), 0u);
-                   EXPECT_EQ(xi.Statut(), StatutXi::InsertionRefusee);
-                   EXPECT_EQ(xi.HookRefus(), &index);
-                   EXPECT_EQ(xi.NombreArticles(), 2u);
-                   EXPECT_FALSE(xi.Modifier(2, Essai("b")));
-                   EXPECT_EQ(xi.Statut(), StatutXi::ModificationRefusee);
-                   EXPECT_TRUE(xi.Modifier(2, Essai("c")));
-                 },
-                 {1, 2}},
-        CasIndex{"NonUniquesEgauxApresLUniqueParNumero",
-                 [](IndexXi& f, TXiEssai&) { return static_cast<CasLimitesIndex&>(f).Mixte(); },
-                 [](auto& xi, auto&) {
-                   xi.Inserer(Essai("u1", 5, true));
-                   xi.Inserer(Essai("n2", 5, false));
-                   xi.Inserer(Essai("n3", 5, false));
-                   xi.Inserer(Essai("u4", 3, true));
-                   xi.Inserer(Essai("n5", 5, false));
-                   EXPECT_EQ(xi.Inserer(Essai("u6", 5, true)), 0u) << "an equal key, whatever its mode";
-                   xi.Modifier(4, Essai("u4", 5, true));
-                   EXPECT_EQ(xi.Statut(), StatutXi::ModificationRefusee);
-                 },
-                 {4, 1, 2, 3, 5}},
-        CasIndex{"FiltreInverse",
-                 [](IndexXi&, TXiEssai& xi) { return CreerIndex(xi, {QStringLiteral("Nom")}, false, QStringLiteral("!Actif")); },
-                 [](auto& xi, auto&) {
-                   xi.Inserer(Essai("d", 0, false));
-                   xi.Inserer(Essai("c", 0, true));
-                   xi.Inserer(Essai("b", 0, false));
-                   xi.Inserer(Essai("a", 0, true));
-                 },
-                 {3, 1}},
-        CasIndex{"ChampFiltreFauxPuisVrai",
-                 [](IndexXi&, TXiEssai& xi) { return CreerIndex(xi, {QStringLiteral("Nom")}, true, QStringLiteral("Actif")); },
-                 [](auto& xi, auto& index) {
-                   for (const char* nom : {"c", "a", "d", "b"}) xi.Inserer(Essai(nom));
-                   xi.Modifier(1, Essai("c", 0, false));
-                   EXPECT_EQ(index.GetNumeros(), (Numeros{2, 4, 3}));
-                   EXPECT_EQ(index.GetRang(1), 0);
-                   EXPECT_EQ(xi.Inserer(Essai("c")), 5u) << "a filtered-out article holds no key";
-                   xi.Supprimer(5);
-                   xi.Modifier(1, Essai("c", 0, true));
-                 },
-                 {2, 4, 1, 3}},
-        CasIndex{"MilleNonUniquesEnOrdre",
-                 [](IndexXi&, TXiEssai& xi) { return CreerIndex(xi, {QStringLiteral("Groupe"), QStringLiteral("!Nom")}, false); },
-                 [](auto& xi, auto& index) {
-                   std::mt19937 alea(3);
-                   for (int i = 0; i < 1000; ++i) xi.Inserer(Essai(QString::number(alea() % 50), i, true, static_cast<uint32_t>(alea() % 7)));
-                   EXPECT_EQ(index.GetNbArticles(), 1000);
-                   xi.Supprimer(500);
-                   xi.Modifier(10, Essai("zz", 0, true, 3));
-                   xi.Inserer(Essai("aa", 0, true, 3));
-                 },
-                 {},
-                 true},
-        CasIndex{"RollbackRendLaListe", &IndexNomUnique,
-                 [](auto& xi, auto& index) {
-                   for (const char* nom : {"m", "c", "x", "f"}) xi.Inserer(Essai(nom));
-                   const Numeros avant = index.GetNumeros();
-                   xi.InitTrans();
-                   xi.Inserer(Essai("a"));
-                   xi.Modifier(2, Essai("z"));
-                   xi.Supprimer(3);
-                   xi.InitTrans();
-                   xi.Vider();
-                   xi.Inserer(Essai("m"));
-                   xi.Commit();
-                   EXPECT_EQ(index.GetNumeros(), Numeros{1});
-                   xi.Rollback();
-                   EXPECT_EQ(index.GetNumeros(), avant);
-                 },
-                 {2, 4, 1, 3}},
-        CasIndex{"ModificationSansChangementDeCle", &IndexNomUnique,
-                 [](auto& xi, auto& index) {
-                   for (const char* nom : {"b", "a", "c"}) xi.Inserer(Essai(nom));
-                   EXPECT_EQ(index.GetRang(1), 2);
-                   xi.Modifier(1, Essai("b", 42, false, 9));
-                   EXPECT_EQ(index.GetRang(1), 2);
-                 },
-                 {2, 1, 3}}),
+    ::testing::Values(CasIndex{"UniqueRefuseUnDoublon",
+                               &IndexNomUnique,
+                               [](auto& xi, auto& index) {
+                                 xi.Inserer(Essai("b"));
+                                 xi.Inserer(Essai("a"));
+                                 EXPECT_EQ(xi.Inserer(Essai("b", 9)), 0u);
+                                 EXPECT_EQ(xi.Statut(), StatutXi::InsertionRefusee);
+                                 EXPECT_EQ(xi.HookRefus(), &index);
+                                 EXPECT_EQ(xi.NombreArticles(), 2u);
+                                 EXPECT_FALSE(xi.Modifier(2, Essai("b")));
+                                 EXPECT_EQ(xi.Statut(), StatutXi::ModificationRefusee);
+                                 EXPECT_TRUE(xi.Modifier(2, Essai("c")));
+                               },
+                               {1, 2}},
+                      CasIndex{"NonUniquesEgauxApresLUniqueParNumero",
+                               [](IndexXi& f, TXiEssai&) { return static_cast<CasLimitesIndex&>(f).Mixte(); },
+                               [](auto& xi, auto&) {
+                                 xi.Inserer(Essai("u1", 5, true));
+                                 xi.Inserer(Essai("n2", 5, false));
+                                 xi.Inserer(Essai("n3", 5, false));
+                                 xi.Inserer(Essai("u4", 3, true));
+                                 xi.Inserer(Essai("n5", 5, false));
+                                 EXPECT_EQ(xi.Inserer(Essai("u6", 5, true)), 0u) << "an equal key, whatever its mode";
+                                 xi.Modifier(4, Essai("u4", 5, true));
+                                 EXPECT_EQ(xi.Statut(), StatutXi::ModificationRefusee);
+                               },
+                               {4, 1, 2, 3, 5}},
+                      CasIndex{"FiltreInverse",
+                               [](IndexXi&, TXiEssai& xi) {
+                                 return CreerIndex(xi, {QStringLiteral("Nom")}, false, QStringLiteral("!Actif"));
+                               },
+                               [](auto& xi, auto&) {
+                                 xi.Inserer(Essai("d", 0, false));
+                                 xi.Inserer(Essai("c", 0, true));
+                                 xi.Inserer(Essai("b", 0, false));
+                                 xi.Inserer(Essai("a", 0, true));
+                               },
+                               {3, 1}},
+                      CasIndex{"ChampFiltreFauxPuisVrai",
+                               [](IndexXi&, TXiEssai& xi) {
+                                 return CreerIndex(xi, {QStringLiteral("Nom")}, true, QStringLiteral("Actif"));
+                               },
+                               [](auto& xi, auto& index) {
+                                 for (const char* nom : {"c", "a", "d", "b"}) xi.Inserer(Essai(nom));
+                                 xi.Modifier(1, Essai("c", 0, false));
+                                 EXPECT_EQ(index.GetNumeros(), (Numeros{2, 4, 3}));
+                                 EXPECT_EQ(index.GetRang(1), 0);
+                                 EXPECT_EQ(xi.Inserer(Essai("c")), 5u) << "a filtered-out article holds no key";
+                                 xi.Supprimer(5);
+                                 xi.Modifier(1, Essai("c", 0, true));
+                               },
+                               {2, 4, 1, 3}},
+                      CasIndex{"MilleNonUniquesEnOrdre",
+                               [](IndexXi&, TXiEssai& xi) {
+                                 return CreerIndex(xi, {QStringLiteral("Groupe"), QStringLiteral("!Nom")}, false);
+                               },
+                               [](auto& xi, auto& index) {
+                                 std::mt19937 alea(3);
+                                 for (int i = 0; i < 1000; ++i)
+                                   xi.Inserer(
+                                       Essai(QString::number(alea() % 50), i, true, static_cast<uint32_t>(alea() % 7)));
+                                 EXPECT_EQ(index.GetNbArticles(), 1000);
+                                 xi.Supprimer(500);
+                                 xi.Modifier(10, Essai("zz", 0, true, 3));
+                                 xi.Inserer(Essai("aa", 0, true, 3));
+                               },
+                               {},
+                               true},
+                      CasIndex{"RollbackRendLaListe",
+                               &IndexNomUnique,
+                               [](auto& xi, auto& index) {
+                                 for (const char* nom : {"m", "c", "x", "f"}) xi.Inserer(Essai(nom));
+                                 const Numeros avant = index.GetNumeros();
+                                 xi.InitTrans();
+                                 xi.Inserer(Essai("a"));
+                                 xi.Modifier(2, Essai("z"));
+                                 xi.Supprimer(3);
+                                 xi.InitTrans();
+                                 xi.Vider();
+                                 xi.Inserer(Essai("m"));
+                                 xi.Commit();
+                                 EXPECT_EQ(index.GetNumeros(), Numeros{1});
+                                 xi.Rollback();
+                                 EXPECT_EQ(index.GetNumeros(), avant);
+                               },
+                               {2, 4, 1, 3}},
+                      CasIndex{"ModificationSansChangementDeCle",
+                               &IndexNomUnique,
+                               [](auto& xi, auto& index) {
+                                 for (const char* nom : {"b", "a", "c"}) xi.Inserer(Essai(nom));
+                                 EXPECT_EQ(index.GetRang(1), 2);
+                                 xi.Modifier(1, Essai("b", 42, false, 9));
+                                 EXPECT_EQ(index.GetRang(1), 2);
+                               },
+                               {2, 1, 3}}),
     [](const auto& cas) { return std::string(cas.param.nom); });
 
 // The thousand-article case lists what the table holds: its expected list is worked out.
@@ -233,8 +244,10 @@ TEST_F(IndexXi, ParcoursEtSesEtats) {
 }
 
 TEST_F(IndexXi, ErreursDeCreationEtVerificationDuTri) {
-  EXPECT_THROW(CreerIndex(table, {QStringLiteral("Nom")}, true, QStringLiteral("Absent")), EExceptionErreurCreationIndex);
-  EXPECT_THROW(CreerIndex(table, {QStringLiteral("Nom")}, true, QStringLiteral("!Valeur")), EExceptionErreurCreationIndex);
+  EXPECT_THROW(CreerIndex(table, {QStringLiteral("Nom")}, true, QStringLiteral("Absent")),
+               EExceptionErreurCreationIndex);
+  EXPECT_THROW(CreerIndex(table, {QStringLiteral("Nom")}, true, QStringLiteral("!Valeur")),
+               EExceptionErreurCreationIndex);
   EXPECT_THROW(CreerIndex(table, {QStringLiteral("Absent")}, true), EExceptionErreurCreationIndex);
   EXPECT_TRUE(table.Hooks().empty());
 
@@ -284,7 +297,8 @@ TEST_F(IndexXi, AleatoireConformeALaTable) {
   std::mt19937 alea(99);
   int niveaux = 0;
   auto aleatoire = [&] {
-    return Essai(QString::number(alea() % 400), int32_t(alea() % 30), alea() % 3 != 0, static_cast<uint32_t>(alea() % 6));
+    return Essai(QString::number(alea() % 400), int32_t(alea() % 30), alea() % 3 != 0,
+                 static_cast<uint32_t>(alea() % 6));
   };
   for (int pas = 0; pas < 3000; ++pas) {
     const int choix = int(alea() % 100);

@@ -74,8 +74,9 @@ class TDonneeStock : public TSerialisableDerive<TDonneeStock, TCustomNetDonnee> 
 class TPersonnalisationEssai : public TPersonnalisationNetBase {
  public:
   TPersonnalisationEssai()
-      : TPersonnalisationNetBase(false, IPtr<IListeNetFormatterClass>(::Creer<EssaiFichierBase::TListeFormattersEssai>(
-                                            &TClasseNetDatabaseFormatter::Instance())),
+      : TPersonnalisationNetBase(false,
+                                 IPtr<IListeNetFormatterClass>(::Creer<EssaiFichierBase::TListeFormattersEssai>(
+                                     &TClasseNetDatabaseFormatter::Instance())),
                                  QStringLiteral(".base")) {}
   IPtr<IBasePubliable> Instancier() override { return {}; }
   IPtr<IInterlocuteur> GetGestionProxies() override { return {}; }
@@ -92,8 +93,8 @@ class TPersonnalisationEssai : public TPersonnalisationNetBase {
 class TNetBaseEssai : public TNetBase {
  public:
   static constexpr const char* NomClasse = "TNetBaseEssai";
-  TNetBaseEssai(TStockEssai* stock, IPersonnalisationNetBase* personnalisation, int32_t numero = 1, uint32_t options = 0,
-                TypeVersion programme = TypeVersion({2, 1, 0, 4}, QStringLiteral("Essai")))
+  TNetBaseEssai(TStockEssai* stock, IPersonnalisationNetBase* personnalisation, int32_t numero = 1,
+                uint32_t options = 0, TypeVersion programme = TypeVersion({2, 1, 0, 4}, QStringLiteral("Essai")))
       : TNetBase(numero, nullptr, options, personnalisation, nullptr), Stock(stock), Programme(std::move(programme)) {}
   const char* ClassName() const override { return NomClasse; }
 
@@ -125,7 +126,8 @@ class TNetBaseEssai : public TNetBase {
     }
   }
   TNetBase* CreerCopieSansFichier() override {
-    auto* copie = ::Creer<TNetBaseEssai>(Stock, GetPersonnalisation(), GetNumero(), OptionNetBase::SansFichier, Programme);
+    auto* copie =
+        ::Creer<TNetBaseEssai>(Stock, GetPersonnalisation(), GetNumero(), OptionNetBase::SansFichier, Programme);
     return copie;
   }
 };

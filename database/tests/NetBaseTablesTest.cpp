@@ -73,7 +73,8 @@ class TNetBaseGroupes : public TNetBase {
 
 QStringList NomsGroupesNetBase(const TXiGroupesEssai& table) {
   QStringList noms;
-  for (uint32_t n : table.ListeNumerosArticles()) noms << QStringLiteral("%1:%2").arg(table.Ref(n).ident).arg(table.Ref(n).Nom);
+  for (uint32_t n : table.ListeNumerosArticles())
+    noms << QStringLiteral("%1:%2").arg(table.Ref(n).ident).arg(table.Ref(n).Nom);
   return noms;
 }
 
@@ -85,7 +86,8 @@ TEST(NetBaseTables, LesTablesSontPersisteesParLeursNetXiDansLesVersionsQuiLesOnt
   const TypeVersion programme({2, 1, 0, 0}, QStringLiteral("Essai"));
   {
     std::unique_ptr<TBaseGroupesNetBase> tables = TBaseXi::Creer<TBaseGroupesNetBase>();
-    TObjetPossede<TNetBaseGroupes> base = CreerPossede<TNetBaseGroupes>(tables.get(), personnalisation.get(), programme);
+    TObjetPossede<TNetBaseGroupes> base =
+        CreerPossede<TNetBaseGroupes>(tables.get(), personnalisation.get(), programme);
     IPtr<IResultat> erreur;
     base->CreerNouvelleBase(chemin, {}, {}, nullptr, 0, 0, nullptr, erreur);
     ASSERT_TRUE(base->Net);
@@ -107,8 +109,8 @@ TEST(NetBaseTables, LesTablesSontPersisteesParLeursNetXiDansLesVersionsQuiLesOnt
 
   // Below the table's version there is no net table: idents are given locally.
   std::unique_ptr<TBaseGroupesNetBase> anciennes = TBaseXi::Creer<TBaseGroupesNetBase>();
-  TObjetPossede<TNetBaseGroupes> ancienne =
-      CreerPossede<TNetBaseGroupes>(anciennes.get(), personnalisation.get(), TypeVersion({2, 0, 5, 0}, QStringLiteral("Essai")));
+  TObjetPossede<TNetBaseGroupes> ancienne = CreerPossede<TNetBaseGroupes>(
+      anciennes.get(), personnalisation.get(), TypeVersion({2, 0, 5, 0}, QStringLiteral("Essai")));
   ancienne->AffecterVersion(ancienne->Programme, true);
   EXPECT_FALSE(ancienne->Net);
   EXPECT_EQ(ancienne->NombreNetTables(), 0);

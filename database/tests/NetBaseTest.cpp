@@ -13,10 +13,10 @@
 
 #include "database/netbase/FournisseursFlux.h"
 #include "database/session/NotificateurClients.h"
+#include "database/tests/JournauxEssai.h"
 #include "database/tests/NetBaseEssai.h"
 #include "foundation/dates/Horloge.h"
 #include "foundation/fichiers/Disques.h"
-#include "database/tests/JournauxEssai.h"
 #include "foundation/journal/JournalEvenements.h"
 #include "foundation/noyau/DictionnaireExtensions.h"
 
@@ -157,7 +157,8 @@ class NetBase : public ::testing::Test {
     TStockEssai stock;
     TObjetPossede<TNetBaseCreation> base = NouvelleBase(stock, 1, 0, programme);
     IPtr<IResultat> erreur;
-    base->CreerNouvelleBase(chemin, {}, [&](TNetBase*) { stock.Valeurs = valeurs; }, nullptr, 0, 0, nullptr, erreur);
+    base->CreerNouvelleBase(
+        chemin, {}, [&](TNetBase*) { stock.Valeurs = valeurs; }, nullptr, 0, 0, nullptr, erreur);
     ASSERT_TRUE(base->EstChargee());
     if (!commandes.isEmpty()) {
       QList<TCommandeModification*> liste;
@@ -225,7 +226,8 @@ TEST_F(NetBase, UnFichierAbsentSansOptionDeCreationEstUnEssaiEnEchec) {
   TObjetPossede<TNetBaseCreation> base = NouvelleBase(stock);
   ASSERT_TRUE(base->SetNomFichier(Chemin(QStringLiteral("absent.base")), false));
   IPtr<TVerrouEcoute> verrou(::Creer<TVerrouEcoute>());
-  base->Essayer({TypeModeOuvertureFichier::GOF_LectureEcriture, TypeModeOuvertureFichier::GOF_LectureSeule}, verrou.get());
+  base->Essayer({TypeModeOuvertureFichier::GOF_LectureEcriture, TypeModeOuvertureFichier::GOF_LectureSeule},
+                verrou.get());
   EXPECT_EQ(verrou->Journal, (QStringList{QStringLiteral("echec 2 puis 1"), QStringLiteral("echec 1 puis 0")}));
   EXPECT_FALSE(base->GetFichier()->GetFichierReseau());
   EXPECT_FALSE(QFile::exists(Chemin(QStringLiteral("absent.base"))));
@@ -295,7 +297,8 @@ TEST_F(NetBase, UnFichierAncienSansCommandesEstLuDansSaVersionPuisPrendCelleDuPr
     }
     ASSERT_EQ(MessageOuverture(*base, chemin, indicateur.get()), QString());
     EXPECT_EQ(stock.Valeurs, (QList<int32_t>{1, 2, 3}));
-    EXPECT_TRUE(indicateur->Textes.contains(QString::fromUtf8(c.Conversion))) << indicateur->Textes.join(u';').toStdString();
+    EXPECT_TRUE(indicateur->Textes.contains(QString::fromUtf8(c.Conversion)))
+        << indicateur->Textes.join(u';').toStdString();
     EXPECT_FALSE(indicateur->Visible);
     EXPECT_TRUE(ancienneDurantLecture);
     EXPECT_EQ(base->GetVersion(), programme);
@@ -373,8 +376,12 @@ TEST_F(NetBase, UneCreationEcritRelitEtReecrit) {
   TObjetPossede<TNetBaseCreation> base = NouvelleBase(stock);
   IPtr<TIndicateurNetBase> indicateur(::Creer<TIndicateurNetBase>());
   IPtr<IResultat> erreur;
-  base->CreerNouvelleBase(Chemin(), {}, [&](TNetBase*) { stock.Valeurs = {4, 5}; }, indicateur.get(), 0, 0, nullptr,
-                          erreur);
+  base->CreerNouvelleBase(
+      Chemin(), {},
+      [&](TNetBase*) {
+        stock.Valeurs = {4, 5};
+      },
+      indicateur.get(), 0, 0, nullptr, erreur);
   EXPECT_FALSE(erreur) << erreur->GetMessage().toStdString();
   EXPECT_TRUE(base->EstChargee());
   EXPECT_EQ(base->Ecritures, 2);
@@ -407,8 +414,8 @@ TEST_F(NetBase, UneCreationEnEchecNeLaissePasDeBaseChargee) {
     TObjetPossede<TNetBaseCreation> base = NouvelleBase(stock);
     base->EchouerApresLecture = c.EchouerApresLecture;
     IPtr<IResultat> erreur;
-    EXPECT_THROW(base->CreerNouvelleBase(c.Chemin, {}, [&](TNetBase*) { stock.Valeurs = {4}; }, nullptr, 0, 0, nullptr,
-                                         erreur),
+    EXPECT_THROW(base->CreerNouvelleBase(
+                     c.Chemin, {}, [&](TNetBase*) { stock.Valeurs = {4}; }, nullptr, 0, 0, nullptr, erreur),
                  Exception);
     EXPECT_FALSE(base->EstChargee());
     EXPECT_FALSE(base->AEtat(EtatNetBase::Creation));
@@ -449,7 +456,8 @@ TEST_F(NetBase, UneBaseEcriteIciSOuvreDansUnAutreProcessusQuiPeutLaTenirSeul) {
   EcrireBase(Chemin(), {3, 1, 4}, VersionProgramme, {1});
   {
     TAideNetBase aide;
-    aide.Demarrer({QStringLiteral("tenir"), Chemin(), QString::number(int(TypeModeOuvertureFichier::GOF_LectureEcriture))});
+    aide.Demarrer(
+        {QStringLiteral("tenir"), Chemin(), QString::number(int(TypeModeOuvertureFichier::GOF_LectureEcriture))});
     ASSERT_EQ(aide.LireLigne(), QStringLiteral("pret 3,1,4,1"));
     // Writing is its; reading is shared: the second mode opens.
     TStockEssai stock;
@@ -463,8 +471,8 @@ TEST_F(NetBase, UneBaseEcriteIciSOuvreDansUnAutreProcessusQuiPeutLaTenirSeul) {
     EXPECT_EQ(stock.Valeurs, (QList<int32_t>{3, 1, 4, 1}));
   }
   TAideNetBase exclusif;
-  exclusif.Demarrer(
-      {QStringLiteral("tenir"), Chemin(), QString::number(int(TypeModeOuvertureFichier::GOF_LectureEcritureExclusive))});
+  exclusif.Demarrer({QStringLiteral("tenir"), Chemin(),
+                     QString::number(int(TypeModeOuvertureFichier::GOF_LectureEcritureExclusive))});
   ASSERT_EQ(exclusif.LireLigne(), QStringLiteral("pret 3,1,4,1"));
   TStockEssai stock;
   TObjetPossede<TNetBaseCreation> base = NouvelleBase(stock);
@@ -582,7 +590,9 @@ TEST_F(NetBase, LesCopiesRefusentLeMemeFichierEtEmportentLesCompagnonsChoisis) {
   EcrireFichierNetBaseTest(Chemin(QStringLiteral("Ecole.cfg")), "cfg");
   EcrireFichierNetBaseTest(Chemin(QStringLiteral("Ecole.txt")), "txt");
   EcrireFichierNetBaseTest(Chemin(QStringLiteral("Ecole/UTILISATEURS/03_0000001a.util")), "util");
-  ASSERT_EQ(::symlink(QFile::encodeName(Chemin()).constData(), QFile::encodeName(Chemin(QStringLiteral("lien.base"))).constData()), 0);
+  ASSERT_EQ(::symlink(QFile::encodeName(Chemin()).constData(),
+                      QFile::encodeName(Chemin(QStringLiteral("lien.base"))).constData()),
+            0);
   QDir().mkpath(Chemin(QStringLiteral("autre")));
   struct Cas {
     const char* Nom;
@@ -593,16 +603,37 @@ TEST_F(NetBase, LesCopiesRefusentLeMemeFichierEtEmportentLesCompagnonsChoisis) {
     QStringList Absents;
   };
   const Cas cas[] = {
-      {"même nom", Chemin(), false, QStringLiteral("Appel EnregistrerUneCopieSous avec même fichier que la base source"), {}, {}},
-      {"un lien vers la base", Chemin(QStringLiteral("lien.base")), false,
-       QStringLiteral("Appel EnregistrerUneCopieSous avec même fichier que la base source"), {}, {}},
-      {"disque absent", Chemin(QStringLiteral("autre/Cle.base")), true, QStringLiteral("Aucun disque"), {}, {Chemin(QStringLiteral("autre/Cle.base"))}},
-      {"un autre dossier", Chemin(QStringLiteral("autre/Copie.base")), false, QString(),
+      {"même nom",
+       Chemin(),
+       false,
+       QStringLiteral("Appel EnregistrerUneCopieSous avec même fichier que la base source"),
+       {},
+       {}},
+      {"un lien vers la base",
+       Chemin(QStringLiteral("lien.base")),
+       false,
+       QStringLiteral("Appel EnregistrerUneCopieSous avec même fichier que la base source"),
+       {},
+       {}},
+      {"disque absent",
+       Chemin(QStringLiteral("autre/Cle.base")),
+       true,
+       QStringLiteral("Aucun disque"),
+       {},
+       {Chemin(QStringLiteral("autre/Cle.base"))}},
+      {"un autre dossier",
+       Chemin(QStringLiteral("autre/Copie.base")),
+       false,
+       QString(),
        {Chemin(QStringLiteral("autre/Copie.base")), Chemin(QStringLiteral("autre/Copie.cfg")),
         Chemin(QStringLiteral("autre/Copie/UTILISATEURS/03_0000001a.util"))},
        {Chemin(QStringLiteral("autre/Copie.txt"))}},
-      {"le nom dans une autre casse est un autre fichier", Chemin(QStringLiteral("ECOLE.base")), false, QString(),
-       {Chemin(QStringLiteral("ECOLE.base")), Chemin(QStringLiteral("ECOLE.cfg"))}, {}},
+      {"le nom dans une autre casse est un autre fichier",
+       Chemin(QStringLiteral("ECOLE.base")),
+       false,
+       QString(),
+       {Chemin(QStringLiteral("ECOLE.base")), Chemin(QStringLiteral("ECOLE.cfg"))},
+       {}},
   };
   TStockEssai stock;
   TObjetPossede<TNetBaseCreation> base = NouvelleBase(stock);
@@ -707,7 +738,8 @@ TEST_F(NetBase, LesFichiersParUtilisateurSontDansLeDossierNommeDapresLaBase) {
   TStockEssai stock;
   TObjetPossede<TNetBaseCreation> base = NouvelleBase(stock);
   ASSERT_TRUE(base->SetNomFichier(Chemin(QStringLiteral("Ecole.base")), false));
-  EXPECT_EQ(base->GetNomFichierParametresUtilisateur(3, 26), Chemin(QStringLiteral("Ecole/UTILISATEURS/03_0000001a.util")));
+  EXPECT_EQ(base->GetNomFichierParametresUtilisateur(3, 26),
+            Chemin(QStringLiteral("Ecole/UTILISATEURS/03_0000001a.util")));
   EXPECT_EQ(base->GetNomFichierImport(0xAB, 0xFFFFFFFFu), Chemin(QStringLiteral("Ecole/UTILISATEURS/ab_ffffffff.imp")));
   EcrireBase(Chemin(), {1});
   EcrireFichierNetBaseTest(Chemin(QStringLiteral("Ecole/UTILISATEURS/03_0000001a.util")), "u");

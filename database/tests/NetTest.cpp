@@ -41,7 +41,8 @@ TEST(ExceptionsNet, ChacunePorteLeMessageDeSonResultatEtVoyageAvecSaClasse) {
       {"EExceptionEcritureFichierPhysique", Lever<EExceptionEcritureFichierPhysique>(r), false},
       {"EExceptionEcritureCommande", Lever<EExceptionEcritureCommande>(r), false},
       {"EExceptionControlePostLecture", Lever<EExceptionControlePostLecture>(r), false},
-      {"EExceptionAbandonLecture", [r] { throw EExceptionAbandonLecture(TypeCauseAbandonLecture::VersionUlterieure, r); }, false},
+      {"EExceptionAbandonLecture",
+       [r] { throw EExceptionAbandonLecture(TypeCauseAbandonLecture::VersionUlterieure, r); }, false},
       {"EExceptionArretServeurNecessaire", Lever<EExceptionArretServeurNecessaire>(r), true},
   };
   for (const auto& c : cas) {
@@ -147,7 +148,8 @@ TEST(PublicationBase, UneSeuleBasePublieeAvecSesServicesEtSonContexte) {
   instanciateur->ApresChargement(premiere.get());
   EXPECT_EQ(instanciateur->GetBasePubliee(), premiere);
   instanciateur->PublierBase(premiere.get());
-  EXPECT_EQ(gestion->GetListeProxies(premiere->GetListeProxiesLocaux()->IdentifiantReseau()), premiere->GetListeProxiesLocaux());
+  EXPECT_EQ(gestion->GetListeProxies(premiere->GetListeProxiesLocaux()->IdentifiantReseau()),
+            premiere->GetListeProxiesLocaux());
   try {
     instanciateur->PublierBase(seconde.get());
     ADD_FAILURE();
@@ -203,8 +205,8 @@ TEST(ArretServeur, SeuleLExceptionDArretDemandeDArreterLeServeur) {
     TOrdreEchecFichier::Arret = arret;
     TObjetPossede<TOrdreEchecFichier> ordre = CreerOrdre<TOrdreEchecFichier>(nullptr);
     ordre->SetReponseAttendue(true);
-    const TReceptionOrdre reception =
-        TraiterRequeteOrdre(EcrireRequeteOrdre(ordre.get(), nullptr), nullptr, 4, {QStringLiteral("TORDREECHECFICHIER")});
+    const TReceptionOrdre reception = TraiterRequeteOrdre(EcrireRequeteOrdre(ordre.get(), nullptr), nullptr, 4,
+                                                          {QStringLiteral("TORDREECHECFICHIER")});
     EXPECT_EQ(reception.ArretServeur, arret);
     EXPECT_TRUE(reception.Repondre);
     EXPECT_EQ(reception.Erreur, QStringLiteral("écriture impossible"));

@@ -33,7 +33,8 @@ class TNetXiGroupesEssai : public TNetTableDe<TypeGroupeEssai, TNetXi> {
   }
   void LireArticle(const void* article, void* e, int32_t, uint32_t, IPtr<IResultat>&) override {
     const auto& groupe = *static_cast<const TypeGroupeEssai*>(article);
-    if (groupe.Nom == QStringLiteral("refus")) throw EExceptionSerialisationArticle(IPtr<IResultat>(NouvelleErreur(QStringLiteral("pas de record")).get()));
+    if (groupe.Nom == QStringLiteral("refus"))
+      throw EExceptionSerialisationArticle(IPtr<IResultat>(NouvelleErreur(QStringLiteral("pas de record")).get()));
     *static_cast<TypeGroupeEssai*>(e) = groupe;
   }
 };
@@ -94,7 +95,8 @@ struct TTableNetXiEssai {
 
 QStringList NomsNetXi(const TXiGroupesEssai& table) {
   QStringList noms;
-  for (uint32_t n : table.ListeNumerosArticles()) noms << QStringLiteral("%1:%2").arg(table.Ref(n).ident).arg(table.Ref(n).Nom);
+  for (uint32_t n : table.ListeNumerosArticles())
+    noms << QStringLiteral("%1:%2").arg(table.Ref(n).ident).arg(table.Ref(n).Nom);
   return noms;
 }
 
@@ -124,10 +126,8 @@ TEST_P(NetXiCas, EcritEtRelitLesArticles) {
   const QString texte = LireNetXi(relue.Net.get(), octets);
   EXPECT_EQ(NomsNetXi(relue.Groupes), cas.Articles);
   EXPECT_EQ(relue.Groupes.CompteurIdent(), cas.Compteur);
-  if (cas.Texte.isEmpty())
-    EXPECT_TRUE(texte.isEmpty()) << texte.toStdString();
-  else
-    EXPECT_TRUE(texte.contains(cas.Texte)) << texte.toStdString();
+  if (cas.Texte.isEmpty()) EXPECT_TRUE(texte.isEmpty()) << texte.toStdString();
+  else EXPECT_TRUE(texte.contains(cas.Texte)) << texte.toStdString();
 }
 
 const QByteArray TroisArticlesNetXi =
@@ -137,8 +137,12 @@ INSTANTIATE_TEST_SUITE_P(
     Bords, NetXiCas,
     testing::Values(
         TCasNetXi{"TroisArticlesEtLeurCompteur",
-                  [](TTableNetXiEssai& s, QByteArray&) { EXPECT_EQ(OctetsNetXi(s.Net.get()).toHex(), TroisArticlesNetXi.toHex()); },
-                  {"1:a", "2:b", "3:c"}, 3, {}},
+                  [](TTableNetXiEssai& s, QByteArray&) {
+                    EXPECT_EQ(OctetsNetXi(s.Net.get()).toHex(), TroisArticlesNetXi.toHex());
+                  },
+                  {"1:a", "2:b", "3:c"},
+                  3,
+                  {}},
         TCasNetXi{"ArticleNonConvertiEcritAnEc",
                   [](TTableNetXiEssai& s, QByteArray& o) {
                     TypeGroupeEssai g = GroupeEssai(QStringLiteral("refus"));
@@ -146,14 +150,23 @@ INSTANTIATE_TEST_SUITE_P(
                     QStringList messages;
                     o = OctetsNetXi(s.Net.get(), &messages);
                     EXPECT_EQ(o.right(4), QByteArray("AnEc"));
-                    EXPECT_TRUE(messages.contains(QStringLiteral("pas de record"))) << messages.join(u'|').toStdString();
+                    EXPECT_TRUE(messages.contains(QStringLiteral("pas de record")))
+                        << messages.join(u'|').toStdString();
                   },
-                  {"1:a", "2:b", "3:c"}, 4, QStringLiteral("Groupes - Article non écrit")},
+                  {"1:a", "2:b", "3:c"},
+                  4,
+                  QStringLiteral("Groupes - Article non écrit")},
         TCasNetXi{"IdentZeroRefuse",
-                  [](TTableNetXiEssai&, QByteArray& o) { o = Int32NetXi(3) + Int32NetXi(2) + SlotNetXi(0, "z") + SlotNetXi(2, "b"); },
-                  {"2:b"}, 3, QStringLiteral("LireArticle Groupes : Ident = 0")},
+                  [](TTableNetXiEssai&, QByteArray& o) {
+                    o = Int32NetXi(3) + Int32NetXi(2) + SlotNetXi(0, "z") + SlotNetXi(2, "b");
+                  },
+                  {"2:b"},
+                  3,
+                  QStringLiteral("LireArticle Groupes : Ident = 0")},
         TCasNetXi{"IdentPlusHautReleveLeCompteur",
-                  [](TTableNetXiEssai&, QByteArray& o) { o = Int32NetXi(3) + Int32NetXi(1) + SlotNetXi(9, "n"); }, {"9:n"}, 9,
+                  [](TTableNetXiEssai&, QByteArray& o) { o = Int32NetXi(3) + Int32NetXi(1) + SlotNetXi(9, "n"); },
+                  {"9:n"},
+                  9,
                   {}},
         TCasNetXi{"EnvoiPartielSeptPuisTrois",
                   [](TTableNetXiEssai& s, QByteArray& o) {
@@ -166,18 +179,25 @@ INSTANTIATE_TEST_SUITE_P(
                     s.Net->AjouterIdentAEnvoyer(3);
                     s.Net->AjouterIdentAEnvoyer(40);
                     o = OctetsNetXi(s.Net.get());
-                    EXPECT_EQ(o.toHex(), (Int32NetXi(7) + Int32NetXi(2) + SlotNetXi(3, "c") + SlotNetXi(7, "g")).toHex());
+                    EXPECT_EQ(o.toHex(),
+                              (Int32NetXi(7) + Int32NetXi(2) + SlotNetXi(3, "c") + SlotNetXi(7, "g")).toHex());
                   },
-                  {"3:c", "7:g"}, 7, {}},
+                  {"3:c", "7:g"},
+                  7,
+                  {}},
         TCasNetXi{"MauvaisCanariArreteLaLecture",
                   [](TTableNetXiEssai&, QByteArray& o) {
                     o = TroisArticlesNetXi;
                     o.replace(8 + 13, 4, "ArTx");
                   },
-                  {"1:a"}, 3, QStringLiteral("Groupes - Canary article non vérifié (décalage ?)")},
+                  {"1:a"},
+                  3,
+                  QStringLiteral("Groupes - Canary article non vérifié (décalage ?)")},
         TCasNetXi{"NombreDArticlesAuDelaDesOctets",
                   [](TTableNetXiEssai&, QByteArray& o) { o = Int32NetXi(3) + Int32NetXi(100000) + SlotNetXi(1, "a"); },
-                  {}, 3, QStringLiteral("Fichier invalide")}),
+                  {},
+                  3,
+                  QStringLiteral("Fichier invalide")}),
     [](const testing::TestParamInfo<TCasNetXi>& cas) { return std::string(cas.param.Nom); });
 
 TEST(NetXi, LaTablePasseParSaPersistanceEtLaBidonNeDonneQueDesIdents) {

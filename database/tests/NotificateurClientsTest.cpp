@@ -12,9 +12,9 @@
 #include "foundation/dates/Horloge.h"
 #include "foundation/tests/OutilsEssais.h"
 #include "serialisation/application/TraceSimple.h"
-#include "serialisation/ordres/InterlocuteurReseau.h"
 #include "serialisation/ordres/CommandesReseau.h"
 #include "serialisation/ordres/EnregistrementOrdres.h"
+#include "serialisation/ordres/InterlocuteurReseau.h"
 #include "serialisation/tests/TransportTcpEssai.h"
 
 namespace {
@@ -54,9 +54,11 @@ class NotificateurClients : public ::testing::Test {
     SocketClient = Ecoute.nextPendingConnection();
     Serveur = IPtr<TTransportTcpEssai>(Creer<TTransportTcpEssai>(&SocketServeur, 1));
     Client = IPtr<TTransportTcpEssai>(Creer<TTransportTcpEssai>(SocketClient, 1));
-    VersClient = IPtr<TInterlocuteurReseau>(Creer<TInterlocuteurReseau>(2, GenreNotif, TComportementAsynchrone::Classe()));
+    VersClient =
+        IPtr<TInterlocuteurReseau>(Creer<TInterlocuteurReseau>(2, GenreNotif, TComportementAsynchrone::Classe()));
     VersClient->SetCommuniquant(Serveur.get());
-    VersServeur = IPtr<TInterlocuteurReseau>(Creer<TInterlocuteurReseau>(3, GenreNotif, TComportementAsynchrone::Classe()));
+    VersServeur =
+        IPtr<TInterlocuteurReseau>(Creer<TInterlocuteurReseau>(3, GenreNotif, TComportementAsynchrone::Classe()));
     Client->SetRecepteur(VersServeur.get());
     Client->SetEtatPair(GenreNotif, true);
     Client->OrdresAutorises().Autoriser(GenreNotif, true, {"TCommandeNotifEssai", "TNotificationsReseau"});

@@ -50,7 +50,9 @@ class THookEssai : public THookXi {
     return Noter("AvantModification", n) && !RefuserModification;
   }
   void ApresModification(uint32_t n) override { Apres("ApresModification", n); }
-  bool AvantSuppression(uint32_t n, const void*) override { return Noter("AvantSuppression", n) && !RefuserSuppression; }
+  bool AvantSuppression(uint32_t n, const void*) override {
+    return Noter("AvantSuppression", n) && !RefuserSuppression;
+  }
   void ApresSuppression(uint32_t n) override { Apres("ApresSuppression", n); }
   void ApresVidage() override { Apres("ApresVidage", 0); }
   std::unique_ptr<TSauvegardeHook> InitTrans() override {

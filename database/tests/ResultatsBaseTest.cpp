@@ -40,8 +40,9 @@ const CasResultatBase CasResultatsBase[] = {
     {"TResultatBaseModificationImpossible",  // refused by something else than an index
      [] { return Creer<TResultatBaseModificationImpossible>(TLiberationAuto{true}); }, "Modification impossible",
      "Modification impossible", false},
-    {"TResultatBaseSuppressionImpossible", [] { return Creer<TResultatBaseSuppressionImpossible>(TLiberationAuto{true}); },
-     "Suppression impossible", "Suppression impossible", false},
+    {"TResultatBaseSuppressionImpossible",
+     [] { return Creer<TResultatBaseSuppressionImpossible>(TLiberationAuto{true}); }, "Suppression impossible",
+     "Suppression impossible", false},
     {"TResultatBaseArticleParDefaut", [] { return Creer<TResultatBaseArticleParDefaut>(TLiberationAuto{true}); },
      "Le traitement n'est pas autorisé sur un article par défaut",
      "Le traitement n'est pas autorisé sur un article par défaut", false},
@@ -78,8 +79,10 @@ TEST(ResultatsBase, MessagesAnnulationsEtAutreProcessus) {
     r->AjouterResultat(NouvelleErreur(QStringLiteral("détail")).get());
     const QByteArray octets = EcrireResultatBase(r.get());
     // The index information travels; the table's name does not.
-    const QString debugAilleurs = QString::fromUtf8(c.messageDebug).replace(QStringLiteral("TNetXiUtilisateurs"), QStringLiteral("\?\?\?"));
-    EXPECT_EQ(RelireAilleurs(octets, true), QStringLiteral("%1|%2|%3|1").arg(c.nom, debugAilleurs).arg(c.annulation ? 1 : 0));
+    const QString debugAilleurs =
+        QString::fromUtf8(c.messageDebug).replace(QStringLiteral("TNetXiUtilisateurs"), QStringLiteral("\?\?\?"));
+    EXPECT_EQ(RelireAilleurs(octets, true),
+              QStringLiteral("%1|%2|%3|1").arg(c.nom, debugAilleurs).arg(c.annulation ? 1 : 0));
   }
   EXPECT_TRUE(RelireAilleurs(QByteArray("\x05\x00\x00\x00TRUC", 9), false).startsWith(QStringLiteral("illisible")));
 }

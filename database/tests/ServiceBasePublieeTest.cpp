@@ -49,8 +49,8 @@ TEST(ServiceBasePubliee, UnPairDemandeLIdentifiantDeLaBasePubliee) {
   TNetBasePublieeEssai base;
   int appels = 0;
   // None at the first call, then the base.
-  IPtr<TInterlocuteurBasePubliee> servi(Creer<TInterlocuteurBasePubliee>(
-      [&]() -> TNetBaseListee* { return appels++ == 0 ? nullptr : &base; }));
+  IPtr<TInterlocuteurBasePubliee> servi(
+      Creer<TInterlocuteurBasePubliee>([&]() -> TNetBaseListee* { return appels++ == 0 ? nullptr : &base; }));
 
   QTcpServer ecoute;
   ASSERT_TRUE(ecoute.listen(QHostAddress::LocalHost, 0));

@@ -81,7 +81,9 @@ TEST_F(Squelette, QuatreElementsDontUnPourLesTroisCommandes) {
   const struct {
     const char* Nom;
     G Genre;
-  } attendus[] = {{"PARAMETRES", G::GES_ParametresBase}, {"A", G::GES_NetDonnee}, {"B", G::GES_NetDonnee},
+  } attendus[] = {{"PARAMETRES", G::GES_ParametresBase},
+                  {"A", G::GES_NetDonnee},
+                  {"B", G::GES_NetDonnee},
                   {"COMMANDES", G::GES_Commandes}};
   int64_t fin = 320;
   for (int32_t i = 0; i < 4; ++i) {

@@ -6,14 +6,14 @@
 
 #include <QFileInfo>
 #include <QProcess>
-#include <random>
 #include <QTemporaryDir>
 #include <functional>
+#include <random>
 
 #include "database/tests/AideProcessusEssai.h"
 #include "database/tests/BaseTransEssai.h"
-#include "database/transactions/DonneesAnnexesBase.h"
 #include "database/tests/JournauxEssai.h"
+#include "database/transactions/DonneesAnnexesBase.h"
 #include "foundation/journal/JournalEvenements.h"
 #include "foundation/noyau/DictionnaireExtensions.h"
 #include "serialisation/application/ModeCommit.h"
@@ -88,7 +88,8 @@ TEST_P(TransactionsBaseCas, AtteignentLeFichierAuBonMoment) {
     ASSERT_TRUE(b.Base->EstChargee());
     const int64_t depart = Taille();
     try {
-      cas.Scenario(b, [&] { return Taille() > depart; }, marques);
+      cas.Scenario(
+          b, [&] { return Taille() > depart; }, marques);
     } catch (const Exception& e) {
       texte = e.Message();
     }
@@ -106,82 +107,102 @@ const QStringList RenommeTrans{"1:x", "2:b", "3:c"};
 
 INSTANTIATE_TEST_SUITE_P(
     Bords, TransactionsBaseCas,
-    testing::Values(
-        TCasTransaction{"ImbriqueesAuCommitExterieurSeulement",
-                        [](TBaseTransEssai& b, const std::function<bool()>& agrandi, QList<bool>& m) {
-                          IPtr<ITransactionBase> externe = b.Base->DebuterTransaction(false);
-                          IPtr<ITransactionBase> interne = externe->DebuterSousTransaction();
-                          EXPECT_EQ(interne->Niveau(), 1);
-                          b.Renommer(QStringLiteral("a"), QStringLiteral("x"));
-                          interne->Commit();
-                          m << agrandi();
-                          externe->Commit();
-                          m << agrandi();
-                        },
-                        {false, true}, RenommeTrans, RenommeTrans, {}},
-        TCasTransaction{"RollbackExterieurJetteLesCommandesInternes",
-                        [](TBaseTransEssai& b, const std::function<bool()>& agrandi, QList<bool>& m) {
-                          IPtr<ITransactionBase> externe = b.Base->DebuterTransaction(false);
-                          IPtr<ITransactionBase> interne = externe->DebuterSousTransaction();
-                          b.Renommer(QStringLiteral("a"), QStringLiteral("x"));
-                          interne->Commit();
-                          externe->Rollback();
-                          m << agrandi();
-                        },
-                        {false}, DepartTrans, DepartTrans, {}},
-        TCasTransaction{"HorsTransactionEcriteAussitot",
-                        [](TBaseTransEssai& b, const std::function<bool()>& agrandi, QList<bool>& m) {
-                          b.Renommer(QStringLiteral("a"), QStringLiteral("x"));
-                          m << agrandi();
-                        },
-                        {true}, RenommeTrans, RenommeTrans, {}},
-        TCasTransaction{"SimulationEtSesInternesNEcriventRien",
-                        [](TBaseTransEssai& b, const std::function<bool()>& agrandi, QList<bool>& m) {
-                          IPtr<ITransactionBase> simulation = b.Base->DebuterTransaction(true);
-                          EXPECT_TRUE(b.Base->EnModification());
-                          IPtr<ITransactionBase> interne = simulation->DebuterSousTransaction();
-                          EXPECT_TRUE(interne->EstSimulation());
-                          b.Renommer(QStringLiteral("a"), QStringLiteral("x"));
-                          interne->Commit();
-                          simulation->Rollback();
-                          m << agrandi();
-                          EXPECT_EQ(b.Base->NombreSimulations(), 0);
-                        },
-                        {false}, DepartTrans, DepartTrans, {}},
-        TCasTransaction{"CommitExterieurAvecInterneOuvert",
-                        [](TBaseTransEssai& b, const std::function<bool()>& agrandi, QList<bool>& m) {
-                          IPtr<ITransactionBase> externe = b.Base->DebuterTransaction(false);
-                          b.Renommer(QStringLiteral("a"), QStringLiteral("x"));
-                          IPtr<ITransactionBase> interne = externe->DebuterSousTransaction();
-                          b.Renommer(QStringLiteral("b"), QStringLiteral("y"));
-                          try {
-                            externe->Commit();
-                          } catch (...) {
-                            m << agrandi();
-                            throw;
-                          }
-                        },
-                        {false}, DepartTrans, DepartTrans, "GestionOubliFinTransaction"},
-        TCasTransaction{"OublieeAnnuleeEnSortieDePortee",
-                        [](TBaseTransEssai& b, const std::function<bool()>& agrandi, QList<bool>& m) {
-                          IPtr<ITransactionBase> externe = b.Base->DebuterTransaction(false);
-                          {
-                            IPtr<ITransactionBase> oubliee = externe->DebuterSousTransaction();
-                            b.Renommer(QStringLiteral("b"), QStringLiteral("y"));
-                          }
-                          m << (b.Base->GetTransactionCourante().get() == externe.get());
-                          b.Renommer(QStringLiteral("a"), QStringLiteral("x"));
-                          externe->Commit();
-                          m << agrandi();
-                        },
-                        {true, true}, RenommeTrans, RenommeTrans, {}},
-        TCasTransaction{"ModeCommitFauxNEnregistreRien",
-                        [](TBaseTransEssai& b, const std::function<bool()>& agrandi, QList<bool>& m) {
-                          AjouterService<IModeCommit>(::Creer<TModeCommitEssai>());
-                          b.Renommer(QStringLiteral("a"), QStringLiteral("x"));
-                          m << agrandi();
-                        },
-                        {false}, RenommeTrans, DepartTrans, {}}));
+    testing::Values(TCasTransaction{"ImbriqueesAuCommitExterieurSeulement",
+                                    [](TBaseTransEssai& b, const std::function<bool()>& agrandi, QList<bool>& m) {
+                                      IPtr<ITransactionBase> externe = b.Base->DebuterTransaction(false);
+                                      IPtr<ITransactionBase> interne = externe->DebuterSousTransaction();
+                                      EXPECT_EQ(interne->Niveau(), 1);
+                                      b.Renommer(QStringLiteral("a"), QStringLiteral("x"));
+                                      interne->Commit();
+                                      m << agrandi();
+                                      externe->Commit();
+                                      m << agrandi();
+                                    },
+                                    {false, true},
+                                    RenommeTrans,
+                                    RenommeTrans,
+                                    {}},
+                    TCasTransaction{"RollbackExterieurJetteLesCommandesInternes",
+                                    [](TBaseTransEssai& b, const std::function<bool()>& agrandi, QList<bool>& m) {
+                                      IPtr<ITransactionBase> externe = b.Base->DebuterTransaction(false);
+                                      IPtr<ITransactionBase> interne = externe->DebuterSousTransaction();
+                                      b.Renommer(QStringLiteral("a"), QStringLiteral("x"));
+                                      interne->Commit();
+                                      externe->Rollback();
+                                      m << agrandi();
+                                    },
+                                    {false},
+                                    DepartTrans,
+                                    DepartTrans,
+                                    {}},
+                    TCasTransaction{"HorsTransactionEcriteAussitot",
+                                    [](TBaseTransEssai& b, const std::function<bool()>& agrandi, QList<bool>& m) {
+                                      b.Renommer(QStringLiteral("a"), QStringLiteral("x"));
+                                      m << agrandi();
+                                    },
+                                    {true},
+                                    RenommeTrans,
+                                    RenommeTrans,
+                                    {}},
+                    TCasTransaction{"SimulationEtSesInternesNEcriventRien",
+                                    [](TBaseTransEssai& b, const std::function<bool()>& agrandi, QList<bool>& m) {
+                                      IPtr<ITransactionBase> simulation = b.Base->DebuterTransaction(true);
+                                      EXPECT_TRUE(b.Base->EnModification());
+                                      IPtr<ITransactionBase> interne = simulation->DebuterSousTransaction();
+                                      EXPECT_TRUE(interne->EstSimulation());
+                                      b.Renommer(QStringLiteral("a"), QStringLiteral("x"));
+                                      interne->Commit();
+                                      simulation->Rollback();
+                                      m << agrandi();
+                                      EXPECT_EQ(b.Base->NombreSimulations(), 0);
+                                    },
+                                    {false},
+                                    DepartTrans,
+                                    DepartTrans,
+                                    {}},
+                    TCasTransaction{"CommitExterieurAvecInterneOuvert",
+                                    [](TBaseTransEssai& b, const std::function<bool()>& agrandi, QList<bool>& m) {
+                                      IPtr<ITransactionBase> externe = b.Base->DebuterTransaction(false);
+                                      b.Renommer(QStringLiteral("a"), QStringLiteral("x"));
+                                      IPtr<ITransactionBase> interne = externe->DebuterSousTransaction();
+                                      b.Renommer(QStringLiteral("b"), QStringLiteral("y"));
+                                      try {
+                                        externe->Commit();
+                                      } catch (...) {
+                                        m << agrandi();
+                                        throw;
+                                      }
+                                    },
+                                    {false},
+                                    DepartTrans,
+                                    DepartTrans,
+                                    "GestionOubliFinTransaction"},
+                    TCasTransaction{"OublieeAnnuleeEnSortieDePortee",
+                                    [](TBaseTransEssai& b, const std::function<bool()>& agrandi, QList<bool>& m) {
+                                      IPtr<ITransactionBase> externe = b.Base->DebuterTransaction(false);
+                                      {
+                                        IPtr<ITransactionBase> oubliee = externe->DebuterSousTransaction();
+                                        b.Renommer(QStringLiteral("b"), QStringLiteral("y"));
+                                      }
+                                      m << (b.Base->GetTransactionCourante().get() == externe.get());
+                                      b.Renommer(QStringLiteral("a"), QStringLiteral("x"));
+                                      externe->Commit();
+                                      m << agrandi();
+                                    },
+                                    {true, true},
+                                    RenommeTrans,
+                                    RenommeTrans,
+                                    {}},
+                    TCasTransaction{"ModeCommitFauxNEnregistreRien",
+                                    [](TBaseTransEssai& b, const std::function<bool()>& agrandi, QList<bool>& m) {
+                                      AjouterService<IModeCommit>(::Creer<TModeCommitEssai>());
+                                      b.Renommer(QStringLiteral("a"), QStringLiteral("x"));
+                                      m << agrandi();
+                                    },
+                                    {false},
+                                    RenommeTrans,
+                                    DepartTrans,
+                                    {}}));
 
 // The annex data of a served call choose the transaction it runs in.
 TEST_F(TransactionsBase, DonneesAnnexesDesAppelsServis) {
@@ -197,7 +218,11 @@ TEST_F(TransactionsBase, DonneesAnnexesDesAppelsServis) {
       {"sansOctetsEchoue", {}, false, {"1:a", "2:b", "3:c"}, {}},
       {"simulationReussie", "SIMULATION", true, {"1:a", "2:b", "3:c"}, {}},
       {"simulationEchouee", "SIMULATION", false, {"1:a", "2:b", "3:c"}, {}},
-      {"autresOctets", "SIMULATIONS", true, {"1:a", "2:b", "3:c"}, "Le serveur a reçu des données dans un format inconnu"},
+      {"autresOctets",
+       "SIMULATIONS",
+       true,
+       {"1:a", "2:b", "3:c"},
+       "Le serveur a reçu des données dans un format inconnu"},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.Nom);
@@ -246,7 +271,9 @@ namespace {
 // The helper aide_base_trans.
 class TAideBaseTrans : public TAideProcessusEssai {
  public:
-  void Demarrer(const QStringList& arguments) { TAideProcessusEssai::Demarrer(QStringLiteral("aide_base_trans"), arguments); }
+  void Demarrer(const QStringList& arguments) {
+    TAideProcessusEssai::Demarrer(QStringLiteral("aide_base_trans"), arguments);
+  }
 };
 
 // One run of the helper, to its first line.
@@ -270,7 +297,8 @@ TEST_F(TransactionsBase, EcritureEnEchecJournaliseeReessayeeUneFoisPuisArretDuSe
   // One entry for the write, one for the single retry after the reopening.
   ASSERT_EQ(lignes.size(), 3) << lignes.join(u'\n').toStdString();
   for (int i : {0, 1}) {
-    EXPECT_TRUE(lignes[i].startsWith(QStringLiteral("journal Base | ") + PrioriteJournal::Anomalie() + QStringLiteral(" | ")))
+    EXPECT_TRUE(
+        lignes[i].startsWith(QStringLiteral("journal Base | ") + PrioriteJournal::Anomalie() + QStringLiteral(" | ")))
         << lignes[i].toStdString();
     EXPECT_TRUE(lignes[i].endsWith(QStringLiteral(" | Erreur écriture article mode client/serveur")));
   }

@@ -39,8 +39,7 @@ std::vector<Element> Generer(Forme forme, int32_t n, uint32_t graine) {
       const int32_t longueur = 1 + int32_t(alea() % 200);
       const bool montante = alea() % 2;
       const int32_t depart = int32_t(alea() % 1000);
-      for (int32_t j = 0; j < longueur && i < n; ++j, ++i)
-        v[std::size_t(i)] = {montante ? depart + j : depart - j, i};
+      for (int32_t j = 0; j < longueur && i < n; ++j, ++i) v[std::size_t(i)] = {montante ? depart + j : depart - j, i};
     }
   }
   return v;
@@ -74,7 +73,8 @@ TEST(TriFusion, PlageSeulementEtBornesInvalides) {
     int32_t fin, debut;
     const char* message;
   };
-  for (const Cas& c : {Cas{4, 5, "fromIndex > toIndex"}, Cas{4, -1, "fromIndex < 0"}, Cas{101, 0, "toIndex > arrayLen"}}) {
+  for (const Cas& c :
+       {Cas{4, 5, "fromIndex > toIndex"}, Cas{4, -1, "fromIndex < 0"}, Cas{101, 0, "toIndex > arrayLen"}}) {
     try {
       TMergeSort<Element>::SortRange(v.data(), 99, &ComparerCles, nullptr, c.fin, c.debut);
       ADD_FAILURE() << c.message;
@@ -98,7 +98,8 @@ TEST(TriFusion, ComparaisonIncoherenteDetecteeSansSortirDuTableau) {
       std::vector<int32_t> rangs;
       for (const Element& e : v) rangs.push_back(e.rang);
       std::sort(rangs.begin(), rangs.end());
-      for (std::size_t i = 0; i < rangs.size(); ++i) ASSERT_EQ(rangs[i], int32_t(i)) << "a finished sort keeps every element";
+      for (std::size_t i = 0; i < rangs.size(); ++i)
+        ASSERT_EQ(rangs[i], int32_t(i)) << "a finished sort keeps every element";
     } catch (const Exception& e) {
       EXPECT_EQ(e.Message(), QStringLiteral("Comparison method violates its general contract!"));
       ++levees;

@@ -46,131 +46,141 @@ const Numeros Tous = {1, 2, 3, 4, 5};
 
 INSTANTIATE_TEST_SUITE_P(
     Cas, CasLimitesTable,
-    ::testing::Values(
-        CasTable{"NumeroLibreReutilise",
-                 [](auto& xi, auto&) {
-                   xi.Supprimer(2);
-                   EXPECT_EQ(xi.Inserer(Essai("b")), 2u);
-                   xi.Supprimer(3);
-                   EXPECT_EQ(xi.Inserer(Essai("c")), 3u);
-                   EXPECT_EQ(xi.Lire(3).Nom, QStringLiteral("c"));
-                 },
-                 Tous, {}},
-        CasTable{"LibresAbandonnesQuandLePlusHautPart",
-                 [](auto& xi, auto&) {
-                   xi.Supprimer(2);
-                   xi.Supprimer(4);
-                   xi.Supprimer(5);
-                   EXPECT_EQ(xi.NumerosLibres().Items(), Numeros{2});
-                   xi.Supprimer(3);
-                   EXPECT_EQ(xi.Inserer(Essai("x")), 2u);
-                   EXPECT_EQ(xi.Inserer(Essai("y")), 3u);
-                 },
-                 {1, 2, 3}, {}},
-        CasTable{"QuatrePuisCinqSupprimes",
-                 [](auto& xi, auto&) {
-                   xi.Supprimer(4);
-                   xi.Supprimer(5);
-                   EXPECT_EQ(xi.Inserer(Essai("x")), 4u);
-                 },
-                 {1, 2, 3, 4}, {}},
-        CasTable{"SeulArticleSupprime",
-                 [](auto& xi, auto&) {
-                   xi.Vider();
-                   xi.Inserer(Essai("seul"));
-                   xi.Supprimer(1);
-                   EXPECT_EQ(xi.NumeroMaximum(), 0u);
-                   EXPECT_EQ(xi.Inserer(Essai("x")), 1u);
-                 },
-                 {1}, {}},
-        CasTable{"DeuxNiveauxUneModificationAnnulee",
-                 [](auto& xi, auto&) {
-                   xi.InitTrans();
-                   xi.InitTrans();
-                   xi.Modifier(2, Essai("changé"));
-                   xi.Rollback();
-                   EXPECT_EQ(xi.Lire(2).Nom, QStringLiteral("a2"));
-                   EXPECT_EQ(xi.NiveauxOuverts(), 1);
-                   EXPECT_EQ(xi.NiveauxEnAttente(), 1) << "the shared level is pending again";
-                   xi.Commit();
-                   EXPECT_EQ(xi.NiveauxOuverts(), 0);
-                 },
-                 Tous, {}},
-        CasTable{"InsertionPuisSuppressionImbriqueesAnnulees",
-                 [](auto& xi, auto&) {
-                   xi.InitTrans();
-                   const uint32_t n = xi.Inserer(Essai("neuf"));
-                   xi.InitTrans();
-                   xi.Supprimer(n);
-                   xi.Supprimer(1);
-                   xi.Commit();
-                   xi.Rollback();
-                   EXPECT_EQ(xi.Lire(1).Nom, QStringLiteral("a1"));
-                 },
-                 Tous, {}},
-        CasTable{"SuppressionAnnuleeRendLeMemeObjet",
-                 [](auto& xi, auto&) {
-                   TArticleXi_* avant = xi.GetArticle(3, TypeModeGetArticle::gaNil);
-                   xi.InitTrans();
-                   xi.Modifier(3, Essai("modifié"));
-                   xi.Supprimer(3);
-                   xi.Supprimer(5);
-                   xi.Rollback();
-                   EXPECT_EQ(xi.GetArticle(3, TypeModeGetArticle::gaNil), avant);
-                   EXPECT_EQ(xi.Lire(3), Essai("a3", 3, true));
-                 },
-                 Tous, {}},
-        CasTable{"ViderAnnule",
-                 [](auto& xi, auto& h) {
-                   xi.Supprimer(2);
-                   xi.InitTrans();
-                   xi.Vider();
-                   EXPECT_EQ(xi.NombreArticles(), 0u);
-                   EXPECT_TRUE(h.Appels.contains(QStringLiteral("ApresVidage 0")));
-                   xi.Inserer(Essai("pendant"));
-                   xi.Rollback();
-                   EXPECT_EQ(xi.Lire(5).Nom, QStringLiteral("a5"));
-                 },
-                 {1, 3, 4, 5}, {2}},
-        CasTable{"InsertionRefuseeSansEffet",
-                 [](auto& xi, auto& h) {
-                   xi.Supprimer(3);
-                   h.RefuserAjout = true;
-                   EXPECT_EQ(xi.Inserer(Essai("refusé")), 0u);
-                   EXPECT_EQ(xi.Statut(), StatutXi::InsertionRefusee);
-                   EXPECT_EQ(xi.HookRefus(), &h);
-                   EXPECT_TRUE(h.Appels.endsWith(QStringLiteral("AvantAjout 3")));
-                 },
-                 {1, 2, 4, 5}, {3}},
-        CasTable{"SuppressionRefuseeSansEffet",
-                 [](auto& xi, auto& h) {
-                   h.RefuserSuppression = true;
-                   xi.InitTrans();
-                   EXPECT_FALSE(xi.Supprimer(4));
-                   EXPECT_EQ(xi.Statut(), StatutXi::SuppressionRefusee);
-                   EXPECT_EQ(xi.HookRefus(), &h);
-                   EXPECT_EQ(xi.NiveauxEnAttente(), 1) << "a refusal materialises nothing";
-                   xi.Commit();
-                 },
-                 Tous, {}},
-        CasTable{"ValidationImbriqueeConserve",
-                 [](auto& xi, auto&) {
-                   xi.InitTrans();
-                   xi.Modifier(1, Essai("un"));
-                   xi.Supprimer(2);
-                   xi.InitTrans();
-                   xi.Modifier(1, Essai("uno"));
-                   xi.Modifier(3, Essai("trois"));
-                   xi.Supprimer(4);
-                   EXPECT_EQ(xi.Inserer(Essai("deux")), 2u);
-                   xi.Commit();
-                   xi.Commit();
-                   EXPECT_EQ(xi.Lire(1).Nom, QStringLiteral("uno"));
-                   EXPECT_EQ(xi.Lire(2).Nom, QStringLiteral("deux"));
-                   EXPECT_EQ(xi.GetArticle(2, TypeModeGetArticle::gaNil)->MarqueTransaction, -2);
-                   EXPECT_EQ(xi.NiveauxOuverts(), 0);
-                 },
-                 {1, 2, 3, 5}, {4}}),
+    ::testing::Values(CasTable{"NumeroLibreReutilise",
+                               [](auto& xi, auto&) {
+                                 xi.Supprimer(2);
+                                 EXPECT_EQ(xi.Inserer(Essai("b")), 2u);
+                                 xi.Supprimer(3);
+                                 EXPECT_EQ(xi.Inserer(Essai("c")), 3u);
+                                 EXPECT_EQ(xi.Lire(3).Nom, QStringLiteral("c"));
+                               },
+                               Tous,
+                               {}},
+                      CasTable{"LibresAbandonnesQuandLePlusHautPart",
+                               [](auto& xi, auto&) {
+                                 xi.Supprimer(2);
+                                 xi.Supprimer(4);
+                                 xi.Supprimer(5);
+                                 EXPECT_EQ(xi.NumerosLibres().Items(), Numeros{2});
+                                 xi.Supprimer(3);
+                                 EXPECT_EQ(xi.Inserer(Essai("x")), 2u);
+                                 EXPECT_EQ(xi.Inserer(Essai("y")), 3u);
+                               },
+                               {1, 2, 3},
+                               {}},
+                      CasTable{"QuatrePuisCinqSupprimes",
+                               [](auto& xi, auto&) {
+                                 xi.Supprimer(4);
+                                 xi.Supprimer(5);
+                                 EXPECT_EQ(xi.Inserer(Essai("x")), 4u);
+                               },
+                               {1, 2, 3, 4},
+                               {}},
+                      CasTable{"SeulArticleSupprime",
+                               [](auto& xi, auto&) {
+                                 xi.Vider();
+                                 xi.Inserer(Essai("seul"));
+                                 xi.Supprimer(1);
+                                 EXPECT_EQ(xi.NumeroMaximum(), 0u);
+                                 EXPECT_EQ(xi.Inserer(Essai("x")), 1u);
+                               },
+                               {1},
+                               {}},
+                      CasTable{"DeuxNiveauxUneModificationAnnulee",
+                               [](auto& xi, auto&) {
+                                 xi.InitTrans();
+                                 xi.InitTrans();
+                                 xi.Modifier(2, Essai("changé"));
+                                 xi.Rollback();
+                                 EXPECT_EQ(xi.Lire(2).Nom, QStringLiteral("a2"));
+                                 EXPECT_EQ(xi.NiveauxOuverts(), 1);
+                                 EXPECT_EQ(xi.NiveauxEnAttente(), 1) << "the shared level is pending again";
+                                 xi.Commit();
+                                 EXPECT_EQ(xi.NiveauxOuverts(), 0);
+                               },
+                               Tous,
+                               {}},
+                      CasTable{"InsertionPuisSuppressionImbriqueesAnnulees",
+                               [](auto& xi, auto&) {
+                                 xi.InitTrans();
+                                 const uint32_t n = xi.Inserer(Essai("neuf"));
+                                 xi.InitTrans();
+                                 xi.Supprimer(n);
+                                 xi.Supprimer(1);
+                                 xi.Commit();
+                                 xi.Rollback();
+                                 EXPECT_EQ(xi.Lire(1).Nom, QStringLiteral("a1"));
+                               },
+                               Tous,
+                               {}},
+                      CasTable{"SuppressionAnnuleeRendLeMemeObjet",
+                               [](auto& xi, auto&) {
+                                 TArticleXi_* avant = xi.GetArticle(3, TypeModeGetArticle::gaNil);
+                                 xi.InitTrans();
+                                 xi.Modifier(3, Essai("modifié"));
+                                 xi.Supprimer(3);
+                                 xi.Supprimer(5);
+                                 xi.Rollback();
+                                 EXPECT_EQ(xi.GetArticle(3, TypeModeGetArticle::gaNil), avant);
+                                 EXPECT_EQ(xi.Lire(3), Essai("a3", 3, true));
+                               },
+                               Tous,
+                               {}},
+                      CasTable{"ViderAnnule",
+                               [](auto& xi, auto& h) {
+                                 xi.Supprimer(2);
+                                 xi.InitTrans();
+                                 xi.Vider();
+                                 EXPECT_EQ(xi.NombreArticles(), 0u);
+                                 EXPECT_TRUE(h.Appels.contains(QStringLiteral("ApresVidage 0")));
+                                 xi.Inserer(Essai("pendant"));
+                                 xi.Rollback();
+                                 EXPECT_EQ(xi.Lire(5).Nom, QStringLiteral("a5"));
+                               },
+                               {1, 3, 4, 5},
+                               {2}},
+                      CasTable{"InsertionRefuseeSansEffet",
+                               [](auto& xi, auto& h) {
+                                 xi.Supprimer(3);
+                                 h.RefuserAjout = true;
+                                 EXPECT_EQ(xi.Inserer(Essai("refusé")), 0u);
+                                 EXPECT_EQ(xi.Statut(), StatutXi::InsertionRefusee);
+                                 EXPECT_EQ(xi.HookRefus(), &h);
+                                 EXPECT_TRUE(h.Appels.endsWith(QStringLiteral("AvantAjout 3")));
+                               },
+                               {1, 2, 4, 5},
+                               {3}},
+                      CasTable{"SuppressionRefuseeSansEffet",
+                               [](auto& xi, auto& h) {
+                                 h.RefuserSuppression = true;
+                                 xi.InitTrans();
+                                 EXPECT_FALSE(xi.Supprimer(4));
+                                 EXPECT_EQ(xi.Statut(), StatutXi::SuppressionRefusee);
+                                 EXPECT_EQ(xi.HookRefus(), &h);
+                                 EXPECT_EQ(xi.NiveauxEnAttente(), 1) << "a refusal materialises nothing";
+                                 xi.Commit();
+                               },
+                               Tous,
+                               {}},
+                      CasTable{"ValidationImbriqueeConserve",
+                               [](auto& xi, auto&) {
+                                 xi.InitTrans();
+                                 xi.Modifier(1, Essai("un"));
+                                 xi.Supprimer(2);
+                                 xi.InitTrans();
+                                 xi.Modifier(1, Essai("uno"));
+                                 xi.Modifier(3, Essai("trois"));
+                                 xi.Supprimer(4);
+                                 EXPECT_EQ(xi.Inserer(Essai("deux")), 2u);
+                                 xi.Commit();
+                                 xi.Commit();
+                                 EXPECT_EQ(xi.Lire(1).Nom, QStringLiteral("uno"));
+                                 EXPECT_EQ(xi.Lire(2).Nom, QStringLiteral("deux"));
+                                 EXPECT_EQ(xi.GetArticle(2, TypeModeGetArticle::gaNil)->MarqueTransaction, -2);
+                                 EXPECT_EQ(xi.NiveauxOuverts(), 0);
+                               },
+                               {1, 2, 3, 5},
+                               {4}}),
     [](const auto& cas) { return std::string(cas.param.nom); });
 
 TEST_F(TableXi, StatutsEtLecturesDArticlesAbsents) {
@@ -309,10 +319,10 @@ TEST(TableXiAleatoire, ConformeAUnModeleSimple) {
       const uint32_t n = it->first, max = modele.Max();
       ASSERT_TRUE(table.Supprimer(n));
       modele.articles.erase(it);
-      if (n < max)
-        modele.libres.insert(n);
+      if (n < max) modele.libres.insert(n);
       else
-        while (!modele.libres.empty() && *modele.libres.rbegin() > modele.Max()) modele.libres.erase(*modele.libres.rbegin());
+        while (!modele.libres.empty() && *modele.libres.rbegin() > modele.Max())
+          modele.libres.erase(*modele.libres.rbegin());
     } else if (choix < 75 && !modele.articles.empty()) {
       auto it = std::next(modele.articles.begin(), long(alea() % modele.articles.size()));
       it->second = Essai(QStringLiteral("m%1").arg(pas), -pas);

@@ -8,8 +8,7 @@
 RESOURCESTRING(DictionnaireConvertisseurs_RS_Doublon, "Doublons non autorisés");
 RESOURCESTRING(DictionnaireConvertisseurs_RS_Introuvable, "Elément introuvable");
 RESOURCESTRING(DictionnaireConvertisseurs_RS_EchecsPostLecture, "Des conversions après lecture ont échoué");
-RESOURCESTRING(DictionnaireConvertisseurs_RS_EchecConvertisseur,
-               "La conversion après lecture « %s » a échoué : %s");
+RESOURCESTRING(DictionnaireConvertisseurs_RS_EchecConvertisseur, "La conversion après lecture « %s » a échoué : %s");
 
 namespace {
 
@@ -41,7 +40,8 @@ TDictionnaireConvertisseurs::~TDictionnaireConvertisseurs() {
   for (TObjetInterfacable* convertisseur : std::as_const(FConvertisseurs)) convertisseur->Liberer();
 }
 
-void TDictionnaireConvertisseurs::AjouterTranslateur(const QString& nom, TObjetPossede<TObjetInterfacable> translateur) {
+void TDictionnaireConvertisseurs::AjouterTranslateur(const QString& nom,
+                                                     TObjetPossede<TObjetInterfacable> translateur) {
   if (!translateur) return;
   if (FConvertisseurs.contains(nom)) throw EListError(ChargerChaine(DictionnaireConvertisseurs_RS_Doublon));
   TObjetInterfacable* convertisseur = translateur.release();

@@ -15,10 +15,8 @@ QByteArray TGestionDonneesAnnexesBase::LireDonneesAnnexes() {
 
 IPtr<IInterface> TGestionDonneesAnnexesBase::DebuterInvocation(const QByteArray& donneesAnnexes) {
   bool simulation = false;
-  if (donneesAnnexes == Simulation())
-    simulation = true;
-  else if (!donneesAnnexes.isEmpty())
-    throw Exception(ChargerChaine(DonneesAnnexesBase_RS_FormatInconnu));
+  if (donneesAnnexes == Simulation()) simulation = true;
+  else if (!donneesAnnexes.isEmpty()) throw Exception(ChargerChaine(DonneesAnnexesBase_RS_FormatInconnu));
   if (!FBase) return {};
   IPtr<ITransactionBase> transaction = FBase->DebuterTransaction(simulation);
   return IPtr<IInterface>(transaction.get());
@@ -27,8 +25,6 @@ IPtr<IInterface> TGestionDonneesAnnexesBase::DebuterInvocation(const QByteArray&
 void TGestionDonneesAnnexesBase::TerminerInvocation(IInterface* contexteAnnexe, bool succes) {
   IPtr<ITransactionBase> transaction = QueryInterfacePtr<ITransactionBase>(contexteAnnexe);
   if (!transaction) return;
-  if (succes && !transaction->EstSimulation())
-    transaction->Commit();
-  else
-    transaction->Rollback();
+  if (succes && !transaction->EstSimulation()) transaction->Commit();
+  else transaction->Rollback();
 }

@@ -130,7 +130,7 @@ void TNetBaseTrans::NotifierModification(const QString& nomParametres, int32_t n
   TCustomNetDonnee* donnee = GetNetDonneeParNom(NomDonneeParametresBase);
   if (!donnee) return;
   AjouterCommande(::Creer<TCommandeModificationParametreBase>(static_cast<INetDonneeCommandes*>(donnee), parametres,
-                                                            numero, nomParametres),
+                                                              numero, nomParametres),
                   immediat);
 }
 
@@ -138,14 +138,14 @@ void TNetBaseTrans::AnnulerTransactionsOuvertes() {
   while (FCourante) {
     IPtr<ITransactionBase> courante(FCourante);
     if (IPtr<IJournauxEvenements> journal = GetJournauxEvenements())
-      journal->Ecrire(QStringLiteral("Base"), PrioriteJournal::Anomalie(), ChargerChaine(NetBaseTrans_RS_TransactionOuverte),
+      journal->Ecrire(QStringLiteral("Base"), PrioriteJournal::Anomalie(),
+                      ChargerChaine(NetBaseTrans_RS_TransactionOuverte),
                       Format(ChargerChaine(NetBaseTrans_RS_TransactionOuverteDetail),
                              {GetNomFichier(), int64_t(courante->Niveau())}),
                       1);
     try {
       courante->Rollback();
-    } catch (...) {
-    }
+    } catch (...) {}
     // A transaction that could not end leaves the stack anyway.
     if (FCourante == courante.get()) {
       IPtr<ITransactionBase> parente = courante->GetTransactionParente();

@@ -31,12 +31,10 @@ void TTransactionBaseMemoire::AbandonnerSiOuverte() {
   // Dropped while open: its level goes back, and the parent is current again.
   try {
     RollbackInterne();
-  } catch (...) {
-  }
+  } catch (...) {}
   try {
     Terminer();
-  } catch (...) {
-  }
+  } catch (...) {}
 }
 
 void TTransactionBaseMemoire::Declencher(TypeEvenementTransaction evenement) {
@@ -61,8 +59,7 @@ void TTransactionBaseMemoire::VerifierFin() {
     IPtr<ITransactionBase> garde(this);
     try {
       RollbackInterne();
-    } catch (...) {
-    }
+    } catch (...) {}
     Terminer();
   }
   LeverOubliFinTransaction();

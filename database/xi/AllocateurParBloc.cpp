@@ -38,8 +38,8 @@ void* TAllocateurParBloc::Allouer() {
     if (FNbElemsAvantNouvelleAlloc == 0) {
       const int32_t n = FNbElementsProchaineAlloc;
       const std::size_t entete = Aligner(sizeof(TypeBlocMemoire), FAlignement);
-      std::byte* memoire = static_cast<std::byte*>(
-          ::operator new(entete + std::size_t(n) * Pas(), std::align_val_t(FAlignement)));
+      std::byte* memoire =
+          static_cast<std::byte*>(::operator new(entete + std::size_t(n) * Pas(), std::align_val_t(FAlignement)));
       auto* bloc = ::new (memoire) TypeBlocMemoire{memoire + entete, n, FDernierBloc};
       FDernierBloc = bloc;
       FAddrElementLibre = bloc->Adresse;

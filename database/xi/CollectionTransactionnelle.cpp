@@ -20,7 +20,7 @@ struct TCollection_Transactionnelle<T>::TOperation {
   int32_t Autre;
   TOperation* Next;  // the operation logged before
   T Valeur;
-  T* Sauvegarde;     // opRestore: the saved array (owned)
+  T* Sauvegarde;  // opRestore: the saved array (owned)
 };
 
 // The log of one collection: its operations come from the block allocator.
@@ -132,10 +132,8 @@ void TCollection_Transactionnelle<T>::Rollback() {
     journal->Jeter(op);
   }
   journal->FNiveaux.pop_back();
-  if (journal->FNiveaux.empty())
-    delete journal;
-  else
-    FJournal = journal;
+  if (journal->FNiveaux.empty()) delete journal;
+  else FJournal = journal;
 }
 
 template <class T>
@@ -218,10 +216,8 @@ void TCollection_Transactionnelle<T>::Deplacer(int32_t depuis, int32_t vers) {
   if (vers < 0 || vers >= FCount) ErreurPosition(vers);
   if (depuis == vers) return;
   const T valeur = FItems[depuis];
-  if (depuis < vers)
-    std::memmove(FItems + depuis, FItems + depuis + 1, std::size_t(vers - depuis) * sizeof(T));
-  else
-    std::memmove(FItems + vers + 1, FItems + vers, std::size_t(depuis - vers) * sizeof(T));
+  if (depuis < vers) std::memmove(FItems + depuis, FItems + depuis + 1, std::size_t(vers - depuis) * sizeof(T));
+  else std::memmove(FItems + vers + 1, FItems + vers, std::size_t(depuis - vers) * sizeof(T));
   FItems[vers] = valeur;
   Journaliser(TypeGenreRollback::opMove, vers, T{}, depuis);
 }

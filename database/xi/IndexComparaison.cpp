@@ -84,8 +84,8 @@ const void* TIndexComparaison_::Enregistrement(uint32_t numero) const { return T
 
 // Binary search from rank `depuis`: the 1-based rank where an entry (modele,
 // mode, numero) goes, among equal keys after the smaller modes and numbers.
-int32_t TIndexComparaison_::ChercherPosition(int32_t depuis, const void* modele, TypeModeIndexation mode, uint32_t numero,
-                                             int niveau, bool& egal) {
+int32_t TIndexComparaison_::ChercherPosition(int32_t depuis, const void* modele, TypeModeIndexation mode,
+                                             uint32_t numero, int niveau, bool& egal) {
   egal = false;
   bool dernierEgal = false;
   int32_t bas = std::max(depuis, int32_t(1)) - 1, haut = FListe.Count();
@@ -101,10 +101,8 @@ int32_t TIndexComparaison_::ChercherPosition(int32_t depuis, const void* modele,
     } else if (c == 0) {
       egal = true;
       const TypeModeIndexation modeEntree = Mode(e);
-      if (mode < modeEntree || (mode == modeEntree && entree >= numero))
-        haut = milieu;
-      else
-        bas = milieu + 1;
+      if (mode < modeEntree || (mode == modeEntree && entree >= numero)) haut = milieu;
+      else bas = milieu + 1;
     } else {
       bas = milieu + 1;
     }
@@ -313,17 +311,16 @@ void TIndexComparaison_::ApresAjout(uint32_t numero) {
 void TIndexComparaison_::Localiser(uint32_t numero, const void* enregistrement, TypeModeIndexation mode) {
   FEtaitEnAttente = false;
   FRangLocalise = 0;
-  if (mode == TypeModeIndexation::modeNonUnique && FEnAttente.Contains(numero))
-    FEtaitEnAttente = true;
-  else
-    FRangLocalise = RechercheExacte(enregistrement, mode, numero);
+  if (mode == TypeModeIndexation::modeNonUnique && FEnAttente.Contains(numero)) FEtaitEnAttente = true;
+  else FRangLocalise = RechercheExacte(enregistrement, mode, numero);
 }
 
 bool TIndexComparaison_::AvantModification(uint32_t numero, const void* actuel, const void* nouveau) {
   FAction = TypeAction::aRien;
   const TypeModeIndexation modeNouveau = Mode(nouveau);
   const TypeModeIndexation modeActuel = Mode(actuel);
-  if (modeNouveau == modeActuel && (modeNouveau == TypeModeIndexation::modeNonIndexe || Comparer(actuel, nouveau, 0) == 0))
+  if (modeNouveau == modeActuel &&
+      (modeNouveau == TypeModeIndexation::modeNonIndexe || Comparer(actuel, nouveau, 0) == 0))
     return true;
   // Placed first, so that the ranks found below stay true until the change.
   if (modeNouveau == TypeModeIndexation::modeUnique) PlacerEnAttente();
@@ -368,10 +365,8 @@ bool TIndexComparaison_::AvantSuppression(uint32_t numero, const void* enregistr
 }
 
 void TIndexComparaison_::RetirerLocalise(uint32_t numero) {
-  if (FEtaitEnAttente)
-    FEnAttente.Remove(numero);
-  else if (FRangLocalise > 0)
-    FListe.Delete(FRangLocalise - 1);
+  if (FEtaitEnAttente) FEnAttente.Remove(numero);
+  else if (FRangLocalise > 0) FListe.Delete(FRangLocalise - 1);
   FEtaitEnAttente = false;
   FRangLocalise = 0;
 }

@@ -104,7 +104,9 @@ class TIndexComparaison_ : public TIndexXi {
   const QList<TInfoChamp*>& ChampsCles() const { return FChampsCles; }
   const TDeclIndex& Declaration() const { return FDecl; }
   bool EstFiltre() const { return FFiltre != nullptr; }
-  int Comparer(const void* a, const void* b, int niveau = 0) const { return FComparaison(FDataComparaison, a, b, niveau); }
+  int Comparer(const void* a, const void* b, int niveau = 0) const {
+    return FComparaison(FDataComparaison, a, b, niveau);
+  }
 
   // --- Hook
   bool AvantAjout(uint32_t numero, const void* enregistrement) override;
@@ -158,7 +160,8 @@ class TIndexComparaisonInterne_ : public TIndexComparaison_ {
 
 // An index on `champs` ("!" in front sorts a field descending), unique or
 // not, filtered by the Boolean field `champFiltre` when given.
-TIndexComparaison_* CreerIndex(TXi& table, const QStringList& champs, bool unique, const QString& champFiltre = QString());
+TIndexComparaison_* CreerIndex(TXi& table, const QStringList& champs, bool unique,
+                               const QString& champFiltre = QString());
 // A non-unique unfiltered TIndexComparaisonInterne_ on `champs`.
 TIndexComparaison_* CreerIndexInterne(TXi& table, const QStringList& champs);
 // Among the table's unfiltered sorted indexes, one whose first K key fields

@@ -7,7 +7,9 @@
 TIndexXi::TIndexXi(TXi& table) : THookXi(table) {}
 TIndexXi::~TIndexXi() = default;
 
-void TIndexXi::PossederComparateur(std::unique_ptr<TComparateurChamps> comparateur) { FComparateur = std::move(comparateur); }
+void TIndexXi::PossederComparateur(std::unique_ptr<TComparateurChamps> comparateur) {
+  FComparateur = std::move(comparateur);
+}
 
 QString TIndexXi::ToString() const {
   QString texte = QString::fromLatin1(ClassName());
@@ -36,10 +38,8 @@ uint32_t TIndexCreation_::GetNumero(int32_t rang) {
   int32_t bas = 0, haut = nbLibres;
   while (bas < haut) {
     const int32_t milieu = (bas + haut) / 2;
-    if (int64_t(debut[milieu]) - 1 - milieu >= rang)
-      haut = milieu;
-    else
-      bas = milieu + 1;
+    if (int64_t(debut[milieu]) - 1 - milieu >= rang) haut = milieu;
+    else bas = milieu + 1;
   }
   return uint32_t(rang) + uint32_t(bas);
 }

@@ -26,9 +26,7 @@ inline constexpr int32_t MinGallopInitial = 7;
 inline constexpr int32_t ElementsSurLaPile = 256;
 
 // The next exponential-search offset (1, 3, 7...), capped at `maximum` before it overflows.
-inline int32_t OffsetSuivant(int32_t ofs, int32_t maximum) {
-  return ofs > (INT32_MAX - 1) / 2 ? maximum : ofs * 2 + 1;
-}
+inline int32_t OffsetSuivant(int32_t ofs, int32_t maximum) { return ofs > (INT32_MAX - 1) / 2 ? maximum : ofs * 2 + 1; }
 
 template <class T, class Comparer>
 class TTimSort {
@@ -58,10 +56,8 @@ class TTimSort {
       int32_t gauche = lo, droite = debut;
       while (gauche < droite) {
         const int32_t milieu = int32_t(uint32_t(gauche + droite) >> 1);
-        if (cmp(pivot, tab[milieu]) < 0)
-          droite = milieu;
-        else
-          gauche = milieu + 1;
+        if (cmp(pivot, tab[milieu]) < 0) droite = milieu;
+        else gauche = milieu + 1;
       }
       std::memmove(static_cast<void*>(tab + gauche + 1), tab + gauche, std::size_t(debut - gauche) * sizeof(T));
       tab[gauche] = pivot;
@@ -113,10 +109,8 @@ class TTimSort {
     if (len1 == 0) return;
     len2 = GallopGauche(a[base1 + len1 - 1], a, base2, len2, len2 - 1);
     if (len2 == 0) return;
-    if (len1 <= len2)
-      FusionnerBas(base1, len1, base2, len2);
-    else
-      FusionnerHaut(base1, len1, base2, len2);
+    if (len1 <= len2) FusionnerBas(base1, len1, base2, len2);
+    else FusionnerHaut(base1, len1, base2, len2);
   }
 
   // The leftmost place of `cle` among t[base..base+len), searched from `hint`.
@@ -145,10 +139,8 @@ class TTimSort {
     ++lastOfs;
     while (lastOfs < ofs) {
       const int32_t m = lastOfs + int32_t(uint32_t(ofs - lastOfs) >> 1);
-      if (c(cle, t[base + m]) > 0)
-        lastOfs = m + 1;
-      else
-        ofs = m;
+      if (c(cle, t[base + m]) > 0) lastOfs = m + 1;
+      else ofs = m;
     }
     return ofs;
   }
@@ -179,10 +171,8 @@ class TTimSort {
     ++lastOfs;
     while (lastOfs < ofs) {
       const int32_t m = lastOfs + int32_t(uint32_t(ofs - lastOfs) >> 1);
-      if (c(cle, t[base + m]) < 0)
-        ofs = m;
-      else
-        lastOfs = m + 1;
+      if (c(cle, t[base + m]) < 0) ofs = m;
+      else lastOfs = m + 1;
     }
     return ofs;
   }

@@ -18,12 +18,12 @@ RESOURCESTRING(XiObj_RS_ArticleInexistant, "Article inexistant");
 
 // One materialised level.
 struct TXi::TInfosTransaction {
-  std::unique_ptr<TEtatXi> Etat;  // the table as it was, with the enclosing level
+  std::unique_ptr<TEtatXi> Etat;                                   // the table as it was, with the enclosing level
   std::vector<std::unique_ptr<TSauvegardeHook>> SauvegardesHooks;  // one per hook, in order
   int32_t Tampon = 4;
   std::vector<std::pair<TArticleXi_*, TArticleXi_*>> Backups;  // (article, its record before the level)
-  std::vector<TArticleXi_*> Crees;       // created in this level, alive
-  std::vector<TArticleXi_*> Supprimes;   // deleted in this level and not created in it, kept alive
+  std::vector<TArticleXi_*> Crees;                             // created in this level, alive
+  std::vector<TArticleXi_*> Supprimes;  // deleted in this level and not created in it, kept alive
 
   TInfosTransaction* Englobante() const { return static_cast<TInfosTransaction*>(Etat->TransactionEnglobante); }
 };
@@ -197,10 +197,8 @@ uint32_t TXi::Inserer(const void* enregistrement) {
     article->MarqueTransaction = FTransaction->Tampon + 1;
     FTransaction->Crees.push_back(article);
   }
-  if (numero <= uint32_t(FArticles.Count()))
-    FArticles.SetVal(int32_t(numero - 1), article);
-  else
-    FArticles.Append(article);
+  if (numero <= uint32_t(FArticles.Count())) FArticles.SetVal(int32_t(numero - 1), article);
+  else FArticles.Append(article);
   ++FCount;
   FStatut = StatutXi::Insere;
   PrevenirHooks([numero](THookXi* h) { h->ApresAjout(numero); });
@@ -292,10 +290,8 @@ void TXi::Vider() {
     for (uint32_t n = 1; n <= m; ++n) {
       TArticleXi_* article = FArticles.Article(n);
       if (!article) continue;
-      if (article->MarqueTransaction == cree)
-        FAllocateurArticles.DetruireObjet(article);
-      else
-        FTransaction->Supprimes.push_back(article);
+      if (article->MarqueTransaction == cree) FAllocateurArticles.DetruireObjet(article);
+      else FTransaction->Supprimes.push_back(article);
     }
     FTransaction->Crees.clear();  // every article created in the level was alive, and is gone
   } else {
@@ -410,7 +406,7 @@ void TXi::RollbackMaterialise() {
   }
   FNumerosLibres.Rollback();
   RestaurerEtat(*niveau->Etat);  // the levels that shared the backup are pending again
-  FArticles.Rollback();           // deleted articles are back in their slots
+  FArticles.Rollback();          // deleted articles are back in their slots
   if (erreur) std::rethrow_exception(erreur);
 }
 

@@ -103,7 +103,8 @@ const TypeDescriptionArticle& TArticle<T>::DecrireArticle() {
     d.Gere = !std::is_trivially_copyable_v<T>;
     d.DestructeurNecessaire = false;
     const TArticle<T> modele;
-    d.Position = std::size_t(reinterpret_cast<const char*>(&modele.Enregistrement) - reinterpret_cast<const char*>(&modele));
+    d.Position =
+        std::size_t(reinterpret_cast<const char*>(&modele.Enregistrement) - reinterpret_cast<const char*>(&modele));
     d.Taille = sizeof(T);
     d.Alignement = alignof(T);
     d.Objets = DescriptionObjetsDe<TArticle<T>>();
@@ -277,7 +278,9 @@ class TXi : public TObjIntf {
 
  private:
   struct TInfosTransaction;
-  void* ArticleEnregistrement(TArticleXi_* article) const { return reinterpret_cast<char*>(article) + FDescription.Position; }
+  void* ArticleEnregistrement(TArticleXi_* article) const {
+    return reinterpret_cast<char*>(article) + FDescription.Position;
+  }
   void Materialiser();
   void LibererArticle(TArticleXi_* article);
   void LibererDansNiveau(TInfosTransaction* niveau, TArticleXi_* article);
@@ -325,7 +328,9 @@ class TXiTypee : public TXi {
   using TXi::Inserer;
   using TXi::Modifier;
   uint32_t Inserer(const T& enregistrement) { return Inserer(static_cast<const void*>(&enregistrement)); }
-  bool Modifier(uint32_t numero, const T& enregistrement) { return Modifier(numero, static_cast<const void*>(&enregistrement)); }
+  bool Modifier(uint32_t numero, const T& enregistrement) {
+    return Modifier(numero, static_cast<const void*>(&enregistrement));
+  }
   // Raises EExceptionArticleInexistant when absent.
   T Lire(uint32_t numero) const { return Ref(numero); }
   const T& Ref(uint32_t numero) const {

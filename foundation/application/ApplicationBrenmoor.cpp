@@ -9,18 +9,18 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "foundation/noyau/ChainesRessource.h"
 #include "foundation/application/EnvironnementGraphique.h"
-#include "foundation/noyau/Exceptions.h"
-#include "foundation/dates/Format.h"
 #include "foundation/application/GestionnaireServicesNT.h"
 #include "foundation/application/InformationApplication.h"
 #include "foundation/application/LigneDeCommande.h"
 #include "foundation/application/MessageQuitter.h"
 #include "foundation/application/MessageSimple.h"
-#include "foundation/fichiers/RepertoireProgramme.h"
 #include "foundation/application/ServiceNT.h"
 #include "foundation/application/ServicesApplication.h"
+#include "foundation/dates/Format.h"
+#include "foundation/fichiers/RepertoireProgramme.h"
+#include "foundation/noyau/ChainesRessource.h"
+#include "foundation/noyau/Exceptions.h"
 
 RESOURCESTRING(Application_RS_NonInitialisee, "Brenmoor : Application non initialisée");
 RESOURCESTRING(Application_RS_ServiceInstalle,
@@ -182,7 +182,8 @@ void TApplicationBrenmoor::BouclePrincipale() {
     FEnCoursExecution = false;
   }};
   if (QObject* fiche = FichePrincipale())
-    if (IEnvironnementGraphique* environnement = EnvironnementGraphique()) environnement->AfficherFichePrincipale(fiche);
+    if (IEnvironnementGraphique* environnement = EnvironnementGraphique())
+      environnement->AfficherFichePrincipale(fiche);
   if (PrendreMessageQuitter()) FTerminaisonDemandee = true;
   // The first message of the loop.
   QObject premier;
@@ -299,8 +300,7 @@ QString TApplicationBrenmoor::RepertoireApplicationSous(const QString& base) con
   int majeure = 0;
   if (const IPtr<IInformationApplication> information = GetInformationApplication())
     majeure = information->GetVersion().VersionMajeure();
-  else
-    majeure = QCoreApplication::applicationVersion().section(u'.', 0, 0).toInt();
+  else majeure = QCoreApplication::applicationVersion().section(u'.', 0, 0).toInt();
   QString dossier = AvecSeparateurFinal(base) + QStringLiteral("Brenmoor");
   QDir().mkpath(dossier);
   dossier += u'/' + FNom + u'-' + QString::number(majeure) + u'-' + QString::fromLatin1(ClassName());
@@ -339,7 +339,9 @@ void TApplicationBrenmoor::SetParametresLigneDeCommandeServiceNT(const QStringLi
 QString TApplicationBrenmoor::GetGroupeServiceNT() const { return ServiceNTBrenmoor().GetGroupe(); }
 void TApplicationBrenmoor::SetGroupeServiceNT(const QString& v) { ServiceNTBrenmoor().SetGroupe(v); }
 bool TApplicationBrenmoor::EstLanceCommeServiceNT() const { return ServiceNTBrenmoor().EstLance(); }
-int TApplicationBrenmoor::EtatDuServiceNT() const { return TServiceControlManager::EtatDuServiceNT(ServiceNTBrenmoor()); }
+int TApplicationBrenmoor::EtatDuServiceNT() const {
+  return TServiceControlManager::EtatDuServiceNT(ServiceNTBrenmoor());
+}
 
 TApplicationDBBrenmoor::TApplicationDBBrenmoor() {
   if (TMulticastEventsManager* evenements = EvenementsServices()) {

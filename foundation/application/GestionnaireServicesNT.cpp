@@ -1,9 +1,9 @@
 #include "foundation/application/GestionnaireServicesNT.h"
 
-#include "foundation/noyau/ChainesRessource.h"
 #include "foundation/dates/Format.h"
-#include "foundation/registre/MagasinRegistre.h"
 #include "foundation/fichiers/RepertoireProgramme.h"
+#include "foundation/noyau/ChainesRessource.h"
+#include "foundation/registre/MagasinRegistre.h"
 
 RESOURCESTRING(ServiceNT_RS_Supprime, "Le service %s a été supprimé, il n'est plus enregistré comme service ...");
 RESOURCESTRING(ServiceNT_RS_Arrete,
@@ -61,7 +61,6 @@ bool ProgrammeEst(const QStringList& commande, const QString& executable) {
 }  // namespace
 
 void DefinirGestionnaireServicesSysteme(IGestionnaireServicesSysteme* gestionnaire) { g_gestionnaire = gestionnaire; }
-
 
 bool TListeServices::Charger() {
   FServices.clear();
@@ -182,8 +181,8 @@ bool TServiceControlManager::IlExisteUnServiceBrenmoor(const QString& critere, c
   return ChercherServicesBrenmoor(noms, titres, executable, critere);
 }
 
-bool TServiceControlManager::ChercherServicesBrenmoor(QStringList& noms, QStringList& titres,
-                                                      const QString& executable, const QString& critere) {
+bool TServiceControlManager::ChercherServicesBrenmoor(QStringList& noms, QStringList& titres, const QString& executable,
+                                                      const QString& critere) {
   noms.clear();
   titres.clear();
   TListeServices liste;

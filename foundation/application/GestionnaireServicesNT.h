@@ -16,8 +16,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "foundation/noyau/ClassesFinalisables.h"
 #include "foundation/application/ServiceNT.h"
+#include "foundation/noyau/ClassesFinalisables.h"
 
 struct TypeConfigurationServiceNT {
   QString Identifiant;
@@ -47,7 +47,6 @@ class IGestionnaireServicesSysteme {
   // Why the last operation failed, in a sentence for the user (empty when unknown).
   virtual QString DerniereErreur() const { return QString(); }
 };
-
 
 // The caller keeps ownership; nullptr: none. Start-up and tests.
 void DefinirGestionnaireServicesSysteme(IGestionnaireServicesSysteme* gestionnaire);

@@ -10,8 +10,7 @@ int ReponseSansInterlocuteur(uint8_t boutons) {
   return ResultatModal::Oui;
 }
 
-TPileGestionMessageSimple::TPileGestionMessageSimple(IGestionMessageSimple* premier)
-    : TImplemente(true) {
+TPileGestionMessageSimple::TPileGestionMessageSimple(IGestionMessageSimple* premier) : TImplemente(true) {
   if (premier) Empiler(premier);
 }
 
@@ -24,8 +23,8 @@ void TPileGestionMessageSimple::Depiler() {
 }
 
 int TPileGestionMessageSimple::AfficherMessage(bool afficher, const QString& message, const QString& titre,
-                                               int8_t genre, uint8_t boutons, QWidget* controle,
-                                               bool ajusterLargeur, bool libererApres) {
+                                               int8_t genre, uint8_t boutons, QWidget* controle, bool ajusterLargeur,
+                                               bool libererApres) {
   if (FPile.isEmpty()) return ReponseSansInterlocuteur(boutons);
   const IPtr<IGestionMessageSimple> dessus = FPile.last();
   return dessus->AfficherMessage(afficher, message, titre, genre, boutons, controle, ajusterLargeur, libererApres);
@@ -43,8 +42,8 @@ IPtr<IPileGestionMessageSimple> GetPileGestionMessageSimple() {
   return GetService<IPileGestionMessageSimple>();
 }
 
-int AfficherMessageSimple(bool afficher, const QString& message, const QString& titre, int8_t genre,
-                          uint8_t boutons, QWidget* controle, bool ajusterLargeur, bool libererApres) {
+int AfficherMessageSimple(bool afficher, const QString& message, const QString& titre, int8_t genre, uint8_t boutons,
+                          QWidget* controle, bool ajusterLargeur, bool libererApres) {
   const IPtr<IPileGestionMessageSimple> pile = GetPileGestionMessageSimple();
   if (!pile) return ReponseSansInterlocuteur(boutons);
   return pile->AfficherMessage(afficher, message, titre, genre, boutons, controle, ajusterLargeur, libererApres);

@@ -11,8 +11,8 @@
 // is shown and the answer is the safe one for the buttons asked: no, else
 // cancel, else no to all; a message without such a button answers yes (6).
 
-#include <QString>
 #include <QList>
+#include <QString>
 #include <cstdint>
 
 #include "foundation/noyau/ObjetInterfacable.h"
@@ -97,9 +97,8 @@ class TPileGestionMessageSimple : public TImplemente<TObjetInterfacable, IPileGe
 // The registered stack; null when there is none or when called off the main thread.
 IPtr<IPileGestionMessageSimple> GetPileGestionMessageSimple();
 
-int AfficherMessageSimple(bool afficher, const QString& message, const QString& titre, int8_t genre,
-                          uint8_t boutons, QWidget* controle = nullptr, bool ajusterLargeur = false,
-                          bool libererApres = true);
+int AfficherMessageSimple(bool afficher, const QString& message, const QString& titre, int8_t genre, uint8_t boutons,
+                          QWidget* controle = nullptr, bool ajusterLargeur = false, bool libererApres = true);
 void AfficherMessageSimpleAvecDelai(const QString& message, const QString& titre, int delaiMs, int8_t genre,
                                     uint8_t boutons, bool libererApres = true);
 

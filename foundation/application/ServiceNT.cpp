@@ -2,9 +2,9 @@
 
 #include <atomic>
 
-#include "foundation/noyau/ClassesFinalisables.h"
 #include "foundation/application/LigneDeCommande.h"
 #include "foundation/application/MessageQuitter.h"
+#include "foundation/noyau/ClassesFinalisables.h"
 
 namespace {
 

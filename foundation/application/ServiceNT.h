@@ -112,7 +112,7 @@ class TServiceNTBrenmoor {
   QString FNomGroupe;
   bool FArretEnCours = false;  // guarded by FVerrou
   bool FEstLance = false;
-  bool FDemarre = false;       // guarded by FVerrou
+  bool FDemarre = false;               // guarded by FVerrou
   TypeStatutServiceNT FServiceStatus;  // guarded by FVerrou
   mutable std::mutex FVerrou;
 };

@@ -32,7 +32,9 @@ std::array<TServicesEnregistres, NombreGenres * NombrePriorites>& Listes() {
   return *g_listes;
 }
 
-TServicesEnregistres& Liste(int genre, int priorite) { return Listes()[std::size_t(genre * NombrePriorites + priorite)]; }
+TServicesEnregistres& Liste(int genre, int priorite) {
+  return Listes()[std::size_t(genre * NombrePriorites + priorite)];
+}
 
 int IndexService(const TServicesEnregistres& liste, IServiceBrenmoor* service) {
   for (int i = 0; i < liste.size(); ++i)
@@ -57,8 +59,7 @@ template <class I>
 TServiceBrenmoorDe<I>::~TServiceBrenmoorDe() {
   try {
     ChangerActif(false);
-  } catch (...) {
-  }
+  } catch (...) {}
   if (FStockage && FStockage->Proprietaire() == this) delete FStockage;
 }
 
@@ -87,8 +88,7 @@ void TServiceBrenmoorDe<I>::Invoquer(TErreurService& erreur) {
       if (Service->FInvoquerUneSeuleFois) {
         try {
           Service->ChangerActif(false);
-        } catch (...) {
-        }
+        } catch (...) {}
       }
     }
   } fin{this};
@@ -122,9 +122,7 @@ int TServiceObjets::IndexOf(TObjetInterfacable* objet) { return int(Objets().Ele
 TServiceInterfaces::TServiceInterfaces(QString nom, TStockageDonnees* stockage)
     : TServiceBrenmoorDe(std::move(nom), stockage ? stockage : new TStockageInterfaces) {}
 
-TListeInterfaces& TServiceInterfaces::Interfaces() {
-  return *static_cast<TListeInterfaces*>(Stockage()->GetDonnees());
-}
+TListeInterfaces& TServiceInterfaces::Interfaces() { return *static_cast<TListeInterfaces*>(Stockage()->GetDonnees()); }
 
 bool TServiceInterfaces::Ajouter(IInterface* element) {
   TListeInterfaces& liste = Interfaces();

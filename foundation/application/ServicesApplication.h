@@ -18,11 +18,11 @@
 #include <QString>
 #include <utility>
 
-#include "foundation/noyau/ClassesFinalisables.h"
 #include "foundation/application/ErreurRegroupee.h"
+#include "foundation/application/StockageDonnees.h"
+#include "foundation/noyau/ClassesFinalisables.h"
 #include "foundation/noyau/MulticastEvent.h"
 #include "foundation/noyau/ObjetInterfacable.h"
-#include "foundation/application/StockageDonnees.h"
 
 struct IServiceBrenmoor : IInterface {
   static constexpr TGUID IID = "{1C4FC6CA-13B2-43DA-896D-A8534D13CB79}"_guid;

@@ -1,13 +1,13 @@
 #include "foundation/application/VerbesServiceNT.h"
 
 #include "foundation/application/ApplicationBrenmoor.h"
-#include "foundation/noyau/ChainesRessource.h"
-#include "foundation/noyau/Exceptions.h"
-#include "foundation/dates/Format.h"
 #include "foundation/application/GestionnaireServicesNT.h"
 #include "foundation/application/LigneDeCommande.h"
 #include "foundation/application/MessageSimple.h"
 #include "foundation/application/ServiceNT.h"
+#include "foundation/dates/Format.h"
+#include "foundation/noyau/ChainesRessource.h"
+#include "foundation/noyau/Exceptions.h"
 
 RESOURCESTRING(VerbesServiceNT_RS_ParametreManquant, "Paramètre \"%s\" manquant");
 
@@ -42,8 +42,8 @@ QStringList ParametresSupplementairesServiceNT() {
   // The verbs, and the silence switches of this run, which the service must not carry.
   static const char* const verbes[] = {VerbeServiceNT::Installer, VerbeServiceNT::Desinstaller,
                                        VerbeServiceNT::SilenceInstallation, VerbeServiceNT::SilenceDesinstallation};
-  static const char* const avecValeur[] = {VerbeServiceNT::Identifiant, VerbeServiceNT::Titre,
-                                           VerbeServiceNT::Descriptif, VerbeServiceNT::Groupe,
+  static const char* const avecValeur[] = {VerbeServiceNT::Identifiant,    VerbeServiceNT::Titre,
+                                           VerbeServiceNT::Descriptif,     VerbeServiceNT::Groupe,
                                            VerbeServiceNT::NomApplication, VerbeServiceNT::Critere};
   QStringList parametres;
   const int nombre = TCmdLine::ParamCount();
@@ -94,8 +94,7 @@ bool TraiterVerbesServiceNT(TApplicationBrenmoor& application) {
     } else {
       QString rapport;
       reussi = TServiceControlManager::DesinstallerServicesBrenmoor(critere, rapport);
-      if (!rapport.isEmpty())
-        AfficherMessageSimple(true, rapport, QString(), GenreMessage::Information, BoutonOk);
+      if (!rapport.isEmpty()) AfficherMessageSimple(true, rapport, QString(), GenreMessage::Information, BoutonOk);
     }
   } catch (const std::exception& e) {
     const auto* exception = dynamic_cast<const Exception*>(&e);
@@ -107,15 +106,18 @@ bool TraiterVerbesServiceNT(TApplicationBrenmoor& application) {
   return true;
 }
 
-QStringList ArgumentsInstallationServiceNT(const QString& identifiant, const QString& titre,
-                                           const QString& descriptif, const QString& groupe,
-                                           const QStringList& parametresSupplementaires,
+QStringList ArgumentsInstallationServiceNT(const QString& identifiant, const QString& titre, const QString& descriptif,
+                                           const QString& groupe, const QStringList& parametresSupplementaires,
                                            const QString& nomApplication) {
   QStringList arguments{Commutateur(VerbeServiceNT::Installer),
-                        Commutateur(VerbeServiceNT::Identifiant), identifiant,
-                        Commutateur(VerbeServiceNT::Titre),       titre,
-                        Commutateur(VerbeServiceNT::Descriptif),  descriptif,
-                        Commutateur(VerbeServiceNT::Groupe),      groupe};
+                        Commutateur(VerbeServiceNT::Identifiant),
+                        identifiant,
+                        Commutateur(VerbeServiceNT::Titre),
+                        titre,
+                        Commutateur(VerbeServiceNT::Descriptif),
+                        descriptif,
+                        Commutateur(VerbeServiceNT::Groupe),
+                        groupe};
   arguments += parametresSupplementaires;
   arguments << Commutateur(VerbeServiceNT::NomApplication) << nomApplication;
   return arguments;

@@ -45,9 +45,8 @@ bool TraiterVerbesServiceNT(TApplicationBrenmoor& application);
 
 // The parameters that start this program to install, remove, or remove the
 // maker's services (run elevated by the caller), one argument each.
-QStringList ArgumentsInstallationServiceNT(const QString& identifiant, const QString& titre,
-                                           const QString& descriptif, const QString& groupe,
-                                           const QStringList& parametresSupplementaires,
+QStringList ArgumentsInstallationServiceNT(const QString& identifiant, const QString& titre, const QString& descriptif,
+                                           const QString& groupe, const QStringList& parametresSupplementaires,
                                            const QString& nomApplication);
 QStringList ArgumentsDesinstallationServiceNT(const QString& identifiant, const QString& nomApplication);
 QStringList ArgumentsDesinstallationServicesBrenmoor(const QString& critere);

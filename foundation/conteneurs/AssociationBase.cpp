@@ -62,10 +62,8 @@ bool TAssociation_BASE<K, V>::ChercherPaire(bool parValeur, const K& cle, const 
       pos = milieu;
       return true;
     }
-    if (c < 0)
-      haut = milieu - 1;
-    else
-      bas = milieu + 1;
+    if (c < 0) haut = milieu - 1;
+    else bas = milieu + 1;
   }
   pos = bas;
   return false;
@@ -159,10 +157,8 @@ void TAssociation_BASE<K, V>::SetValeur(const K& cle, const V& valeur) {
     return;
   }
   int32_t pos = 0;
-  if (!ChercherCle(cle, pos))
-    Ajouter(cle, valeur);
-  else if (ComparerNaturel(ValeurA(pos), valeur) != 0)
-    ChangerValeur(pos, valeur);
+  if (!ChercherCle(cle, pos)) Ajouter(cle, valeur);
+  else if (ComparerNaturel(ValeurA(pos), valeur) != 0) ChangerValeur(pos, valeur);
 }
 
 template <class K, class V>
@@ -180,10 +176,8 @@ void TAssociation_BASE<K, V>::SetAssocies(const K& cle, const V& valeur, bool as
   int32_t pos = 0;
   const bool associes = ChercherPaire(false, cle, valeur, pos);
   if (associer && !associes) {
-    if (FClesUniques && ChercherCle(cle, pos))
-      ChangerValeur(pos, valeur);
-    else
-      Ajouter(cle, valeur);
+    if (FClesUniques && ChercherCle(cle, pos)) ChangerValeur(pos, valeur);
+    else Ajouter(cle, valeur);
   } else if (!associer && associes) {
     Retirer(pos);
   }

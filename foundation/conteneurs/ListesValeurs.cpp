@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "foundation/conteneurs/TriRapide.h"
 #include "foundation/noyau/ErreursCalcul.h"
 #include "foundation/noyau/OrdreNaturel.h"
-#include "foundation/conteneurs/TriRapide.h"
 
 namespace {
 template <class T>
@@ -79,10 +79,8 @@ void TypeListeValeurs<T>::Insert(int32_t pos, std::span<const T> valeurs) {
   const std::vector<T> copie(valeurs.begin(), valeurs.end());
   const int32_t n = int32_t(copie.size());
   if (n == 0) return;
-  if (int64_t(this->FCount) + n >= this->Capacite())
-    this->Reallouer(this->FCount + n);
-  else
-    this->RendrePrive();
+  if (int64_t(this->FCount) + n >= this->Capacite()) this->Reallouer(this->FCount + n);
+  else this->RendrePrive();
   this->OuvrirTrou(pos, n);
   std::copy(copie.begin(), copie.end(), this->FItems->begin() + pos);
 }
@@ -114,10 +112,8 @@ void TypeListeValeurs<T>::Delete(std::span<const int32_t> positions) {
   TypeListeValeurs reste;
   std::size_t curseur = 0;
   for (int32_t i = 0; i < this->FCount; ++i) {
-    if (curseur < positions.size() && positions[curseur] == i)
-      ++curseur;
-    else
-      reste.Append(this->Lire(i));
+    if (curseur < positions.size() && positions[curseur] == i) ++curseur;
+    else reste.Append(this->Lire(i));
   }
   *this = std::move(reste);
 }
@@ -198,10 +194,8 @@ void TypeListeValeurs<T>::MovePos(int32_t pos1, int32_t pos2) {
   if (pos1 == pos2) return;
   this->RendrePrive();
   auto debut = this->FItems->begin();
-  if (pos1 < pos2)
-    std::rotate(debut + pos1, debut + pos1 + 1, debut + pos2 + 1);
-  else
-    std::rotate(debut + pos2, debut + pos1, debut + pos1 + 1);
+  if (pos1 < pos2) std::rotate(debut + pos1, debut + pos1 + 1, debut + pos2 + 1);
+  else std::rotate(debut + pos2, debut + pos1, debut + pos1 + 1);
 }
 
 template <class T>

@@ -136,12 +136,9 @@ int32_t TMethodesMathematique::PartieEntiere(double reel) { return PartieEntiere
 
 int32_t TMethodesMathematique::ReelEnEntier(double reel, TypeArrondi arrondi) {
   switch (arrondi) {
-    case TypeArrondi::ArrondiParDefaut:
-      return PartieEntiereEtendue(reel);
-    case TypeArrondi::ArrondiAuPlusProche:
-      return PartieEntiereEtendue((long double)reel + 0.5L);  // the sum kept exact
-    case TypeArrondi::ArrondiParExces:
-      return -PartieEntiereEtendue(-(long double)reel);
+    case TypeArrondi::ArrondiParDefaut: return PartieEntiereEtendue(reel);
+    case TypeArrondi::ArrondiAuPlusProche: return PartieEntiereEtendue((long double)reel + 0.5L);  // the sum kept exact
+    case TypeArrondi::ArrondiParExces: return -PartieEntiereEtendue(-(long double)reel);
   }
   return PartieEntiereEtendue(reel);
 }

@@ -39,4 +39,3 @@ void TStockage::Vider() {
   FNombre = 0;
   Redimensionner(0);
 }
-

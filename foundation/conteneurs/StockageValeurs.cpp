@@ -15,10 +15,8 @@ template <class T>
 void TStockageValeurs<T>::Clear() {
   FCount = 0;
   if (!FItems) return;
-  if (FItems.use_count() > 1)
-    FItems = std::make_shared<TTableau>(FItems->size());
-  else
-    std::fill(FItems->begin(), FItems->end(), T{});
+  if (FItems.use_count() > 1) FItems = std::make_shared<TTableau>(FItems->size());
+  else std::fill(FItems->begin(), FItems->end(), T{});
 }
 
 template <class T>

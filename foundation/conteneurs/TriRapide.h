@@ -18,10 +18,8 @@ void TriRapide(E* a, int32_t gauche, int32_t droite, const Comparer& comparer) {
       while (j > gauche && comparer(a[j], a[p]) > 0) --j;
       if (i <= j) {
         if (i != j) std::swap(a[i], a[j]);
-        if (p == i)
-          p = j;
-        else if (p == j)
-          p = i;
+        if (p == i) p = j;
+        else if (p == j) p = i;
         ++i;
         --j;
       }

@@ -16,7 +16,9 @@ void GestionnaireAssertionParDefaut(const QString& message, const QString& fichi
   throw EAssertionFailed(Format(ChargerChaine(Assertion_RS_Format), {message, fichier, ligne}));
 }
 
-TGestionnaireAssertion GestionnaireAssertion() { return g_gestionnaire ? g_gestionnaire : &GestionnaireAssertionParDefaut; }
+TGestionnaireAssertion GestionnaireAssertion() {
+  return g_gestionnaire ? g_gestionnaire : &GestionnaireAssertionParDefaut;
+}
 
 TGestionnaireAssertion DefinirGestionnaireAssertion(TGestionnaireAssertion gestionnaire) {
   const TGestionnaireAssertion ancien = GestionnaireAssertion();

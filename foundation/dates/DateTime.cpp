@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "foundation/noyau/ChainesRessource.h"
-#include "foundation/noyau/Exceptions.h"
 #include "foundation/dates/Format.h"
 #include "foundation/dates/Horloge.h"
 #include "foundation/dates/ParametresRegionaux.h"
+#include "foundation/noyau/ChainesRessource.h"
+#include "foundation/noyau/Exceptions.h"
 
 RESOURCESTRING(DateTime_RS_EncodageDate, "Argument de codage de date incorrect");
 RESOURCESTRING(DateTime_RS_EncodageHeure, "Argument de codage d'heure incorrect");
@@ -62,8 +62,7 @@ int JoursDansMois(int annee, int mois) {
 }
 
 bool TryEncodeDate(int annee, int mois, int jour, TDateTime& resultat) {
-  if (annee < 1 || annee > 9999 || mois < 1 || mois > 12 || jour < 1 || jour > JoursDansMois(annee, mois))
-    return false;
+  if (annee < 1 || annee > 9999 || mois < 1 || mois > 12 || jour < 1 || jour > JoursDansMois(annee, mois)) return false;
   resultat = double(JoursDepuisCivil(annee, unsigned(mois), unsigned(jour)) - JoursEpoqueDelphi);
   return true;
 }
@@ -202,8 +201,9 @@ class TFormateurDate {
           else if (c == 2) out += nombre(FD.Jour, 2);
           else if (c == 3) out += ParametresRegionaux::NomsJoursCourts()[size_t(jourSemaine)];
           else if (c == 4) out += ParametresRegionaux::NomsJoursLongs()[size_t(jourSemaine)];
-          else if (niveau < 2) out += Formater(c == 5 ? ParametresRegionaux::FormatDateCourt()
-                                                      : ParametresRegionaux::FormatDateLong(), niveau + 1);
+          else if (niveau < 2)
+            out += Formater(c == 5 ? ParametresRegionaux::FormatDateCourt() : ParametresRegionaux::FormatDateLong(),
+                            niveau + 1);
           break;
         }
         case 'H': {
@@ -265,20 +265,15 @@ class TFormateurDate {
           }
           break;
         }
-        case '/':
-          out += QChar(ParametresRegionaux::SeparateurDate);
-          break;
-        case ':':
-          out += QChar(ParametresRegionaux::SeparateurHeure);
-          break;
+        case '/': out += QChar(ParametresRegionaux::SeparateurDate); break;
+        case ':': out += QChar(ParametresRegionaux::SeparateurHeure); break;
         case '\'':
         case '"': {
           while (i < n && f[i] != brut) out += f[i++];
           if (i < n) ++i;
           break;
         }
-        default:
-          out += brut;
+        default: out += brut;
       }
     }
     return out;

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "foundation/dates/ParametresRegionaux.h"
 #include "foundation/noyau/ChainesRessource.h"
 #include "foundation/noyau/Exceptions.h"
-#include "foundation/dates/ParametresRegionaux.h"
 
 RESOURCESTRING(Format_RS_FormatInvalide, "Format '%s' incorrect ou incompatible avec l'argument");
 RESOURCESTRING(Format_RS_ArgumentManquant, "Aucun argument pour le format '%s'");
@@ -232,21 +232,11 @@ QString Format(const QString& format, std::initializer_list<TArgFormat> argsList
     switch (type.unicode()) {
       case 'd':
       case 'u':
-      case 'x':
-        texte = Entier(a, type, precision, format);
-        break;
-      case 'e':
-        texte = Scientifique(Reel(a, format), precision < 0 ? 15 : precision);
-        break;
-      case 'f':
-        texte = Nombre(Reel(a, format), precision < 0 ? 2 : precision, false);
-        break;
-      case 'g':
-        texte = General(Reel(a, format), precision < 0 ? 15 : precision, 3);
-        break;
-      case 'n':
-        texte = Nombre(Reel(a, format), precision < 0 ? 2 : precision, true);
-        break;
+      case 'x': texte = Entier(a, type, precision, format); break;
+      case 'e': texte = Scientifique(Reel(a, format), precision < 0 ? 15 : precision); break;
+      case 'f': texte = Nombre(Reel(a, format), precision < 0 ? 2 : precision, false); break;
+      case 'g': texte = General(Reel(a, format), precision < 0 ? 15 : precision, 3); break;
+      case 'n': texte = Nombre(Reel(a, format), precision < 0 ? 2 : precision, true); break;
       case 'm':
         texte = Monetaire(Reel(a, format), precision < 0 ? ParametresRegionaux::DecimalesMonetaires : precision);
         break;
@@ -257,10 +247,11 @@ QString Format(const QString& format, std::initializer_list<TArgFormat> argsList
         break;
       case 'p':
         if (a.GetGenre() != TArgFormat::Genre::Pointeur) FormatInvalide(format);
-        texte = QString::number(uint64_t(a.Entier()), 16).toUpper().rightJustified(int(2 * sizeof(void*)), QLatin1Char('0'));
+        texte = QString::number(uint64_t(a.Entier()), 16)
+                    .toUpper()
+                    .rightJustified(int(2 * sizeof(void*)), QLatin1Char('0'));
         break;
-      default:
-        FormatInvalide(format);
+      default: FormatInvalide(format);
     }
     if (largeur > texte.size()) texte = gauche ? texte.leftJustified(largeur) : texte.rightJustified(largeur);
     out += texte;
@@ -327,8 +318,14 @@ bool ArgumentsDuFormat(const QString& format, QMap<int, QChar>& arguments) {
     if (i >= n) return false;
     QChar genre;
     switch (format[i++].toLower().unicode()) {
-      case 'd': case 'u': case 'x': genre = QLatin1Char('d'); break;
-      case 'e': case 'f': case 'g': case 'n': case 'm': genre = QLatin1Char('f'); break;
+      case 'd':
+      case 'u':
+      case 'x': genre = QLatin1Char('d'); break;
+      case 'e':
+      case 'f':
+      case 'g':
+      case 'n':
+      case 'm': genre = QLatin1Char('f'); break;
       case 's': genre = QLatin1Char('s'); break;
       case 'p': genre = QLatin1Char('p'); break;
       default: return false;

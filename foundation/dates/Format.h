@@ -21,8 +21,7 @@ class TArgFormat {
   enum class Genre { Entier32, Entier64, NonSigne64, Reel, Chaine, Caractere, Booleen, Pointeur };
 
   template <std::integral T>
-    requires(!std::same_as<T, bool> && !std::same_as<T, char> && !std::same_as<T, char16_t>)
-  TArgFormat(T v) {
+  requires(!std::same_as<T, bool> && !std::same_as<T, char> && !std::same_as<T, char16_t>) TArgFormat(T v) {
     if constexpr (std::is_signed_v<T> && sizeof(T) <= 4) {
       FGenre = Genre::Entier32;
       FEntier = v;

@@ -5,7 +5,6 @@
 #include <QElapsedTimer>
 #include <atomic>
 
-
 namespace {
 
 class THorlogeSysteme : public IHorloge {

@@ -10,8 +10,8 @@ using TDateTime = double;
 class IHorloge {
  public:
   virtual ~IHorloge() = default;
-  virtual TDateTime Maintenant() const = 0;   // local date and time
-  virtual int64_t TicksMs() const = 0;        // monotonic milliseconds
+  virtual TDateTime Maintenant() const = 0;  // local date and time
+  virtual int64_t TicksMs() const = 0;       // monotonic milliseconds
 };
 
 IHorloge& HorlogeCourante();

@@ -14,11 +14,11 @@ inline constexpr char16_t SeparateurDate = u'/';
 inline constexpr char16_t SeparateurHeure = u':';
 inline constexpr int DecimalesMonetaires = 2;
 
-QString SymboleMonetaire();     // "€", after the amount: "1 234,56 €", "-1 234,56 €"
-QString FormatDateCourt();      // "dd/mm/yyyy"
-QString FormatDateLong();       // "dddd d mmmm yyyy"
-QString FormatHeureCourt();     // "hh:nn"
-QString FormatHeureLong();      // "hh:nn:ss"
+QString SymboleMonetaire();  // "€", after the amount: "1 234,56 €", "-1 234,56 €"
+QString FormatDateCourt();   // "dd/mm/yyyy"
+QString FormatDateLong();    // "dddd d mmmm yyyy"
+QString FormatHeureCourt();  // "hh:nn"
+QString FormatHeureLong();   // "hh:nn:ss"
 QString ChaineAM();
 QString ChainePM();
 

@@ -23,8 +23,8 @@ class TPath : public TClasseNonInstanciable {
   // The path with its %NAME% environment variables replaced (unknown ones kept).
   static QString SubstituerVariablesDEnvironnement(const QString& APath);
 
-  static QString Dossier(const QString& APath);   // the folder part, without its last "/"
-  static QString Fichier(const QString& APath);   // the file part
+  static QString Dossier(const QString& APath);  // the folder part, without its last "/"
+  static QString Fichier(const QString& APath);  // the file part
   static bool EstAbsolu(const QString& APath);
   static QString Developper(const QString& APath);  // full against the current folder
   // A file-search mask of the original ("*.*" and "*" match every name),

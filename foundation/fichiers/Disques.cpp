@@ -1,20 +1,20 @@
 #include "foundation/fichiers/Disques.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <array>
-#include <cerrno>
-#include <cstring>
 #include <dirent.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/statvfs.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <array>
+#include <cerrno>
+#include <cstring>
 
-#include "foundation/noyau/ChainesRessource.h"
 #include "foundation/fichiers/RepertoireProgramme.h"
+#include "foundation/noyau/ChainesRessource.h"
 
 RESOURCESTRING(DisqueVolumeInformations_RS_Inconnu, "Le disque est dans un état indéterminé.");
 
@@ -68,20 +68,19 @@ class TSondeSysteme : public ISondeDisque {
     if (::statfs(chemin.constData(), &systeme) != 0 || ::stat(chemin.constData(), &etat) != 0)
       return TypeDisque::SansRacine;
     switch (static_cast<unsigned long>(systeme.f_type)) {
-      case 0x6969UL:          // NFS
-      case 0x517BUL:          // SMB
-      case 0xFF534D42UL:      // CIFS
-      case 0xFE534D42UL:      // SMB2
-      case 0x564C:            // NCP
+      case 0x6969UL:      // NFS
+      case 0x517BUL:      // SMB
+      case 0xFF534D42UL:  // CIFS
+      case 0xFE534D42UL:  // SMB2
+      case 0x564C:        // NCP
         return TypeDisque::Reseau;
-      case 0x9660UL:          // ISO 9660
-      case 0x15013346UL:      // UDF
+      case 0x9660UL:      // ISO 9660
+      case 0x15013346UL:  // UDF
         return TypeDisque::Optique;
-      case 0x01021994UL:      // tmpfs
-      case 0x858458F6UL:      // ramfs
+      case 0x01021994UL:  // tmpfs
+      case 0x858458F6UL:  // ramfs
         return TypeDisque::DisqueRAM;
-      default:
-        break;
+      default: break;
     }
     return EstAmovible(etat.st_dev) ? TypeDisque::Amovible : TypeDisque::Fixe;
   }

@@ -1,18 +1,18 @@
 #include "foundation/fichiers/FichierAtomique.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
+#include "foundation/dates/Format.h"
 #include "foundation/noyau/ChainesRessource.h"
 #include "foundation/noyau/Exceptions.h"
-#include "foundation/dates/Format.h"
 
 RESOURCESTRING(FichierAtomique_RS_Echec, "Impossible d'écrire le fichier \"%s\" : %s");
 

@@ -1,19 +1,19 @@
 #include "foundation/fichiers/Fichiers.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
 #include <cstdlib>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include "foundation/noyau/ChainesRessource.h"
+#include "foundation/dates/Format.h"
 #include "foundation/fichiers/Chemins.h"
+#include "foundation/noyau/ChainesRessource.h"
 #include "foundation/noyau/Exceptions.h"
 #include "foundation/noyau/FabriqueGuid.h"
-#include "foundation/dates/Format.h"
 
 RESOURCESTRING(Fichiers_RS_OuvertureImpossible, "Impossible d'ouvrir le fichier %s : %s");
 
@@ -27,7 +27,8 @@ TDateTime EnDateTime(const QDateTime& moment) {
 
 void OuvrirEnLecture(QFile& fichier) {
   if (!fichier.open(QIODevice::ReadOnly))
-    throw EInOutError(Format(ChargerChaine(Fichiers_RS_OuvertureImpossible), {fichier.fileName(), fichier.errorString()}));
+    throw EInOutError(
+        Format(ChargerChaine(Fichiers_RS_OuvertureImpossible), {fichier.fileName(), fichier.errorString()}));
 }
 
 }  // namespace
@@ -88,7 +89,8 @@ QString TFile::ReplaceIllegalChars(const QString& APath, QChar AReplaceTo, const
 QString TFile::ExactFileCase(const QString& APath) {
   const QString nom = TPath::Fichier(APath);
   if (nom.isEmpty()) return {};
-  const QString dossier = TPath::Developper(TPath::Dossier(APath).isEmpty() ? QStringLiteral(".") : TPath::Dossier(APath));
+  const QString dossier =
+      TPath::Developper(TPath::Dossier(APath).isEmpty() ? QStringLiteral(".") : TPath::Dossier(APath));
   const QStringList entrees =
       QDir(dossier).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
   for (const QString& entree : entrees)

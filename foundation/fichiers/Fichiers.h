@@ -5,8 +5,8 @@
 #include <QString>
 #include <cstdint>
 
-#include "foundation/noyau/ClassesFinalisables.h"
 #include "foundation/dates/DateTime.h"
+#include "foundation/noyau/ClassesFinalisables.h"
 
 class TFile : public TClasseNonInstanciable {
  public:

@@ -14,9 +14,7 @@ namespace {
 constexpr QDir::Filters ToutesEntrees = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
 
 // The entries of the folder, links not followed: (name, is a real folder).
-QList<QFileInfo> Entrees(const QString& dossier) {
-  return QDir(dossier).entryInfoList(ToutesEntrees, QDir::Name);
-}
+QList<QFileInfo> Entrees(const QString& dossier) { return QDir(dossier).entryInfoList(ToutesEntrees, QDir::Name); }
 
 bool EstVraiDossier(const QFileInfo& info) { return info.isDir() && !info.isSymLink(); }
 
@@ -126,8 +124,8 @@ QString TDirectory::DeleteDirectoryUnauthorizedChar(const QString& ADirectoryNam
 }
 
 bool TDirectory::SetReadOnly(const QString& APath, bool AReadOnly, const QString& AFiltre) {
-  constexpr QFileDevice::Permissions Ecriture = QFileDevice::WriteOwner | QFileDevice::WriteUser |
-                                                QFileDevice::WriteGroup | QFileDevice::WriteOther;
+  constexpr QFileDevice::Permissions Ecriture =
+      QFileDevice::WriteOwner | QFileDevice::WriteUser | QFileDevice::WriteGroup | QFileDevice::WriteOther;
   for (const QFileInfo& entree : Entrees(APath)) {
     if (!TPath::CorrespondMasque(entree.fileName(), AFiltre)) continue;
     const QString chemin = Joindre(APath, entree.fileName());

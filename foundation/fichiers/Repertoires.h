@@ -15,12 +15,12 @@
 struct IProgression;
 
 namespace DossierSpecial {
-inline constexpr int Bureau = 0x0000;             // CSIDL_DESKTOP
-inline constexpr int Documents = 0x0005;          // CSIDL_PERSONAL
-inline constexpr int DonneesUtilisateur = 0x001A; // CSIDL_APPDATA
-inline constexpr int DonneesLocales = 0x001C;     // CSIDL_LOCAL_APPDATA
-inline constexpr int DonneesCommunes = 0x0023;    // CSIDL_COMMON_APPDATA
-inline constexpr int Profil = 0x0028;             // CSIDL_PROFILE
+inline constexpr int Bureau = 0x0000;              // CSIDL_DESKTOP
+inline constexpr int Documents = 0x0005;           // CSIDL_PERSONAL
+inline constexpr int DonneesUtilisateur = 0x001A;  // CSIDL_APPDATA
+inline constexpr int DonneesLocales = 0x001C;      // CSIDL_LOCAL_APPDATA
+inline constexpr int DonneesCommunes = 0x0023;     // CSIDL_COMMON_APPDATA
+inline constexpr int Profil = 0x0028;              // CSIDL_PROFILE
 }  // namespace DossierSpecial
 
 // The machine-wide data folder: KV_DONNEES_COMMUNES when set, else "/var/lib".

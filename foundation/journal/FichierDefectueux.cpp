@@ -4,9 +4,9 @@
 #include <QFileInfo>
 #include <cstdio>
 
-#include "foundation/noyau/ChainesRessource.h"
 #include "foundation/dates/Format.h"
 #include "foundation/journal/JournalEvenements.h"
+#include "foundation/noyau/ChainesRessource.h"
 
 RESOURCESTRING(FichierDefectueux_RS_MisDeCote, "Fichier illisible mis de côté : %s");
 RESOURCESTRING(FichierDefectueux_RS_NonRenomme, "Fichier illisible laissé en place (renommage impossible) : %s");

@@ -6,8 +6,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 
-#include "foundation/noyau/ChainesRessource.h"
 #include "foundation/dates/DateTime.h"
+#include "foundation/noyau/ChainesRessource.h"
 #include "foundation/noyau/DictionnaireExtensions.h"
 #include "foundation/noyau/Exceptions.h"
 
@@ -63,9 +63,7 @@ QString EchapperPourScript(const QString& texte) {
       case u'>':
       case u'&':
       case u'\u2028':
-      case u'\u2029':
-        r += QStringLiteral("\\u%1").arg(uint(c), 4, 16, QLatin1Char('0'));
-        break;
+      case u'\u2029': r += QStringLiteral("\\u%1").arg(uint(c), 4, 16, QLatin1Char('0')); break;
       default:
         if (c < 0x20 || c == 0x7F) r += QStringLiteral("\\u%1").arg(uint(c), 4, 16, QLatin1Char('0'));
         else r += QChar(c);
@@ -126,8 +124,7 @@ void TJournalEvenementsHTML::Ecrire(const QString& categorie, const QString& pri
     if (FSecours) {
       try {
         FSecours(categorie, priorite, texteCourt, detail);
-      } catch (...) {
-      }
+      } catch (...) {}
     }
   }
 }
@@ -198,6 +195,5 @@ void TJournalEvenementsHTML::Afficher() {
     const QString copie = QDir(FDossierTemporaire).filePath(FNomBase + QStringLiteral(".html"));
     QFile::remove(copie);
     if (QFile::copy(GetNomFichier(), copie)) QProcess::startDetached(QStringLiteral("xdg-open"), {copie});
-  } catch (...) {
-  }
+  } catch (...) {}
 }

@@ -8,9 +8,9 @@
 // Writing never fails for the caller. Main thread only.
 
 #include <QFile>
-#include <functional>
 #include <QMap>
 #include <QString>
+#include <functional>
 #include <memory>
 
 #include "foundation/noyau/ObjetInterfacable.h"
@@ -83,8 +83,8 @@ struct TCategorie {
 };
 
 // Where a failed HTML write sends the event instead, so that none is lost.
-using TSecoursJournal = std::function<void(const QString& categorie, const QString& priorite,
-                                           const QString& texteCourt, const QString& detail)>;
+using TSecoursJournal = std::function<void(const QString& categorie, const QString& priorite, const QString& texteCourt,
+                                           const QString& detail)>;
 
 class TJournalEvenementsHTML : public TImplemente<TObjetInterfacable, IJournalEvenementsFichier> {
  public:

@@ -2,8 +2,8 @@
 
 #include <QDebug>
 
-#include "foundation/noyau/Exceptions.h"
 #include "foundation/fichiers/FichierAtomique.h"
+#include "foundation/noyau/Exceptions.h"
 #include "foundation/noyau/ObjetInterfacable.h"
 
 TLogger::TLogger(std::unique_ptr<TTextStorage> storage) : FStorage(std::move(storage)) {}
@@ -95,15 +95,9 @@ class TIndentObject final : public TImplemente<TObjetInterfacable, IIndentInterf
 
 IPtr<IIndentInterface> TDbgIndenter::push(const QString& aStr) {
   switch (FIndentStyle) {
-    case indArrow:
-      ad(FIndentStr + QStringLiteral("--> ") + aStr);
-      break;
-    case indXML:
-      ad(FIndentStr + QStringLiteral("<node name=\"") + aStr + QStringLiteral("\">"));
-      break;
-    case indYAML:
-      ad(FIndentStr + aStr);
-      break;
+    case indArrow: ad(FIndentStr + QStringLiteral("--> ") + aStr); break;
+    case indXML: ad(FIndentStr + QStringLiteral("<node name=\"") + aStr + QStringLiteral("\">")); break;
+    case indYAML: ad(FIndentStr + aStr); break;
   }
   adln();
   FIndentStr += QLatin1String("  ");
@@ -116,28 +110,21 @@ void TDbgIndenter::FermerBloc() {
   FIndentStr.chop(2);
   const QString nom = FBlockNames.last();
   switch (FIndentStyle) {
-    case indArrow:
-      ad(FIndentStr + QStringLiteral("<-- ") + nom).adln();
-      break;
-    case indXML:
-      ad(FIndentStr + QStringLiteral("</node> <!-- ") + nom + QStringLiteral(" -->")).adln();
-      break;
-    case indYAML:
-      break;
+    case indArrow: ad(FIndentStr + QStringLiteral("<-- ") + nom).adln(); break;
+    case indXML: ad(FIndentStr + QStringLiteral("</node> <!-- ") + nom + QStringLiteral(" -->")).adln(); break;
+    case indYAML: break;
   }
   FBlockNames.removeLast();
 }
 
 TLogger& TDbgIndenter::log(const QString& aStr) {
   switch (FIndentStyle) {
-    case indArrow:
-      return ad(FIndentStr + QStringLiteral("*** ") + aStr);
+    case indArrow: return ad(FIndentStr + QStringLiteral("*** ") + aStr);
     case indXML:
       ad(FIndentStr + QStringLiteral("<log val=\"") + aStr);
       FDbgStorage->SetLineEnd(QStringLiteral("\"/>"));
       return *this;
-    case indYAML:
-      return ad(FIndentStr + QStringLiteral("log : ") + aStr);
+    case indYAML: return ad(FIndentStr + QStringLiteral("log : ") + aStr);
   }
   return *this;
 }

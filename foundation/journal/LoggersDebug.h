@@ -22,10 +22,10 @@
 #include <initializer_list>
 #include <memory>
 
-#include "foundation/noyau/ClassesFinalisables.h"
 #include "foundation/dates/Format.h"
-#include "foundation/noyau/Interface.h"
 #include "foundation/journal/StockagesTexte.h"
+#include "foundation/noyau/ClassesFinalisables.h"
+#include "foundation/noyau/Interface.h"
 
 class TLogger {
  public:

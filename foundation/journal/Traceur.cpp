@@ -110,5 +110,3 @@ QString TracerParagrapheClasse(ITracable& objet, const char* nomClasse, bool com
 QString TCustomTracable::Tracer(bool complet, TCustomTraceur* traceur) {
   return TracerParagrapheClasse(*this, ClassName(), complet, traceur);
 }
-
-

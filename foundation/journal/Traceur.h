@@ -22,8 +22,8 @@
 #include <initializer_list>
 #include <memory>
 
-#include "foundation/noyau/ClassesFinalisables.h"
 #include "foundation/dates/Format.h"
+#include "foundation/noyau/ClassesFinalisables.h"
 #include "foundation/noyau/ObjetInterfacable.h"
 
 class TCustomTraceur {

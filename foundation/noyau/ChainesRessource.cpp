@@ -50,6 +50,4 @@ void TTableChainesRessource::RetirerTraductions() {
   FTraductions.clear();
 }
 
-QString ChargerChaine(const TChaineRessource& chaine) {
-  return TTableChainesRessource::Instance().Texte(chaine);
-}
+QString ChargerChaine(const TChaineRessource& chaine) { return TTableChainesRessource::Instance().Texte(chaine); }

@@ -22,7 +22,8 @@ struct TChaineRessource {
   const char* Texte;  // built-in text, UTF-8
 };
 
-#define RESOURCESTRING(nom, texte) inline constexpr TChaineRessource nom{#nom, texte}
+#define RESOURCESTRING(nom, texte) \
+  inline constexpr TChaineRessource nom { #nom, texte }
 
 class TTableChainesRessource {
  public:

@@ -30,8 +30,7 @@ int ExecuterFinaliseurs() {
     const std::size_t apresRetrait = liste.size();
     try {
       finaliseur();
-    } catch (...) {
-    }
+    } catch (...) {}
     if (liste.size() > apresRetrait && ++passesCroissantes > PassesCroissantesMax) break;
   }
   liste.clear();

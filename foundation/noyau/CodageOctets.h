@@ -17,7 +17,7 @@
 namespace CodageOctets {
 
 template <class T>
-  requires std::is_integral_v<T>
+requires std::is_integral_v<T>
 void EcrireLE(uint8_t* dst, T valeur) {
   using U = std::make_unsigned_t<T>;
   U v = static_cast<U>(valeur);
@@ -28,8 +28,7 @@ void EcrireLE(uint8_t* dst, T valeur) {
 }
 
 template <class T>
-  requires std::is_integral_v<T>
-T LireLE(const uint8_t* src) {
+requires std::is_integral_v<T> T LireLE(const uint8_t* src) {
   using U = std::make_unsigned_t<T>;
   U v = 0;
   for (std::size_t i = sizeof(U); i-- > 0;) {
@@ -81,7 +80,7 @@ T LireValeurLE(const uint8_t* src) {
 }
 
 template <class T>
-  requires std::is_integral_v<T>
+requires std::is_integral_v<T>
 bool Decoder(std::span<const uint8_t>& source, T& valeur) {
   if (source.size() < sizeof(T)) return false;
   valeur = LireLE<T>(source.data());

@@ -17,9 +17,7 @@ void TDictionnaireExtensions::AjouterExtension(std::initializer_list<TGUID> guid
   for (const TGUID& guid : guids) AjouterExtension(guid, service);
 }
 
-IPtr<IInterface> TDictionnaireExtensions::GetExtension(const TGUID& guid) const {
-  return FExtensions.value(guid);
-}
+IPtr<IInterface> TDictionnaireExtensions::GetExtension(const TGUID& guid) const { return FExtensions.value(guid); }
 
 void TDictionnaireExtensions::SupprimerExtension(const TGUID& guid) {
   const IPtr<IInterface> service = FExtensions.take(guid);
@@ -35,4 +33,3 @@ void TDictionnaireExtensions::ViderExtensions() {
   QHash<TGUID, IPtr<IInterface>> anciennes;
   anciennes.swap(FExtensions);
 }
-

@@ -76,8 +76,7 @@ class EArgumentException : public TExceptionDerivee<EArgumentException, Exceptio
   static constexpr const char* NomClasse = "EArgumentException";
 };
 
-class EArgumentOutOfRangeException
-    : public TExceptionDerivee<EArgumentOutOfRangeException, EArgumentException> {
+class EArgumentOutOfRangeException : public TExceptionDerivee<EArgumentOutOfRangeException, EArgumentException> {
  public:
   using TExceptionDerivee::TExceptionDerivee;
   static constexpr const char* NomClasse = "EArgumentOutOfRangeException";

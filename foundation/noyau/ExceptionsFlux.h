@@ -30,4 +30,3 @@ class EWriteError : public TExceptionDerivee<EWriteError, EFilerError> {
   using TExceptionDerivee::TExceptionDerivee;
   static constexpr const char* NomClasse = "EWriteError";
 };
-

@@ -1,8 +1,8 @@
 #include "foundation/noyau/FabriqueGuid.h"
 
+#include <sys/random.h>
 #include <cerrno>
 #include <cstring>
-#include <sys/random.h>
 
 #include "foundation/noyau/Exceptions.h"
 

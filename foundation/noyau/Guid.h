@@ -55,8 +55,8 @@ constexpr uint32_t TGUID::Hex(std::string_view text, std::size_t pos, std::size_
 }
 
 constexpr TGUID TGUID::Parse(std::string_view text) {
-  if (text.size() != 38 || text[0] != '{' || text[37] != '}' || text[9] != '-' ||
-      text[14] != '-' || text[19] != '-' || text[24] != '-')
+  if (text.size() != 38 || text[0] != '{' || text[37] != '}' || text[9] != '-' || text[14] != '-' || text[19] != '-' ||
+      text[24] != '-')
     throw "TGUID: expected {XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}";
   TGUID g;
   g.D1 = Hex(text, 1, 8);

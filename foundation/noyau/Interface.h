@@ -46,8 +46,7 @@ class IPtr {
   IPtr(const IPtr& o) : IPtr(o.FPtr) {}
   IPtr(IPtr&& o) noexcept : FPtr(std::exchange(o.FPtr, nullptr)) {}
   template <class J>
-    requires std::is_convertible_v<J*, I*>
-  IPtr(const IPtr<J>& o) : IPtr(static_cast<I*>(o.get())) {}
+  requires std::is_convertible_v<J*, I*> IPtr(const IPtr<J>& o) : IPtr(static_cast<I*>(o.get())) {}
   ~IPtr() { reset(); }
 
   IPtr& operator=(const IPtr& o) {

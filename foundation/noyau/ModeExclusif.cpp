@@ -14,7 +14,6 @@ bool TryGetConsultationEtatModeExclusif(IPtr<IConsultationEtatModeExclusif>& ser
 
 IPtr<IConsultationEtatModeExclusif> GetConsultationEtatModeExclusif() {
   IPtr<IConsultationEtatModeExclusif> service;
-  if (!TryGetConsultationEtatModeExclusif(service))
-    throw Exception(ChargerChaine(ModeExclusif_RS_ExtensionNonTrouvee));
+  if (!TryGetConsultationEtatModeExclusif(service)) throw Exception(ChargerChaine(ModeExclusif_RS_ExtensionNonTrouvee));
   return service;
 }

@@ -58,8 +58,7 @@ int32_t TObjetInterfacable::_Release() {
   if (resultat == 0 && FAutoLiberation && FConstructionTerminee) {
     try {
       Detruire();
-    } catch (...) {
-    }
+    } catch (...) {}
     return 0;
   }
   RendreMemoireSiPossible();

@@ -2,13 +2,14 @@
 
 #include <cstring>
 
-#include "foundation/noyau/ChainesRessource.h"
 #include "foundation/dates/Format.h"
+#include "foundation/noyau/ChainesRessource.h"
 #include "foundation/reflexion/ServicesTypes.h"
 
 RESOURCESTRING(ChampsRTTI_RS_ChampInexistant_S,
                "Erreur lors de la création de l'index : Champ \"%s\" inexistant ou infos RTTI non renseignées ! : ");
-RESOURCESTRING(ChampsRTTI_RS_PasDeComparateur_S, "Erreur lors de la création de l'index : par de comparateur pour le champ \"%s\"");
+RESOURCESTRING(ChampsRTTI_RS_PasDeComparateur_S,
+               "Erreur lors de la création de l'index : par de comparateur pour le champ \"%s\"");
 
 namespace {
 
@@ -31,13 +32,13 @@ bool ValeursDifferentes(const TTypeInfo* type, const void* a, const void* b, std
     case TTypeKind::tkWString: return *static_cast<const QString*>(a) != *static_cast<const QString*>(b);
     case TTypeKind::tkRecord:
       for (const TChampEnregistrement& c : type->Champs)
-        if (ValeursDifferentes(c.Type, static_cast<const char*>(a) + c.OffsetNatif, static_cast<const char*>(b) + c.OffsetNatif,
-                               c.TailleNative))
+        if (ValeursDifferentes(c.Type, static_cast<const char*>(a) + c.OffsetNatif,
+                               static_cast<const char*>(b) + c.OffsetNatif, c.TailleNative))
           return true;
       return false;
     case TTypeKind::tkArray:
-      return ElementsDifferents(type->TypeElement, static_cast<const char*>(a), static_cast<const char*>(b), type->PasNatif,
-                                type->NombreElements);
+      return ElementsDifferents(type->TypeElement, static_cast<const char*>(a), static_cast<const char*>(b),
+                                type->PasNatif, type->NombreElements);
     case TTypeKind::tkDynArray: {
       const TAccesTableauDynamique* acces = type->TableauDynamique;
       const qsizetype n = acces->Longueur(a);
@@ -74,8 +75,8 @@ void AjouterChamp(TInfosChamps& infos, TInfoChamp* parent, const TTypeInfo* type
       const QString nomElement = nom + QLatin1Char('[') + index->NomsValeurs.at(j) + QLatin1Char(']');
       const int32_t offsetElement = offset + int32_t(j) * std::max(tailleElement, 0);
       const std::size_t natifElement = offsetNatif + std::size_t(j) * type->PasNatif;
-      TInfoChamp* e = infos.Ajouter(std::make_unique<TInfoChamp>(champ, element, element ? tailleElement : -1, offsetElement,
-                                                                natifElement, type->PasNatif, nomElement));
+      TInfoChamp* e = infos.Ajouter(std::make_unique<TInfoChamp>(
+          champ, element, element ? tailleElement : -1, offsetElement, natifElement, type->PasNatif, nomElement));
       AjouterChampsEnregistrement(infos, e, element, offsetElement, natifElement, nomElement + QLatin1Char('.'));
     }
   }
@@ -93,8 +94,8 @@ void AjouterChampsEnregistrement(TInfosChamps& infos, TInfoChamp* parent, const 
 
 // --- TInfoChamp ------------------------------------------------------------------
 
-TInfoChamp::TInfoChamp(TInfoChamp* parent, const TTypeInfo* type, int32_t taille, int32_t offset, std::size_t offsetNatif,
-                       std::size_t tailleNative, QString nom)
+TInfoChamp::TInfoChamp(TInfoChamp* parent, const TTypeInfo* type, int32_t taille, int32_t offset,
+                       std::size_t offsetNatif, std::size_t tailleNative, QString nom)
     : FNomChamp(std::move(nom)),
       FParent(parent),
       FOffset(offset),
@@ -137,7 +138,9 @@ TInfoChamp* TInfosChamps::Ajouter(std::unique_ptr<TInfoChamp> champ) {
 
 TInfoChamp* TInfosChamps::GetInfoChamp(const QString& nom) const { return FChampsParNom.value(nom.toLower(), nullptr); }
 
-TInfoChamp* GetInfoChamp(const TInfosChamps* infos, const QString& nom) { return infos ? infos->GetInfoChamp(nom) : nullptr; }
+TInfoChamp* GetInfoChamp(const TInfosChamps* infos, const QString& nom) {
+  return infos ? infos->GetInfoChamp(nom) : nullptr;
+}
 
 QList<TInfoChamp*> TInfosChamps::GetChamps(const QString& nom) const {
   const QString joker = QStringLiteral("[*]");
@@ -213,8 +216,8 @@ std::unique_ptr<TInfosChamps> CreerInfosChamps(const TTypeInfo* typeEnregistreme
 
 int TypeComparateur::AppliquerComparateur(const void* a, const void* b) const {
   if (!FComparateur)
-    throw EExceptionErreurCreationIndex(
-        Format(ChargerChaine(ChampsRTTI_RS_PasDeComparateur_S), {FField ? FField->NomChamp() : QStringLiteral("(nil)")}));
+    throw EExceptionErreurCreationIndex(Format(ChargerChaine(ChampsRTTI_RS_PasDeComparateur_S),
+                                               {FField ? FField->NomChamp() : QStringLiteral("(nil)")}));
   const int r = FComparateur(static_cast<const char*>(a) + FOffsetNatif, static_cast<const char*>(b) + FOffsetNatif);
   return FInverse ? -r : r;
 }

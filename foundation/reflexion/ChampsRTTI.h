@@ -20,8 +20,8 @@
 #include <memory>
 #include <vector>
 
-#include "foundation/reflexion/DebugStream.h"
 #include "foundation/noyau/Exceptions.h"
+#include "foundation/reflexion/DebugStream.h"
 #include "foundation/reflexion/InfosTypes.h"
 
 enum class TypeModeFiltreChamps : uint8_t {
@@ -122,8 +122,8 @@ std::unique_ptr<TInfosChamps> CreerInfosChamps(const TTypeInfo* typeEnregistreme
 
 struct TypeComparateur {
   TInfoChamp* FField = nullptr;
-  int32_t FOffset = 0;            // the field's original offset
-  std::size_t FOffsetNatif = 0;   // where the comparer reads in the record
+  int32_t FOffset = 0;           // the field's original offset
+  std::size_t FOffsetNatif = 0;  // where the comparer reads in the record
   TComparateur_ FComparateur = nullptr;
   bool FInverse = false;
 

@@ -4,18 +4,23 @@
 
 namespace detail_infos {
 
-QList<TInfoParametreMethode> ParametresDeclares(const QString& methode, std::initializer_list<TParametreDeclare> declares,
-                                               const QList<const TTypeInfo*>& types, const QList<bool>& modifiables) {
+QList<TInfoParametreMethode> ParametresDeclares(const QString& methode,
+                                                std::initializer_list<TParametreDeclare> declares,
+                                                const QList<const TTypeInfo*>& types, const QList<bool>& modifiables) {
   if (qsizetype(declares.size()) != types.size())
-    throw EArgumentException(QStringLiteral("Méthode %1 : %2 paramètres déclarés pour %3").arg(methode).arg(declares.size()).arg(types.size()));
+    throw EArgumentException(QStringLiteral("Méthode %1 : %2 paramètres déclarés pour %3")
+                                 .arg(methode)
+                                 .arg(declares.size())
+                                 .arg(types.size()));
   QList<TInfoParametreMethode> parametres;
   qsizetype i = 0;
   for (const TParametreDeclare& d : declares) {
     const bool sortie = (d.Drapeaux & (pfVar | pfOut)) != 0;
     if (sortie != modifiables.at(i))
-      throw EArgumentException(QStringLiteral("Méthode %1 : le paramètre %2 doit être %3")
-                                   .arg(methode, QString::fromLatin1(d.Nom),
-                                        modifiables.at(i) ? QStringLiteral("var ou out") : QStringLiteral("en entrée")));
+      throw EArgumentException(
+          QStringLiteral("Méthode %1 : le paramètre %2 doit être %3")
+              .arg(methode, QString::fromLatin1(d.Nom),
+                   modifiables.at(i) ? QStringLiteral("var ou out") : QStringLiteral("en entrée")));
     TInfoParametreMethode p;
     p.Nom = QString::fromLatin1(d.Nom);
     p.Drapeaux = d.Drapeaux;

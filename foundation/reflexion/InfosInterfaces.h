@@ -98,39 +98,41 @@ struct TAppelMembre<M> {
  private:
   template <std::size_t... K>
   static void Appel(I* objet, void* const* arguments, void* resultat, std::index_sequence<K...>) {
-    if constexpr (std::is_void_v<R>)
-      (objet->*M)(*static_cast<std::remove_reference_t<A>*>(arguments[K])...);
-    else
-      *static_cast<R*>(resultat) = (objet->*M)(*static_cast<std::remove_reference_t<A>*>(arguments[K])...);
+    if constexpr (std::is_void_v<R>) (objet->*M)(*static_cast<std::remove_reference_t<A>*>(arguments[K])...);
+    else *static_cast<R*>(resultat) = (objet->*M)(*static_cast<std::remove_reference_t<A>*>(arguments[K])...);
   }
 };
 
 namespace detail_infos {
 // Checks the declared names against the signature (count, and var or out on
 // exactly the references the method may change); raises EArgumentException.
-QList<TInfoParametreMethode> ParametresDeclares(const QString& methode, std::initializer_list<TParametreDeclare> declares,
-                                               const QList<const TTypeInfo*>& types, const QList<bool>& modifiables);
+QList<TInfoParametreMethode> ParametresDeclares(const QString& methode,
+                                                std::initializer_list<TParametreDeclare> declares,
+                                                const QList<const TTypeInfo*>& types, const QList<bool>& modifiables);
 TTypeInfo ConstruireInterface(std::shared_ptr<const TInfoInterface> info);
 }  // namespace detail_infos
 
 template <class I>
 class TDeclarationInterface {
  public:
-  explicit TDeclarationInterface(const QString& nom, const TTypeInfo* parent = nullptr) : FInfo(std::make_shared<TInfoInterface>()) {
+  explicit TDeclarationInterface(const QString& nom, const TTypeInfo* parent = nullptr)
+      : FInfo(std::make_shared<TInfoInterface>()) {
     FInfo->Nom = nom;
     FInfo->Guid = I::IID;
     FInfo->Parent = parent;
   }
 
   template <auto M>
-  TDeclarationInterface& Methode(const QString& nom, TConventionAppel convention, std::initializer_list<TParametreDeclare> parametres) {
+  TDeclarationInterface& Methode(const QString& nom, TConventionAppel convention,
+                                 std::initializer_list<TParametreDeclare> parametres) {
     using Appel = TAppelMembre<M>;
     static_assert(std::is_same_v<typename Appel::Interface, I>, "a method declared by this interface is expected");
     TInfoMethode m;
     m.Nom = nom;
     m.Convention = convention;
     if constexpr (!std::is_void_v<typename Appel::Resultat>) m.TypeResultat = TypeInfoDe<typename Appel::Resultat>();
-    m.Parametres = detail_infos::ParametresDeclares(nom, parametres, Appel::TypesParametres(), Appel::ParReferenceModifiable());
+    m.Parametres =
+        detail_infos::ParametresDeclares(nom, parametres, Appel::TypesParametres(), Appel::ParReferenceModifiable());
     m.Appeler = &Appel::Appeler;
     FInfo->Methodes.append(m);
     return *this;

@@ -9,7 +9,9 @@ namespace {
 
 constexpr int32_t AlignementMax = 8;
 
-int32_t Arrondir(int32_t valeur, int32_t multiple) { return multiple <= 1 ? valeur : (valeur + multiple - 1) / multiple * multiple; }
+int32_t Arrondir(int32_t valeur, int32_t multiple) {
+  return multiple <= 1 ? valeur : (valeur + multiple - 1) / multiple * multiple;
+}
 
 TTypeInfo Ordinal(const char* nom, TTypeKind kind, TOrdType ord, int64_t min, int64_t max, int32_t taille) {
   TTypeInfo t;
@@ -58,9 +60,9 @@ TOrdType OrdTypePour(int64_t min, int64_t max, int32_t& taille) {
 }  // namespace
 
 QString NomTypeKind(TTypeKind kind) {
-  static const char* const noms[] = {"tkUnknown", "tkInteger", "tkChar",    "tkEnumeration", "tkFloat",    "tkString",
-                                     "tkSet",     "tkClass",   "tkMethod",  "tkWChar",       "tkLString",  "tkWString",
-                                     "tkVariant", "tkArray",   "tkRecord",  "tkInterface",   "tkInt64",    "tkDynArray",
+  static const char* const noms[] = {"tkUnknown", "tkInteger",  "tkChar",    "tkEnumeration", "tkFloat",   "tkString",
+                                     "tkSet",     "tkClass",    "tkMethod",  "tkWChar",       "tkLString", "tkWString",
+                                     "tkVariant", "tkArray",    "tkRecord",  "tkInterface",   "tkInt64",   "tkDynArray",
                                      "tkUString", "tkClassRef", "tkPointer", "tkProcedure"};
   const auto i = std::size_t(kind);
   return i < std::size(noms) ? QString::fromLatin1(noms[i]) : QStringLiteral("tkUnknown");
@@ -83,13 +85,10 @@ bool TTypeInfo::EstOrdinal() const {
 int TTypeInfo::TailleOrdinale() const {
   switch (OrdType) {
     case TOrdType::otSByte:
-    case TOrdType::otUByte:
-      return 1;
+    case TOrdType::otUByte: return 1;
     case TOrdType::otSWord:
-    case TOrdType::otUWord:
-      return 2;
-    default:
-      return 4;
+    case TOrdType::otUWord: return 2;
+    default: return 4;
   }
 }
 
@@ -133,10 +132,10 @@ void TTypeInfo::EcrireOrdinal(void* contenu, int64_t valeur) const {
 
 namespace TypesBase {
 
-#define KV_TYPE_BASE(fonction, ...) \
-  const TTypeInfo* fonction() {            \
+#define KV_TYPE_BASE(fonction, ...)            \
+  const TTypeInfo* fonction() {                \
     static const TTypeInfo info = __VA_ARGS__; \
-    return &info;                          \
+    return &info;                              \
   }
 
 KV_TYPE_BASE(Boolean, [] {
@@ -241,7 +240,8 @@ TTypeInfo DeclarerEnsemble(const QString& nom, const TTypeInfo* typeElement) {
 }
 
 TTypeInfo DeclarerChaineCourte(const QString& nom, int capacite) {
-  if (capacite < 1 || capacite > 255) throw EArgumentException(QStringLiteral("Chaîne courte %1 : capacité incorrecte").arg(nom));
+  if (capacite < 1 || capacite > 255)
+    throw EArgumentException(QStringLiteral("Chaîne courte %1 : capacité incorrecte").arg(nom));
   TTypeInfo t;
   t.Nom = nom;
   t.Kind = TTypeKind::tkString;
@@ -264,8 +264,9 @@ const TTypeInfo* EntierDeTaille(std::size_t taille, bool signe) {
   }
 }
 
-TTypeInfo ConstruireEnregistrement(const QString& nom, std::size_t tailleNative, const QList<TChampEnregistrement>& champs,
-                                   bool compacte, const QList<TAttributType>& attributs) {
+TTypeInfo ConstruireEnregistrement(const QString& nom, std::size_t tailleNative,
+                                   const QList<TChampEnregistrement>& champs, bool compacte,
+                                   const QList<TAttributType>& attributs) {
   TTypeInfo t;
   t.Nom = nom;
   t.Kind = TTypeKind::tkRecord;
@@ -291,7 +292,8 @@ TTypeInfo ConstruireEnregistrement(const QString& nom, std::size_t tailleNative,
 TTypeInfo ConstruireTableau(const TTypeInfo* element, const TTypeInfo* index, int32_t nombre, std::size_t pasNatif,
                             std::size_t tailleNative) {
   if (index && (!index->EstOrdinal() || index->MaxValue - index->MinValue + 1 != nombre))
-    throw EArgumentException(QStringLiteral("Tableau indexé par %1 : le nombre d'éléments ne correspond pas").arg(index->Nom));
+    throw EArgumentException(
+        QStringLiteral("Tableau indexé par %1 : le nombre d'éléments ne correspond pas").arg(index->Nom));
   TTypeInfo t;
   t.Kind = TTypeKind::tkArray;
   t.TypeElement = element;
@@ -307,7 +309,8 @@ TTypeInfo ConstruireTableau(const TTypeInfo* element, const TTypeInfo* index, in
   return t;
 }
 
-TTypeInfo ConstruireTableauDynamique(const TTypeInfo* element, const TAccesTableauDynamique* acces, std::size_t tailleNative) {
+TTypeInfo ConstruireTableauDynamique(const TTypeInfo* element, const TAccesTableauDynamique* acces,
+                                     std::size_t tailleNative) {
   TTypeInfo t = Reference("", TTypeKind::tkDynArray, tailleNative);
   t.Nom = QStringLiteral("TArray<%1>").arg(element ? element->Nom : QStringLiteral("?"));
   t.TypeElement = element;

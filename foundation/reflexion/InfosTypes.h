@@ -57,9 +57,28 @@ struct TInfoInterface;
 
 // The kinds of types, in the order and with the names of the original.
 enum class TTypeKind : uint8_t {
-  tkUnknown, tkInteger, tkChar, tkEnumeration, tkFloat, tkString, tkSet, tkClass, tkMethod,
-  tkWChar, tkLString, tkWString, tkVariant, tkArray, tkRecord, tkInterface, tkInt64,
-  tkDynArray, tkUString, tkClassRef, tkPointer, tkProcedure
+  tkUnknown,
+  tkInteger,
+  tkChar,
+  tkEnumeration,
+  tkFloat,
+  tkString,
+  tkSet,
+  tkClass,
+  tkMethod,
+  tkWChar,
+  tkLString,
+  tkWString,
+  tkVariant,
+  tkArray,
+  tkRecord,
+  tkInterface,
+  tkInt64,
+  tkDynArray,
+  tkUString,
+  tkClassRef,
+  tkPointer,
+  tkProcedure
 };
 // "tkInteger", "tkUString"...
 QString NomTypeKind(TTypeKind kind);
@@ -115,7 +134,7 @@ TAttributType DefaultStringRepr(TClassStringReprDecl decl);
 // One field of a record, in storage order.
 struct TChampEnregistrement {
   QString Nom;
-  QString NomType;               // the original type's name
+  QString NomType;  // the original type's name
   const TTypeInfo* Type = nullptr;
   int32_t Offset = 0;            // original layout
   int32_t Taille = -1;           // original layout
@@ -156,16 +175,18 @@ struct TTypeInfo {
   std::size_t PasNatif = 0;  // bytes between two elements in memory
   const TAccesTableauDynamique* TableauDynamique = nullptr;
 
-  QList<TChampEnregistrement> Champs;  // records, in storage order
-  int32_t Capacite = 0;                // short strings: the most characters
-  TClass Classe = nullptr;             // objects: the declared class
+  QList<TChampEnregistrement> Champs;               // records, in storage order
+  int32_t Capacite = 0;                             // short strings: the most characters
+  TClass Classe = nullptr;                          // objects: the declared class
   std::shared_ptr<const TInfoInterface> Interface;  // interfaces
-  QList<TAttributType> Attributs;      // in declaration order
+  QList<TAttributType> Attributs;                   // in declaration order
 
   bool EstOrdinal() const;
   // 1, 2 or 4: the bytes of an ordinal value.
   int TailleOrdinale() const;
-  bool EstSigne() const { return OrdType == TOrdType::otSByte || OrdType == TOrdType::otSWord || OrdType == TOrdType::otSLong; }
+  bool EstSigne() const {
+    return OrdType == TOrdType::otSByte || OrdType == TOrdType::otSWord || OrdType == TOrdType::otSLong;
+  }
   // The value's name, or an empty text outside the enumeration.
   QString NomValeur(int64_t valeur) const;
   // The value of a name (case ignored, as the original), or false.
@@ -182,7 +203,7 @@ const TTypeInfo* AnsiChar();  // tkChar, one byte
 const TTypeInfo* Char();      // tkWChar, one UTF-16 code unit
 const TTypeInfo* ShortInt();
 const TTypeInfo* SmallInt();
-const TTypeInfo* Integer();   // LongInt is the same type
+const TTypeInfo* Integer();  // LongInt is the same type
 const TTypeInfo* Int64();
 const TTypeInfo* Byte();
 const TTypeInfo* Word();
@@ -193,11 +214,11 @@ const TTypeInfo* Double();    // Real is the same type
 const TTypeInfo* Extended();  // 10 bytes in the original; long double here
 const TTypeInfo* Comp();
 const TTypeInfo* Currency();
-const TTypeInfo* DateTime();  // TDateTime: a Double of its own type
-const TTypeInfo* String();    // UnicodeString: QString here
+const TTypeInfo* DateTime();     // TDateTime: a Double of its own type
+const TTypeInfo* String();       // UnicodeString: QString here
 const TTypeInfo* ShortString();  // capacity 255: a length byte and 255 bytes
-const TTypeInfo* Guid();      // TGUID: a record of 16 bytes
-const TTypeInfo* ClassRef();  // TClass: a class reference
+const TTypeInfo* Guid();         // TGUID: a record of 16 bytes
+const TTypeInfo* ClassRef();     // TClass: a class reference
 const TTypeInfo* Pointer();
 const TTypeInfo* IInterface();
 const TTypeInfo* TObject();
@@ -243,11 +264,13 @@ const TTypeInfo* TypeInfoDe();
 
 namespace detail_infos {
 
-TTypeInfo ConstruireEnregistrement(const QString& nom, std::size_t tailleNative, const QList<TChampEnregistrement>& champs,
-                                   bool compacte, const QList<TAttributType>& attributs);
+TTypeInfo ConstruireEnregistrement(const QString& nom, std::size_t tailleNative,
+                                   const QList<TChampEnregistrement>& champs, bool compacte,
+                                   const QList<TAttributType>& attributs);
 TTypeInfo ConstruireTableau(const TTypeInfo* element, const TTypeInfo* index, int32_t nombre, std::size_t pasNatif,
                             std::size_t tailleNative);
-TTypeInfo ConstruireTableauDynamique(const TTypeInfo* element, const TAccesTableauDynamique* acces, std::size_t tailleNative);
+TTypeInfo ConstruireTableauDynamique(const TTypeInfo* element, const TAccesTableauDynamique* acces,
+                                     std::size_t tailleNative);
 TTypeInfo ConstruireClasse(TClass classe);
 
 template <class C>
@@ -301,7 +324,8 @@ const TTypeInfo* TypeInfoTableau() {
   using Traits = detail_infos::TTableau<A>;
   static_assert(Traits::value, "a static array is expected");
   static const TTypeInfo info = detail_infos::ConstruireTableau(
-      TypeInfoDe<typename Traits::Element>(), std::is_void_v<Index> ? nullptr : TypeInfoDe<std::conditional_t<std::is_void_v<Index>, int, Index>>(),
+      TypeInfoDe<typename Traits::Element>(),
+      std::is_void_v<Index> ? nullptr : TypeInfoDe<std::conditional_t<std::is_void_v<Index>, int, Index>>(),
       int32_t(Traits::Nombre), sizeof(typename Traits::Element), sizeof(A));
   return &info;
 }
@@ -336,28 +360,23 @@ const TTypeInfo* TypeInfoDe() {
   } else if constexpr (std::is_same_v<U, TClass>) {
     return TypesBase::ClassRef();
   } else if constexpr (std::is_enum_v<U>) {
-    if constexpr (requires { InfoType(static_cast<U*>(nullptr)); })
-      return InfoType(static_cast<U*>(nullptr));
-    else
-      return nullptr;
+    if constexpr (requires { InfoType(static_cast<U*>(nullptr)); }) return InfoType(static_cast<U*>(nullptr));
+    else return nullptr;
   } else if constexpr (detail_infos::TTableau<U>::value) {
     return TypeInfoTableau<U>();
   } else if constexpr (detail_infos::TConteneurDynamique<U>::value) {
-    static const TTypeInfo info = detail_infos::ConstruireTableauDynamique(
-        TypeInfoDe<typename detail_infos::TConteneurDynamique<U>::Element>(), &detail_infos::TAccesConteneur<U>::Acces, sizeof(U));
+    static const TTypeInfo info =
+        detail_infos::ConstruireTableauDynamique(TypeInfoDe<typename detail_infos::TConteneurDynamique<U>::Element>(),
+                                                 &detail_infos::TAccesConteneur<U>::Acces, sizeof(U));
     return &info;
   } else if constexpr (detail_infos::TPtrInterface<U>::value) {
     using I = typename detail_infos::TPtrInterface<U>::Interface;
-    if constexpr (requires { I::InfoType(); })
-      return I::InfoType();
-    else
-      return TypesBase::IInterface();
+    if constexpr (requires { I::InfoType(); }) return I::InfoType();
+    else return TypesBase::IInterface();
   } else if constexpr (std::is_pointer_v<U>) {
     using P = std::remove_cv_t<std::remove_pointer_t<U>>;
-    if constexpr (std::is_class_v<P> && requires { P::ClasseStatique(); })
-      return TypeInfoClasse<P>();
-    else
-      return TypesBase::Pointer();
+    if constexpr (std::is_class_v<P> && requires { P::ClasseStatique(); }) return TypeInfoClasse<P>();
+    else return TypesBase::Pointer();
   } else if constexpr (requires { U::InfoType(); }) {
     return U::InfoType();
   } else {
@@ -418,7 +437,9 @@ class TDeclarationEnregistrement {
     return *this;
   }
 
-  TTypeInfo Terminer() const { return detail_infos::ConstruireEnregistrement(FNom, sizeof(T), FChamps, FCompacte, FAttributs); }
+  TTypeInfo Terminer() const {
+    return detail_infos::ConstruireEnregistrement(FNom, sizeof(T), FChamps, FCompacte, FAttributs);
+  }
 
  private:
   template <class M>

@@ -6,11 +6,11 @@
 #include <cstring>
 #include <utility>
 
-#include "foundation/reflexion/Comparaisons.h"
 #include "foundation/dates/DateTime.h"
-#include "foundation/texte/Encodages.h"
 #include "foundation/dates/Format.h"
+#include "foundation/reflexion/Comparaisons.h"
 #include "foundation/reflexion/FormatterTypesSimples.h"
+#include "foundation/texte/Encodages.h"
 
 namespace {
 
@@ -95,8 +95,10 @@ TSerialiseur_ SerialiseurParGenre(const TTypeInfo* type, int32_t taille) {
     case TTypeKind::tkInteger:
       if (taille == 4) return &TBaseSerialiseur::SerialiserInteger;
       // Narrower integers: the serialiser of their width.
-      if (taille == 1) return type->EstSigne() ? &TBaseSerialiseur::SerialiserShortInt : &TBaseSerialiseur::SerialiserByte;
-      if (taille == 2) return type->EstSigne() ? &TBaseSerialiseur::SerialiserSmallInt : &TBaseSerialiseur::SerialiserWord;
+      if (taille == 1)
+        return type->EstSigne() ? &TBaseSerialiseur::SerialiserShortInt : &TBaseSerialiseur::SerialiserByte;
+      if (taille == 2)
+        return type->EstSigne() ? &TBaseSerialiseur::SerialiserSmallInt : &TBaseSerialiseur::SerialiserWord;
       return nullptr;
     case TTypeKind::tkFloat: return taille == 8 ? &TBaseSerialiseur::SerialiserReal : nullptr;
     case TTypeKind::tkString: return TBaseSerialiseur::SerialiserShortStringDeCapacite(type->Capacite);
@@ -135,7 +137,8 @@ TInfosGlobales<TComparateur_>& InfosGlobalesComparateurs() {
        {TypesBase::Int64(), &TBaseComparer::ComparerInt64},
        {TypesBase::Guid(), &TBaseComparer::ComparerTGUID}},
       [](const TTypeInfo* type, int32_t taille) -> TComparateur_ {
-        if (TComparateur_ c = PremierAttribut(type, TAttributType::Genre::DefaultComparer, &TAttributType::Comparateur)) return c;
+        if (TComparateur_ c = PremierAttribut(type, TAttributType::Genre::DefaultComparer, &TAttributType::Comparateur))
+          return c;
         return ComparateurParGenre(type, taille);
       });
   return infos;
@@ -152,7 +155,8 @@ TInfosGlobales<TSerialiseur_>& InfosGlobalesSerialiseurs() {
        {TypesBase::Char(), &TBaseSerialiseur::SerialiserChar},
        {TypesBase::String(), &TBaseSerialiseur::SerialiserString}},
       [](const TTypeInfo* type, int32_t taille) -> TSerialiseur_ {
-        if (TSerialiseur_ s = PremierAttribut(type, TAttributType::Genre::DefaultSerializer, &TAttributType::Serialisateur))
+        if (TSerialiseur_ s =
+                PremierAttribut(type, TAttributType::Genre::DefaultSerializer, &TAttributType::Serialisateur))
           return s;
         return SerialiseurParGenre(type, taille);
       });
@@ -224,15 +228,15 @@ int TBaseComparer::ComparerTGUID(const void* a, const void* b) {
 
 // --- Base serialisers ----------------------------------------------------------------
 
-#define KV_SERIALISEUR(Nom, T, Couche, ParInfo)                                              \
+#define KV_SERIALISEUR(Nom, T, Couche, ParInfo)                                                         \
   void TBaseSerialiseur::Serialiser##Nom(TypeModeSerialisation m, void* c, IFormatterTypesSimples* f) { \
-    T& valeur = *static_cast<T*>(c);                                                           \
-    if (m == TypeModeSerialisation::mSerialise) {                                              \
-      f->Ecrire##Nom(valeur);                                                                  \
-    } else {                                                                                   \
-      ViderAvantLecture(valeur);                                                               \
-      f->Lire##Nom(valeur);                                                                    \
-    }                                                                                          \
+    T& valeur = *static_cast<T*>(c);                                                                    \
+    if (m == TypeModeSerialisation::mSerialise) {                                                       \
+      f->Ecrire##Nom(valeur);                                                                           \
+    } else {                                                                                            \
+      ViderAvantLecture(valeur);                                                                        \
+      f->Lire##Nom(valeur);                                                                             \
+    }                                                                                                   \
   }
 KV_TYPES_SIMPLES(KV_SERIALISEUR)
 #undef KV_SERIALISEUR
@@ -249,8 +253,12 @@ TSerialiseur_ TBaseSerialiseur::SerialiserShortStringDeCapacite(int capacite) {
 
 // --- Registries ------------------------------------------------------------------
 
-TComparateur_ ComparateurDuType(const TTypeInfo* type, int32_t taille) { return InfosGlobalesComparateurs().GetInfo(type, taille); }
-TSerialiseur_ SerialiseurDuType(const TTypeInfo* type, int32_t taille) { return InfosGlobalesSerialiseurs().GetInfo(type, taille); }
+TComparateur_ ComparateurDuType(const TTypeInfo* type, int32_t taille) {
+  return InfosGlobalesComparateurs().GetInfo(type, taille);
+}
+TSerialiseur_ SerialiseurDuType(const TTypeInfo* type, int32_t taille) {
+  return InfosGlobalesSerialiseurs().GetInfo(type, taille);
+}
 TClassStringReprDecl StringReprDuType(const TTypeInfo* type, int32_t taille) {
   return InfosGlobalesStringRepr().GetInfo(type, taille);
 }
@@ -314,8 +322,7 @@ QString TexteValeur(const void* contenu, const TTypeInfo* type) {
     }
     case TTypeKind::tkArray: return QStringLiteral("(array)");
     case TTypeKind::tkDynArray:
-      if (type->TableauDynamique)
-        return QStringLiteral("(array of %1)").arg(type->TableauDynamique->Longueur(contenu));
+      if (type->TableauDynamique) return QStringLiteral("(array of %1)").arg(type->TableauDynamique->Longueur(contenu));
       return QStringLiteral("(array)");
     default: return vide;
   }

@@ -21,17 +21,17 @@
 // The base comparers: two addresses of values of the type.
 class TBaseComparer : public TClasseNonInstanciable {
  public:
-  static int ComparerAnsiChar(const void* a, const void* b);   // one byte, unsigned
-  static int ComparerBoolean(const void* a, const void* b);    // one byte, unsigned
+  static int ComparerAnsiChar(const void* a, const void* b);  // one byte, unsigned
+  static int ComparerBoolean(const void* a, const void* b);   // one byte, unsigned
   static int ComparerByte(const void* a, const void* b);
-  static int ComparerWord(const void* a, const void* b);       // 16 bits, unsigned
-  static int ComparerChar(const void* a, const void* b);       // 16 bits, unsigned
-  static int ComparerCardinal(const void* a, const void* b);   // 32 bits, unsigned
-  static int ComparerInteger(const void* a, const void* b);    // 32 bits, signed
+  static int ComparerWord(const void* a, const void* b);      // 16 bits, unsigned
+  static int ComparerChar(const void* a, const void* b);      // 16 bits, unsigned
+  static int ComparerCardinal(const void* a, const void* b);  // 32 bits, unsigned
+  static int ComparerInteger(const void* a, const void* b);   // 32 bits, signed
   static int ComparerLongInt(const void* a, const void* b);
   static int ComparerInt64(const void* a, const void* b);
-  static int ComparerDouble(const void* a, const void* b);     // exactly
-  static int ComparerDate(const void* a, const void* b);       // exactly
+  static int ComparerDouble(const void* a, const void* b);  // exactly
+  static int ComparerDate(const void* a, const void* b);    // exactly
   // Equal when the bits are, or within max(min(|a|, |b|) x 1e-12, 1e-12).
   static int ComparerReal(const void* a, const void* b);
   // Date-times by year and month only.

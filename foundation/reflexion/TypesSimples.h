@@ -24,25 +24,25 @@
 #include "foundation/noyau/Guid.h"
 #include "foundation/reflexion/MetaClasse.h"
 
-#define KV_TYPES_SIMPLES(X)              \
-  X(Bool, bool, Layout, 0)               \
-  X(Char, char16_t, Layout, 0) /* one UTF-16 code unit */ \
-  X(ShortInt, int8_t, Layout, 1)         \
-  X(SmallInt, int16_t, Layout, 1)        \
-  X(LongInt, int32_t, Layout, 0)         \
-  X(Int64, int64_t, Layout, 1)           \
-  X(Integer, int32_t, Base, 1)           \
-  X(Byte, uint8_t, Layout, 1)            \
-  X(Word, uint16_t, Layout, 1)           \
-  X(LongWord, uint32_t, Layout, 0)       \
-  X(Cardinal, uint32_t, Base, 1)         \
-  X(Single, float, Layout, 1)            \
-  X(Double, double, Layout, 1)           \
+#define KV_TYPES_SIMPLES(X)                                        \
+  X(Bool, bool, Layout, 0)                                         \
+  X(Char, char16_t, Layout, 0) /* one UTF-16 code unit */          \
+  X(ShortInt, int8_t, Layout, 1)                                   \
+  X(SmallInt, int16_t, Layout, 1)                                  \
+  X(LongInt, int32_t, Layout, 0)                                   \
+  X(Int64, int64_t, Layout, 1)                                     \
+  X(Integer, int32_t, Base, 1)                                     \
+  X(Byte, uint8_t, Layout, 1)                                      \
+  X(Word, uint16_t, Layout, 1)                                     \
+  X(LongWord, uint32_t, Layout, 0)                                 \
+  X(Cardinal, uint32_t, Base, 1)                                   \
+  X(Single, float, Layout, 1)                                      \
+  X(Double, double, Layout, 1)                                     \
   X(Extended, long double, Layout, 1) /* 80 bits in the layouts */ \
-  X(Real, double, Base, 0)               \
-  X(TDateTime, TDateTime, Layout, 0)     \
-  X(String, QString, Layout, 1)          \
-  X(TClass, TClass, Base, 1)             \
+  X(Real, double, Base, 0)                                         \
+  X(TDateTime, TDateTime, Layout, 0)                               \
+  X(String, QString, Layout, 1)                                    \
+  X(TClass, TClass, Base, 1)                                       \
   X(GUID, TGUID, Layout, 0)
 
 // The kinds as values, for the code that chooses by kind (tsBool, tsChar...).
@@ -80,9 +80,9 @@ void ViderAvantLecture(T& valeur) {
 // KV_TYPES_SIMPLES(KV_DECLARER_TYPE_SIMPLE_ABSTRAIT) in the interface,
 // KV_TYPES_SIMPLES(KV_DECLARER_TYPE_SIMPLE_LAYOUT) in a layout (its Layout rows).
 #define KV_DECLARER_TYPE_SIMPLE_ABSTRAIT(Nom, T, Couche, ParInfo) \
-  virtual int32_t Ecrire##Nom(TEntreeSimple<T> valeur) = 0;      \
+  virtual int32_t Ecrire##Nom(TEntreeSimple<T> valeur) = 0;       \
   virtual int32_t Lire##Nom(T& valeur) = 0;
-#define KV_DECLARER_TYPE_SIMPLE_Layout(Nom, T)             \
+#define KV_DECLARER_TYPE_SIMPLE_Layout(Nom, T)           \
   int32_t Ecrire##Nom(TEntreeSimple<T> valeur) override; \
   int32_t Lire##Nom(T& valeur) override;
 #define KV_DECLARER_TYPE_SIMPLE_Base(Nom, T)
@@ -91,7 +91,7 @@ void ViderAvantLecture(T& valeur) {
 // The definitions of a layout's Layout rows, each handing its kind to the
 // layout's templates EcrireSimple<K> and LireSimple<K>:
 // KV_DEFINIR_TYPES_SIMPLES_LAYOUT(TBinaryFormatter) in its source file.
-#define KV_DEFINIR_TYPE_SIMPLE_Layout(Classe, Nom, T)                                                      \
+#define KV_DEFINIR_TYPE_SIMPLE_Layout(Classe, Nom, T)                                                         \
   int32_t Classe::Ecrire##Nom(TEntreeSimple<T> valeur) { return EcrireSimple<TTypeSimple::ts##Nom>(valeur); } \
   int32_t Classe::Lire##Nom(T& valeur) { return LireSimple<TTypeSimple::ts##Nom>(valeur); }
 #define KV_DEFINIR_TYPE_SIMPLE_Base(Classe, Nom, T)

@@ -1,7 +1,7 @@
 #include "foundation/registre/BRRegistre.h"
 
-#include "foundation/noyau/ChainesRessource.h"
 #include "foundation/dates/Format.h"
+#include "foundation/noyau/ChainesRessource.h"
 
 RESOURCESTRING(BRRegistre_RS_EchecOuverture, "Échec à l'ouverture de la clé de registre \"%s\". Erreur #%d");
 RESOURCESTRING(BRRegistre_RS_EchecLectureChaine,
@@ -15,12 +15,9 @@ RESOURCESTRING(BRRegistre_RS_EchecSuppression, "RegDeleteValue failed for path \
 
 uint32_t DrapeauAccesVue(TypeRegistreAlternatif vue) {
   switch (vue) {
-    case RA_Registre32:
-      return 0x200;
-    case RA_Registre64:
-      return 0x100;
-    default:
-      return 0;
+    case RA_Registre32: return 0x200;
+    case RA_Registre64: return 0x100;
+    default: return 0;
   }
 }
 

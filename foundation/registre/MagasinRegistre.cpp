@@ -2,8 +2,8 @@
 
 #include <atomic>
 
-#include "foundation/noyau/ChainesRessource.h"
 #include "foundation/dates/Format.h"
+#include "foundation/noyau/ChainesRessource.h"
 
 RESOURCESTRING(MagasinRegistre_RS_Succes, "L'opération a réussi.");
 RESOURCESTRING(MagasinRegistre_RS_Introuvable, "Le fichier spécifié est introuvable.");
@@ -45,12 +45,9 @@ TValeurRegistre TValeurRegistre::DeMultiChaine(const QStringList& chaines) {
 
 int64_t TValeurRegistre::TailleDonnees() const {
   switch (Type) {
-    case TypeValeurRegistre::Chaine:
-      return 2 * int64_t(Chaine.size());
-    case TypeValeurRegistre::Entier32:
-      return 4;
-    case TypeValeurRegistre::Binaire:
-      return Binaire.size();
+    case TypeValeurRegistre::Chaine: return 2 * int64_t(Chaine.size());
+    case TypeValeurRegistre::Entier32: return 4;
+    case TypeValeurRegistre::Binaire: return Binaire.size();
     case TypeValeurRegistre::MultiChaine: {
       int64_t unites = 1;  // the final zero
       for (const QString& s : Chaines) unites += s.size() + 1;
@@ -63,14 +60,10 @@ int64_t TValeurRegistre::TailleDonnees() const {
 bool operator==(const TValeurRegistre& a, const TValeurRegistre& b) {
   if (a.Type != b.Type) return false;
   switch (a.Type) {
-    case TypeValeurRegistre::Chaine:
-      return a.Chaine == b.Chaine;
-    case TypeValeurRegistre::Entier32:
-      return a.Entier == b.Entier;
-    case TypeValeurRegistre::Binaire:
-      return a.Binaire == b.Binaire;
-    case TypeValeurRegistre::MultiChaine:
-      return a.Chaines == b.Chaines;
+    case TypeValeurRegistre::Chaine: return a.Chaine == b.Chaine;
+    case TypeValeurRegistre::Entier32: return a.Entier == b.Entier;
+    case TypeValeurRegistre::Binaire: return a.Binaire == b.Binaire;
+    case TypeValeurRegistre::MultiChaine: return a.Chaines == b.Chaines;
   }
   return false;
 }
@@ -117,23 +110,14 @@ bool DecouperCheminRegistre(const QString& chemin, QStringList& composants) {
 
 QString TexteErreurRegistre(int code) {
   switch (code) {
-    case CodeRegistre::Succes:
-      return ChargerChaine(MagasinRegistre_RS_Succes);
-    case CodeRegistre::Introuvable:
-      return ChargerChaine(MagasinRegistre_RS_Introuvable);
-    case CodeRegistre::AccesRefuse:
-      return ChargerChaine(MagasinRegistre_RS_AccesRefuse);
-    case CodeRegistre::NonDisponible:
-      return ChargerChaine(MagasinRegistre_RS_NonDisponible);
-    case CodeRegistre::ParametreIncorrect:
-      return ChargerChaine(MagasinRegistre_RS_ParametreIncorrect);
-    case CodeRegistre::RucheEndommagee:
-      return ChargerChaine(MagasinRegistre_RS_RucheEndommagee);
-    case CodeRegistre::ErreurEntreeSortie:
-      return ChargerChaine(MagasinRegistre_RS_ErreurEntreeSortie);
-    case CodeRegistre::TypeNonGere:
-      return ChargerChaine(MagasinRegistre_RS_TypeNonGere);
-    default:
-      return Format(ChargerChaine(MagasinRegistre_RS_Inconnue), {code});
+    case CodeRegistre::Succes: return ChargerChaine(MagasinRegistre_RS_Succes);
+    case CodeRegistre::Introuvable: return ChargerChaine(MagasinRegistre_RS_Introuvable);
+    case CodeRegistre::AccesRefuse: return ChargerChaine(MagasinRegistre_RS_AccesRefuse);
+    case CodeRegistre::NonDisponible: return ChargerChaine(MagasinRegistre_RS_NonDisponible);
+    case CodeRegistre::ParametreIncorrect: return ChargerChaine(MagasinRegistre_RS_ParametreIncorrect);
+    case CodeRegistre::RucheEndommagee: return ChargerChaine(MagasinRegistre_RS_RucheEndommagee);
+    case CodeRegistre::ErreurEntreeSortie: return ChargerChaine(MagasinRegistre_RS_ErreurEntreeSortie);
+    case CodeRegistre::TypeNonGere: return ChargerChaine(MagasinRegistre_RS_TypeNonGere);
+    default: return Format(ChargerChaine(MagasinRegistre_RS_Inconnue), {code});
   }
 }

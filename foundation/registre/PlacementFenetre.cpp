@@ -35,19 +35,12 @@ void PositionnerSelonMode(IFenetrePlacable& fenetre, TypePositionFiche position)
                      std::max((fenetre.HauteurEcran() - h) / 2, bureau.Haut));
   };
   switch (position) {
-    case poDesigned:
-      return;
+    case poDesigned: return;
     case poDefault:
     case poDefaultPosOnly:
-    case poDefaultSizeOnly:
-      fenetre.Deplacer(0, 0);
-      return;
-    case poScreenCenter:
-      centrerSurEcran();
-      return;
-    case poDesktopCenter:
-      fenetre.Deplacer((bureau.Largeur() - l) / 2, (bureau.Hauteur() - h) / 2);
-      return;
+    case poDefaultSizeOnly: fenetre.Deplacer(0, 0); return;
+    case poScreenCenter: centrerSurEcran(); return;
+    case poDesktopCenter: fenetre.Deplacer((bureau.Largeur() - l) / 2, (bureau.Hauteur() - h) / 2); return;
     case poMainFormCenter:
     case poOwnerFormCenter: {
       TypeRectangle centre;

@@ -4,8 +4,8 @@
 #include <QFileInfo>
 #include <memory>
 
-#include "foundation/noyau/ClassesFinalisables.h"
 #include "foundation/fichiers/RepertoireExecutable.h"
+#include "foundation/noyau/ClassesFinalisables.h"
 
 namespace {
 

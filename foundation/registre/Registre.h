@@ -19,9 +19,9 @@
 #include <QStringList>
 #include <cstdint>
 
+#include "foundation/noyau/Version.h"
 #include "foundation/registre/PlacementFenetre.h"
 #include "foundation/registre/RegistreSimple.h"
-#include "foundation/noyau/Version.h"
 
 inline constexpr int NombreMaxBasesMemorisees = 20;
 

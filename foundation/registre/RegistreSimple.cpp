@@ -1,7 +1,7 @@
 #include "foundation/registre/RegistreSimple.h"
 
-#include "foundation/noyau/ChainesRessource.h"
 #include "foundation/dates/Format.h"
+#include "foundation/noyau/ChainesRessource.h"
 
 RESOURCESTRING(RegistreSimple_RS_EchecOuverture, "OpenKey failed for path \"%s\"");
 RESOURCESTRING(RegistreSimple_RS_ValeurAbsente, "Key \"%s\" not found in path \"%s\"");

@@ -12,18 +12,18 @@
 
 #include "foundation/application/ApplicationBrenmoor.h"
 #include "foundation/application/ApplicationQtProtegee.h"
-#include "foundation/noyau/DictionnaireExtensions.h"
 #include "foundation/application/EnvironnementGraphique.h"
-#include "foundation/noyau/Exceptions.h"
 #include "foundation/application/InformationApplication.h"
 #include "foundation/application/LigneDeCommande.h"
 #include "foundation/application/MessageQuitter.h"
 #include "foundation/application/MessageSimple.h"
-#include "foundation/tests/OutilsEssais.h"
-#include "foundation/fichiers/RepertoireProgramme.h"
 #include "foundation/application/ServiceNT.h"
 #include "foundation/application/ServicesApplication.h"
 #include "foundation/application/Verifiables.h"
+#include "foundation/fichiers/RepertoireProgramme.h"
+#include "foundation/noyau/DictionnaireExtensions.h"
+#include "foundation/noyau/Exceptions.h"
+#include "foundation/tests/OutilsEssais.h"
 
 namespace {
 
@@ -395,7 +395,8 @@ class TEnvironnement {
 TEST_F(Application, DataFolderFollowsXdgOrTheProgramFolder) {
   QTemporaryDir donnees;
   TEnvironnement environnement;
-  AjouterService<IInformationApplication>(Creer<TInformationApplication>(TypeVersion{10, 0, 5, 3}, "Korvane", "Ctrl", "Ctrl"));
+  AjouterService<IInformationApplication>(
+      Creer<TInformationApplication>(TypeVersion{10, 0, 5, 3}, "Korvane", "Ctrl", "Ctrl"));
   environnement.Definir("XDG_DATA_HOME", donnees.path());
   const QString attendu = donnees.path() + "/Brenmoor/" + application->GetNom() + "-10-TApplicationEssai/";
   EXPECT_EQ(application->GetRepertoireDonneesApplication(), attendu);

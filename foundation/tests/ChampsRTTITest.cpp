@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/reflexion/ChampsRTTI.h"
 #include "RecordsEssai.h"
+#include "foundation/reflexion/ChampsRTTI.h"
 
 namespace {
 
@@ -68,9 +68,9 @@ TEST_F(ChampsPersonne, UnPointDExclamationTrieEnOrdreDecroissant) {
   EXPECT_EQ(comparateur.ToString(), QStringLiteral("[Adresse.Numero, !Nom]"));
   const TypePersonne a = Personne(QStringLiteral("Alice"), 1), b = Personne(QStringLiteral("Bruno"), 1),
                      c = Personne(QStringLiteral("Alice"), 2);
-  EXPECT_EQ(comparateur.ComparerArticles(&a, &b), 1);   // same number: names descending
+  EXPECT_EQ(comparateur.ComparerArticles(&a, &b), 1);  // same number: names descending
   EXPECT_EQ(comparateur.ComparerArticles(&b, &a), -1);
-  EXPECT_EQ(comparateur.ComparerArticles(&a, &c), -1);  // numbers ascending first
+  EXPECT_EQ(comparateur.ComparerArticles(&a, &c), -1);    // numbers ascending first
   EXPECT_EQ(comparateur.ComparerArticles(&a, &b, 1), 0);  // on the first field only
   EXPECT_EQ(comparateur.CompareContenus_(&a, &b), (QList<TInfoChamp*>{Infos->GetInfoChamp(QStringLiteral("Nom"))}));
 }
@@ -86,14 +86,15 @@ TEST_F(ChampsPersonne, LesDeuxErreursDeCreationDIndex) {
     TComparateurChamps c(QStringList{"!Inexistant"}, Infos.get());
     FAIL();
   } catch (const EExceptionErreurCreationIndex& e) {
-    EXPECT_EQ(e.Message(),
-              QStringLiteral("Erreur lors de la création de l'index : Champ \"Inexistant\" inexistant ou infos RTTI non renseignées ! : "));
+    EXPECT_EQ(e.Message(), QStringLiteral("Erreur lors de la création de l'index : Champ \"Inexistant\" inexistant ou "
+                                          "infos RTTI non renseignées ! : "));
   }
   try {
     TComparateurChamps c(QStringList{"Horaires"}, Infos.get());  // an array has no comparer
     FAIL();
   } catch (const EExceptionErreurCreationIndex& e) {
-    EXPECT_EQ(e.Message(), QStringLiteral("Erreur lors de la création de l'index : par de comparateur pour le champ \"Horaires\""));
+    EXPECT_EQ(e.Message(),
+              QStringLiteral("Erreur lors de la création de l'index : par de comparateur pour le champ \"Horaires\""));
   }
 }
 

@@ -47,19 +47,20 @@ TEST(Chemins, MasksOfTheOriginal) {
     bool attendu;
   };
   const Cas cas[] = {
-      {"sans_point", "*.*", true}, {"a.TXT", "*.txt", true},  {"a.txt.bak", "*.txt", false},
-      {"[x].log", "[x].*", true},  {"abc", "a?c", true},      {"ac", "a?c", false},
-      {"anything", "*", true},     {"a.b.c", "a*c", true},
+      {"sans_point", "*.*", true}, {"a.TXT", "*.txt", true}, {"a.txt.bak", "*.txt", false}, {"[x].log", "[x].*", true},
+      {"abc", "a?c", true},        {"ac", "a?c", false},     {"anything", "*", true},       {"a.b.c", "a*c", true},
   };
   for (const Cas& c : cas)
-    EXPECT_EQ(TPath::CorrespondMasque(c.nom, c.masque), c.attendu) << c.nom.toStdString() << " " << c.masque.toStdString();
+    EXPECT_EQ(TPath::CorrespondMasque(c.nom, c.masque), c.attendu)
+        << c.nom.toStdString() << " " << c.masque.toStdString();
 }
 
 TEST(Chemins, EnvironmentVariablesBetweenPercentSigns) {
   qputenv("KV_ESSAI_CHEMIN", "/srv/kv");
   qunsetenv("KV_ESSAI_ABSENTE");
   EXPECT_EQ(TPath::SubstituerVariablesDEnvironnement("%KV_ESSAI_CHEMIN%/base.profils"), "/srv/kv/base.profils");
-  EXPECT_EQ(TPath::SubstituerVariablesDEnvironnement("100%KV_ESSAI_ABSENTE%x%KV_ESSAI_CHEMIN%"), "100%KV_ESSAI_ABSENTE%x/srv/kv");
+  EXPECT_EQ(TPath::SubstituerVariablesDEnvironnement("100%KV_ESSAI_ABSENTE%x%KV_ESSAI_CHEMIN%"),
+            "100%KV_ESSAI_ABSENTE%x/srv/kv");
   EXPECT_EQ(TPath::SubstituerVariablesDEnvironnement("50%"), "50%");
   qunsetenv("KV_ESSAI_CHEMIN");
 }

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "foundation/texte/ConversionsTexte.h"
 #include "foundation/noyau/Exceptions.h"
+#include "foundation/texte/ConversionsTexte.h"
 
 namespace {
 

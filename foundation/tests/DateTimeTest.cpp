@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "foundation/dates/DateTime.h"
-#include "foundation/noyau/Exceptions.h"
 #include "foundation/dates/Horloge.h"
+#include "foundation/noyau/Exceptions.h"
 
 namespace {
 
@@ -87,7 +87,8 @@ TEST(FormatDateTime, FrenchSpecifiers) {
       {"h am/pm", "7 am"},
       {"\"le\" d", "le 5"},
   };
-  for (const Cas& c : cas) EXPECT_EQ(FormatDateTime(QString::fromUtf8(c.format), v), QString::fromUtf8(c.attendu)) << c.format;
+  for (const Cas& c : cas)
+    EXPECT_EQ(FormatDateTime(QString::fromUtf8(c.format), v), QString::fromUtf8(c.attendu)) << c.format;
   EXPECT_EQ(FormatDateTime("", EncodeDate(2026, 2, 5)), "05/02/2026");
   EXPECT_EQ(FormatDateTime("h:nn AM/PM", EncodeTime(15, 30, 0, 0)), "3:30 PM");
 }

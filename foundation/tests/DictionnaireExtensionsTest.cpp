@@ -2,9 +2,9 @@
 
 #include <thread>
 
+#include "foundation/application/MessageSimple.h"
 #include "foundation/noyau/DictionnaireExtensions.h"
 #include "foundation/noyau/Exceptions.h"
-#include "foundation/application/MessageSimple.h"
 #include "foundation/noyau/ModeExclusif.h"
 #include "foundation/noyau/ObjetInterfacable.h"
 

@@ -75,10 +75,14 @@ TEST_F(DisquesSimules, ErrorsOfTheSystemMapToStates) {
     bool pret;
   };
   const Cas cas[] = {
-      {ENOENT, DS_PathNotFound, false},       {ENOMEDIUM, DS_NoDiskInDrive, false},
-      {EACCES, DS_DiskIsUnAccessible, false}, {ENOSPC, DS_DiskIsFull, true},
-      {EIO, DS_DiskIsCorrupted, false},       {EMEDIUMTYPE, DS_DiskIsUnFormatted, false},
-      {EHOSTUNREACH, DS_NetworkUnReachable, false}, {ENODEV, DS_DriveIsInvalid, false},
+      {ENOENT, DS_PathNotFound, false},
+      {ENOMEDIUM, DS_NoDiskInDrive, false},
+      {EACCES, DS_DiskIsUnAccessible, false},
+      {ENOSPC, DS_DiskIsFull, true},
+      {EIO, DS_DiskIsCorrupted, false},
+      {EMEDIUMTYPE, DS_DiskIsUnFormatted, false},
+      {EHOSTUNREACH, DS_NetworkUnReachable, false},
+      {ENODEV, DS_DriveIsInvalid, false},
       {ELOOP, DS_UnKnown, false},
   };
   for (const Cas& c : cas) {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "foundation/tests/ImpressionQt.h"
 #include "foundation/texte/Encodages.h"
 #include "foundation/texte/OutilsChaines.h"
-#include "foundation/tests/ImpressionQt.h"
 
 TEST(Windows1252, ChaqueOctetRevientTelQuel) {
   QByteArray tous;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "foundation/texte/EntitesCaracteres.h"
 #include "foundation/noyau/Exceptions.h"
 #include "foundation/tests/ImpressionQt.h"
+#include "foundation/texte/EntitesCaracteres.h"
 
 TEST(EntitesCaracteres, TablesDeDepart) {
   const TEntitesSgml sgml;

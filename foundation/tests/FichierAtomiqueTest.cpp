@@ -1,13 +1,13 @@
 #include "foundation/fichiers/FichierAtomique.h"
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -64,8 +64,8 @@ TEST_F(FichierAtomique, SeulsLesTemporairesAbandonnesDeCeFichierSontRetires) {
   ASSERT_EQ(::flock(vivant, LOCK_EX), 0);
   EXPECT_EQ(RetirerTemporairesAbandonnes(Chemin("kvcontroleur.xcfg")), 1);
   ::close(vivant);
-  EXPECT_EQ(Fichiers(), (QStringList{"autre.xcfg.tmp-abc123", "kvcontroleur.xcfg.tmp-abc1234",
-                                     "kvcontroleur.xcfg.tmp-vivant"}));
+  EXPECT_EQ(Fichiers(),
+            (QStringList{"autre.xcfg.tmp-abc123", "kvcontroleur.xcfg.tmp-abc1234", "kvcontroleur.xcfg.tmp-vivant"}));
   // Once its writer has gone, the next write removes it too.
   EcrireFichierAtomique(Chemin("kvcontroleur.xcfg"), "<ROOT/>");
   EXPECT_EQ(Fichiers(), (QStringList{"autre.xcfg.tmp-abc123", "kvcontroleur.xcfg", "kvcontroleur.xcfg.tmp-abc1234"}));

@@ -4,8 +4,8 @@
 #include <QTemporaryDir>
 
 #include "foundation/noyau/Exceptions.h"
-#include "foundation/texte/FichierTexte.h"
 #include "foundation/tests/ImpressionQt.h"
+#include "foundation/texte/FichierTexte.h"
 
 namespace {
 

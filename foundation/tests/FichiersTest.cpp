@@ -4,8 +4,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "foundation/noyau/Exceptions.h"
 #include "foundation/fichiers/Fichiers.h"
+#include "foundation/noyau/Exceptions.h"
 
 namespace {
 
@@ -35,7 +35,8 @@ TEST_F(Fichiers, DeleteRemovesFilesAndLinksButNotFolders) {
 }
 
 TEST_F(Fichiers, SameFileComparesSizeAndBytes) {
-  const QString a = Ecrire("a", "contenu"), b = Ecrire("b", "contenu"), c = Ecrire("c", "contenX"), d = Ecrire("d", "plus long");
+  const QString a = Ecrire("a", "contenu"), b = Ecrire("b", "contenu"), c = Ecrire("c", "contenX"),
+                d = Ecrire("d", "plus long");
   EXPECT_TRUE(TFile::SameFile(a, b));
   EXPECT_FALSE(TFile::SameFile(a, c));
   EXPECT_FALSE(TFile::SameFile(a, d));

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "foundation/noyau/Exceptions.h"
 #include "foundation/dates/Format.h"
+#include "foundation/noyau/Exceptions.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ TEST(Format, DelphiSpecifiers) {
       {"%.*f", {3, 2.5}, "2,500"},
       {"100%%", {}, "100%"},
       {"%f", {1234.5}, "1234,50"},
-      {"%.0f", {2.5}, "2"},   // half to even
+      {"%.0f", {2.5}, "2"},  // half to even
       {"%.1f", {-0.04}, "0,0"},
       {"%n", {1234567.891}, "1" + NBSP + "234" + NBSP + "567,89"},
       {"%m", {-1234.5}, "-1" + NBSP + "234,50 €"},
@@ -57,16 +57,8 @@ TEST(Format, DelphiSpecifiers) {
 
 TEST(Format, MismatchesRaiseAClearError) {
   const CasFormat cas[] = {
-      {"%d", {"texte"}, {}},
-      {"%s", {12}, {}},
-      {"%f", {12}, {}},
-      {"%d", {1.5}, {}},
-      {"%s", {true}, {}},
-      {"%d %d", {1}, {}},
-      {"%3:s", {"a"}, {}},
-      {"%k", {1}, {}},
-      {"fin %", {}, {}},
-      {"%p", {1}, {}},
+      {"%d", {"texte"}, {}}, {"%s", {12}, {}},    {"%f", {12}, {}}, {"%d", {1.5}, {}}, {"%s", {true}, {}},
+      {"%d %d", {1}, {}},    {"%3:s", {"a"}, {}}, {"%k", {1}, {}},  {"fin %", {}, {}}, {"%p", {1}, {}},
   };
   for (const CasFormat& c : cas) {
     try {
@@ -78,9 +70,7 @@ TEST(Format, MismatchesRaiseAClearError) {
   }
 }
 
-TEST(Format, AHugeWidthIsRefused) {
-  EXPECT_THROW(Format("%999999999d", {1}), EConvertError);
-}
+TEST(Format, AHugeWidthIsRefused) { EXPECT_THROW(Format("%999999999d", {1}), EConvertError); }
 
 TEST(Format, NumberHelpers) {
   EXPECT_EQ(FloatToStr(1.0 / 3), "0,333333333333333");
@@ -105,15 +95,15 @@ TEST(FormatCompatible, UneTraductionNePrendQueLesArgumentsDeLOriginalDuMemeGenre
   };
   const Cas cas[] = {
       {"Échec (0x%0:.8x) : %1:s", "Failure %1:s (0x%0:.8x)", true},  // reordered
-      {"Échec (0x%0:.8x) : %1:s", "Failure: %1:s", true},              // one left out
-      {"Échec (0x%0:.8x) : %1:s", "HTTP failure %s: %d %d", false},     // kinds differ
-      {"Fichier %s", "File %s %s", false},                               // one argument too many
+      {"Échec (0x%0:.8x) : %1:s", "Failure: %1:s", true},            // one left out
+      {"Échec (0x%0:.8x) : %1:s", "HTTP failure %s: %d %d", false},  // kinds differ
+      {"Fichier %s", "File %s %s", false},                           // one argument too many
       {"Fichier %s", "File %d", false},
-      {"Fichier %s", "File %", false},                                   // not a format
-      {"Taux %.2f %%", "Rate %.2n %%", true},                            // same kind of value
-      {"%d sur %d", "%*d of %d", false},                                 // a width takes an argument
-      {"Texte sans argument", "Text with %s", true},                     // not used as a format
-      {"50 % de", "50 % of", true},                                      // the original is no format
+      {"Fichier %s", "File %", false},                // not a format
+      {"Taux %.2f %%", "Rate %.2n %%", true},         // same kind of value
+      {"%d sur %d", "%*d of %d", false},              // a width takes an argument
+      {"Texte sans argument", "Text with %s", true},  // not used as a format
+      {"50 % de", "50 % of", true},                   // the original is no format
       {"Fichier %s", "File %x", false},
       {"%s", "%0:s %0:s", true},
       {"%s", "%0:s %0:d", false},  // one position as two kinds

@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "RecordsEssai.h"
 #include "foundation/noyau/Exceptions.h"
 #include "foundation/reflexion/InfosInterfaces.h"
 #include "foundation/reflexion/InfosTypes.h"
-#include "RecordsEssai.h"
 
 namespace {
 
@@ -51,9 +51,11 @@ TEST(InfosTypes, UnEnregistrementGardeLaDispositionOriginale) {
   const TTypeInfo* t = TypeInfoDe<TypePersonne>();
   ASSERT_EQ(t->Kind, TTypeKind::tkRecord);
   QStringList champs;
-  for (const TChampEnregistrement& c : t->Champs) champs << QStringLiteral("%1:%2@%3+%4").arg(c.Nom, c.NomType).arg(c.Offset).arg(c.Taille);
-  EXPECT_EQ(champs, (QStringList{"Actif:Boolean@0+1", "Adresse:TypeAdresse@4+8", "Naissance:TDateTime@16+8",
-                                 "Horaires:array[TypeJour] of TypeHoraire@24+12", "Nom:string@36+4", "Code:Byte@40+1"}));
+  for (const TChampEnregistrement& c : t->Champs)
+    champs << QStringLiteral("%1:%2@%3+%4").arg(c.Nom, c.NomType).arg(c.Offset).arg(c.Taille);
+  EXPECT_EQ(champs,
+            (QStringList{"Actif:Boolean@0+1", "Adresse:TypeAdresse@4+8", "Naissance:TDateTime@16+8",
+                         "Horaires:array[TypeJour] of TypeHoraire@24+12", "Nom:string@36+4", "Code:Byte@40+1"}));
   EXPECT_EQ(t->Taille, 48);
   EXPECT_EQ(t->Alignement, 8);
   EXPECT_EQ(t->TailleNative, sizeof(TypePersonne));
@@ -66,8 +68,12 @@ TEST(InfosTypes, UnEnregistrementCompacteNAlignePas) {
     int32_t B;
     double C;
   };
-  static const TTypeInfo info =
-      TDeclarationEnregistrement<TCompact>("TCompact").Compacte().Champ("A", &TCompact::A).Champ("B", &TCompact::B).Champ("C", &TCompact::C).Terminer();
+  static const TTypeInfo info = TDeclarationEnregistrement<TCompact>("TCompact")
+                                    .Compacte()
+                                    .Champ("A", &TCompact::A)
+                                    .Champ("B", &TCompact::B)
+                                    .Champ("C", &TCompact::C)
+                                    .Terminer();
   EXPECT_EQ(info.Champs[1].Offset, 1);
   EXPECT_EQ(info.Champs[2].Offset, 5);
   EXPECT_EQ(info.Taille, 13);
@@ -140,12 +146,13 @@ struct IServiceEssai : IInterface {
 };
 
 const TTypeInfo* IServiceEssai::InfoType() {
-  static const TTypeInfo info = TDeclarationInterface<IServiceEssai>(QStringLiteral("IServiceEssai"))
-                                    .Methode<&IServiceEssai::ModifierNom>(QStringLiteral("ModifierNom"), TConventionAppel::ccStdCall,
-                                                                          {{"AIdent", 0}, {"ANom", pfConst}})
-                                    .Methode<&IServiceEssai::LireNom>(QStringLiteral("LireNom"), TConventionAppel::ccSafeCall,
-                                                                      {{"AIdent", 0}, {"ANom", pfOut}})
-                                    .Terminer();
+  static const TTypeInfo info =
+      TDeclarationInterface<IServiceEssai>(QStringLiteral("IServiceEssai"))
+          .Methode<&IServiceEssai::ModifierNom>(QStringLiteral("ModifierNom"), TConventionAppel::ccStdCall,
+                                                {{"AIdent", 0}, {"ANom", pfConst}})
+          .Methode<&IServiceEssai::LireNom>(QStringLiteral("LireNom"), TConventionAppel::ccSafeCall,
+                                            {{"AIdent", 0}, {"ANom", pfOut}})
+          .Terminer();
   return &info;
 }
 
@@ -205,9 +212,10 @@ TEST(InfosTypes, LesDirectionsDeclareesSontVerifiees) {
                    .Methode<&IServiceEssai::LireNom>(QStringLiteral("LireNom"), TConventionAppel::ccStdCall,
                                                      {{"AIdent", 0}, {"ANom", pfConst}}),
                EArgumentException);
-  EXPECT_THROW(TDeclarationInterface<IServiceEssai>(QStringLiteral("I"))
-                   .Methode<&IServiceEssai::LireNom>(QStringLiteral("LireNom"), TConventionAppel::ccStdCall, {{"AIdent", 0}}),
-               EArgumentException);
+  EXPECT_THROW(
+      TDeclarationInterface<IServiceEssai>(QStringLiteral("I"))
+          .Methode<&IServiceEssai::LireNom>(QStringLiteral("LireNom"), TConventionAppel::ccStdCall, {{"AIdent", 0}}),
+      EArgumentException);
 }
 
 }  // namespace

@@ -70,9 +70,10 @@ TEST_F(JournalHTML, EveryArgumentIsEscapedForThePage) {
   const QString ligne = TJournalEvenementsHTML::LigneEvenement(
       12, "Cat\"</SCRIPT><SCRIPT>alert(1)//", "P'", QStringLiteral("a\\b\r\nc\nd\re"),
       QStringLiteral("x\u2028y\u0001&z"), "01/02/2026", "10:00:00:0");
-  EXPECT_EQ(ligne,
-            "<SCRIPT>AjouterEvenement (\"12\", \"Cat\\\"\\u003c/SCRIPT\\u003e\\u003cSCRIPT\\u003ealert(1)//\", "
-            "\"P\\'\", \"a\\\\b\\nc\\nd\\re\", \"x\\u2028y\\u0001\\u0026z\", \"01/02/2026\", \"10:00:00:0\");</SCRIPT>");
+  EXPECT_EQ(
+      ligne,
+      "<SCRIPT>AjouterEvenement (\"12\", \"Cat\\\"\\u003c/SCRIPT\\u003e\\u003cSCRIPT\\u003ealert(1)//\", "
+      "\"P\\'\", \"a\\\\b\\nc\\nd\\re\", \"x\\u2028y\\u0001\\u0026z\", \"01/02/2026\", \"10:00:00:0\");</SCRIPT>");
   EXPECT_EQ(ligne.count(QStringLiteral("</SCRIPT>")), 1);
 }
 
@@ -82,13 +83,13 @@ TEST_F(JournalHTML, BackupWhenTheFileIsTooLarge) {
   journal->SetTailleMax(taille - 1);  // one byte over
   horloge.Avancer(1000);
   journal->Ecrire("Base", "Informations", "second", "", 0);
-  const QStringList sauvegardes =
-      QDir(dossier.filePath("JournalEvenements")).entryList({"Backup*"}, QDir::Files);
+  const QStringList sauvegardes = QDir(dossier.filePath("JournalEvenements")).entryList({"Backup*"}, QDir::Files);
   ASSERT_EQ(sauvegardes, QStringList{"Backup_16_12_26__09_05_08_042.log"});
   const QStringList lignes = Lignes();
   ASSERT_EQ(lignes.size(), 2);
-  EXPECT_TRUE(lignes[0].contains("\"Interne\", \"Informations\", \"Taille maximale atteinte\", "
-                                 "\"Sauvegarde dans le fichier : Backup_16_12_26__09_05_08_042.log\""));
+  EXPECT_TRUE(
+      lignes[0].contains("\"Interne\", \"Informations\", \"Taille maximale atteinte\", "
+                         "\"Sauvegarde dans le fichier : Backup_16_12_26__09_05_08_042.log\""));
   EXPECT_TRUE(lignes[1].contains("second"));
   EXPECT_TRUE(Octets().startsWith("\xEF\xBB\xBF<HTML>"));
   QFile copie(dossier.filePath("JournalEvenements/" + sauvegardes[0]));

@@ -7,7 +7,9 @@ namespace {
 class LigneDeCommande : public ::testing::Test {
  protected:
   void TearDown() override { TCmdLine::DefinirParametres({}); }
-  static void Definir(const QStringList& parametres) { TCmdLine::DefinirParametres(QStringList{"/opt/kv/prog"} + parametres); }
+  static void Definir(const QStringList& parametres) {
+    TCmdLine::DefinirParametres(QStringList{"/opt/kv/prog"} + parametres);
+  }
 };
 
 TEST_F(LigneDeCommande, DeveloperParametersFollowTheDoubleDash) {
@@ -30,12 +32,9 @@ TEST_F(LigneDeCommande, SwitchesAndTheirValues) {
     QString valeur;
   };
   const Cas cas[] = {
-      {{"/install"}, "install", true, ""},
-      {{"-Titre", "Mon service", "-x"}, "Titre", true, "Mon service"},
-      {{"-Titre"}, "Titre", true, ""},
-      {{"Titre", "v"}, "Titre", false, ""},
-      {{"-titre", "v"}, "Titre", false, ""},
-      {{"-a", "1", "-a", "2"}, "a", true, "1"},
+      {{"/install"}, "install", true, ""},   {{"-Titre", "Mon service", "-x"}, "Titre", true, "Mon service"},
+      {{"-Titre"}, "Titre", true, ""},       {{"Titre", "v"}, "Titre", false, ""},
+      {{"-titre", "v"}, "Titre", false, ""}, {{"-a", "1", "-a", "2"}, "a", true, "1"},
       {{"-a", "--", "1"}, "a", true, ""},  // a developer parameter is no value
       {{"--", "-a", "1"}, "a", false, ""},
   };

@@ -4,8 +4,8 @@
 #include <random>
 #include <vector>
 
-#include "foundation/noyau/ErreursCalcul.h"
 #include "foundation/conteneurs/ListesValeurs.h"
+#include "foundation/noyau/ErreursCalcul.h"
 #include "foundation/noyau/OrdreNaturel.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <QStringList>
 #include <thread>
 
-#include "foundation/noyau/DictionnaireExtensions.h"
 #include "foundation/application/MessageSimple.h"
+#include "foundation/noyau/DictionnaireExtensions.h"
 
 namespace {
 
@@ -40,8 +40,10 @@ class MessageSimple : public ::testing::Test {
 
 TEST_F(MessageSimple, WithoutStackNothingIsShownAndQuestionsGetTheSafeAnswer) {
   EXPECT_FALSE(PoserQuestion("Supprimer ?"));
-  EXPECT_EQ(AfficherMessageSimple(true, "?", "", GenreMessage::Confirmation, BoutonsMessage::OuiNon), ResultatModal::Non);
-  EXPECT_EQ(AfficherMessageSimple(true, "i", "", GenreMessage::Information, BoutonsMessage::Fermer), ResultatModal::Oui);
+  EXPECT_EQ(AfficherMessageSimple(true, "?", "", GenreMessage::Confirmation, BoutonsMessage::OuiNon),
+            ResultatModal::Non);
+  EXPECT_EQ(AfficherMessageSimple(true, "i", "", GenreMessage::Information, BoutonsMessage::Fermer),
+            ResultatModal::Oui);
   EXPECT_NO_THROW(AfficherInformation("rien"));
 }
 

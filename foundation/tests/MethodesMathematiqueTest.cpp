@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "foundation/noyau/ErreursCalcul.h"
 #include "foundation/conteneurs/MethodesMathematique.h"
+#include "foundation/noyau/ErreursCalcul.h"
 
 namespace {
 
@@ -187,8 +187,7 @@ TEST(MethodesMathematique, ConversionsSousSurveillanceDesExceptions) {
   std::feclearexcept(FE_ALL_EXCEPT);
   try {
     ArrondiSingle(1e300L);
-  } catch (const EMathError&) {
-  }
+  } catch (const EMathError&) {}
   EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), 0);
 }
 

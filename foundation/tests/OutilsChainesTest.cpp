@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "foundation/texte/OutilsChaines.h"
 #include "foundation/tests/ImpressionQt.h"
+#include "foundation/texte/OutilsChaines.h"
 
 TEST(OutilsChaines, ExtraireJusquAuCaractere) {
   const struct {

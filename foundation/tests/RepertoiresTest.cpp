@@ -4,9 +4,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "foundation/fichiers/Repertoires.h"
 #include "foundation/noyau/ObjetInterfacable.h"
 #include "foundation/noyau/Progression.h"
-#include "foundation/fichiers/Repertoires.h"
 
 namespace {
 
@@ -34,8 +34,8 @@ class Repertoires : public ::testing::Test {
   void SetUp() override {
     for (const char* d : {"source/.cache", "source/sous/vide", "source/sous/profond"})
       ASSERT_TRUE(QDir(racine.path()).mkpath(d));
-    for (const char* f : {"source/a.txt", "source/b.log", "source/.cache/c.txt", "source/sous/d.txt",
-                          "source/sous/profond/e.txt"})
+    for (const char* f :
+         {"source/a.txt", "source/b.log", "source/.cache/c.txt", "source/sous/d.txt", "source/sous/profond/e.txt"})
       Ecrire(f, f);
   }
   void Ecrire(const QString& relatif, const QByteArray& contenu) {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "foundation/texte/RetoursLigne.h"
 #include "foundation/tests/ImpressionQt.h"
+#include "foundation/texte/RetoursLigne.h"
 
 TEST(RetoursLigne, ToutesLesFinsDeLignePrennentLeStyle) {
   const QString texte = QStringLiteral("a\r\nb\rc\nd\n\re");

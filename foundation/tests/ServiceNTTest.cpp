@@ -64,7 +64,8 @@ TEST_F(ServiceNT, StopAndShutdownPostTheQuitMessageOthersAreIgnored) {
     pilote.Controle(c.controle);
     EXPECT_EQ(service.ArretEnCours(), c.arret) << c.controle;
     EXPECT_EQ(PrendreMessageQuitter(), c.arret) << c.controle;
-    EXPECT_EQ(pilote.Etats, c.arret ? std::vector<uint32_t>{EtatServiceNT::ArretEnCours} : std::vector<uint32_t>{}) << c.controle;
+    EXPECT_EQ(pilote.Etats, c.arret ? std::vector<uint32_t>{EtatServiceNT::ArretEnCours} : std::vector<uint32_t>{})
+        << c.controle;
     service.ArreterThreadService();
   }
 }
@@ -79,7 +80,7 @@ TEST_F(ServiceNT, RunningThenStopPendingThenStopped) {
   service.Arreter();                          // the stop was seen: nothing again
   service.ArreterThreadService();
   EXPECT_EQ(pilote.Etats, (std::vector<uint32_t>{EtatServiceNT::Lance, EtatServiceNT::ArretEnCours,
-                                           EtatServiceNT::ArretEnCours, EtatServiceNT::Arrete}));
+                                                 EtatServiceNT::ArretEnCours, EtatServiceNT::Arrete}));
   EXPECT_FALSE(pilote.Demarre);
   EXPECT_FALSE(service.EstDemarre());
 }

@@ -12,7 +12,8 @@ using SA = TServicesApplication;
 // Records its runs in a journal; may call back into the registry or raise.
 class TServiceEnregistreur : public TServiceBrenmoor {
  public:
-  TServiceEnregistreur(QString nom, QStringList* journal) : TServiceBrenmoor(std::move(nom), nullptr), FJournal(journal) {}
+  TServiceEnregistreur(QString nom, QStringList* journal)
+      : TServiceBrenmoor(std::move(nom), nullptr), FJournal(journal) {}
   int Executions = 0;
   bool Reinvoquer = false;
   bool Lever = false;

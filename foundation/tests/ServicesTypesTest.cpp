@@ -4,9 +4,9 @@
 
 #include <cstring>
 
+#include "RecordsEssai.h"
 #include "foundation/dates/DateTime.h"
 #include "foundation/reflexion/ServicesTypes.h"
-#include "RecordsEssai.h"
 
 namespace {
 
@@ -95,7 +95,8 @@ TEST(ServicesTypes, ComparateursNumeriques) {
   struct {
     double A, B;
     int Attendu;
-  } reels[] = {{1.0, 1.0 + 1e-13, 0}, {1.0, 1.0 + 1e-11, -1}, {1e20, 1e20 * (1 + 1e-13), 0}, {0.0, 1e-13, 0}, {2.0, 1.0, 1}};
+  } reels[] = {
+      {1.0, 1.0 + 1e-13, 0}, {1.0, 1.0 + 1e-11, -1}, {1e20, 1e20 * (1 + 1e-13), 0}, {0.0, 1e-13, 0}, {2.0, 1.0, 1}};
   for (const auto& c : reels) EXPECT_EQ(TBaseComparer::ComparerReal(&c.A, &c.B), c.Attendu) << c.A << " " << c.B;
   const double d1 = 1.0, d2 = 1.0 + 1e-13;
   EXPECT_EQ(TBaseComparer::ComparerDouble(&d1, &d2), -1);

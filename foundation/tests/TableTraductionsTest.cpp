@@ -2,10 +2,10 @@
 
 #include <QBuffer>
 
-#include "foundation/noyau/Exceptions.h"
-#include "foundation/texte/TableTraductions.h"
 #include "foundation/journal/Traceur.h"
+#include "foundation/noyau/Exceptions.h"
 #include "foundation/tests/ImpressionQt.h"
+#include "foundation/texte/TableTraductions.h"
 
 TEST(TableTraductions, LePremierNomGagneQuelleQueSoitLaCasse) {
   TTableTraductions table;

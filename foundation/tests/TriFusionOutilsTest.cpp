@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "foundation/noyau/Exceptions.h"
 #include "foundation/conteneurs/TriFusionOutils.h"
+#include "foundation/noyau/Exceptions.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "foundation/application/ApplicationBrenmoor.h"
-#include "foundation/noyau/DictionnaireExtensions.h"
 #include "foundation/application/LigneDeCommande.h"
 #include "foundation/application/MessageSimple.h"
-#include "foundation/tests/OutilsEssais.h"
 #include "foundation/application/ServiceNT.h"
 #include "foundation/application/VerbesServiceNT.h"
+#include "foundation/noyau/DictionnaireExtensions.h"
+#include "foundation/tests/OutilsEssais.h"
 
 namespace {
 
@@ -22,7 +22,9 @@ class VerbesServiceNT : public ::testing::Test {
     TSingletonDictionnaireExtensions::SupprimerExtension(IPileGestionMessageSimple::IID);
     TCmdLine::DefinirParametres({});
   }
-  static void Definir(const QStringList& parametres) { TCmdLine::DefinirParametres(QStringList{"/opt/kv/prog"} + parametres); }
+  static void Definir(const QStringList& parametres) {
+    TCmdLine::DefinirParametres(QStringList{"/opt/kv/prog"} + parametres);
+  }
   TApplicationDBBrenmoor* application = nullptr;
   QStringList messages;
 };

@@ -94,8 +94,8 @@ TEST_F(Verifiables, TheInstalledCreatorBuildsTheGatheringError) {
   static int appels = 0;
   DefinirCreateurErreurRegroupee([](const QString& message, const QList<TErreurService>& details) {
     ++appels;
-    return TErreurService(VersIInterface(static_cast<IErreurRegroupee*>(
-        Creer<TErreurRegroupee>(QStringLiteral("propre : ") + message, details))));
+    return TErreurService(VersIInterface(
+        static_cast<IErreurRegroupee*>(Creer<TErreurRegroupee>(QStringLiteral("propre : ") + message, details))));
   });
   IPtr<IVerifiable> mauvais(Creer<TVerifiableEssai>(QStringLiteral("x")));
   TSingletonVerifiables::Ajouter(mauvais.get());

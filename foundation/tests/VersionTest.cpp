@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "foundation/reflexion/Comparaisons.h"
 #include "foundation/noyau/Version.h"
+#include "foundation/reflexion/Comparaisons.h"
 
 namespace {
 
@@ -85,9 +85,8 @@ TEST(Comparaisons, FloatsWithTolerance) {
   const double nan = std::nan("");
   const double inf = std::numeric_limits<double>::infinity();
   const Cas cas[] = {
-      {1.0, 1.0 + 1e-13, 0}, {1e-13, 0.0, 0},       {1.0, 1.0 + 1e-11, -1}, {1e6, 1e6 + 1e-7, 0},
-      {2.0, 1.0, 1},         {nan, nan, 1},         {nan, 0.0, 1},          {inf, inf, 0},
-      {-inf, inf, -1},       {0.0, 2e-12, -1},
+      {1.0, 1.0 + 1e-13, 0}, {1e-13, 0.0, 0}, {1.0, 1.0 + 1e-11, -1}, {1e6, 1e6 + 1e-7, 0}, {2.0, 1.0, 1},
+      {nan, nan, 1},         {nan, 0.0, 1},   {inf, inf, 0},          {-inf, inf, -1},      {0.0, 2e-12, -1},
   };
   for (const Cas& c : cas) EXPECT_EQ(ComparerReelsAvecTolerance(c.a, c.b), c.attendu) << c.a << " " << c.b;
   EXPECT_EQ(ComparerReelsAvecTolerance(1.0, 1.00005, ToleranceReelsSimples), 0);

@@ -5,9 +5,9 @@
 #include <limits>
 #include <string>
 
+#include "foundation/dates/Format.h"
 #include "foundation/noyau/ChainesRessource.h"
 #include "foundation/noyau/Exceptions.h"
-#include "foundation/dates/Format.h"
 
 RESOURCESTRING(ConversionsTexte_RS_EntierInvalide, "'%s' n'est pas une valeur entière valide");
 RESOURCESTRING(ConversionsTexte_RS_ReelInvalide, "'%s' n'est pas une valeur en virgule flottante correcte");

@@ -3,8 +3,8 @@
 #include <QHash>
 #include <optional>
 
-#include "foundation/texte/ConversionsTexte.h"
 #include "foundation/noyau/Exceptions.h"
+#include "foundation/texte/ConversionsTexte.h"
 
 namespace {
 
@@ -22,8 +22,7 @@ class TLecteurSource {
   bool SauterBlancs() {
     while (P < S.size()) {
       const char c = S[P];
-      if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v')
-        ++P;
+      if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v') ++P;
       else if (c == '/' && P + 1 < S.size() && S[P + 1] == '/') {
         while (P < S.size() && S[P] != '\n') ++P;
       } else if (c == '/' && P + 1 < S.size() && S[P + 1] == '*') {
@@ -69,27 +68,13 @@ class TLecteurSource {
       }
       const char e = S[++i];
       switch (e) {
-        case 'n':
-          out += '\n';
-          break;
-        case 'r':
-          out += '\r';
-          break;
-        case 't':
-          out += '\t';
-          break;
-        case 'a':
-          out += '\a';
-          break;
-        case 'b':
-          out += '\b';
-          break;
-        case 'f':
-          out += '\f';
-          break;
-        case 'v':
-          out += '\v';
-          break;
+        case 'n': out += '\n'; break;
+        case 'r': out += '\r'; break;
+        case 't': out += '\t'; break;
+        case 'a': out += '\a'; break;
+        case 'b': out += '\b'; break;
+        case 'f': out += '\f'; break;
+        case 'v': out += '\v'; break;
         case 'x': {
           int v = 0;
           while (i + 1 < S.size() && Hexa(S[i + 1]) >= 0) v = v * 16 + Hexa(S[++i]);
@@ -123,8 +108,7 @@ class TLecteurSource {
     const char c = S[P];
     if (c == '"' || c == '\'') {
       for (qsizetype i = P + 1; i < S.size(); ++i) {
-        if (S[i] == '\\')
-          ++i;
+        if (S[i] == '\\') ++i;
         else if (S[i] == c || S[i] == '\n') {
           P = i + 1;
           return;

@@ -103,18 +103,12 @@ class TEncodageAscii final : public TEncodage {
 
 PEncodage CreerEncodage(int pageDeCode) {
   switch (pageDeCode) {
-    case TEncodage::CP_UTF8:
-      return std::make_shared<TEncodageUtf8>();
-    case TEncodage::CP_UTF16LE:
-      return std::make_shared<TEncodageUtf16>(false);
-    case TEncodage::CP_UTF16BE:
-      return std::make_shared<TEncodageUtf16>(true);
-    case TEncodage::CP_ANSI:
-      return std::make_shared<TEncodageAnsi>();
-    case TEncodage::CP_ASCII:
-      return std::make_shared<TEncodageAscii>();
-    default:
-      return nullptr;
+    case TEncodage::CP_UTF8: return std::make_shared<TEncodageUtf8>();
+    case TEncodage::CP_UTF16LE: return std::make_shared<TEncodageUtf16>(false);
+    case TEncodage::CP_UTF16BE: return std::make_shared<TEncodageUtf16>(true);
+    case TEncodage::CP_ANSI: return std::make_shared<TEncodageAnsi>();
+    case TEncodage::CP_ASCII: return std::make_shared<TEncodageAscii>();
+    default: return nullptr;
   }
 }
 

@@ -1,8 +1,8 @@
 #include "foundation/texte/EntitesCaracteres.h"
 
+#include "foundation/dates/Format.h"
 #include "foundation/noyau/ChainesRessource.h"
 #include "foundation/noyau/Exceptions.h"
-#include "foundation/dates/Format.h"
 
 RESOURCESTRING(EntitesCaracteres_RS_EntiteNonTerminee,
                "Une entité n'est pas terminée dans la chaîne '%0:s' à la position %1:d");
@@ -104,10 +104,8 @@ QString TEntitesSgml::RemplacerCodesEntitesParNoms(const QString& chaine) const 
     out += QStringView(chaine).mid(i, amp - i);
     const TEntiteLue e = LireEntite(chaine, amp);
     const auto nom = FDict.constFind(uint32_t(e.Code));
-    if (nom != FDict.cend())
-      out += *nom;
-    else
-      out += QStringView(chaine).mid(amp, e.Fin - amp + 1);
+    if (nom != FDict.cend()) out += *nom;
+    else out += QStringView(chaine).mid(amp, e.Fin - amp + 1);
     i = e.Fin + 1;
   }
   out += QStringView(chaine).mid(i);

@@ -3,10 +3,10 @@
 #include <QBuffer>
 #include <QFileDevice>
 
+#include "foundation/dates/Format.h"
+#include "foundation/fichiers/FichierAtomique.h"
 #include "foundation/noyau/ChainesRessource.h"
 #include "foundation/noyau/Exceptions.h"
-#include "foundation/fichiers/FichierAtomique.h"
-#include "foundation/dates/Format.h"
 #include "foundation/texte/OutilsChaines.h"
 
 RESOURCESTRING(FichierTexte_RS_LectureImpossible, "Impossible de lire le texte de \"%s\" : %s");

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "foundation/noyau/ChainesRessource.h"
-#include "foundation/texte/ConversionsTexte.h"
-#include "foundation/noyau/Exceptions.h"
 #include "foundation/dates/Format.h"
+#include "foundation/noyau/ChainesRessource.h"
+#include "foundation/noyau/Exceptions.h"
+#include "foundation/texte/ConversionsTexte.h"
 #include "foundation/texte/RetoursLigne.h"
 
 RESOURCESTRING(ListeDRC_RS_ChaineDupliquee, "Chaîne de ressource dupliquée %s");
@@ -18,18 +18,12 @@ QByteArray EchapperTexte(const QString& texte) {
   out.reserve(texte.size() + 2);
   for (QChar c : texte) {
     const char16_t u = c.unicode();
-    if (u == '\r')
-      out += "\\r";
-    else if (u == '\n')
-      out += "\\n";
-    else if (u == '\\')
-      out += "\\\\";
-    else if (u == '"')
-      out += "\\\"";
-    else if (u >= 0x20 && u < 0x7F)
-      out += char(u);
-    else
-      out += "\\x" + QByteArray::number(u, 16).rightJustified(4, '0').toUpper();
+    if (u == '\r') out += "\\r";
+    else if (u == '\n') out += "\\n";
+    else if (u == '\\') out += "\\\\";
+    else if (u == '"') out += "\\\"";
+    else if (u >= 0x20 && u < 0x7F) out += char(u);
+    else out += "\\x" + QByteArray::number(u, 16).rightJustified(4, '0').toUpper();
   }
   return out;
 }
@@ -92,12 +86,11 @@ QString DecoderTexteDRC(const QString& texte, qsizetype debut, qsizetype* fin) {
       continue;
     }
     const QChar suivant = texte[++i];
-    if (suivant == u'r')
-      out += u'\r';
-    else if (suivant == u'n')
-      out += u'\n';
+    if (suivant == u'r') out += u'\r';
+    else if (suivant == u'n') out += u'\n';
     else if (suivant == u'x' && i + 4 < texte.size() && ValeurChiffreHexa(texte[i + 1]) >= 0 &&
-             ValeurChiffreHexa(texte[i + 2]) >= 0 && ValeurChiffreHexa(texte[i + 3]) >= 0 && ValeurChiffreHexa(texte[i + 4]) >= 0) {
+             ValeurChiffreHexa(texte[i + 2]) >= 0 && ValeurChiffreHexa(texte[i + 3]) >= 0 &&
+             ValeurChiffreHexa(texte[i + 4]) >= 0) {
       int code = 0;
       for (int k = 1; k <= 4; ++k) code = code * 16 + ValeurChiffreHexa(texte[i + k]);
       out += QChar(char16_t(code));

@@ -1,8 +1,8 @@
 #include "foundation/texte/TableTraductions.h"
 
-#include "foundation/noyau/Exceptions.h"
 #include "foundation/dates/Format.h"
 #include "foundation/journal/Traceur.h"
+#include "foundation/noyau/Exceptions.h"
 
 size_t qHash(const TypeCleParIdRessourceEtModule& cle, size_t seed) noexcept {
   return qHashMulti(seed, cle.IdRessource, quintptr(cle.Module));

@@ -27,7 +27,7 @@ EActivationImpossible::EActivationImpossible(TypeDefinitionProtocole protocole, 
 QString EActivationImpossible::ComposerMessage(TypeDefinitionProtocole protocole, uint16_t port) {
   QString module;
   const bool trouve = protocole == TypeDefinitionProtocole::TCP ? ProcessusProprietairePortTcp(port, module)
-                                                                 : ProcessusProprietairePortUdp(port, module);
+                                                                : ProcessusProprietairePortUdp(port, module);
   if (trouve)
     return Format(ChargerChaine(Type_CommIp_RS_ErreurActivationIpPrecis),
                   {NomProtocole(protocole), int32_t(port), module});

@@ -107,7 +107,8 @@ bool TChiffreurAES128::TryDechiffrer(const void* aDechiffrer, void* dechiffre, i
 QByteArray TChiffreurAES128::Dechiffrer(const QByteArray& chiffre) {
   QByteArray clair(chiffre.size(), Qt::Uninitialized);
   int64_t taille = 0;
-  if (!TryDechiffrer(chiffre.constData(), clair.data(), chiffre.size(), taille)) throw EExceptionChiffrement::Incoherence();
+  if (!TryDechiffrer(chiffre.constData(), clair.data(), chiffre.size(), taille))
+    throw EExceptionChiffrement::Incoherence();
   clair.truncate(qsizetype(taille));
   return clair;
 }

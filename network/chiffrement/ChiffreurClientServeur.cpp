@@ -40,7 +40,8 @@ int64_t TChiffreurClientServeur::TailleApresChiffrement(int64_t tailleDonneesEnC
   return TChiffreurAES128::TailleAvecPadding(tailleDonneesEnClair) + TailleEntete;
 }
 
-int64_t TChiffreurClientServeur::TailleApresDechiffrement(const void* donneesChiffrees, int64_t tailleDonneesChiffrees) {
+int64_t TChiffreurClientServeur::TailleApresDechiffrement(const void* donneesChiffrees,
+                                                          int64_t tailleDonneesChiffrees) {
   if (tailleDonneesChiffrees < TailleEntete) throw EExceptionChiffrement::Incoherence();
   const auto* b = static_cast<const uint8_t*>(donneesChiffrees);
   const int32_t total = LireLE<int32_t>(b + 32);

@@ -3,14 +3,14 @@
 #include <QBuffer>
 
 #include "foundation/journal/JournalEvenements.h"
-#include "foundation/noyau/ObjetPossede.h"
-#include "network/composant/TextesComposant.h"
 #include "foundation/noyau/CodageOctets.h"
+#include "foundation/noyau/ObjetPossede.h"
 #include "network/chiffrement/ChiffreurClientServeur.h"
+#include "network/composant/TextesComposant.h"
 #include "network/interlocuteurs/InterlocuteursReseau.h"
 #include "network/login/IdentificationLogin.h"
-#include "network/tcp/CodageAleatoire.h"
 #include "network/ordres/CodesOrdres.h"
+#include "network/tcp/CodageAleatoire.h"
 #include "serialisation/BinaryFormatter.h"
 #include "serialisation/MetaInfo.h"
 #include "serialisation/ordres/CommandesReseau.h"
@@ -52,8 +52,7 @@ class TContexteOrdreServeur {
         FGestion->SetSuperviseur();
         ident = FGestion->GetIdentUtilisateur();
         break;
-      default:
-        break;
+      default: break;
     }
     FGestion->SetEtat(client.Statut, client.GenreUtilisateur, ident, client.IdentEtendu);
   }
@@ -108,8 +107,8 @@ void TBRServeur::LierEvenementsTcp() {
   using namespace std::placeholders;
   tcp->DeclarerOrdre(CodesOrdres::CM_DEMANDER_IDENTIFICATION, QStringLiteral("CM_DEMANDER_IDENTIFICATION"), 1, 501,
                      std::bind(&TBRServeur::TraiterDemandeIdentification, this, _1, _2, _3, _4, _5));
-  tcp->DeclarerOrdre(CodesOrdres::CM_DEMANDER_AUTHENTIFICATION, QStringLiteral("CM_DEMANDER_AUTHENTIFICATION"), 0,
-                     800, std::bind(&TBRServeur::TraiterDemandeAuthentification, this, _1, _2, _3, _4, _5));
+  tcp->DeclarerOrdre(CodesOrdres::CM_DEMANDER_AUTHENTIFICATION, QStringLiteral("CM_DEMANDER_AUTHENTIFICATION"), 0, 800,
+                     std::bind(&TBRServeur::TraiterDemandeAuthentification, this, _1, _2, _3, _4, _5));
   tcp->DeclarerOrdre(CodesOrdres::CM_DEMANDER_LOGIN, QStringLiteral("CM_DEMANDER_LOGIN"), 8, 8,
                      std::bind(&TBRServeur::TraiterDemandeLogin, this, _1, _2, _3, _4, _5));
   tcp->DeclarerOrdre(CodesOrdres::CM_ANNULER_LOGIN, QStringLiteral("CM_ANNULER_LOGIN"), 0, 0,
@@ -126,7 +125,7 @@ void TBRServeur::SurReceptionOrdreTcp(const TypeInfosEchange& canal, const QStri
   if (canal.Genre != TypeGenreEchange::GE_Unique) return;
   if (EstClasseRecenseeServeur(nomClasse) && TraiterOrdreRecuTcp(canal, identInterlocuteur, ordre)) return;
   IPtr<IInterlocuteur> unique = CreerInterlocuteurClientUnique(int32_t(identInterlocuteur), FCommuniquant.get(),
-                                                              TypeDefinitionProtocole::TCP, canal.IdentConnexion);
+                                                               TypeDefinitionProtocole::TCP, canal.IdentConnexion);
   RepondreException(canal.IdentConnexion, unique.get(), ChargerChaine(Serveur_RS_RetransmissionImpossible));
 }
 
@@ -143,9 +142,9 @@ bool TBRServeur::TraiterOrdreRecuTcp(const TypeInfosEchange& canal, uint32_t ide
   TReceptionOrdre reception;
   {
     TContexteOrdreServeur contexte(FGestionUtilisateur, client);
-    reception = TraiterRequeteOrdre(ordre, interlocuteur.get(), uint32_t(canal.IdentConnexion),
-                                    FOrdresAutorises.Classes(uint8_t(client.GenreClient),
-                                                             EstStatutAccordeServeur(client.Statut)));
+    reception = TraiterRequeteOrdre(
+        ordre, interlocuteur.get(), uint32_t(canal.IdentConnexion),
+        FOrdresAutorises.Classes(uint8_t(client.GenreClient), EstStatutAccordeServeur(client.Statut)));
   }
   if (reception.ArretServeur) {
     // The peer gets no answer: what it asked may not be on disk.
@@ -219,8 +218,7 @@ bool TBRServeur::TraiterDemandeAuthentification(const sockaddr_in& adresse, cons
   int64_t taille = -1;
   try {
     taille = TChiffreurClientServeur::TailleApresDechiffrement(p, n);
-  } catch (const Exception&) {
-  }
+  } catch (const Exception&) {}
   if (taille != 48) {
     EnregistrerEvenementDirect(client, QString::fromUtf8(EvenementEchangeDonnees), true,
                                QStringLiteral("Taille erronée des paramètres d'authentification"));
@@ -271,8 +269,8 @@ bool TBRServeur::TraiterDemandeAuthentification(const sockaddr_in& adresse, cons
   return true;
 }
 
-bool TBRServeur::TraiterDemandeLogin(const sockaddr_in& adresse, const TypeInfosEchange& canal, uint32_t,
-                                     const void* p, uint32_t n) {
+bool TBRServeur::TraiterDemandeLogin(const sockaddr_in& adresse, const TypeInfosEchange& canal, uint32_t, const void* p,
+                                     uint32_t n) {
   TCommunicationTcpServeur* tcp = GetTransportTcp();
   uint32_t numero = 0;
   TypeClientIP client;
@@ -281,7 +279,8 @@ bool TBRServeur::TraiterDemandeLogin(const sockaddr_in& adresse, const TypeInfos
   const uint32_t profil = CodageOctets::LireLE<uint32_t>(octets);
   const uint8_t demande = octets[4];
   const uint8_t enTravail = demande == uint8_t(TypeStatutConnection::DemandeAutomatique)
-                                ? uint8_t(TypeStatutConnection::DemandeModif) : demande;
+                                ? uint8_t(TypeStatutConnection::DemandeModif)
+                                : demande;
   // A new request withdraws a granted status at once.
   if (uint8_t(client.Statut) < 3 && enTravail >= 3 && enTravail <= 9) {
     client.Statut = TypeStatutConnection(enTravail);

@@ -65,12 +65,11 @@ class TBRServeur : public TBRClientServeur {
   virtual void SurReceptionOrdreTcp(const TypeInfosEchange& canal, const QString& nomClasse,
                                     uint32_t identInterlocuteur, const QByteArray& ordre);
   // False when no interlocutor takes the order.
-  virtual bool TraiterOrdreRecuTcp(const TypeInfosEchange& canal, uint32_t identInterlocuteur,
-                                   const QByteArray& ordre);
+  virtual bool TraiterOrdreRecuTcp(const TypeInfosEchange& canal, uint32_t identInterlocuteur, const QByteArray& ordre);
 
  private:
-  bool TraiterDemandeIdentification(const sockaddr_in& adresse, const TypeInfosEchange& canal, uint32_t,
-                                    const void* p, uint32_t n);
+  bool TraiterDemandeIdentification(const sockaddr_in& adresse, const TypeInfosEchange& canal, uint32_t, const void* p,
+                                    uint32_t n);
   bool TraiterDemandeAuthentification(const sockaddr_in& adresse, const TypeInfosEchange& canal, uint32_t,
                                       const void* p, uint32_t n);
   void EnregistrerEvenementDirect(const TypeClientIP& client, const QString& evenement, bool echec,

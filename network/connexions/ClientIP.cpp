@@ -43,21 +43,22 @@ TypeClientIP NouveauClientIP(const sockaddr_in& adresse, int32_t identConnexion,
 
 const TTypeInfo* TypeClientIP::InfoType() {
   using R = TypeClientIP;
-  static const TTypeInfo info = TDeclarationEnregistrement<R>(QStringLiteral("TypeClientIP"))
-                                    .ChampSansInfo(QStringLiteral("Adresse"), &R::Adresse, QStringLiteral("sockaddr_in"), 16, 4)
-                                    .Champ(QStringLiteral("Host"), &R::Host)
-                                    .Champ(QStringLiteral("IdentConnexion"), &R::IdentConnexion)
-                                    .Champ(QStringLiteral("IdentConnexionParent"), &R::IdentConnexionParent)
-                                    .Champ(QStringLiteral("IdentConnexionServeur"), &R::IdentConnexionServeur)
-                                    .Champ(QStringLiteral("IdentEtendu"), &R::IdentEtendu)
-                                    .Champ(QStringLiteral("IdentProfilServeur"), &R::IdentProfilServeur)
-                                    .Champ(QStringLiteral("EnService"), &R::EnService)
-                                    .Champ(QStringLiteral("GenreUtilisateur"), &R::GenreUtilisateur)
-                                    .Champ(QStringLiteral("IdentUtilisateur"), &R::IdentUtilisateur)
-                                    .Champ(QStringLiteral("HeureConnexion"), &R::HeureConnexion, TypesBase::DateTime())
-                                    .Champ(QStringLiteral("StrIdentiteClient"), &R::StrIdentiteClient)
-                                    .Champ(QStringLiteral("StrBaseDemandee"), &R::StrBaseDemandee)
-                                    .Terminer();
+  static const TTypeInfo info =
+      TDeclarationEnregistrement<R>(QStringLiteral("TypeClientIP"))
+          .ChampSansInfo(QStringLiteral("Adresse"), &R::Adresse, QStringLiteral("sockaddr_in"), 16, 4)
+          .Champ(QStringLiteral("Host"), &R::Host)
+          .Champ(QStringLiteral("IdentConnexion"), &R::IdentConnexion)
+          .Champ(QStringLiteral("IdentConnexionParent"), &R::IdentConnexionParent)
+          .Champ(QStringLiteral("IdentConnexionServeur"), &R::IdentConnexionServeur)
+          .Champ(QStringLiteral("IdentEtendu"), &R::IdentEtendu)
+          .Champ(QStringLiteral("IdentProfilServeur"), &R::IdentProfilServeur)
+          .Champ(QStringLiteral("EnService"), &R::EnService)
+          .Champ(QStringLiteral("GenreUtilisateur"), &R::GenreUtilisateur)
+          .Champ(QStringLiteral("IdentUtilisateur"), &R::IdentUtilisateur)
+          .Champ(QStringLiteral("HeureConnexion"), &R::HeureConnexion, TypesBase::DateTime())
+          .Champ(QStringLiteral("StrIdentiteClient"), &R::StrIdentiteClient)
+          .Champ(QStringLiteral("StrBaseDemandee"), &R::StrBaseDemandee)
+          .Terminer();
   return &info;
 }
 

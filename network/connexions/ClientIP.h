@@ -27,11 +27,17 @@ class QTimer;
 class TBufferDynamique;
 
 // Logged in: a status below DemandeModif.
-inline bool EstLogue(TypeStatutConnection statut) { return uint8_t(statut) < uint8_t(TypeStatutConnection::DemandeModif); }
+inline bool EstLogue(TypeStatutConnection statut) {
+  return uint8_t(statut) < uint8_t(TypeStatutConnection::DemandeModif);
+}
 
 enum class TypeModeDeLogin : uint8_t { ML_ModeAdministratif = 0, ML_ModeEnseignant, ML_VieScolaire };
 enum class TypeGenreBaseDemandee : uint8_t {
-  GBD_Nul = 0, GBD_BasePubliee, GBD_BaseAnneePrecedente, GBD_BaseArchive, GBD_BaseSauvegarde
+  GBD_Nul = 0,
+  GBD_BasePubliee,
+  GBD_BaseAnneePrecedente,
+  GBD_BaseArchive,
+  GBD_BaseSauvegarde
 };
 
 struct TypeInfosTransfertFichier {
@@ -115,7 +121,7 @@ struct TypeClientAContacter {
   TypeChaineCourte48 Nom;
   uint32_t IdentConnexion = 0;
   bool CnxEnCours = false;
-  int Socket = -1;     // the descriptor of the connection attempt, -1 when none
+  int Socket = -1;         // the descriptor of the connection attempt, -1 when none
   intptr_t WinSocket = 0;  // the transport's handle of that connection, 0 when none
   static const TTypeInfo* InfoType();
 };

@@ -37,12 +37,13 @@ int ParAdresse(void*, const void* a, const void* b, int) {
   return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 int ParGenreEtProfil(void*, const void* a, const void* b, int n) {
-  return Deux(uint8_t(R(a).GenreClient), uint8_t(R(b).GenreClient), R(a).IdentProfilServeur, R(b).IdentProfilServeur, n);
+  return Deux(uint8_t(R(a).GenreClient), uint8_t(R(b).GenreClient), R(a).IdentProfilServeur, R(b).IdentProfilServeur,
+              n);
 }
 
 TIndexComparaison_* Index(TXi& table, bool unique, TFonctionComparaisonXi comparaison) {
   return table.CreerHook<TIndexComparaison_>(nullptr, DeclIndexParDefaut(unique), comparaison, nullptr,
-                                            QList<TInfoChamp*>());
+                                             QList<TInfoChamp*>());
 }
 
 std::vector<uint32_t> Correspondants(TIndexComparaison_* index, const C& modele, int niveau) {

@@ -29,8 +29,8 @@ class TXiClientConnecte : public TXiTypee<TypeClientIP> {
   // The first connection of that address in index order.
   bool ChercherParAdresse(const sockaddr_in& adresse, uint32_t& numero, TypeClientIP& client) const;
   bool ChercherParSocket(int socket, uint32_t& numero, TypeClientIP& client) const;
-  bool RechercherParGenreEtProfilServeur(TypeGenreProcess genreClient, uint32_t identProfilServeur, TypeClientIP& client,
-                                         uint32_t& numero) const;
+  bool RechercherParGenreEtProfilServeur(TypeGenreProcess genreClient, uint32_t identProfilServeur,
+                                         TypeClientIP& client, uint32_t& numero) const;
   // The connections whose IdentConnexionParent is `identConnexion`, itself excluded.
   std::vector<uint32_t> ListerConnexionsFilles(int32_t identConnexion) const;
   // The connections of one user.

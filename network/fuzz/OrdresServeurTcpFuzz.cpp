@@ -55,8 +55,7 @@ class TServeurTcpFuzz : public TCommunicationTcpServeur {
   void Recevoir(int32_t ident, const QByteArray& octets) {
     TraiterOctetsRecus(ident, octets);
     char poubelle[65536];
-    while (FAutre >= 0 && ::recv(FAutre, poubelle, sizeof poubelle, MSG_DONTWAIT) > 0) {
-    }
+    while (FAutre >= 0 && ::recv(FAutre, poubelle, sizeof poubelle, MSG_DONTWAIT) > 0) {}
   }
 
  private:

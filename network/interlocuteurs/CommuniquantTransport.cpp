@@ -38,8 +38,7 @@ void TCommuniquantTransport::EnvoyerTrame(uint32_t code, uint32_t connexion, con
   const TypeChaineCourte128 nom(NomClasseOrdreSerialise(contenu));
   if (code == CodesOrdres::CM_ENVOYER_OrdreReseau)
     FTransport.EnvoyerOrdreReseau(Canal(connexion), nom, contenu, FIdentInterlocuteur, 0);
-  else
-    FTransport.RepondreOrdreReseau({int32_t(connexion), TypeGenreEchange::GE_Unique}, nom, contenu);
+  else FTransport.RepondreOrdreReseau({int32_t(connexion), TypeGenreEchange::GE_Unique}, nom, contenu);
 }
 
 bool TCommuniquantTransport::TraiterOrdreRecu(const sockaddr_in&, const TypeInfosEchange& canal, uint32_t code,

@@ -22,24 +22,20 @@ bool EstServeurLogin(TypeGenreProcess g) {
 
 bool EstLoginInvite(TXiUtilisateur& utilisateurs, const TypeLoginCrypte& login) {
   const uint32_t invite = utilisateurs.NumeroInvite();
-  return invite && login.GetValeur().compare(utilisateurs.Lire(invite).LoginUtilisateur.GetValeur(),
-                                             Qt::CaseInsensitive) == 0;
+  return invite &&
+         login.GetValeur().compare(utilisateurs.Lire(invite).LoginUtilisateur.GetValeur(), Qt::CaseInsensitive) == 0;
 }
 
 // The verification event of a guest login by client kind (nullptr: none); true accepts.
 bool VerifierAccesInviteLogin(const TypeClientIP& client, const TVerificationsLogin& v, uint8_t& code) {
   switch (client.GenreClient) {
-    case TypeGenreProcess::GP_Serveur:
-      return !v.AccesServeur || v.AccesServeur(client.IdentEtendu, code);
+    case TypeGenreProcess::GP_Serveur: return !v.AccesServeur || v.AccesServeur(client.IdentEtendu, code);
     case TypeGenreProcess::GP_Client:
       return !v.AccesEtendu || v.AccesEtendu(client.GenreProduit, client.IdentEtendu, client.LoginEtendu, code);
     case TypeGenreProcess::GP_ServeurHttp:
-    case TypeGenreProcess::GP_ServiceWeb:
-      return !v.AccesServeurHttp || v.AccesServeurHttp(client.IdentEtendu, code);
-    case TypeGenreProcess::GP_Relais:
-      return !v.AccesRelais || v.AccesRelais(client.IdentEtendu, code);
-    default:
-      return false;
+    case TypeGenreProcess::GP_ServiceWeb: return !v.AccesServeurHttp || v.AccesServeurHttp(client.IdentEtendu, code);
+    case TypeGenreProcess::GP_Relais: return !v.AccesRelais || v.AccesRelais(client.IdentEtendu, code);
+    default: return false;
   }
 }
 
@@ -104,12 +100,10 @@ TDecisionLogin DeciderLogin(TypeClientIP& client, uint32_t identProfil, uint8_t 
             if (a == TypeGenreAutorisation::GA_Consult && statutDemande == uint8_t(St::DemandeAutomatique))
               statut = St::DemandeConsult;
             if (statut == St::DemandeModif) {
-              if (a != TypeGenreAutorisation::GA_Consult)
-                statut = St::AutoriseModif;
+              if (a != TypeGenreAutorisation::GA_Consult) statut = St::AutoriseModif;
               else if (client.GenreClient == TypeGenreProcess::GP_ServiceWeb)
                 statut = St::AutoriseConsult;  // the group's kind holds for a web service too
-              else
-                refuser(CodesLogin::MotDePasseIncorrect);
+              else refuser(CodesLogin::MotDePasseIncorrect);
             }
           }
         }
@@ -125,8 +119,7 @@ TDecisionLogin DeciderLogin(TypeClientIP& client, uint32_t identProfil, uint8_t 
         } else if (statut == St::DemandeConsult) {
           if (avecGroupe && groupe.Autorisations != TypeGenreAutorisation::GA_ModifRestreinte)
             statut = St::AutoriseConsult;
-          else if (!avecGroupe && identProfil == 0)
-            statut = St::AutoriseConsult;
+          else if (!avecGroupe && identProfil == 0) statut = St::AutoriseConsult;
         }
       }
     }

@@ -28,10 +28,10 @@ inline constexpr uint8_t ConnexionRefusee = 8;
 
 struct TVerificationsLogin {
   // Guest login of a data server, an HTTP server or web service, a relay.
-  std::function<bool(uint32_t identEtendu, uint8_t& code)> AccesServeur, AccesServeurHttp, AccesRelais;
+  std::function<bool(uint32_t identEtendu, uint8_t&code)> AccesServeur, AccesServeurHttp, AccesRelais;
   // Guest login of a client program; restricted modification.
-  std::function<bool(TypeProduitBrenmoor produit, uint32_t identEtendu, const TypeLoginCrypte& loginEtendu,
-                     uint8_t& code)>
+  std::function<bool(TypeProduitBrenmoor produit, uint32_t identEtendu, const TypeLoginCrypte&loginEtendu,
+                     uint8_t&code)>
       AccesEtendu, AccesRestreint;
   // The last word on a granted login.
   std::function<void(TypeGenreProcess genreClient, uint8_t genreUtilisateur, uint8_t& code,

@@ -7,26 +7,23 @@ namespace {
 
 enum class TDirectionIdentification { Serveur, Client };
 
-bool UtilisateurEligibleIdentification(TBaseXiUtilisateurs& base, uint32_t numero, const TypeUtilisateur& u,
-                                       int filtre, uint32_t identProfil) {
+bool UtilisateurEligibleIdentification(TBaseXiUtilisateurs& base, uint32_t numero, const TypeUtilisateur& u, int filtre,
+                                       uint32_t identProfil) {
   switch (filtre) {
-    case 0:
-      return true;
-    case 1:
-      return u.AdminPotentiel;
+    case 0: return true;
+    case 1: return u.AdminPotentiel;
     case 2:
       if (identProfil) {
         const uint32_t profil = base.Profils().NumeroParIdent(identProfil);
         return profil && base.Affectations().EstAdministrateurDuProfil(numero, profil);
       }
       return u.AdminPotentiel;
-    default:
-      return false;
+    default: return false;
   }
 }
 
-int IdentifierParEssai(TBaseXiUtilisateurs& base, TDirectionIdentification direction, int filtre,
-                       uint32_t identProfil, const QByteArray& bloc, TResultatIdentification& r) {
+int IdentifierParEssai(TBaseXiUtilisateurs& base, TDirectionIdentification direction, int filtre, uint32_t identProfil,
+                       const QByteArray& bloc, TResultatIdentification& r) {
   TXiUtilisateur& table = base.Utilisateurs();
   const uint32_t invite = table.NumeroInvite();
   const TypeLoginCrypte loginInvite = invite ? table.Lire(invite).LoginUtilisateur : TypeLoginCrypte();
@@ -94,8 +91,7 @@ bool IdentifierClient(TBaseXiUtilisateurs& base, TypeGenreProcess genreClient, u
     case TypeGenreProcess::GP_Relais:
       nombre = IdentifierParEssai(base, TDirectionIdentification::Serveur, 2, identProfil, bloc, r);
       break;
-    default:
-      return false;
+    default: return false;
   }
   if (nombre != 1) return false;
   resultat = r;

@@ -26,8 +26,8 @@ const TTypeInfo* TypeOrdreReseau::InfoType() {
 }
 
 TXiOrdreReseau::TXiOrdreReseau() {
-  FParCode = CreerHook<TIndexComparaison_>(nullptr, DeclIndexParDefaut(true), &ComparerCode, nullptr,
-                                           QList<TInfoChamp*>());
+  FParCode =
+      CreerHook<TIndexComparaison_>(nullptr, DeclIndexParDefaut(true), &ComparerCode, nullptr, QList<TInfoChamp*>());
 }
 
 bool TXiOrdreReseau::DeclarerOrdre(uint32_t code, const QString& nom, uint32_t tailleMin, uint32_t tailleMax,

@@ -68,7 +68,9 @@ class TClassBlackListageClientServeur {
 
   uint32_t GetLimiteBlackListage(TypeGenreEntiteABlacklister e) const { return FLimiteBlackListage[Idx(e)]; }
   void SetLimiteBlackListage(TypeGenreEntiteABlacklister e, uint32_t v) { FLimiteBlackListage[Idx(e)] = v; }
-  uint32_t GetValeurSortieBlacklistage(TypeGenreEntiteABlacklister e) const { return FValeurSortieBlacklistage[Idx(e)]; }
+  uint32_t GetValeurSortieBlacklistage(TypeGenreEntiteABlacklister e) const {
+    return FValeurSortieBlacklistage[Idx(e)];
+  }
   void SetValeurSortieBlacklistage(TypeGenreEntiteABlacklister e, uint32_t v) { FValeurSortieBlacklistage[Idx(e)] = v; }
   TDateTime GetDelaiSortieBlackList(TypeGenreEntiteABlacklister e) const { return FDelaiSortieBlackList[Idx(e)]; }
   void SetDelaiSortieBlackList(TypeGenreEntiteABlacklister e, TDateTime v) { FDelaiSortieBlackList[Idx(e)] = v; }

@@ -81,9 +81,8 @@ void TClassBlackListageClientServeur::RendrePointsAAdresse(const TypeBlackListag
   const uint32_t numero = FTableIP.Chercher(machine.IP, QString());
   TypeBlackListageCSIP adresse;
   if (!FTableIP.Lire(numero, adresse)) return;
-  adresse.PointBlackList = adresse.PointBlackList > machine.PointBlackList
-                               ? adresse.PointBlackList - machine.PointBlackList
-                               : 0;
+  adresse.PointBlackList =
+      adresse.PointBlackList > machine.PointBlackList ? adresse.PointBlackList - machine.PointBlackList : 0;
   FTableIP.Modifier(numero, adresse);
 }
 
@@ -118,8 +117,7 @@ bool TClassBlackListageClientServeur::EstBlackListe(const TypeAdresseIP& ip, Ent
                                                     const QString& identifiant) {
   if (FDesactiverLaBlackListe) return false;
   PurgerPlusAncien();
-  const uint32_t numero =
-      FTableIP.Chercher(ip, entite == Entite::EntiteIP ? QString() : identifiant);
+  const uint32_t numero = FTableIP.Chercher(ip, entite == Entite::EntiteIP ? QString() : identifiant);
   TypeBlackListageCSIP article;
   if (!FTableIP.Lire(numero, article) || !article.EnBlacklist) return false;
   if (AgeMs(article) <= EnMs(GetDelaiSortieBlackList(entite))) return true;
@@ -145,14 +143,14 @@ void TClassBlackListageClientServeur::EnregistrerEchec(const TypeAdresseIP& ip, 
   CompterPoints(ip, entite, identifiant, true, points, raison, true);
 }
 
-void TClassBlackListageClientServeur::CompterPoints(const TypeAdresseIP& ip, Entite entite,
-                                                    const QString& identifiant, bool echec, uint32_t points,
-                                                    const QString& raison, bool avecDate) {
+void TClassBlackListageClientServeur::CompterPoints(const TypeAdresseIP& ip, Entite entite, const QString& identifiant,
+                                                    bool echec, uint32_t points, const QString& raison, bool avecDate) {
   const QString cle = entite == Entite::EntiteIP ? QString() : identifiant;
   const uint32_t numero = FTableIP.Chercher(ip, cle);
   TypeBlackListageCSIP article;
   const bool existe = FTableIP.Lire(numero, article);
-  const bool privilegiee = EstDeGenre(ip, TypeParametreSecuriteClientServeur::ParametreSecuriteClientServeur_AdressePrivilegiee);
+  const bool privilegiee =
+      EstDeGenre(ip, TypeParametreSecuriteClientServeur::ParametreSecuriteClientServeur_AdressePrivilegiee);
   if (privilegiee || FDesactiverLaBlackListe) {
     article.PointBlackList = 0;
     article.EnBlacklist = false;
@@ -171,10 +169,9 @@ void TClassBlackListageClientServeur::CompterPoints(const TypeAdresseIP& ip, Ent
   if (existe) {
     if (article.EnBlacklist) return;
     if (echec)
-      article.PointBlackList = article.PointBlackList + points < article.PointBlackList ? UINT32_MAX
-                                                                                       : article.PointBlackList + points;
-    else
-      article.PointBlackList = article.PointBlackList > points ? article.PointBlackList - points : 0;
+      article.PointBlackList =
+          article.PointBlackList + points < article.PointBlackList ? UINT32_MAX : article.PointBlackList + points;
+    else article.PointBlackList = article.PointBlackList > points ? article.PointBlackList - points : 0;
     if (article.PointBlackList >= limite) Bannir(article, raison);
     if (avecDate) Horodater(article);
     FTableIP.Modifier(numero, article);
@@ -197,21 +194,15 @@ void TClassBlackListageClientServeur::EnregistrerResultatEvenement(const QString
   const uint32_t points = echec ? e.Malus : e.Bonus;
   bool scorerAdresse = e.Ip;
   if (e.Machine && !FBLackListageUniquementParIP) {
-    const bool nouvelleMachine = !identifiantMachine.isEmpty() &&
-                                 FTableIP.Chercher(adresse, identifiantMachine) == 0 &&
+    const bool nouvelleMachine = !identifiantMachine.isEmpty() && FTableIP.Chercher(adresse, identifiantMachine) == 0 &&
                                  FTableIP.NombreMachines(adresse) >= NombreMaxMachinesParAdresse;
-    if (nouvelleMachine)
-      scorerAdresse = true;  // one more invented name: the address pays for it
-    else if (echec)
-      EnregistrerEchec(adresse, Entite::EntiteMachine, identifiantMachine, points, raison);
-    else
-      EnregistrerSucces(adresse, Entite::EntiteMachine, identifiantMachine, points, raison, true);
+    if (nouvelleMachine) scorerAdresse = true;  // one more invented name: the address pays for it
+    else if (echec) EnregistrerEchec(adresse, Entite::EntiteMachine, identifiantMachine, points, raison);
+    else EnregistrerSucces(adresse, Entite::EntiteMachine, identifiantMachine, points, raison, true);
   }
   if (!scorerAdresse) return;
-  if (echec)
-    EnregistrerEchec(adresse, Entite::EntiteIP, QString(), points, raison);
-  else
-    EnregistrerSucces(adresse, Entite::EntiteIP, QString(), points, raison, true);
+  if (echec) EnregistrerEchec(adresse, Entite::EntiteIP, QString(), points, raison);
+  else EnregistrerSucces(adresse, Entite::EntiteIP, QString(), points, raison, true);
 }
 
 void TClassBlackListageClientServeur::EffacerBlacklist() { FTableIP.Vider(); }

@@ -51,13 +51,14 @@ void TClassBlackListageClientServeur::ProduireChainePourAffichageHTMLBlackListIP
     if (!FTableIP.Lire(numero, a)) continue;
     texte += QStringLiteral("<TR><TD class=contenubordgauche>") + Heure(a.DateDeDernierEvenement) +
              QStringLiteral("</TD><TD class=contenu>") + AdresseTexte(a.IP);
-    if (!a.IdentifiantMachine.isEmpty()) texte += QStringLiteral(" - ") + EchapperCaracteresHtml(a.IdentifiantMachine, true);
+    if (!a.IdentifiantMachine.isEmpty())
+      texte += QStringLiteral(" - ") + EchapperCaracteresHtml(a.IdentifiantMachine, true);
     texte += QStringLiteral("</TD>");
     texte += a.EnBlacklist ? QStringLiteral("<TD align=\"center\" bgcolor=\"#FF0000\" class=contenu>S</TD>")
                            : QStringLiteral("<TD class=contenu>&nbsp;</TD>");
     texte += QStringLiteral("<TD align=\"center\" class=contenu>") + QString::number(a.NombreEntreeEnBlackList) +
-             QStringLiteral("</TD><TD align=\"center\" class=contenuborddroit>") +
-             QString::number(a.PointBlackList) + QStringLiteral("</TD></TR>");
+             QStringLiteral("</TD><TD align=\"center\" class=contenuborddroit>") + QString::number(a.PointBlackList) +
+             QStringLiteral("</TD></TR>");
   }
   texte += QStringLiteral("</TABLE>");
 }

@@ -60,7 +60,8 @@ void TParametreSecuriteClientServeur::ChargerParametres() {
   int version = 0;
   bool depuisCopie = false;
   if (!FPersistance->LireNoeud(NomSection, section, version, depuisCopie) || version != 1) return;
-  if (NoeudExiste(section, TousParametres)) FTexteParametres = LireTexteNoeud(section, TousParametres, FTexteParametres);
+  if (NoeudExiste(section, TousParametres))
+    FTexteParametres = LireTexteNoeud(section, TousParametres, FTexteParametres);
   if (NoeudExiste(section, NomModePasDeBlacklistage))
     FModePasDeBlacklistage = LireBooleenNoeud(section, NomModePasDeBlacklistage, FModePasDeBlacklistage);
   if (NoeudExiste(section, NomModeMachine)) {
@@ -107,10 +108,8 @@ void TParametreSecuriteClientServeur::DecoderParametres(const QString& texte) {
     switch (s.Type) {
       case TSectionParametreSecurite::Genre::RegleIP:
         if (!FBlackListe) break;
-        if (s.Fin.isEmpty())
-          FBlackListe->AutorisationIP(s.Debut, s.Privilege);
-        else
-          FBlackListe->AutorisationPlageIP(s.Debut, s.Fin, s.Privilege);
+        if (s.Fin.isEmpty()) FBlackListe->AutorisationIP(s.Debut, s.Privilege);
+        else FBlackListe->AutorisationPlageIP(s.Debut, s.Fin, s.Privilege);
         break;
       case TSectionParametreSecurite::Genre::ApplicationInterdite:
         if (FBlackListe) FBlackListe->InterdictionApplication(s.Privilege, s.Interdiction);
@@ -158,10 +157,8 @@ int TParametreSecuriteClientServeur::IntervalleRapport() const { return FTimerRa
 
 void TParametreSecuriteClientServeur::ReglerTimerRapport() {
   FTimerRapport->setInterval(FNiveauSecurite == 4 ? IntervalleNiveau4 : IntervalleNormal);
-  if (FNiveauSecurite >= 2 && FNiveauSecurite <= 4)
-    FTimerRapport->start();
-  else
-    FTimerRapport->stop();
+  if (FNiveauSecurite >= 2 && FNiveauSecurite <= 4) FTimerRapport->start();
+  else FTimerRapport->stop();
 }
 
 void TParametreSecuriteClientServeur::ProduireChainePourAffichageBlackListIP(QString& texte) {

@@ -115,7 +115,7 @@ class TParametreSecuriteClientServeur
   void SurTimerRapport() { EnregistrerConnexions(); }
 
   IPtr<IPersistanceParametresApplicatif> FPersistance;
-  TClassBlackListageClientServeur* FBlackListe = nullptr;             // not owned
+  TClassBlackListageClientServeur* FBlackListe = nullptr;            // not owned
   TClassLimitationDemandeDePresence* FLimitationPresence = nullptr;  // not owned
   QString FTexteParametres;
   QString FDossierJournaux;

@@ -41,11 +41,13 @@ QString TParametreSecuriteClientServeur::EnTeteRapport(TDateTime jour) {
   return QChar(0xFEFF) + QStringLiteral("<HTML>") + CRLF + QStringLiteral("<HEAD><STYLE type=\"text/css\">") + CRLF +
          QStringLiteral(".body, .titre, .titreborddroit, .contenu, .contenuborddroit, .contenubordgauche {") + police +
          QStringLiteral("}") + CRLF +
-         QStringLiteral(".titre {border-left: 1px solid black; border-top: 1px solid black; "
-                        "border-bottom: 1px solid black;}") +
+         QStringLiteral(
+             ".titre {border-left: 1px solid black; border-top: 1px solid black; "
+             "border-bottom: 1px solid black;}") +
          CRLF +
-         QStringLiteral(".titreborddroit {border-left: 1px solid black; border-top: 1px solid black; "
-                        "border-right: 1px solid black; border-bottom: 1px solid black;}") +
+         QStringLiteral(
+             ".titreborddroit {border-left: 1px solid black; border-top: 1px solid black; "
+             "border-right: 1px solid black; border-bottom: 1px solid black;}") +
          CRLF + QStringLiteral(".contenu, .contenuborddroit, .contenubordgauche {border-bottom: 1px solid #999999;}") +
          CRLF + QStringLiteral(".contenu {border-left: 1px solid grey;}") + CRLF +
          QStringLiteral(".contenubordgauche {border-left: 1px solid black;}") + CRLF +

@@ -58,13 +58,14 @@ int ComparerParBornes(void*, const void* a, const void* b, int niveau) {
 }
 
 int ComparerNom(void*, const void* a, const void* b, int) {
-  return QString::compare(static_cast<const Evenement*>(a)->NomEvenement, static_cast<const Evenement*>(b)->NomEvenement,
-                          Qt::CaseInsensitive);
+  return QString::compare(static_cast<const Evenement*>(a)->NomEvenement,
+                          static_cast<const Evenement*>(b)->NomEvenement, Qt::CaseInsensitive);
 }
 
 }  // namespace
 
-TTableBlackListageCSEvenement::TTableBlackListageCSEvenement() : FTable(std::make_unique<TXiBlackListageCSEvenement>()) {
+TTableBlackListageCSEvenement::TTableBlackListageCSEvenement()
+    : FTable(std::make_unique<TXiBlackListageCSEvenement>()) {
   FParNom = FTable->CreerHook<TIndexComparaison_>(nullptr, DeclIndexParDefaut(true), &ComparerNom, nullptr,
                                                   QList<TInfoChamp*>());
 }
@@ -136,7 +137,9 @@ uint32_t TTableBlackListageCSIP::Chercher(const TypeAdresseIP& ip, const QString
   return FParCle->ChercherNumero(&modele);
 }
 
-bool TTableBlackListageCSIP::Lire(uint32_t numero, Fiche& article) const { return FTable->LireSiExiste(numero, article); }
+bool TTableBlackListageCSIP::Lire(uint32_t numero, Fiche& article) const {
+  return FTable->LireSiExiste(numero, article);
+}
 
 uint32_t TTableBlackListageCSIP::Inserer(const Fiche& article) { return FTable->Inserer(article); }
 

@@ -25,11 +25,13 @@
 
 struct TSectionParametreSecurite {
   enum class Genre { NiveauSecurite, Booleen, RegleIP, ApplicationInterdite } Type = Genre::NiveauSecurite;
-  QString Nom;          // Booleen: the field's name
-  int32_t Valeur = 0;   // NiveauSecurite, Booleen
-  QString Debut, Fin;   // RegleIP: Fin is empty for a single address
-  TypeParametreSecuriteClientServeur Privilege = TypeParametreSecuriteClientServeur::ParametreSecuriteClientServeur_Erreur;
-  TypeParametreSecuriteClientServeur Interdiction = TypeParametreSecuriteClientServeur::ParametreSecuriteClientServeur_Erreur;
+  QString Nom;         // Booleen: the field's name
+  int32_t Valeur = 0;  // NiveauSecurite, Booleen
+  QString Debut, Fin;  // RegleIP: Fin is empty for a single address
+  TypeParametreSecuriteClientServeur Privilege =
+      TypeParametreSecuriteClientServeur::ParametreSecuriteClientServeur_Erreur;
+  TypeParametreSecuriteClientServeur Interdiction =
+      TypeParametreSecuriteClientServeur::ParametreSecuriteClientServeur_Erreur;
 };
 
 // The sections of `texte` in order, or false with the reason in `erreur`.

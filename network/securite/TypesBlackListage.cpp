@@ -32,16 +32,16 @@ TypeParametreSecuriteClientServeur ParametreSecuriteDepuisNom(const QString& nom
 }
 
 const TTypeInfo* TypeBlackListageCSIP::InfoType() {
-  static const TTypeInfo info = TDeclarationEnregistrement<TypeBlackListageCSIP>("TypeBlackListageCSIP")
-                                    .Champ("IP", &TypeBlackListageCSIP::IP)
-                                    .Champ("IdentifiantMachine", &TypeBlackListageCSIP::IdentifiantMachine)
-                                    .Champ("EnBlacklist", &TypeBlackListageCSIP::EnBlacklist)
-                                    .Champ("PointBlackList", &TypeBlackListageCSIP::PointBlackList)
-                                    .Champ("NombreEntreeEnBlackList", &TypeBlackListageCSIP::NombreEntreeEnBlackList)
-                                    .Champ("DateDeDernierEvenement", &TypeBlackListageCSIP::DateDeDernierEvenement,
-                                           TypesBase::DateTime())
-                                    .Champ("TicksDernierEvenement", &TypeBlackListageCSIP::TicksDernierEvenement)
-                                    .Terminer();
+  static const TTypeInfo info =
+      TDeclarationEnregistrement<TypeBlackListageCSIP>("TypeBlackListageCSIP")
+          .Champ("IP", &TypeBlackListageCSIP::IP)
+          .Champ("IdentifiantMachine", &TypeBlackListageCSIP::IdentifiantMachine)
+          .Champ("EnBlacklist", &TypeBlackListageCSIP::EnBlacklist)
+          .Champ("PointBlackList", &TypeBlackListageCSIP::PointBlackList)
+          .Champ("NombreEntreeEnBlackList", &TypeBlackListageCSIP::NombreEntreeEnBlackList)
+          .Champ("DateDeDernierEvenement", &TypeBlackListageCSIP::DateDeDernierEvenement, TypesBase::DateTime())
+          .Champ("TicksDernierEvenement", &TypeBlackListageCSIP::TicksDernierEvenement)
+          .Terminer();
   return &info;
 }
 

@@ -60,8 +60,8 @@ bool TCommunicationTcp::DesactiverCommunication(TypeModeDeconnexionApplicatif ca
 
 bool TCommunicationTcp::AutoriserOrdreReseau(int32_t, const QString&, uint32_t, uint32_t) { return false; }
 
-bool TCommunicationTcp::TraiterOrdreReseauRecu(const sockaddr_in& adresse, const TypeInfosEchange& canal,
-                                               const void* p, uint32_t n) {
+bool TCommunicationTcp::TraiterOrdreReseauRecu(const sockaddr_in& adresse, const TypeInfosEchange& canal, const void* p,
+                                               uint32_t n) {
   if (n == 0 || *static_cast<const uint8_t*>(p) != 1) return true;
   TypeEnvoiOrdreReseau envoi;
   if (!TypeEnvoiOrdreReseau::Lire(p, n, envoi)) return true;
@@ -77,7 +77,8 @@ bool TCommunicationTcp::TraiterOrdreReseauRecu(const sockaddr_in& adresse, const
       CreerPossede<TOrdreDeclencherException>(nullptr, Exception(MessageReponseForcee));
   TFormatterTcp f;
   f->EcrireObjetClasse(ordre->AsInterface(), TFSModeReponse::Classe());
-  RepondreOrdreReseau(canal, TypeChaineCourte128(QString::fromLatin1(TOrdreDeclencherException::NomClasse)), f.Octets());
+  RepondreOrdreReseau(canal, TypeChaineCourte128(QString::fromLatin1(TOrdreDeclencherException::NomClasse)),
+                      f.Octets());
   return true;
 }
 

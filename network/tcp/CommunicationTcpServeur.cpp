@@ -12,9 +12,9 @@
 #include "foundation/conteneurs/BufferDynamique.h"
 #include "foundation/dates/Horloge.h"
 #include "foundation/fichiers/RepertoireProgramme.h"
-#include "foundation/registre/BRRegistre.h"
 #include "foundation/journal/JournalEvenements.h"
 #include "foundation/noyau/ChainesRessource.h"
+#include "foundation/registre/BRRegistre.h"
 #include "network/adresses/ExceptionsReseau.h"
 #include "network/securite/BlackListageClientServeur.h"
 #include "network/tcp/SocketsTcp.h"
@@ -53,9 +53,9 @@ const QString NomTraceDebugME = QStringLiteral("DebugME");
 void CreerTraceDebugME() {
   if (TTraceSimple::Trouver(NomTraceDebugME)) return;
   const QFileInfo executable(CheminExecutable());
-  auto* trace = new TTraceSimple(NomTraceDebugME, true, 9, true,
-                                 AvecSeparateurFinal(RepertoireExecutable()) + executable.completeBaseName() +
-                                     QStringLiteral(".DebugME.traces"));
+  auto* trace = new TTraceSimple(
+      NomTraceDebugME, true, 9, true,
+      AvecSeparateurFinal(RepertoireExecutable()) + executable.completeBaseName() + QStringLiteral(".DebugME.traces"));
   TRegistre registre;
   registre.Chemin = QStringLiteral("Software\\Brenmoor\\Traces");
   trace->Activer(registre.LireMachineClefInt(NomTraceDebugME, 0));
@@ -95,8 +95,10 @@ TCommunicationTcpServeur::~TCommunicationTcpServeur() {
 // --- Activation ---------------------------------------------------------------------
 
 bool TCommunicationTcpServeur::ActiverCommunication() {
-  TracerTcp(QStringLiteral("TCommunicationTcpServeur(%x).ActiverCommunication (port serveur = \"%s\", adresse serveur = \"%s\") --->"),
-            {AdresseObjet(), Port, AdresseLocale});
+  TracerTcp(
+      QStringLiteral(
+          "TCommunicationTcpServeur(%x).ActiverCommunication (port serveur = \"%s\", adresse serveur = \"%s\") --->"),
+      {AdresseObjet(), Port, AdresseLocale});
   IndenterTcp(true);
   struct TFinTrace {
     ~TFinTrace() {
@@ -281,7 +283,8 @@ void TCommunicationTcpServeur::Surveiller(int socket, bool contact) {
   s->Ecriture = std::make_unique<QSocketNotifier>(socket, QSocketNotifier::Write);
   s->Lecture->setEnabled(!contact);
   s->Ecriture->setEnabled(contact);
-  QObject::connect(s->Lecture.get(), &QSocketNotifier::activated, s->Lecture.get(), [this, socket] { SurLecture(socket); });
+  QObject::connect(s->Lecture.get(), &QSocketNotifier::activated, s->Lecture.get(),
+                   [this, socket] { SurLecture(socket); });
   QObject::connect(s->Ecriture.get(), &QSocketNotifier::activated, s->Ecriture.get(),
                    [this, socket] { SurEcriture(socket); });
   FSockets[socket] = std::move(s);
@@ -333,7 +336,8 @@ void TCommunicationTcpServeur::InscrireConnexion(int socket, const sockaddr_in& 
   client.TicksActivite = TicksTcp();
   const uint32_t numero = FConnexions ? FConnexions->Inserer(client) : 0;
   if (!numero) {
-    if (BlackListage) BlackListage->EnregistrerResultatEvenement(EvenementConnexion, ip, QString(), true, raison + " (?)");
+    if (BlackListage)
+      BlackListage->EnregistrerResultatEvenement(EvenementConnexion, ip, QString(), true, raison + " (?)");
     ::close(socket);
     return;
   }
@@ -420,7 +424,8 @@ void TCommunicationTcpServeur::TraiterReceptionConnexion(const TypeClientIP& cli
   FIdentEnReception = 0;
   // What waits for the rest of a frame is bounded too.
   if (LireConnexionParSocket(socket, numero, relu) && reception->Taille() > limite) {
-    SignalerEchangeErrone(relu.Adresse, relu.Host, QStringLiteral("Réception trop longue (%1 octets)").arg(reception->Taille()));
+    SignalerEchangeErrone(relu.Adresse, relu.Host,
+                          QStringLiteral("Réception trop longue (%1 octets)").arg(reception->Taille()));
     DeconnecterClient(numero, TypeModeDeconnexionApplicatif::MDA_Aucun, 0);
   }
 }
@@ -527,7 +532,8 @@ void TCommunicationTcpServeur::DeconnecterClient(uint32_t numero, TypeModeDeconn
   if (cause != TypeModeDeconnexionApplicatif::MDA_Aucun) {
     // Closed once the announcement has left (or after a while for a peer that does not read).
     FSocketsAFermer.emplace(client.SocketClient, TicksTcp() + PeriodeContactMs);
-    if (const auto it = FSockets.find(client.SocketClient); it != FSockets.end()) it->second->Lecture->setEnabled(false);
+    if (const auto it = FSockets.find(client.SocketClient); it != FSockets.end())
+      it->second->Lecture->setEnabled(false);
   } else {
     FermerSocket(client.SocketClient, false);
   }
@@ -563,7 +569,8 @@ void TCommunicationTcpServeur::ClientNumeroDeconnecte(uint32_t numero, bool anno
   TracerTcp(QStringLiteral("TCommunicationTcpServeur.ClientNumeroDeconnecte() --->"), {});
   TypeClientIP client;
   if (!FConnexions || !FConnexions->LireSiExiste(numero, client)) return;
-  for (uint32_t fille : FConnexions->ListerConnexionsFilles(client.IdentConnexion)) ClientNumeroDeconnecte(fille, false);
+  for (uint32_t fille : FConnexions->ListerConnexionsFilles(client.IdentConnexion))
+    ClientNumeroDeconnecte(fille, false);
   TracerTcp(QStringLiteral("Suppression du client #%d --->"), {client.IdentConnexion});
   FConnexions->Supprimer(numero);
   if (client.GenreClient == TypeGenreProcess::GP_Serveur && client.IdentProfilServeur && SurDeconnexionServeurDonnees)

@@ -41,7 +41,11 @@ class QSocketNotifier;
 class QTimer;
 
 enum class TypeGenreChangementClientsConnectes : uint8_t {
-  GCCC_Initialisation = 0, GCCC_Finalisation, GCCC_Creation, GCCC_Modification, GCCC_Suppression
+  GCCC_Initialisation = 0,
+  GCCC_Finalisation,
+  GCCC_Creation,
+  GCCC_Modification,
+  GCCC_Suppression
 };
 
 class TCommunicationTcpServeur : public TCommunicationTcp {
@@ -112,7 +116,9 @@ class TCommunicationTcpServeur : public TCommunicationTcp {
     return {0, TypeGenreEchange::GE_TousLoguesAvecBasePublieeDemandee};
   }
   TypeInfosEchange GetCanalTousConnectes() const { return {0, TypeGenreEchange::GE_TousConnectes}; }
-  TypeInfosEchange GetCanalUnique(int32_t identConnexion) const { return {identConnexion, TypeGenreEchange::GE_Unique}; }
+  TypeInfosEchange GetCanalUnique(int32_t identConnexion) const {
+    return {identConnexion, TypeGenreEchange::GE_Unique};
+  }
 
   // --- Orders of the server (the login sequence's answers)
   void EnvoyerReponseIdentification(int32_t identConnexion, uint8_t genreUtilisateur, uint32_t identUtilisateur,
@@ -189,7 +195,7 @@ class TCommunicationTcpServeur : public TCommunicationTcp {
   std::map<int, std::unique_ptr<TSocketSurveillee>> FSockets;
   std::vector<std::unique_ptr<QSocketNotifier>> FNotifiersRetires;
   std::map<int, int64_t> FSocketsAFermer;  // closed once their buffer has left, or at that tick
-  std::set<int> FAEcrire;         // sockets whose buffer is written at the end of this turn
+  std::set<int> FAEcrire;                  // sockets whose buffer is written at the end of this turn
   std::unique_ptr<QTimer> FTimerEcriture;
   std::unique_ptr<QTimer> FTimerEcheances;
   int64_t FProchainContactMs = 0;

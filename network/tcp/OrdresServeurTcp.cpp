@@ -84,7 +84,8 @@ bool TCommunicationTcpServeur::AutoriserOrdreReseau(int32_t identConnexion, cons
   uint32_t numero = 0;
   TypeClientIP client;
   if (!LireConnexion(identConnexion, numero, client)) return false;
-  return AutorisationOrdreReseau && AutorisationOrdreReseau(identConnexion, nomClasse, drapeauxEnvoi, identInterlocuteur);
+  return AutorisationOrdreReseau &&
+         AutorisationOrdreReseau(identConnexion, nomClasse, drapeauxEnvoi, identInterlocuteur);
 }
 
 bool TCommunicationTcpServeur::TraiterDemandeHost(const sockaddr_in&, const TypeInfosEchange& canal, uint32_t,
@@ -233,13 +234,10 @@ void TCommunicationTcpServeur::RecalculerTraitementLongGlobal() {
 
 // --- The login sequence's answers ---------------------------------------------------------------
 
-void TCommunicationTcpServeur::EnvoyerReponseIdentification(int32_t identConnexion, uint8_t genreUtilisateur,
-                                                            uint32_t identUtilisateur, uint32_t identEtendu,
-                                                            uint8_t resultat, bool avecLogin,
-                                                            const TypeLoginCrypte& login,
-                                                            const TypeMotDePasseCrypte& motDePasse,
-                                                            const TypeLoginCrypte& loginEtendu,
-                                                            const TypeMotDePasseCrypte& motDePasseEtendu) {
+void TCommunicationTcpServeur::EnvoyerReponseIdentification(
+    int32_t identConnexion, uint8_t genreUtilisateur, uint32_t identUtilisateur, uint32_t identEtendu, uint8_t resultat,
+    bool avecLogin, const TypeLoginCrypte& login, const TypeMotDePasseCrypte& motDePasse,
+    const TypeLoginCrypte& loginEtendu, const TypeMotDePasseCrypte& motDePasseEtendu) {
   uint32_t numero = 0;
   TypeClientIP client;
   if (!LireConnexion(identConnexion, numero, client)) return;
@@ -255,14 +253,15 @@ void TCommunicationTcpServeur::EnvoyerReponseIdentification(int32_t identConnexi
   EnvoyerOrdre(GetCanalUnique(identConnexion), CodesOrdres::CM_REPONDRE_IDENTIFICATION, 0, e.Octets);
 }
 
-void TCommunicationTcpServeur::EnvoyerReponseAuthentification(int32_t identConnexion, uint8_t resultat,
-                                                              bool cleEnClair, TypeChaineCourte60& cleSession,
+void TCommunicationTcpServeur::EnvoyerReponseAuthentification(int32_t identConnexion, uint8_t resultat, bool cleEnClair,
+                                                              TypeChaineCourte60& cleSession,
                                                               const QByteArray& preuve32) {
   uint32_t numero = 0;
   TypeClientIP client;
   if (!LireConnexion(identConnexion, numero, client) || preuve32.size() != 32) return;
   cleSession = TypeChaineCourte60(TCustomCodage::GetRandomString(60, false, true, true));
-  const TypeChaineCourte60 autre(cleEnClair ? cleSession.Texte() : TCustomCodage::GetRandomString(60, false, true, true));
+  const TypeChaineCourte60 autre(cleEnClair ? cleSession.Texte()
+                                            : TCustomCodage::GetRandomString(60, false, true, true));
   const QByteArray cle(reinterpret_cast<const char*>(&cleSession), sizeof cleSession);
   TChiffreurClientServeur chiffreur(client.Login, client.MotDePasse, client.LoginEtendu, client.MotDePasseEtendu);
   const QByteArray bloc = chiffreur.Chiffrer(cle);

@@ -108,8 +108,7 @@ uint16_t PortDepuisTexte(const QString& texte, const QString& protocole) {
 void FermerProprement(int socket) {
   ::shutdown(socket, SHUT_WR);
   char poubelle[4096];
-  while (::recv(socket, poubelle, sizeof poubelle, MSG_DONTWAIT) > 0) {
-  }
+  while (::recv(socket, poubelle, sizeof poubelle, MSG_DONTWAIT) > 0) {}
   ::close(socket);
 }
 

@@ -54,14 +54,13 @@ TEST_P(ParseAdresse, DonneLAdresseOuRien) {
   EXPECT_EQ(QStringLiteral("%1.%2.%3.%4").arg(a).arg(b).arg(c).arg(d), cas.Attendu);
 }
 
-INSTANTIATE_TEST_SUITE_P(Textes, ParseAdresse,
-                         testing::Values(CasParse{" 10. 0.0.1 ", "10.0.0.1"}, CasParse{"192.168.1.250", "192.168.1.250"},
-                                         CasParse{"255.255.255.255", "255.255.255.255"},
-                                         CasParse{" 255.255.255.255", "255.255.255.255"},
-                                         CasParse{"0.0.0.0", "0.0.0.0"}, CasParse{"serveur.lycee", nullptr},
-                                         CasParse{"localhost", nullptr}, CasParse{"", nullptr},
-                                         CasParse{"1.2.3.256", nullptr}, CasParse{"1.2.3.4\tfin", nullptr},
-                                         CasParse{"1.2.3.4\n", nullptr}, CasParse{"1.2.3.4/24", nullptr}));
+INSTANTIATE_TEST_SUITE_P(
+    Textes, ParseAdresse,
+    testing::Values(CasParse{" 10. 0.0.1 ", "10.0.0.1"}, CasParse{"192.168.1.250", "192.168.1.250"},
+                    CasParse{"255.255.255.255", "255.255.255.255"}, CasParse{" 255.255.255.255", "255.255.255.255"},
+                    CasParse{"0.0.0.0", "0.0.0.0"}, CasParse{"serveur.lycee", nullptr}, CasParse{"localhost", nullptr},
+                    CasParse{"", nullptr}, CasParse{"1.2.3.256", nullptr}, CasParse{"1.2.3.4\tfin", nullptr},
+                    CasParse{"1.2.3.4\n", nullptr}, CasParse{"1.2.3.4/24", nullptr}));
 
 TEST(IPAddress, TryParseDonneLErreurAvecLeTexte) {
   QString formattee = "x";
@@ -164,7 +163,7 @@ TEST_P(ProprietairePort, LeMessageNommeLeProcessusQuiTientLePort) {
   processus.Terminer();
   QString module = "x";
   const bool trouve = GetParam().Genre == TypeDefinitionProtocole::TCP ? ProcessusProprietairePortTcp(port, module)
-                                                                        : ProcessusProprietairePortUdp(port, module);
+                                                                       : ProcessusProprietairePortUdp(port, module);
   EXPECT_FALSE(trouve);
   EXPECT_TRUE(module.isEmpty());
   const EActivationImpossible standard(GetParam().Genre, port);

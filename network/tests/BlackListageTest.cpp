@@ -85,10 +85,8 @@ TEST_P(Admission, SelonLesReglesEtLeMode) {
   const CasAdmission& cas = GetParam();
   B.SetGererParInterdiction(cas.ParInterdiction);
   for (const Regle& r : cas.Regles) {
-    if (r.Fin)
-      B.AutorisationPlageIP(r.Debut, r.Fin, r.GenreRegle);
-    else
-      B.AutorisationIP(r.Debut, r.GenreRegle);
+    if (r.Fin) B.AutorisationPlageIP(r.Debut, r.Fin, r.GenreRegle);
+    else B.AutorisationIP(r.Debut, r.GenreRegle);
   }
   EXPECT_EQ(Autorise(cas.Ip), cas.Attendu);
   EXPECT_EQ(Autorise(cas.Ip, "PC1"), cas.Attendu);
@@ -99,24 +97,30 @@ const std::vector<Regle> PlageControlee{{Controlee, "10.0.0.0", "10.0.0.255"}, {
 
 INSTANTIATE_TEST_SUITE_P(
     Regles, Admission,
-    testing::Values(
-        CasAdmission{"InterdictionSansRegle", true, {}, "10.1.2.3", true},
-        CasAdmission{"ControleSansRegle", false, {}, "10.1.2.3", false},
-        CasAdmission{"AdresseInterdite", true, {{Interdite, "10.0.0.5", nullptr}}, "10.0.0.5", false},
-        CasAdmission{"VoisineDUneInterdite", true, {{Interdite, "10.0.0.5", nullptr}}, "10.0.0.6", true},
-        CasAdmission{"PlageALEnversDebut", true, PlageInterditeALEnvers, "192.168.1.200", false},
-        CasAdmission{"PlageALEnversOctetsHautsDuPremier", true, PlageInterditeALEnvers, "192.168.1.250", false},
-        CasAdmission{"PlageALEnversSecondOctet", true, PlageInterditeALEnvers, "192.168.2.5", false},
-        CasAdmission{"PlageALEnversFin", true, PlageInterditeALEnvers, "192.168.2.10", false},
-        CasAdmission{"AvantLaPlage", true, PlageInterditeALEnvers, "192.168.1.199", true},
-        CasAdmission{"ApresLaPlage", true, PlageInterditeALEnvers, "192.168.2.11", true},
-        CasAdmission{"LaPrivilegeeLEmporteSurLInterdite", true,
-                     {{Interdite, "10.0.0.0", "10.0.0.255"}, {Privilegiee, "10.0.0.9", nullptr}}, "10.0.0.9", true},
-        CasAdmission{"ControleeDansLaPlage", false, PlageControlee, "10.0.0.7", true},
-        CasAdmission{"HorsDeLaPlageControlee", false, PlageControlee, "10.0.1.7", false},
-        CasAdmission{"PrivilegieeEnModeControle", false, PlageControlee, "172.16.0.1", true},
-        CasAdmission{"InterditeIgnoreeEnModeControle", false,
-                     {{Interdite, "10.0.0.7", nullptr}, {Controlee, "10.0.0.7", nullptr}}, "10.0.0.7", true}),
+    testing::Values(CasAdmission{"InterdictionSansRegle", true, {}, "10.1.2.3", true},
+                    CasAdmission{"ControleSansRegle", false, {}, "10.1.2.3", false},
+                    CasAdmission{"AdresseInterdite", true, {{Interdite, "10.0.0.5", nullptr}}, "10.0.0.5", false},
+                    CasAdmission{"VoisineDUneInterdite", true, {{Interdite, "10.0.0.5", nullptr}}, "10.0.0.6", true},
+                    CasAdmission{"PlageALEnversDebut", true, PlageInterditeALEnvers, "192.168.1.200", false},
+                    CasAdmission{"PlageALEnversOctetsHautsDuPremier", true, PlageInterditeALEnvers, "192.168.1.250",
+                                 false},
+                    CasAdmission{"PlageALEnversSecondOctet", true, PlageInterditeALEnvers, "192.168.2.5", false},
+                    CasAdmission{"PlageALEnversFin", true, PlageInterditeALEnvers, "192.168.2.10", false},
+                    CasAdmission{"AvantLaPlage", true, PlageInterditeALEnvers, "192.168.1.199", true},
+                    CasAdmission{"ApresLaPlage", true, PlageInterditeALEnvers, "192.168.2.11", true},
+                    CasAdmission{"LaPrivilegeeLEmporteSurLInterdite",
+                                 true,
+                                 {{Interdite, "10.0.0.0", "10.0.0.255"}, {Privilegiee, "10.0.0.9", nullptr}},
+                                 "10.0.0.9",
+                                 true},
+                    CasAdmission{"ControleeDansLaPlage", false, PlageControlee, "10.0.0.7", true},
+                    CasAdmission{"HorsDeLaPlageControlee", false, PlageControlee, "10.0.1.7", false},
+                    CasAdmission{"PrivilegieeEnModeControle", false, PlageControlee, "172.16.0.1", true},
+                    CasAdmission{"InterditeIgnoreeEnModeControle",
+                                 false,
+                                 {{Interdite, "10.0.0.7", nullptr}, {Controlee, "10.0.0.7", nullptr}},
+                                 "10.0.0.7",
+                                 true}),
     [](const testing::TestParamInfo<CasAdmission>& cas) { return std::string(cas.param.Nom); });
 
 TEST_F(BlackListage, LaPlageRangeeDansLOrdreEtLaRegleUnique) {
@@ -179,19 +183,18 @@ TEST_P(FiltreApplications, SelonLeGenreDePair) {
   EXPECT_EQ(autorise, cas.Attendu);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Genres, FiltreApplications,
-    testing::Values(CasApplication{"SansFiltrageToutPasse", false, 6, "10.9.9.9", true},
-                    CasApplication{"SansFiltrageClientPasse", false, 9, "10.0.1.4", true},
-                    CasApplication{"HttpDansSaListe", true, 6, "10.0.0.6", true},
-                    CasApplication{"HttpHorsDeSaListe", true, 6, "10.0.0.7", false},
-                    CasApplication{"RelaisDansSaListe", true, 7, "10.0.0.7", true},
-                    CasApplication{"RelaisHorsDeSaListe", true, 7, "10.0.0.6", false},
-                    CasApplication{"ServeurToujours", true, 5, "10.9.9.9", true},
-                    CasApplication{"ServiceWebToujours", true, 8, "10.9.9.9", true},
-                    CasApplication{"ClientDUneAdresseServeurInterdit", true, 9, "10.0.1.4", false},
-                    CasApplication{"ClientAilleurs", true, 9, "10.0.2.4", true}),
-    [](const testing::TestParamInfo<CasApplication>& cas) { return std::string(cas.param.Nom); });
+INSTANTIATE_TEST_SUITE_P(Genres, FiltreApplications,
+                         testing::Values(CasApplication{"SansFiltrageToutPasse", false, 6, "10.9.9.9", true},
+                                         CasApplication{"SansFiltrageClientPasse", false, 9, "10.0.1.4", true},
+                                         CasApplication{"HttpDansSaListe", true, 6, "10.0.0.6", true},
+                                         CasApplication{"HttpHorsDeSaListe", true, 6, "10.0.0.7", false},
+                                         CasApplication{"RelaisDansSaListe", true, 7, "10.0.0.7", true},
+                                         CasApplication{"RelaisHorsDeSaListe", true, 7, "10.0.0.6", false},
+                                         CasApplication{"ServeurToujours", true, 5, "10.9.9.9", true},
+                                         CasApplication{"ServiceWebToujours", true, 8, "10.9.9.9", true},
+                                         CasApplication{"ClientDUneAdresseServeurInterdit", true, 9, "10.0.1.4", false},
+                                         CasApplication{"ClientAilleurs", true, 9, "10.0.2.4", true}),
+                         [](const testing::TestParamInfo<CasApplication>& cas) { return std::string(cas.param.Nom); });
 
 // Scoring.
 
@@ -268,7 +271,8 @@ TEST_F(BlackListage, LaSortieDUneMachineEstJournaliseeEtRendLesPointsALAdresse) 
   EXPECT_EQ(Points("10.0.0.2", "PC2"), 200u);
   EXPECT_EQ(Points("10.0.0.2"), 200u);  // 500 minus the 300 the machine gave up
   EXPECT_EQ(Journal->Libelles(), (QStringList{"Blacklistage", "Déblacklistage"}));
-  EXPECT_EQ(Journal->Entrees[1].Detail, "Délai de blacklistage dépassé (ceci concerne le poste PC2 d'adresse IP 10.0.0.2");
+  EXPECT_EQ(Journal->Entrees[1].Detail,
+            "Délai de blacklistage dépassé (ceci concerne le poste PC2 d'adresse IP 10.0.0.2");
 }
 
 TEST_F(BlackListage, UneFicheMachineOublieeRendSesPointsALAdresse) {

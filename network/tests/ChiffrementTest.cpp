@@ -15,9 +15,7 @@ QByteArray Donnees(int n) {
 }
 
 TEST(ChiffreurClientServeur, TaillesDesBlocs) {
-  const struct {
-    int clair, bloc;
-  } cas[] = {{0, 56}, {1, 56}, {15, 56}, {16, 72}, {17, 72}, {1000, 1048}};
+  const struct { int clair, bloc; } cas[] = {{0, 56}, {1, 56}, {15, 56}, {16, 72}, {17, 72}, {1000, 1048}};
   TChiffreurClientServeur chiffreur(QStringLiteral("clé de session"));
   for (const auto& c : cas) {
     EXPECT_EQ(TChiffreurClientServeur::TailleApresChiffrement(c.clair), c.bloc) << c.clair;
@@ -99,7 +97,11 @@ TEST(ChiffreurClientServeur, CleDesIdentifiantsConstruiteDeLaMemeFacon) {
   mdp.SetValeur(QStringLiteral("secret"));
   mdpEtendu.SetValeur(QString());
   const QByteArray bloc = TChiffreurClientServeur(login, mdp, loginEtendu, mdpEtendu).Chiffrer(Donnees(5));
-  const QString texte = QStringLiteral("\x02""DUPONT\x1F""SECRET\x1F""EXT\x1F\x02");
+  const QString texte = QStringLiteral(
+      "\x02"
+      "DUPONT\x1F"
+      "SECRET\x1F"
+      "EXT\x1F\x02");
   EXPECT_EQ(TChiffreurClientServeur::TexteCle({"DUPONT", "SECRET", "EXT", ""}), texte);
   EXPECT_EQ(TChiffreurClientServeur(texte).Dechiffrer(bloc), Donnees(5));
   QByteArray clair;

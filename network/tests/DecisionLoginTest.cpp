@@ -40,7 +40,8 @@ class DecisionLogin : public testing::Test {
     TypeClientIP c;
     c.GenreClient = genre;
     c.Login.SetValeur(login);
-    if (authentifie) c.InfosFluxDonnees[FluxEmission].Mode = c.InfosFluxDonnees[FluxReception].Mode = TypeModeFlux::Chiffre;
+    if (authentifie)
+      c.InfosFluxDonnees[FluxEmission].Mode = c.InfosFluxDonnees[FluxReception].Mode = TypeModeFlux::Chiffre;
     return c;
   }
 
@@ -61,20 +62,30 @@ TEST_F(DecisionLogin, ChaqueDemandeAUnStatutEtUnCode) {
   } cas[] = {
       {"a granted status asked directly", G::GP_Client, "alice", true, true, St::AutoriseModif, St::NonAutorise, 1},
       {"login before authentication", G::GP_Client, "alice", false, true, St::DemandeModif, St::NonAutorise, 3},
-      {"the guest login asking modification", G::GP_Client, "invite", true, false, St::DemandeModif, St::NonAutorise, 3},
+      {"the guest login asking modification", G::GP_Client, "invite", true, false, St::DemandeModif, St::NonAutorise,
+       3},
       {"unknown login", G::GP_Client, "zoe", true, false, St::DemandeModif, St::NonAutorise, 4},
-      {"no profile: a plain user consults", G::GP_Client, "alice", true, false, St::DemandeModif, St::AutoriseConsult, 0},
-      {"no profile: an administrator modifies", G::GP_Client, "bruno", true, false, St::DemandeModif, St::AutoriseModif, 0},
-      {"no profile: the supervisor modifies", G::GP_Client, "superviseur", true, false, St::DemandeAdmin, St::AutoriseModif, 0},
+      {"no profile: a plain user consults", G::GP_Client, "alice", true, false, St::DemandeModif, St::AutoriseConsult,
+       0},
+      {"no profile: an administrator modifies", G::GP_Client, "bruno", true, false, St::DemandeModif, St::AutoriseModif,
+       0},
+      {"no profile: the supervisor modifies", G::GP_Client, "superviseur", true, false, St::DemandeAdmin,
+       St::AutoriseModif, 0},
       {"no group on the profile", G::GP_Client, "bruno", true, true, St::DemandeModif, St::NonAutorise, 5},
       {"modification group", G::GP_Client, "alice", true, true, St::DemandeModif, St::AutoriseModif, 0},
-      {"consultation group asking modification", G::GP_Client, "chloe", true, true, St::DemandeModif, St::NonAutorise, 3},
-      {"web service with a consultation group", G::GP_ServiceWeb, "chloe", true, true, St::DemandeModif, St::AutoriseConsult, 0},
-      {"automatic with a consultation group", G::GP_Client, "chloe", true, true, St::DemandeAutomatique, St::AutoriseConsult, 0},
+      {"consultation group asking modification", G::GP_Client, "chloe", true, true, St::DemandeModif, St::NonAutorise,
+       3},
+      {"web service with a consultation group", G::GP_ServiceWeb, "chloe", true, true, St::DemandeModif,
+       St::AutoriseConsult, 0},
+      {"automatic with a consultation group", G::GP_Client, "chloe", true, true, St::DemandeAutomatique,
+       St::AutoriseConsult, 0},
       {"consultation asked", G::GP_Client, "alice", true, true, St::DemandeConsult, St::AutoriseConsult, 0},
-      {"restricted without its event", G::GP_Client, "alice", true, true, St::DemandeModifRestreinte, St::NonAutorise, 8},
-      {"administration on a profile is not granted", G::GP_Client, "alice", true, true, St::DemandeAdmin, St::DemandeAdmin, 0},
-      {"guest access of a client program", G::GP_Client, "invite", true, false, St::DemandeInvite, St::AutoriseModif, 0},
+      {"restricted without its event", G::GP_Client, "alice", true, true, St::DemandeModifRestreinte, St::NonAutorise,
+       8},
+      {"administration on a profile is not granted", G::GP_Client, "alice", true, true, St::DemandeAdmin,
+       St::DemandeAdmin, 0},
+      {"guest access of a client program", G::GP_Client, "invite", true, false, St::DemandeInvite, St::AutoriseModif,
+       0},
       {"a relay", G::GP_Relais, "bruno", true, false, St::DemandeModif, St::AutoriseModif, 0},
   };
   for (const auto& c : cas) {
@@ -88,7 +99,7 @@ TEST_F(DecisionLogin, ChaqueDemandeAUnStatutEtUnCode) {
     const bool accorde = uint8_t(c.Statut) < 3;
     EXPECT_EQ(client.Login.GetValeur().isEmpty(), !accorde);
     EXPECT_EQ(client.GenreBaseDemandee, accorde && c.Genre == G::GP_Relais ? TypeGenreBaseDemandee::GBD_BasePubliee
-                                                                            : TypeGenreBaseDemandee::GBD_Nul);
+                                                                           : TypeGenreBaseDemandee::GBD_Nul);
     EXPECT_EQ(d.LoginInviteRefuse, std::string(c.Cas) == "the guest login asking modification");
   }
 }

@@ -54,7 +54,15 @@ inline QByteArray Compress2(const QByteArray& donnees) {
 
 inline QByteArray TrameInterne(uint32_t code, int32_t ident, uint8_t genre, const QByteArray& parametre,
                                uint8_t version = 1) {
-  return TEcrivain().U8(version).U8(0).U32(code).I32(ident).U8(genre).I32(int32_t(parametre.size())).Bloc(parametre).Octets;
+  return TEcrivain()
+      .U8(version)
+      .U8(0)
+      .U32(code)
+      .I32(ident)
+      .U8(genre)
+      .I32(int32_t(parametre.size()))
+      .Bloc(parametre)
+      .Octets;
 }
 
 inline QByteArray TrameExterne(uint8_t format, const QByteArray& donnees, uint8_t version = 1) {

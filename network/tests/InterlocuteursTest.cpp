@@ -43,7 +43,8 @@ class Interlocuteurs : public testing::Test {
         const TypeTrameInterne interne = DecoderTrameClaire(trame.mid(6), 1 << 20);
         EXPECT_EQ(interne.Code, CodesOrdres::CM_ENVOYER_OrdreReseau);
         TypeEnvoiOrdreReseau envoi;
-        EXPECT_TRUE(TypeEnvoiOrdreReseau::Lire(interne.Parametre.constData(), uint32_t(interne.Parametre.size()), envoi));
+        EXPECT_TRUE(
+            TypeEnvoiOrdreReseau::Lire(interne.Parametre.constData(), uint32_t(interne.Parametre.size()), envoi));
         EXPECT_EQ(envoi.NomClasse.Texte().toUpper(), "TORDREDECLENCHEREXCEPTION");
         EXPECT_EQ(envoi.IdentInterlocuteur, 8u);
         atteintes.push_back(id);
@@ -82,8 +83,7 @@ TEST_F(Interlocuteurs, UnTransportArreteDonneConnexionClose) {
 
 TEST_F(Interlocuteurs, LInterlocuteurUniqueEnvoieASaConnexion) {
   IPtr<ICommuniquantReseau> communiquant(Creer<TCommuniquantTransport>(T, TypeDestinataires::Connexion, 9));
-  IPtr<IInterlocuteur> unique =
-      CreerInterlocuteurClientUnique(9, communiquant.get(), TypeDefinitionProtocole::TCP, 2);
+  IPtr<IInterlocuteur> unique = CreerInterlocuteurClientUnique(9, communiquant.get(), TypeDefinitionProtocole::TCP, 2);
   auto* u = dynamic_cast<TInterlocuteurClientUnique*>(unique.get());
   ASSERT_TRUE(u);
   EXPECT_EQ(u->GetCanal(0x20), (TypeInfosEchange{2, TypeGenreEchange::GE_Unique}));
@@ -103,8 +103,7 @@ TEST_F(Interlocuteurs, UneAttenteSynchroneEpuiseeAbandonneLaConnexion) {
   THorlogeManuelle horloge;
   DefinirHorloge(&horloge);
   IPtr<ICommuniquantReseau> communiquant(Creer<TCommuniquantTransport>(T, TypeDestinataires::Connexion, 9));
-  IPtr<IInterlocuteur> unique =
-      CreerInterlocuteurClientUnique(9, communiquant.get(), TypeDefinitionProtocole::TCP, 2);
+  IPtr<IInterlocuteur> unique = CreerInterlocuteurClientUnique(9, communiquant.get(), TypeDefinitionProtocole::TCP, 2);
   TObjetPossede<TOrdreDeclencherException> ordre =
       CreerPossede<TOrdreDeclencherException>(nullptr, Exception(QStringLiteral("boum")));
   ordre->SetInterlocuteur(unique.get());
@@ -133,11 +132,13 @@ TEST(PublisherClientServeur, NomsEtNotifications) {
   EXPECT_EQ(TPublisherClientServeur::QuelEvenementClientServeur(""), -1);
   TPublisherClientServeur p;
   QStringList vus;
-  p.Abonner({"ECS_OnChangementStatut"}, [&](const QStringList& c, const QVariant& a) { vus << "statut:" + c.join('.') + a.toString(); });
+  p.Abonner({"ECS_OnChangementStatut"},
+            [&](const QStringList& c, const QVariant& a) { vus << "statut:" + c.join('.') + a.toString(); });
   p.Abonner({}, [&](const QStringList& c, const QVariant&) { vus << "racine:" + c.join('.'); });
   p.NotifierEvenementClientServeur(TypeEvenementClientServeur::ECS_OnChangementStatut, 5);
   p.NotifierEvenementClientServeur(TypeEvenementClientServeur::ECS_OnErreurSocketTCP);
-  EXPECT_EQ(vus, (QStringList{"statut:ECS_OnChangementStatut5", "racine:ECS_OnChangementStatut", "racine:ECS_OnErreurSocketTCP"}));
+  EXPECT_EQ(vus, (QStringList{"statut:ECS_OnChangementStatut5", "racine:ECS_OnChangementStatut",
+                              "racine:ECS_OnErreurSocketTCP"}));
 }
 
 TEST(Serveur, AbsentDuRegistre) { EXPECT_FALSE(GetServeur()); }

@@ -102,8 +102,9 @@ inline TTrameLueEssai LireTrameEssai(QByteArray trame, const QString& cle = QStr
   }
   uLongf taille = 1 << 20;
   QByteArray interne(qsizetype(taille), '\0');
-  if (uncompress(reinterpret_cast<Bytef*>(interne.data()), &taille, reinterpret_cast<const Bytef*>(trame.constData() + 6),
-                 uLong(trame.size() - 6)) != Z_OK || taille < 15)
+  if (uncompress(reinterpret_cast<Bytef*>(interne.data()), &taille,
+                 reinterpret_cast<const Bytef*>(trame.constData() + 6), uLong(trame.size() - 6)) != Z_OK ||
+      taille < 15)
     return lue;
   interne.truncate(qsizetype(taille));
   const auto* b = reinterpret_cast<const uint8_t*>(interne.constData());

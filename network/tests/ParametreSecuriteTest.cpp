@@ -44,20 +44,23 @@ TEST_P(TexteParametres, SeLitEntierOuPasDuTout) {
 INSTANTIATE_TEST_SUITE_P(
     Textes, TexteParametres,
     testing::Values(
-        CasTexte{"Code", "version 1.0;NiveauSecurite:3;BOOLEAN:GererParInterdiction:1;BOOLEAN:FiltrageDesApplications:0;",
-                 true, 3},
+        CasTexte{"Code",
+                 "version 1.0;NiveauSecurite:3;BOOLEAN:GererParInterdiction:1;BOOLEAN:FiltrageDesApplications:0;", true,
+                 3},
         CasTexte{"VersionSeule", "version 1.0", true, 0},
         CasTexte{"ArretALaSectionVide", "version 1.0;NiveauSecurite:2;;NiveauSecurite:x;", true, 1},
         CasTexte{"GenreInconnuIgnore", "version 1.0;AUTRE:1:2;NiveauSecurite:4;", true, 1},
-        CasTexte{"AutreVersion", "version 2.0;NiveauSecurite:4;", false, 0},
-        CasTexte{"Vide", "", false, 0},
+        CasTexte{"AutreVersion", "version 2.0;NiveauSecurite:4;", false, 0}, CasTexte{"Vide", "", false, 0},
         CasTexte{"NiveauPasEntier", "version 1.0;NiveauSecurite:trois;", false, 0},
         CasTexte{"BooleenPasEntier", "version 1.0;NiveauSecurite:2;BOOLEAN:GererParInterdiction:oui;", false, 0},
-        CasTexte{"AdresseInvalide", "version 1.0;IP:10.0.0.300::ParametreSecuriteClientServeur_AdresseInderdite:"
-                                    "ParametreSecuriteClientServeur_Aucune;", false, 0},
-        CasTexte{"Regles", "version 1.0;IP:10.0.0.1:10.0.0.9:ParametreSecuriteClientServeur_AdresseInderdite:"
-                           "ParametreSecuriteClientServeur_Aucune;IP:::ParametreSecuriteClientServeur_AdresseServeur:"
-                           "ParametreSecuriteClientServeur_AdresseClient;",
+        CasTexte{"AdresseInvalide",
+                 "version 1.0;IP:10.0.0.300::ParametreSecuriteClientServeur_AdresseInderdite:"
+                 "ParametreSecuriteClientServeur_Aucune;",
+                 false, 0},
+        CasTexte{"Regles",
+                 "version 1.0;IP:10.0.0.1:10.0.0.9:ParametreSecuriteClientServeur_AdresseInderdite:"
+                 "ParametreSecuriteClientServeur_Aucune;IP:::ParametreSecuriteClientServeur_AdresseServeur:"
+                 "ParametreSecuriteClientServeur_AdresseClient;",
                  true, 2}),
     [](const testing::TestParamInfo<CasTexte>& cas) { return std::string(cas.param.Nom); });
 
@@ -84,7 +87,8 @@ TEST(TexteParametresSecurite, LesSectionsIPEtLesNomsDeGenre) {
   EXPECT_EQ(s[2].Interdiction, Genre::ParametreSecuriteClientServeur_AdresseClient);
   EXPECT_EQ(s[3].Valeur, 7);
   EXPECT_FALSE(LireTexteParametres("version 1.0;NiveauSecurite:", s, erreur));
-  EXPECT_EQ(erreur, "Paramètres de sécurité illisibles : \"\" n'est pas un nombre entier (section \"NiveauSecurite:\")");
+  EXPECT_EQ(erreur,
+            "Paramètres de sécurité illisibles : \"\" n'est pas un nombre entier (section \"NiveauSecurite:\")");
 }
 
 TEST(TexteParametresSecurite, Codage) {
@@ -158,8 +162,9 @@ TEST_F(ParametresSecurite, DecoderAppliqueLesReglesLesBooleensEtLeNiveau) {
 
 TEST_F(ParametresSecurite, UnTexteIllisibleNeChangeRienEtDitPourquoi) {
   IPtr<TParametreSecuriteClientServeur> p = Parametres();
-  const QString bon = "version 1.0;NiveauSecurite:2;IP:10.0.0.1:10.0.0.9:ParametreSecuriteClientServeur_"
-                      "AdresseInderdite:ParametreSecuriteClientServeur_Aucune;";
+  const QString bon =
+      "version 1.0;NiveauSecurite:2;IP:10.0.0.1:10.0.0.9:ParametreSecuriteClientServeur_"
+      "AdresseInderdite:ParametreSecuriteClientServeur_Aucune;";
   p->DecoderParametres(bon);
   const QByteArray fichier = Lire(Fichier());
   for (const char* mauvais : {"version 1.0;NiveauSecurite:4;BOOLEAN:GererParInterdiction:x;",
@@ -215,18 +220,16 @@ TEST_P(Niveaux, LesPreglagesDuNiveau) {
 // Level 1 keeps the values of the level before it (level 3, applied when the blacklist was attached).
 INSTANTIATE_TEST_SUITE_P(
     Presets, Niveaux,
-    testing::Values(CasNiveau{"Niveau1", 1, false, false, true, 300, 300, 200, 59, 59, 59, 1000, 1000, 0},
-                    CasNiveau{"Niveau2", 2, false, false, false, 500, 500, 300, 59, 59, 31, 1000, 200, 5},
-                    CasNiveau{"Niveau3", 3, false, false, false, 300, 300, 200, 59, 59, 31, 1000, 100, 20},
-                    CasNiveau{"Niveau3ModeMachine", 3, true, false, false, 3000, 300, 200, 119, 59, 31, 1000, 100, 20},
-                    CasNiveau{"Niveau4", 4, false, false, false, 300, 300, 200, 300, 300, 11, 500, 50, 30},
-                    CasNiveau{"Niveau4ModeMachine", 4, true, false, false, 3000, 300, 200, 600, 300, 11, 500, 50, 30},
-                    CasNiveau{"Niveau2SansBlacklistage", 2, true, true, false, 5000000, 500000, 300, 119, 59, 31,
-                              1000, 200, 5},
-                    CasNiveau{"NiveauHorsBornesCommeLe3", 9, false, false, false, 300, 300, 200, 59, 59, 31, 1000,
-                              100, 20},
-                    CasNiveau{"NiveauNulCommeLe3", 0, false, false, false, 300, 300, 200, 59, 59, 31, 1000, 100,
-                              20}),
+    testing::Values(
+        CasNiveau{"Niveau1", 1, false, false, true, 300, 300, 200, 59, 59, 59, 1000, 1000, 0},
+        CasNiveau{"Niveau2", 2, false, false, false, 500, 500, 300, 59, 59, 31, 1000, 200, 5},
+        CasNiveau{"Niveau3", 3, false, false, false, 300, 300, 200, 59, 59, 31, 1000, 100, 20},
+        CasNiveau{"Niveau3ModeMachine", 3, true, false, false, 3000, 300, 200, 119, 59, 31, 1000, 100, 20},
+        CasNiveau{"Niveau4", 4, false, false, false, 300, 300, 200, 300, 300, 11, 500, 50, 30},
+        CasNiveau{"Niveau4ModeMachine", 4, true, false, false, 3000, 300, 200, 600, 300, 11, 500, 50, 30},
+        CasNiveau{"Niveau2SansBlacklistage", 2, true, true, false, 5000000, 500000, 300, 119, 59, 31, 1000, 200, 5},
+        CasNiveau{"NiveauHorsBornesCommeLe3", 9, false, false, false, 300, 300, 200, 59, 59, 31, 1000, 100, 20},
+        CasNiveau{"NiveauNulCommeLe3", 0, false, false, false, 300, 300, 200, 59, 59, 31, 1000, 100, 20}),
     [](const testing::TestParamInfo<CasNiveau>& cas) { return std::string(cas.param.Nom); });
 
 TEST_F(ParametresSecurite, LesEvenementsDuNiveau) {
@@ -276,8 +279,9 @@ TEST_F(ParametresSecurite, EnregistresPuisRelus) {
   }
   const QString xml = QString::fromUtf8(Lire(Fichier()));
   EXPECT_TRUE(xml.contains("<PARAMETRESSECURITECLIENTSERVEUR VERSION=\"1\">")) << xml.toStdString();
-  EXPECT_TRUE(xml.contains("<TOUSPARAMETRES>version 1.0;NiveauSecurite:4;BOOLEAN:FiltrageDesApplications:1;"
-                           "</TOUSPARAMETRES>"));
+  EXPECT_TRUE(
+      xml.contains("<TOUSPARAMETRES>version 1.0;NiveauSecurite:4;BOOLEAN:FiltrageDesApplications:1;"
+                   "</TOUSPARAMETRES>"));
   EXPECT_TRUE(xml.contains("<MODEPASDEBLACKLISTAGE>false</MODEPASDEBLACKLISTAGE>"));
   EXPECT_TRUE(xml.contains("<MODEMACHINE>true</MODEMACHINE>"));
 
@@ -329,7 +333,8 @@ TEST_F(ParametresSecurite, EtatEtFichierDeLaVeille) {
   B.EnregistrerResultatEvenement("Connexion", "10.0.0.1", "", true, "r");
   QString etat;
   p->GetEtatSecurite(etat);
-  EXPECT_EQ(etat, "IPPosteConnecte?No Black-Liste;10.0.0.1;;09:30:00;0;1;?PosteConnecteIdentifie??DateHeureSaturation??");
+  EXPECT_EQ(etat,
+            "IPPosteConnecte?No Black-Liste;10.0.0.1;;09:30:00;0;1;?PosteConnecteIdentifie??DateHeureSaturation??");
 }
 
 TEST_F(ParametresSecurite, LeRapportDuJourAUneEnTeteEtUnInstantaneParTop) {
@@ -347,17 +352,20 @@ TEST_F(ParametresSecurite, LeRapportDuJourAUneEnTeteEtUnInstantaneParTop) {
   const QByteArray contenu = Lire(chemin);
   ASSERT_TRUE(contenu.startsWith("\xEF\xBB\xBF<HTML>\r\n<HEAD><STYLE type=\"text/css\">\r\n"));
   const QString entete = TParametreSecuriteClientServeur::EnTeteRapport(EncodeDate(2026, 12, 17));
-  EXPECT_TRUE(entete.endsWith("</STYLE></HEAD>\r\n<BODY class=body>\r\nSuivi des connexions du 17/12/2026<BR><BR>\r\n"));
-  EXPECT_TRUE(entete.contains(".titre {border-left: 1px solid black; border-top: 1px solid black; border-bottom: 1px "
-                              "solid black;}\r\n"));
+  EXPECT_TRUE(
+      entete.endsWith("</STYLE></HEAD>\r\n<BODY class=body>\r\nSuivi des connexions du 17/12/2026<BR><BR>\r\n"));
+  EXPECT_TRUE(
+      entete.contains(".titre {border-left: 1px solid black; border-top: 1px solid black; border-bottom: 1px "
+                      "solid black;}\r\n"));
   const QString ligne =
       "<TR><TD class=contenubordgauche>09:30:00</TD><TD class=contenu>10.0.0.7 - &lt;script&gt;</TD>"
       "<TD align=\"center\" bgcolor=\"#FF0000\" class=contenu>S</TD><TD align=\"center\" class=contenu>1</TD>"
       "<TD align=\"center\" class=contenuborddroit>500</TD></TR>";
-  const QString tableVide = "<TABLE cellspacing=\"0\" cellpadding=\"0\"><TR align=center>"
-                            "<TD class=titre width=74px>Heure</TD><TD class=titre width=240px>IP</TD>"
-                            "<TD class=titre width=34px>Etat</TD><TD class=titre width=48px>Nb. sus.</TD>"
-                            "<TD class=titreborddroit width=48px>Points</TD></TR>";
+  const QString tableVide =
+      "<TABLE cellspacing=\"0\" cellpadding=\"0\"><TR align=center>"
+      "<TD class=titre width=74px>Heure</TD><TD class=titre width=240px>IP</TD>"
+      "<TD class=titre width=34px>Etat</TD><TD class=titre width=48px>Nb. sus.</TD>"
+      "<TD class=titreborddroit width=48px>Points</TD></TR>";
   const QString ligneAdresse =
       "<TR><TD class=contenubordgauche>09:30:00</TD><TD class=contenu>10.0.0.7</TD><TD class=contenu>&nbsp;</TD>"
       "<TD align=\"center\" class=contenu>0</TD><TD align=\"center\" class=contenuborddroit>500</TD></TR>";

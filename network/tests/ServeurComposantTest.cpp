@@ -57,7 +57,9 @@ class TContexteUtilisateurEssai : public TImplemente<TObjetInterfacable, IGestio
   void Reinitialiser() override {}
   bool EstSuperUtilisateur() override { return Ident == IdentSuperviseurEssai; }
   bool RenvoyerVrai() override { return true; }
-  bool VerifierLogin(const TypeLoginCrypte&, const TypeMotDePasseCrypte&, int32_t&, uint32_t&) override { return false; }
+  bool VerifierLogin(const TypeLoginCrypte&, const TypeMotDePasseCrypte&, int32_t&, uint32_t&) override {
+    return false;
+  }
 
   TypeStatutConnection Statut = TypeStatutConnection::NonAutorise;
   uint8_t Genre = 9;
@@ -166,7 +168,12 @@ TEST_F(ServeurComposant, UnOrdreTourneDansLeContexteDeSaConnexionPuisLeContexteR
   } cas[] = {
       {"client logged in", GenreEssai::GP_Client, StatutEssai::AutoriseModif, 4, {7, 999}, "boum"},
       {"guest client stays the guest", GenreEssai::GP_Client, StatutEssai::AutoriseConsult, 1, {7, 999}, "boum"},
-      {"data server as supervisor", GenreEssai::GP_Serveur, StatutEssai::AutoriseModif, 0, {IdentSuperviseurEssai, 999}, "boum"},
+      {"data server as supervisor",
+       GenreEssai::GP_Serveur,
+       StatutEssai::AutoriseModif,
+       0,
+       {IdentSuperviseurEssai, 999},
+       "boum"},
       {"not logged in: nothing runs", GenreEssai::GP_Client, StatutEssai::NonAutorise, 4, {}, nullptr},
       {"refused login: nothing runs", GenreEssai::GP_Client, StatutEssai::DemandeModif, 4, {}, nullptr},
   };
@@ -191,8 +198,7 @@ TEST_F(ServeurComposant, UneClasseNonRecenseeRecoitLImpossibiliteDeRetransmettre
   TPairEssai pair;
   const int32_t id = Connecter(pair, TypeGenreProcess::GP_Client, TypeStatutConnection::AutoriseModif, 4, 7);
   ASSERT_TRUE(pair.Envoyer(TrameClaire(CodesOrdres::CM_ENVOYER_OrdreReseau, id, 2, OrdreInconnuEssai(id))));
-  EXPECT_EQ(Reponse(pair).second,
-            "Impossible de retransmettre l'ordre réseau au destinataire approprié (non actif) !");
+  EXPECT_EQ(Reponse(pair).second, "Impossible de retransmettre l'ordre réseau au destinataire approprié (non actif) !");
   EXPECT_TRUE(Contexte->Idents.empty());
 }
 
@@ -385,7 +391,8 @@ TEST_F(ServeurComposantLogin, LaRoutePrincipaleJusquAUnOrdreChiffre) {
   DisperserOctets(c, m, place);
   QByteArray reponse(reinterpret_cast<const char*>(place.data()), 32);
   reponse.append(reinterpret_cast<const char*>(propre.data()), 16);
-  ASSERT_TRUE(pair.Envoyer(TrameClaire(CodesOrdres::CM_DEMANDER_AUTHENTIFICATION, id, 2, identifiants.Chiffrer(reponse))));
+  ASSERT_TRUE(
+      pair.Envoyer(TrameClaire(CodesOrdres::CM_DEMANDER_AUTHENTIFICATION, id, 2, identifiants.Chiffrer(reponse))));
   lue = LireTrameEssai(pair.LireTrame());
   ASSERT_EQ(lue.Code, CodesOrdres::CM_REPONDRE_AUTHENTIFICATION);
   ASSERT_EQ(uint8_t(lue.Parametre[0]), 0);
@@ -393,7 +400,8 @@ TEST_F(ServeurComposantLogin, LaRoutePrincipaleJusquAUnOrdreChiffre) {
   std::memcpy(preuve.data(), lue.Parametre.constData() + 12, 32);
   EXPECT_TRUE(VerifierOctets(propre, m, preuve));
   const int apresAutre = 44 + int(sizeof(TypeChaineCourte60)) + 2;
-  const int32_t tailleBloc = CodageOctets::LireLE<int32_t>(reinterpret_cast<const uint8_t*>(lue.Parametre.constData()) + apresAutre);
+  const int32_t tailleBloc =
+      CodageOctets::LireLE<int32_t>(reinterpret_cast<const uint8_t*>(lue.Parametre.constData()) + apresAutre);
   QByteArray cleBrute;
   ASSERT_TRUE(identifiants.TryDechiffrer(lue.Parametre.mid(apresAutre + 4, tailleBloc), cleBrute));
   ASSERT_EQ(cleBrute.size(), qsizetype(sizeof(TypeChaineCourte60)));

@@ -61,9 +61,10 @@ TEST(TableOrdres, TraitementAbsentOuQuiLeveDonneFaux) {
   int appels = 0;
   table.DeclarerOrdre(1, "SANS", 0, 10, nullptr);
   table.DeclarerOrdre(2, "VRAI", 0, 10, Repondre(true, &appels));
-  table.DeclarerOrdre(4, "LEVE", 0, 10, [](const sockaddr_in&, const TypeInfosEchange&, uint32_t, const void*, uint32_t) -> bool {
-    throw Exception("boum");
-  });
+  table.DeclarerOrdre(4, "LEVE", 0, 10,
+                      [](const sockaddr_in&, const TypeInfosEchange&, uint32_t, const void*, uint32_t) -> bool {
+                        throw Exception("boum");
+                      });
   const sockaddr_in adresse{};
   TypeOrdreReseau o;
   ASSERT_TRUE(table.ChercherOrdre(1, o));

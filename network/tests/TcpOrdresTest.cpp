@@ -45,8 +45,17 @@ class OrdresTcp : public ServeurTcp {
     return TEcrivain().I32(6).Bloc("TEssai").U8(attendReponse ? 1 : 0).Zeros(4).Octets;
   }
   static QByteArray EnvoiOrdre(int32_t id, const QByteArray& ordre, uint8_t premier = 1) {
-    return TEcrivain().U8(premier).U8(0).I32(id).U8(2).ChaineLarge("TEssai", 128).U32(0).U32(8).U32(uint32_t(ordre.size()))
-        .Bloc(ordre).Octets;
+    return TEcrivain()
+        .U8(premier)
+        .U8(0)
+        .I32(id)
+        .U8(2)
+        .ChaineLarge("TEssai", 128)
+        .U32(0)
+        .U32(8)
+        .U32(uint32_t(ordre.size()))
+        .Bloc(ordre)
+        .Octets;
   }
 };
 
@@ -173,10 +182,12 @@ TEST_F(OrdresTcp, OrdresReseauRecus) {
   EXPECT_EQ(forcee.Parametre.left(258), TEcrivain().ChaineLarge("TOrdreDeclencherException", 128).Octets);
   EXPECT_TRUE(forcee.Parametre.contains(QStringLiteral(" Réponse forcée sur requete non autorisée").toUtf8()));
   // Refused, awaiting nothing; and a first byte 0: no answer.
-  ASSERT_TRUE(a.Envoyer(TrameClaire(CodesOrdres::CM_ENVOYER_OrdreReseau, id, 2, EnvoiOrdre(id, OrdreSerialise(false)))));
+  ASSERT_TRUE(
+      a.Envoyer(TrameClaire(CodesOrdres::CM_ENVOYER_OrdreReseau, id, 2, EnvoiOrdre(id, OrdreSerialise(false)))));
   EXPECT_EQ(suite(), fin);
   autoriser = true;
-  ASSERT_TRUE(a.Envoyer(TrameClaire(CodesOrdres::CM_ENVOYER_OrdreReseau, id, 2, EnvoiOrdre(id, OrdreSerialise(true), 0))));
+  ASSERT_TRUE(
+      a.Envoyer(TrameClaire(CodesOrdres::CM_ENVOYER_OrdreReseau, id, 2, EnvoiOrdre(id, OrdreSerialise(true), 0))));
   EXPECT_EQ(suite(), fin);
   EXPECT_TRUE(recus.empty());
   // Allowed: handed to the component.

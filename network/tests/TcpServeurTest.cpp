@@ -115,13 +115,12 @@ TEST_P(HotesTcp, UnEnregistrementDHoteEstReponduSelonSaTaille) {
   EXPECT_EQ(client.Host, QStringLiteral("poste-7"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tailles, HotesTcp,
-    testing::Values(TCasHote{"Ancien53", 53, TypeGenreProcess::GP_Serveur, false, 109},
-                    TCasHote{"Ancien305", 305, TypeGenreProcess::GP_Client, false, 402},
-                    TCasHote{"Actuel306", 306, TypeGenreProcess::GP_Client, false, 402},
-                    TCasHote{"GenreRefuse", 306, TypeGenreProcess::GP_Relais, true, 0}),
-    [](const testing::TestParamInfo<TCasHote>& cas) { return std::string(cas.param.Nom); });
+INSTANTIATE_TEST_SUITE_P(Tailles, HotesTcp,
+                         testing::Values(TCasHote{"Ancien53", 53, TypeGenreProcess::GP_Serveur, false, 109},
+                                         TCasHote{"Ancien305", 305, TypeGenreProcess::GP_Client, false, 402},
+                                         TCasHote{"Actuel306", 306, TypeGenreProcess::GP_Client, false, 402},
+                                         TCasHote{"GenreRefuse", 306, TypeGenreProcess::GP_Relais, true, 0}),
+                         [](const testing::TestParamInfo<TCasHote>& cas) { return std::string(cas.param.Nom); });
 
 // --- Channels ---------------------------------------------------------------------------------
 
@@ -154,7 +153,8 @@ TEST_F(ServeurTcp, LesCanauxChoisissentLeursConnexions) {
     const QByteArray parametre(1, char('a' + k));
     ASSERT_TRUE(S.EnvoyerOrdre(cas[k].Canal, CodeEssaiTcp, 0, parametre));
     for (int i : cas[k].Recoivent)
-      attendus[std::size_t(i)] += TrameClaire(CodeEssaiTcp, cas[k].Canal.IdentConnexion, uint8_t(cas[k].Canal.Genre), parametre);
+      attendus[std::size_t(i)] +=
+          TrameClaire(CodeEssaiTcp, cas[k].Canal.IdentConnexion, uint8_t(cas[k].Canal.Genre), parametre);
   }
   const QByteArray fin = TrameClaire(CodeEssaiTcp, 0, 0, "fin");
   S.EnvoyerOrdre({0, G::GE_TousConnectes}, CodeEssaiTcp, 0, "fin");
@@ -178,7 +178,8 @@ TEST_F(ServeurTcp, UnIntermediaireAnnonceSesConnexionsEtLesPorte) {
   ASSERT_TRUE(autre.Envoyer(TrameClaire(CodesOrdres::CM_DEMANDER_IDENT_CONNEXION, x, 2, TEcrivain().I32(5).Octets)));
   Synchroniser(autre, x);
   EXPECT_TRUE(Nouvelles.size() == 2u);
-  ASSERT_TRUE(relais.Envoyer(chiffree(TrameClaire(CodesOrdres::CM_DEMANDER_IDENT_CONNEXION, r, 2, TEcrivain().I32(77).Octets))));
+  ASSERT_TRUE(relais.Envoyer(
+      chiffree(TrameClaire(CodesOrdres::CM_DEMANDER_IDENT_CONNEXION, r, 2, TEcrivain().I32(77).Octets))));
   ASSERT_TRUE(AttendreQue([&] { return Nouvelles.size() == 3u; }));
   EXPECT_EQ(Nouvelles.back().first, 77);
   const int32_t fille = Nouvelles.back().second;

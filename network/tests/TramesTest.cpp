@@ -30,11 +30,12 @@ class Trames : public testing::Test {
     T.Ajouter(1);
     T.Ajouter(2);
     T.Activer(true);
-    T.DeclarerOrdre(CodeEssai, "ESSAI", 2, 8, [this](const sockaddr_in&, const TypeInfosEchange& canal, uint32_t code,
-                                                     const void* p, uint32_t n) {
-      Recus.push_back({code, canal, QByteArray(static_cast<const char*>(p), qsizetype(n))});
-      return ReponseTraitement;
-    });
+    T.DeclarerOrdre(
+        CodeEssai, "ESSAI", 2, 8,
+        [this](const sockaddr_in&, const TypeInfosEchange& canal, uint32_t code, const void* p, uint32_t n) {
+          Recus.push_back({code, canal, QByteArray(static_cast<const char*>(p), qsizetype(n))});
+          return ReponseTraitement;
+        });
     T.SurEchangeErrone = [this](const sockaddr_in&, const QString&, const QString& raison) { Rapports << raison; };
   }
   void Chiffrer(int32_t id) {
@@ -59,7 +60,9 @@ TEST_F(Trames, TrameClaireOctetPourOctet) {
   ASSERT_TRUE(T.EnvoyerOrdre({1, TypeGenreEchange::GE_Unique}, CodeEssai, 0, "abc"));
   ASSERT_EQ(T.Connexion(1).Envoyes.size(), 1u);
   EXPECT_EQ(T.Connexion(1).Envoyes[0], TrameClaire(CodeEssai, 1, 2, "abc"));
-  EXPECT_EQ(TrameInterne(CodeEssai, 1, 2, "abc").toHex(), "0100010099000100000002030000006162" "63");
+  EXPECT_EQ(TrameInterne(CodeEssai, 1, 2, "abc").toHex(),
+            "0100010099000100000002030000006162"
+            "63");
 }
 
 TEST_F(Trames, TrameChiffreeContientLaTrameClaireDansLeBloc) {
@@ -80,9 +83,14 @@ TEST_F(Trames, ChargesDesOrdresReseauEtDeLaDeconnexion) {
   const QByteArray ordre = "ORDRE-SERIALISE";
   ASSERT_TRUE(T.EnvoyerOrdreReseau(canal, TypeChaineCourte128(QStringLiteral("TOrdreEssai")), ordre, 8, 0x40));
   const QByteArray p3 = TEcrivain()
-                            .U8(1).U8(0).I32(1).U8(2)
+                            .U8(1)
+                            .U8(0)
+                            .I32(1)
+                            .U8(2)
                             .ChaineLarge("TOrdreEssai", 128)
-                            .U32(0x40).U32(8).U32(uint32_t(ordre.size()))
+                            .U32(0x40)
+                            .U32(8)
+                            .U32(uint32_t(ordre.size()))
                             .Bloc(ordre)
                             .Octets;
   ASSERT_EQ(p3.size(), 277 + ordre.size());
@@ -142,12 +150,19 @@ TEST(EnvoiHost, EnregistrementsDuServeur) {
   s.IdentifiantBase = QStringLiteral("ID");
   TEcrivain v;
   v.ChaineAnsi("", 255).U32(9).U32(0).U32(0).U32(0);
-  const QByteArray attendu =
-      TEcrivain().ChaineAnsi("Base", 50).ChaineAnsi("SRV", 31).U16(49300).Bloc(v.Octets).U32(12).ChaineAnsi("ID", 40).Octets;
+  const QByteArray attendu = TEcrivain()
+                                 .ChaineAnsi("Base", 50)
+                                 .ChaineAnsi("SRV", 31)
+                                 .U16(49300)
+                                 .Bloc(v.Octets)
+                                 .U32(12)
+                                 .ChaineAnsi("ID", 40)
+                                 .Octets;
   ASSERT_EQ(attendu.size(), 402);
   EXPECT_EQ(s.Ecrire(), attendu);
-  EXPECT_EQ(s.EcrireAncien(),
-            TEcrivain().ChaineAnsi("Base", 50).ChaineAnsi("SRV", 31).U16(49300).Zeros(4).U32(9).Zeros(12).U32(12).Octets);
+  EXPECT_EQ(
+      s.EcrireAncien(),
+      TEcrivain().ChaineAnsi("Base", 50).ChaineAnsi("SRV", 31).U16(49300).Zeros(4).U32(9).Zeros(12).U32(12).Octets);
   TypeEnvoiHostServeur relu;
   ASSERT_TRUE(TypeEnvoiHostServeur::Lire(attendu.constData(), 402, relu));
   EXPECT_EQ(relu.Ecrire(), attendu);
@@ -196,8 +211,8 @@ TEST_F(Trames, UnTraitementQuiRepondFauxLaisseLaSuitePourLaProchaineReception) {
 struct TCasRejet {
   const char* Nom;
   QByteArray (*Trame)();
-  QString Rapport;      // empty: no report
-  bool SuivanteLue;     // the frame after it is dispatched in the same round
+  QString Rapport;   // empty: no report
+  bool SuivanteLue;  // the frame after it is dispatched in the same round
 };
 
 class RejetsDeTrames : public Trames, public testing::WithParamInterface<TCasRejet> {};
@@ -227,8 +242,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "Exception (Taille erronée !) pendant le décodége de l'ordre", false},
         TCasRejet{"LongueurNegative", [] { return TEcrivain().U8(1).U8(1).I32(-1).Octets; },
                   "Exception (Taille erronée !) pendant le décodége de l'ordre", false},
-        TCasRejet{"ChiffreeSurConnexionClaire", [] { return TrameChiffree(TrameClaire(CodeEssai, 0, 0, "ab"), CleSession); },
-                  "", true},
+        TCasRejet{"ChiffreeSurConnexionClaire",
+                  [] { return TrameChiffree(TrameClaire(CodeEssai, 0, 0, "ab"), CleSession); }, "", true},
         TCasRejet{"UnOctetDeTrop", [] { return TrameClaire(CodeEssai, 0, 0, "123456789"); },
                   "Taille erronée (9 hors de [2,8])pour ordre ESSAI (0x990001)", true},
         TCasRejet{"CodeZeroVide", [] { return TrameClaire(0, 0, 0, ""); }, "", true},
@@ -236,7 +251,8 @@ INSTANTIATE_TEST_SUITE_P(
         TCasRejet{"CodeInconnu", [] { return TrameClaire(0x123, 0, 0, ""); }, "Ordre réseau (0x123) non trouvé", true},
         TCasRejet{"ZlibInvalide", [] { return TrameExterne(1, "pas du zlib"); },
                   "Exception (Données compressées invalides) pendant le décodége de l'ordre", false},
-        TCasRejet{"InterneCourte", [] { return TrameExterne(1, Compress2(TrameInterne(CodeEssai, 0, 0, "ab").left(14))); },
+        TCasRejet{"InterneCourte",
+                  [] { return TrameExterne(1, Compress2(TrameInterne(CodeEssai, 0, 0, "ab").left(14))); },
                   "Exception (Trame interne tronquée) pendant le décodége de l'ordre", false},
         TCasRejet{"InterneAnnonceTrop",
                   [] {
@@ -303,7 +319,8 @@ TEST_F(Trames, InactifNeLitRien) {
 
 TEST_F(Trames, LaCoucheIpTraceSesOrdresSurLaTraceReseau) {
   QTemporaryDir dossier;
-  auto* trace = new TTraceSimple(QStringLiteral("Reseau"), true, 9, false, dossier.filePath(QStringLiteral("r.traces")));
+  auto* trace =
+      new TTraceSimple(QStringLiteral("Reseau"), true, 9, false, dossier.filePath(QStringLiteral("r.traces")));
   trace->Activer(1);
   T.EnvoyerOrdre({2, TypeGenreEchange::GE_Unique}, CodeEssai, 0, "abcd");
   T.Recevoir(1, Essai("ef", 5));
@@ -315,7 +332,8 @@ TEST_F(Trames, LaCoucheIpTraceSesOrdresSurLaTraceReseau) {
   const QString objet = QString::number(quintptr(static_cast<TCommunicationIp*>(&T)), 16).toUpper();
   EXPECT_TRUE(texte.contains(QStringLiteral("TCommunicationIp(%1, TCP/#2).EnvoyerOrdre (Ordre : ESSAI)").arg(objet)))
       << texte.toStdString();
-  EXPECT_TRUE(texte.contains(QStringLiteral("TCommunicationIp(%1, TCP/#5).TraiterOrdreReseau (Ordre : ESSAI(990001)) !").arg(objet)))
+  EXPECT_TRUE(texte.contains(
+      QStringLiteral("TCommunicationIp(%1, TCP/#5).TraiterOrdreReseau (Ordre : ESSAI(990001)) !").arg(objet)))
       << texte.toStdString();
   EXPECT_TRUE(texte.contains(QStringLiteral("TCommunicationIp(%1 TCP).DesactiverCommunication () !").arg(objet)));
 }

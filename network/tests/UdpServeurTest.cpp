@@ -44,8 +44,9 @@ class ServeurUdp : public testing::Test {
     s.CodeProduit = QStringLiteral("KV");
   }
   bool Envoyer(const QByteArray& datagramme) {
-    return Pair.Commande(QStringLiteral("envoyer_udp 127.0.0.1 %1 %2").arg(S.GetPortLocal()).arg(QString::fromLatin1(datagramme.toHex()))) ==
-           QLatin1String("ok");
+    return Pair.Commande(QStringLiteral("envoyer_udp 127.0.0.1 %1 %2")
+                             .arg(S.GetPortLocal())
+                             .arg(QString::fromLatin1(datagramme.toHex()))) == QLatin1String("ok");
   }
   // The code of the next datagram the peer receives (0 when none).
   uint32_t Recu() {
@@ -122,7 +123,7 @@ TEST_F(ServeurUdp, SesPropresDatagrammesSontIgnores) {
   Preparer(seul, QStringLiteral("127.0.0.1"));
   int detections = 0;
   seul.SurDetectionServeurPresent = [&](const sockaddr_in&, const TypeClientIP&) { ++detections; };
-  ASSERT_TRUE(seul.Activer(true));  // broadcasts to itself
+  ASSERT_TRUE(seul.Activer(true));                   // broadcasts to itself
   ASSERT_TRUE(Envoyer(DemandePresenceEssai("KV")));  // S answers the peer: the loop has run meanwhile
   EXPECT_EQ(Recu(), CodesOrdres::CM_DEMANDER_HOST);
   EXPECT_EQ(Recu(), CodesOrdres::CM_SIGNALER_PRESENCE);

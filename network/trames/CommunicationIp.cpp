@@ -6,8 +6,8 @@
 #include "foundation/conteneurs/BufferDynamique.h"
 #include "foundation/dates/Format.h"
 #include "foundation/noyau/ChainesRessource.h"
-#include "foundation/noyau/DictionnaireExtensions.h"
 #include "foundation/noyau/CodageOctets.h"
+#include "foundation/noyau/DictionnaireExtensions.h"
 #include "network/adresses/HoteLocal.h"
 #include "network/adresses/IPAddress.h"
 #include "network/chiffrement/ChiffreurClientServeur.h"
@@ -53,7 +53,8 @@ bool TCommunicationIp::Activer(bool force) {
   if (FActif) return false;
   TTraceSimple* trace = TraceIpActive();
   if (trace) {
-    trace->FormatterEtTracer(QStringLiteral("TCommunicationIp(%x %s).Activer () --->"), {AdresseObjet(), GetNomProtocole()});
+    trace->FormatterEtTracer(QStringLiteral("TCommunicationIp(%x %s).Activer () --->"),
+                             {AdresseObjet(), GetNomProtocole()});
     trace->Indenter();
   }
   if (force || !SurDemandeActivation || SurDemandeActivation(this)) {
@@ -62,7 +63,8 @@ bool TCommunicationIp::Activer(bool force) {
   }
   if ((trace = TraceIpActive())) {
     trace->Desindenter();
-    trace->FormatterEtTracer(QStringLiteral("TCommunicationIp(%x %s).Activer () <---"), {AdresseObjet(), GetNomProtocole()});
+    trace->FormatterEtTracer(QStringLiteral("TCommunicationIp(%x %s).Activer () <---"),
+                             {AdresseObjet(), GetNomProtocole()});
   }
   return FActif;
 }
@@ -206,11 +208,8 @@ void TCommunicationIp::TraiterReception(TBufferDynamique& reception, const socka
   while (FActif) {
     TypeDecodageTrame d = DecoderTrame(reception, fluxReception, TailleMaxDecompressee());
     switch (d.Resultat) {
-      case TypeResultatDecodage::Incomplet:
-        return;
-      case TypeResultatDecodage::Erreur:
-        SignalerEchangeErrone(adresse, identifiantMachine, d.Raison);
-        return;
+      case TypeResultatDecodage::Incomplet: return;
+      case TypeResultatDecodage::Erreur: SignalerEchangeErrone(adresse, identifiantMachine, d.Raison); return;
       case TypeResultatDecodage::Rejetee:
         if (!d.Raison.isEmpty()) SignalerEchangeErrone(adresse, identifiantMachine, d.Raison);
         break;

@@ -52,14 +52,16 @@ class TCommunicationIp {
   TCommunicationIp& operator=(const TCommunicationIp&) = delete;
 
   // --- Events (each may be empty)
-  std::function<void(const sockaddr_in& adresse, const QString& identifiantMachine, const QString& raison)> SurEchangeErrone;
+  std::function<void(const sockaddr_in& adresse, const QString& identifiantMachine, const QString& raison)>
+      SurEchangeErrone;
   std::function<bool(TCommunicationIp* emetteur)> SurDemandeActivation;
   std::function<bool(TCommunicationIp* emetteur)> SurDemandeDesactivation;
   std::function<void(TCommunicationIp* emetteur)> SurActivation;
   std::function<void(TCommunicationIp* emetteur)> SurDesactivation;
   std::function<bool(const sockaddr_in& adresse)> DemandeCreationInfosDistant;
   std::function<void(int32_t identConnexion, int32_t identConnexionServeur)> SurSuppressionClient;
-  std::function<void(TCommunicationIp* emetteur, int32_t identConnexion, TypeEnvoiHostServeur& host)> SurRemplirHostServeur;
+  std::function<void(TCommunicationIp* emetteur, int32_t identConnexion, TypeEnvoiHostServeur& host)>
+      SurRemplirHostServeur;
   std::function<void(TCommunicationIp* emetteur, int32_t identConnexion, const TypeEnvoiHostClient& host)>
       SurReceptionHostClient;
 
@@ -88,7 +90,8 @@ class TCommunicationIp {
 
   // --- Sending
   // Version 0 means 1. False when the frame could not be built (nothing sent).
-  bool EnvoyerOrdre(const TypeInfosEchange& canal, uint32_t code, uint8_t version = 0, const QByteArray& parametre = {});
+  bool EnvoyerOrdre(const TypeInfosEchange& canal, uint32_t code, uint8_t version = 0,
+                    const QByteArray& parametre = {});
   bool EnvoyerOrdreReseau(const TypeInfosEchange& canal, const TypeChaineCourte128& nomClasse, const QByteArray& ordre,
                           uint32_t identInterlocuteur, uint32_t drapeauxEnvoi);
   bool RepondreOrdreReseau(const TypeInfosEchange& canal, const TypeChaineCourte128& nomClasse,

@@ -42,7 +42,8 @@ TypeTrameInterne DecoderTrameClaire(const QByteArray& donneesCompressees, int64_
   return LireTrameInterne(DecompresserZlib(donneesCompressees, tailleMaxDecompressee));
 }
 
-TypeDecodageTrame DecoderTrame(TBufferDynamique& buffer, const TypeInfosFlux& reception, int64_t tailleMaxDecompressee) {
+TypeDecodageTrame DecoderTrame(TBufferDynamique& buffer, const TypeInfosFlux& reception,
+                               int64_t tailleMaxDecompressee) {
   buffer.Sauver();
   try {
     uint8_t version = 0, format = 0;
@@ -53,7 +54,8 @@ TypeDecodageTrame DecoderTrame(TBufferDynamique& buffer, const TypeInfosFlux& re
     }
     if (version != Trames::Version) {
       buffer.Clear();
-      return Resultat(TypeResultatDecodage::Erreur, Format(ChargerChaine(CommunicationIp_RS_VersionNonSupportee), {version}));
+      return Resultat(TypeResultatDecodage::Erreur,
+                      Format(ChargerChaine(CommunicationIp_RS_VersionNonSupportee), {version}));
     }
     if (!buffer.Get(&format, 1)) {
       buffer.Restaurer();
@@ -68,7 +70,8 @@ TypeDecodageTrame DecoderTrame(TBufferDynamique& buffer, const TypeInfosFlux& re
       return Resultat(TypeResultatDecodage::Incomplet);
     }
     const int32_t taille = CodageOctets::LireLE<int32_t>(longueur);
-    if (taille < 0 || taille > Trames::TailleMaxDonnees) throw Exception(ChargerChaine(CommunicationIp_RS_TailleErronee));
+    if (taille < 0 || taille > Trames::TailleMaxDonnees)
+      throw Exception(ChargerChaine(CommunicationIp_RS_TailleErronee));
     if (buffer.Taille() < taille) {
       buffer.Restaurer();
       return Resultat(TypeResultatDecodage::Incomplet);
@@ -96,6 +99,7 @@ TypeDecodageTrame DecoderTrame(TBufferDynamique& buffer, const TypeInfosFlux& re
     throw;
   } catch (const Exception& e) {
     buffer.Clear();
-    return Resultat(TypeResultatDecodage::Erreur, Format(ChargerChaine(CommunicationIp_RS_ExceptionDecodage), {e.Message()}));
+    return Resultat(TypeResultatDecodage::Erreur,
+                    Format(ChargerChaine(CommunicationIp_RS_ExceptionDecodage), {e.Message()}));
   }
 }

@@ -20,7 +20,6 @@ void Extraire(const uint8_t*& p, T& valeur) {
   p += sizeof(T);
 }
 
-
 void AjouterNumeros(QByteArray& sortie, const TypeNetVersion& v) {
   Ajouter32(sortie, v.NoVersion);
   Ajouter32(sortie, v.NoSousVersion);
@@ -118,8 +117,7 @@ bool ConvertirHostClient(const void* donnees, uint32_t taille, TypeProduitBrenmo
       h.Version.NoRelease = LireLE<uint32_t>(p + 8);
       h.Version.NoSousRelease = LireLE<uint32_t>(p + 12);
       break;
-    default:
-      return false;
+    default: return false;
   }
   host = h;
   return true;

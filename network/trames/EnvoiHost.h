@@ -18,10 +18,23 @@
 #include "serialisation/chainescourtes/NetVersion.h"
 
 enum class TypeGenreProcess : uint8_t {
-  GP_Inconnu = 0, GP_Controleur, GP_Serveur, GP_Client, GP_ServeurHttp, GP_Relais, GP_ServiceWeb
+  GP_Inconnu = 0,
+  GP_Controleur,
+  GP_Serveur,
+  GP_Client,
+  GP_ServeurHttp,
+  GP_Relais,
+  GP_ServiceWeb
 };
 enum class TypeProduitBrenmoor : uint8_t {
-  PBR_NONASSIGNE = 0, PBR_ORBELLE, PBR_TESSEL, PBR_LUMARO, PBR_KV, PBR_BASEUTILISATEUR, PBR_CSTEST, PBR_OUTIL
+  PBR_NONASSIGNE = 0,
+  PBR_ORBELLE,
+  PBR_TESSEL,
+  PBR_LUMARO,
+  PBR_KV,
+  PBR_BASEUTILISATEUR,
+  PBR_CSTEST,
+  PBR_OUTIL
 };
 
 struct TypeEnvoiHostClient {
@@ -46,8 +59,8 @@ struct TypeEnvoiHostServeur {
   uint32_t IdentProfilServeur = 0;
   TypeChaineCourte40Ansi IdentifiantBase;
 
-  QByteArray Ecrire() const;          // 402 bytes
-  QByteArray EcrireAncien() const;    // 109 bytes, for a peer that sent the 53-byte record
+  QByteArray Ecrire() const;        // 402 bytes
+  QByteArray EcrireAncien() const;  // 109 bytes, for a peer that sent the 53-byte record
   // False unless exactly 402 bytes.
   static bool Lire(const void* donnees, uint32_t taille, TypeEnvoiHostServeur& host);
 };

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "foundation/noyau/ChainesRessource.h"
-#include "foundation/noyau/Exceptions.h"
 #include "foundation/noyau/CodageOctets.h"
+#include "foundation/noyau/Exceptions.h"
 
 RESOURCESTRING(Trames_RS_TrameInterneTronquee, "Trame interne tronquée");
 

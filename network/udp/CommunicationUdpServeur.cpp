@@ -35,7 +35,8 @@ TCommunicationUdpServeur::TCommunicationUdpServeur()
   FTimerEcheances->setInterval(1000);
   QObject::connect(FTimerEcheances.get(), &QTimer::timeout, [this] { TraiterEcheances(); });
   DeclarerOrdre(CodesOrdres::CM_DEMANDER_PRESENCE, QStringLiteral("CM_DEMANDER_PRESENCE"), TailleDemandePresence,
-                TailleDemandePresence, std::bind(&TCommunicationUdpServeur::TraiterDemandePresence, this, _1, _2, _3, _4, _5));
+                TailleDemandePresence,
+                std::bind(&TCommunicationUdpServeur::TraiterDemandePresence, this, _1, _2, _3, _4, _5));
   DeclarerOrdre(CodesOrdres::CM_SIGNALER_PRESENCE, QStringLiteral("CM_SIGNALER_PRESENCE"), 0, 0,
                 std::bind(&TCommunicationUdpServeur::TraiterSignalementPresence, this, _1, _2, _3, _4, _5));
 }
@@ -51,8 +52,10 @@ uint16_t TCommunicationUdpServeur::GetPortLocal() const { return SocketsTcp::Por
 // --- Activation ------------------------------------------------------------------------
 
 bool TCommunicationUdpServeur::ActiverCommunication() {
-  TracerUdp(QStringLiteral("TCommunicationUdpServeur(%x).ActiverCommunication (port serveur = \"%s\", adresse serveur = \"%s\") --->"),
-            {AdresseObjet(), Port, AdresseLocale});
+  TracerUdp(
+      QStringLiteral(
+          "TCommunicationUdpServeur(%x).ActiverCommunication (port serveur = \"%s\", adresse serveur = \"%s\") --->"),
+      {AdresseObjet(), Port, AdresseLocale});
   FPresents = std::make_unique<TXiClientPresent>();
   Annoncer();
   const uint16_t port = SocketsTcp::PortDepuisTexte(Port, QStringLiteral("udp"));
@@ -186,8 +189,8 @@ bool TCommunicationUdpServeur::TraiterDemandePresence(const sockaddr_in& adresse
   return true;
 }
 
-bool TCommunicationUdpServeur::TraiterSignalementPresence(const sockaddr_in& adresse, const TypeInfosEchange&,
-                                                          uint32_t, const void*, uint32_t n) {
+bool TCommunicationUdpServeur::TraiterSignalementPresence(const sockaddr_in& adresse, const TypeInfosEchange&, uint32_t,
+                                                          const void*, uint32_t n) {
   if (n != 0 || !FPresents) return false;
   if (const uint32_t numero = FPresents->ChercherParAdresse(adresse))
     if (SurDetectionServeurPresent) SurDetectionServeurPresent(adresse, FPresents->Lire(numero));
@@ -263,7 +266,8 @@ void TCommunicationUdpServeur::EmettreTrame(const TypeInfosEchange& canal, const
     case TypeGenreEchange::GE_Diffusion: {
       sockaddr_in cible{};
       try {
-        if (!SocketsTcp::Resoudre(CibleDiffusion, SocketsTcp::PortDepuisTexte(PortDistant, QStringLiteral("udp")), cible))
+        if (!SocketsTcp::Resoudre(CibleDiffusion, SocketsTcp::PortDepuisTexte(PortDistant, QStringLiteral("udp")),
+                                  cible))
           return;
       } catch (const Exception&) {
         return;
@@ -271,7 +275,6 @@ void TCommunicationUdpServeur::EmettreTrame(const TypeInfosEchange& canal, const
       Envoyer(cible, datagramme);
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }

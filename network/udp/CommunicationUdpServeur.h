@@ -51,7 +51,9 @@ class TCommunicationUdpServeur : public TCommunicationIp {
 
   bool DemanderPresence();
   bool SignalerPresence(const TypeInfosEchange& canal);
-  TypeInfosEchange GetCanalUnique(int32_t identConnexion) const { return {identConnexion, TypeGenreEchange::GE_Unique}; }
+  TypeInfosEchange GetCanalUnique(int32_t identConnexion) const {
+    return {identConnexion, TypeGenreEchange::GE_Unique};
+  }
   TypeInfosEchange GetCanalDiffusion() const { return {0, TypeGenreEchange::GE_Diffusion}; }
 
   // Expires the peers silent for 20 seconds.

@@ -11,8 +11,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "foundation/texte/DeclarationsChainesRessource.h"
 #include "foundation/noyau/Exceptions.h"
+#include "foundation/texte/DeclarationsChainesRessource.h"
 #include "foundation/texte/ListeDRC.h"
 #include "platform/traduction/ModulesCharges.h"
 

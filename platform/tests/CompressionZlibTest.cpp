@@ -11,9 +11,10 @@ namespace {
 QByteArray Compress2(const QByteArray& donnees) {
   uLongf taille = compressBound(uLong(donnees.size()));
   QByteArray sortie(qsizetype(taille), Qt::Uninitialized);
-  EXPECT_EQ(compress2(reinterpret_cast<Bytef*>(sortie.data()), &taille,
-                      reinterpret_cast<const Bytef*>(donnees.constData()), uLong(donnees.size()), Z_DEFAULT_COMPRESSION),
-            Z_OK);
+  EXPECT_EQ(
+      compress2(reinterpret_cast<Bytef*>(sortie.data()), &taille, reinterpret_cast<const Bytef*>(donnees.constData()),
+                uLong(donnees.size()), Z_DEFAULT_COMPRESSION),
+      Z_OK);
   sortie.truncate(qsizetype(taille));
   return sortie;
 }
@@ -49,7 +50,13 @@ TEST(CompressionZlib, FluxRefuses) {
       {"suivi d'octets", flux + "xy", 5000},
       {"en-tete faux", QByteArray("\x78\x9a") + flux.mid(2), 5000},
       {"trop grand", flux, 4999},
-      {"corrompu", [&] { QByteArray f = flux; f[f.size() / 2] = char(f[f.size() / 2] ^ 0x55); return f; }(), 5000},
+      {"corrompu",
+       [&] {
+         QByteArray f = flux;
+         f[f.size() / 2] = char(f[f.size() / 2] ^ 0x55);
+         return f;
+       }(),
+       5000},
   };
   for (const auto& r : refus) EXPECT_THROW(DecompresserZlib(r.Flux, r.TailleMax), EExceptionCompression) << r.Cas;
   EXPECT_EQ(DecompresserZlib(flux, 5000), donnees);

@@ -114,7 +114,10 @@ TEST(CleAES128, DefaultsAreCbcPkcs7AndAZeroVector) {
 TEST(CleAES128, PlainTextKeyBlob) {
   const QByteArray cle = H("2b7e151628aed2a6abf7158809cf4f3c");
   const QByteArray blob = TCleAES128::DepuisOctets(cle).Exporter();
-  EXPECT_EQ(blob, H("08020000" "0e660000" "10000000") + cle);
+  EXPECT_EQ(blob, H("08020000"
+                    "0e660000"
+                    "10000000") +
+                      cle);
   EXPECT_EQ(TCleAES128::Importer(blob).Octets(), cle);
   QByteArray mauvais = blob;
   mauvais[4] = 0x01;

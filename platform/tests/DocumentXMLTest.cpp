@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <QFile>
-#include <QTemporaryDir>
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include "foundation/tests/ImpressionQt.h"
 #include "platform/DocumentXML.h"
@@ -45,8 +45,8 @@ TEST(DocumentXML, ReadsNavigatesAndSelects) {
 }
 
 TEST(DocumentXML, SelectsWithDeclaredNamespacePrefixes) {
-  const TDocumentXML doc = TDocumentXML::DepuisTexte(
-      "<racine><element xmlns=\"urn:a\">valeur</element><element>autre</element></racine>");
+  const TDocumentXML doc =
+      TDocumentXML::DepuisTexte("<racine><element xmlns=\"urn:a\">valeur</element><element>autre</element></racine>");
   const TNoeudXML noeud = doc.Noeud().SelectionnerNoeud("//truc:element/text()", {{"truc", "urn:a"}});
   ASSERT_TRUE(noeud);
   EXPECT_EQ(noeud.Valeur(), "valeur");
@@ -71,7 +71,9 @@ TEST(DocumentXML, WritesInTheDeclaredEncoding) {
   racine.AjouterFils(doc.CreerTexte(QStringLiteral("€")));
   EXPECT_EQ(doc.Encodage(), "ISO-8859-1");
   const QByteArray octets = doc.VersOctets();
-  EXPECT_EQ(octets, QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<ROOT VERSION=\"\xE9t\xE9\">&#8364;</ROOT>"));
+  EXPECT_EQ(
+      octets,
+      QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<ROOT VERSION=\"\xE9t\xE9\">&#8364;</ROOT>"));
   const TDocumentXML relu = TDocumentXML::DepuisOctets(octets);
   EXPECT_EQ(relu.ElementDocument().Attribut("VERSION"), QStringLiteral("été"));
   EXPECT_EQ(relu.ElementDocument().Texte(), QStringLiteral("€"));
@@ -227,12 +229,10 @@ TEST(DocumentXML, NothingIsFetchedFromTheNetwork) {
   // Refused outright or read without them: either way nothing is fetched.
   try {
     TDocumentXML::DepuisTexte("<r/>").ValiderAvecSchema(schema.toUtf8());
-  } catch (const EExceptionXML&) {
-  }
+  } catch (const EExceptionXML&) {}
   try {
     TDocumentXML::DepuisTexte(document).ValiderAvecSchema(schema.toUtf8());
-  } catch (const EExceptionXML&) {
-  }
+  } catch (const EExceptionXML&) {}
   EXPECT_EQ(port.Connexions(), 0);
 }
 

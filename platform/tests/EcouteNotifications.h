@@ -3,13 +3,13 @@
 // notifications; NOTIFY_SOCKET names it while it lives. Recevoir waits for
 // one datagram, at most 60 seconds (a bound on a wait for an event).
 
-#include <QByteArray>
-#include <cstddef>
-#include <cstring>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <QByteArray>
+#include <cstddef>
+#include <cstring>
 
 class TEcouteNotifications {
  public:

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <QFile>
 #include <QTemporaryDir>
-#include <unistd.h>
 
 #include "platform/Elevation.h"
 

@@ -6,16 +6,16 @@
 #include <functional>
 
 #include "foundation/application/ApplicationBrenmoor.h"
-#include "foundation/noyau/DictionnaireExtensions.h"
 #include "foundation/application/GestionnaireServicesNT.h"
 #include "foundation/application/LigneDeCommande.h"
 #include "foundation/application/MessageSimple.h"
-#include "foundation/tests/OutilsEssais.h"
-#include "foundation/fichiers/RepertoireProgramme.h"
 #include "foundation/application/ServiceNT.h"
 #include "foundation/application/VerbesServiceNT.h"
-#include "platform/GestionnaireServicesSystemd.h"
+#include "foundation/fichiers/RepertoireProgramme.h"
+#include "foundation/noyau/DictionnaireExtensions.h"
 #include "foundation/registre/MagasinRegistre.h"
+#include "foundation/tests/OutilsEssais.h"
+#include "platform/GestionnaireServicesSystemd.h"
 #include "platform/MagasinRegistreFichier.h"
 #include "platform/UniteSystemd.h"
 
@@ -217,8 +217,8 @@ TEST_F(ServicesSystemd, EachRemovalStateGetsItsReport) {
     const char* activite;
   };
   const Cas cas[] = {
-      {"A1", nullptr, nullptr},         {"A2", "loaded", "inactive"},      {"A3", "loaded", "activating"},
-      {"A4", "loaded", "deactivating"}, {"A5", "loaded", "active"},        {"A6", "loaded", "reloading"},
+      {"A1", nullptr, nullptr},         {"A2", "loaded", "inactive"}, {"A3", "loaded", "activating"},
+      {"A4", "loaded", "deactivating"}, {"A5", "loaded", "active"},   {"A6", "loaded", "reloading"},
   };
   for (const Cas& c : cas) {
     Installer(c.nom, QStringLiteral("Ctrl ") + c.nom);
@@ -297,9 +297,10 @@ TEST_F(VerbesSystemd, InstallThenRemoveFromTheCommandLine) {
   EXPECT_EQ(Lancer({"-InstallerServiceNT", "-Identifiant", "KVESSAI", "-Titre", "Essai", "-Descriptif", "Un essai",
                     "-NomApplication", "Contrôleur KV", "-base", "/srv/kv/base 1.profils", "a\"b$c"}),
             0);
-  EXPECT_EQ(messages, QStringList{"Au prochain démarrage de l'ordinateur Contrôleur KV sera exécuté comme un service."});
+  EXPECT_EQ(messages,
+            QStringList{"Au prochain démarrage de l'ordinateur Contrôleur KV sera exécuté comme un service."});
   EXPECT_TRUE(Unite("KVESSAI").contains("ExecStart=\"" + CheminExecutable() +
-                                         "\" \"-base\" \"/srv/kv/base 1.profils\" \"a\\\"b$$c\" \"-svc\"\n"));
+                                        "\" \"-base\" \"/srv/kv/base 1.profils\" \"a\\\"b$$c\" \"-svc\"\n"));
   messages.clear();
   EXPECT_EQ(Lancer({"-DesinstallerServiceNT", "-Identifiant", "KVESSAI", "-NomApplication", "Contrôleur KV"}), 0);
   EXPECT_EQ(messages, QStringList{"Au prochain démarrage de l'ordinateur Contrôleur KV ne sera plus exécuté comme un "
@@ -319,8 +320,8 @@ TEST_F(VerbesSystemd, TheSilenceSwitchIsNotCarriedIntoTheService) {
 
 // Each failure says why; the system's text stays as the last line.
 TEST_F(VerbesSystemd, FailuresEndWithANonZeroStatusAndNameTheirCause) {
-  const QStringList installer{"-InstallerServiceNT", "-Identifiant", "KVESSAI", "-Titre", "T", "-Descriptif", "D",
-                              "-NomApplication", "N"};
+  const QStringList installer{
+      "-InstallerServiceNT", "-Identifiant", "KVESSAI", "-Titre", "T", "-Descriptif", "D", "-NomApplication", "N"};
   const QStringList desinstaller{"-DesinstallerServiceNT", "-Identifiant", "KVESSAI", "-NomApplication", "N"};
   struct Cas {
     const char* Nom;
@@ -329,15 +330,15 @@ TEST_F(VerbesSystemd, FailuresEndWithANonZeroStatusAndNameTheirCause) {
     const char* Cause;
   };
   const Cas cas[] = {
-      {"nom invalide", [] {},
+      {"nom invalide",
+       [] {},
        {"-InstallerServiceNT", "-Identifiant", "../evil", "-Titre", "T", "-Descriptif", "D", "-NomApplication", "N"},
        "Nom de service invalide : \"../evil\""},
       {"non installé", [] {}, desinstaller, "Le service KVESSAI n'est pas installé"},
       {"déjà présent", [this] { Installer("KVESSAI", "Essai"); }, installer, "Le service KVESSAI est déjà installé"},
       {"systemctl en échec", [this] { QFile(racine.filePath("etats/echec-enable")).open(QIODevice::WriteOnly); },
        installer, "« systemctl enable KVESSAI.service » a échoué (code 1) : Failed to enable unit: Access denied"},
-      {"systemctl absent", [] { qputenv("PATH", "/nulle-part"); }, installer,
-       "La commande systemctl est introuvable"},
+      {"systemctl absent", [] { qputenv("PATH", "/nulle-part"); }, installer, "La commande systemctl est introuvable"},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.Nom);

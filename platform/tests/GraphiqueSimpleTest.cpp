@@ -15,9 +15,7 @@ namespace {
 
 class GraphiqueSimple : public ::testing::Test {
  protected:
-  void SetUp() override {
-    qt = CreerApplicationQtEssai<QApplication>();
-  }
+  void SetUp() override { qt = CreerApplicationQtEssai<QApplication>(); }
   std::unique_ptr<QApplication> qt;
 };
 
@@ -113,7 +111,7 @@ TEST(PlateformeLinux, OffscreenInServiceModeOrWithoutDisplay) {
     bool horsEcran;
   };
   const Cas cas[] = {
-      {true, "xcb", ":0", "", true},  {false, "", "", "", true},     {false, "", ":0", "", false},
+      {true, "xcb", ":0", "", true},       {false, "", "", "", true},     {false, "", ":0", "", false},
       {false, "", "", "wayland-0", false}, {false, "xcb", "", "", false},
   };
   for (const Cas& c : cas)

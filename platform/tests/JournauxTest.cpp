@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QDir>
-#include <QUrl>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
+#include <QUrl>
 
 #include "foundation/dates/DateTime.h"
 #include "foundation/dates/Horloge.h"
@@ -170,11 +170,13 @@ document.getElementById("cadre").onload = function () {
                               "--virtual-time-budget=10000", "--dump-dom", QUrl::fromLocalFile(pilote).toString()});
   ASSERT_TRUE(navigateur.waitForFinished(120000));
   const QString dom = QString::fromUtf8(navigateur.readAllStandardOutput());
-  const QString p1 = R"(tout=["Base|Anomalie|dernier||07/03/2026|08:05:02:0",)"
-                     R"("Réseau|EchecSecurite|connexion \"refusée\" &lt;b&gt;'x'&lt;/b&gt;|10.0.0.1\nsuite|05/03/2026|08:05:02:0",)"
-                     R"("Base|Informations|premier||05/03/2026|08:04:02:0"])";
+  const QString p1 =
+      R"(tout=["Base|Anomalie|dernier||07/03/2026|08:05:02:0",)"
+      R"("Réseau|EchecSecurite|connexion \"refusée\" &lt;b&gt;'x'&lt;/b&gt;|10.0.0.1\nsuite|05/03/2026|08:05:02:0",)"
+      R"("Base|Informations|premier||05/03/2026|08:04:02:0"])";
   EXPECT_TRUE(dom.contains(p1)) << dom.toStdString();
-  EXPECT_TRUE(dom.contains(R"(base=["Base|Anomalie|dernier||07/03/2026|08:05:02:0","Base|Informations|premier||05/03/2026|08:04:02:0"])"))
+  EXPECT_TRUE(dom.contains(
+      R"(base=["Base|Anomalie|dernier||07/03/2026|08:05:02:0","Base|Informations|premier||05/03/2026|08:04:02:0"])"))
       << dom.toStdString();
   EXPECT_TRUE(dom.contains(R"(depuis=["Base|Anomalie|dernier||07/03/2026|08:05:02:0"])")) << dom.toStdString();
   EXPECT_FALSE(dom.contains("titres=-1"));

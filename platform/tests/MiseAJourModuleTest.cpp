@@ -5,15 +5,15 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/noyau/ErreursCalcul.h"
 #include "foundation/journal/Traceur.h"
+#include "foundation/noyau/ErreursCalcul.h"
 #include "foundation/tests/ImpressionQt.h"
 #include "platform/ClientHttp.h"
 #include "platform/Hachage.h"
-#include "platform/traduction/RedirectionChargeurs.h"
 #include "platform/tests/JournalEssai.h"
 #include "platform/tests/ServeurHttpTest.h"
 #include "platform/tests/TraductionTest.h"
+#include "platform/traduction/RedirectionChargeurs.h"
 
 namespace {
 
@@ -206,13 +206,15 @@ TEST_P(MiseAJourModuleInutilisable, GardeLeModuleInstalleEtJournaliseServeurFich
 
 INSTANTIATE_TEST_SUITE_P(
     ModulesServis, MiseAJourModuleInutilisable,
-    testing::Values(
-        TModuleServi{"PortailCaptif", "<html>portail captif</html>", "pas un module"},
-        TModuleServi{"PasDuXml", "\x01\x02 binaire", "pas utilisable"},
-        TModuleServi{"SansLocale", Module({{QStringLiteral("ErreursCalcul_RS_DivisionParZero"), QStringLiteral("x")}}, {}),
-                     "ne donne pas sa locale"},
-        TModuleServi{"SansChaines", "<ModuleDeRessources format=\"1\"><ressource nom=\"CHAINES\"/></ModuleDeRessources>",
-                     "aucune chaîne traduite"}),
+    testing::Values(TModuleServi{"PortailCaptif", "<html>portail captif</html>", "pas un module"},
+                    TModuleServi{"PasDuXml", "\x01\x02 binaire", "pas utilisable"},
+                    TModuleServi{
+                        "SansLocale",
+                        Module({{QStringLiteral("ErreursCalcul_RS_DivisionParZero"), QStringLiteral("x")}}, {}),
+                        "ne donne pas sa locale"},
+                    TModuleServi{"SansChaines",
+                                 "<ModuleDeRessources format=\"1\"><ressource nom=\"CHAINES\"/></ModuleDeRessources>",
+                                 "aucune chaîne traduite"}),
     [](const testing::TestParamInfo<TModuleServi>& cas) { return std::string(cas.param.Nom); });
 
 TEST_F(MiseAJourModule, SansModuleInstalleUnModuleInutilisableNEstPasInstalleEtLeRefusNommeLeFichier) {
@@ -271,7 +273,7 @@ INSTANTIATE_TEST_SUITE_P(Serveurs, MiseAJourModuleLente, testing::Values("/silen
                          });
 
 TEST(DelaiMiseAJourModule, ReglageEnSecondesDixParDefaut) {
-  const std::pair<const char*, qint64> cas[] = {{"", 10000}, {"2", 2000}, {"0.5", 500}, {"abc", 10000},
+  const std::pair<const char*, qint64> cas[] = {{"", 10000},   {"2", 2000},  {"0.5", 500},    {"abc", 10000},
                                                 {"-3", 10000}, {"0", 10000}, {"99999", 10000}};
   for (const auto& [reglage, attendu] : cas) {
     qputenv(VariableDelaiMiseAJourModule, reglage);

@@ -6,8 +6,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include "foundation/noyau/DictionnaireExtensions.h"
 #include "foundation/application/InformationApplication.h"
+#include "foundation/noyau/DictionnaireExtensions.h"
 #include "foundation/tests/ImpressionQt.h"
 #include "foundation/tests/OutilsEssais.h"
 #include "platform/PersistanceParametresApplicatif.h"

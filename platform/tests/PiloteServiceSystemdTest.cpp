@@ -2,10 +2,10 @@
 
 #include "foundation/tests/OutilsEssais.h"
 
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <csignal>
-#include <unistd.h>
 
 #include "platform/NotificationSystemd.h"
 #include "platform/PiloteServiceSystemd.h"
@@ -32,8 +32,8 @@ TEST(PiloteServiceSystemd, StatesAreNotified) {
   QTemporaryDir dossier;
   TEcouteNotifications ecoute(dossier.filePath("notify").toUtf8());
   TPiloteServiceSystemd pilote;
-  for (const uint32_t etat : {uint32_t(EtatServiceNT::Lance), uint32_t(EtatServiceNT::ArretEnCours),
-                              uint32_t(EtatServiceNT::Arrete)}) {
+  for (const uint32_t etat :
+       {uint32_t(EtatServiceNT::Lance), uint32_t(EtatServiceNT::ArretEnCours), uint32_t(EtatServiceNT::Arrete)}) {
     TypeStatutServiceNT statut;
     statut.Etat = etat;
     pilote.SignalerStatut(statut);
@@ -45,9 +45,7 @@ TEST(PiloteServiceSystemd, StatesAreNotified) {
 
 class PiloteSignaux : public ::testing::Test {
  protected:
-  void SetUp() override {
-    qt = CreerApplicationQtEssai<QCoreApplication>();
-  }
+  void SetUp() override { qt = CreerApplicationQtEssai<QCoreApplication>(); }
   // Lets the loop read what the signal handler wrote.
   void Traiter(const std::function<bool()>& fini) {
     for (int i = 0; i < 1000 && !fini(); ++i) QCoreApplication::processEvents(QEventLoop::AllEvents);

@@ -77,8 +77,7 @@ class TServeurHttp {
                                                                              : QStringLiteral("python3");
     FProcessus.start(python, QStringList{script} + options);
     EXPECT_TRUE(FProcessus.waitForStarted(30000));
-    while (!FProcessus.canReadLine() && FProcessus.waitForReadyRead(30000)) {
-    }
+    while (!FProcessus.canReadLine() && FProcessus.waitForReadyRead(30000)) {}
     const QByteArray ligne = FProcessus.readLine().trimmed();
     EXPECT_TRUE(ligne.startsWith("PORT ")) << ligne.toStdString();
     FPort = uint16_t(ligne.mid(5).toUInt());

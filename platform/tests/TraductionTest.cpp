@@ -5,16 +5,16 @@
 #include <gtest/gtest.h>
 
 #include "foundation/application/AttenteRetourAsynchrone.h"
-#include "foundation/texte/Encodages.h"
-#include "foundation/noyau/ErreursCalcul.h"
 #include "foundation/dates/Format.h"
-#include "foundation/texte/ListeDRC.h"
+#include "foundation/noyau/ErreursCalcul.h"
 #include "foundation/tests/ImpressionQt.h"
 #include "foundation/tests/OutilsEssais.h"
+#include "foundation/texte/Encodages.h"
+#include "foundation/texte/ListeDRC.h"
 #include "platform/ClientHttp.h"
-#include "platform/traduction/RedirectionChargeurs.h"
 #include "platform/tests/JournalEssai.h"
 #include "platform/tests/TraductionTest.h"
+#include "platform/traduction/RedirectionChargeurs.h"
 
 namespace {
 
@@ -167,8 +167,8 @@ TEST_F(Traduction, SansModuleLeProgrammeGardeSesTextesEtRefuseDeDemarrerEnNomman
     QByteArray Module;
     const char* Cause;  // after the system's text
   } cas[] = {
-      {"", {}, "Fichier Config.lng incorrect\r\n"},                     // no Config.lng
-      {"Defaut=absent.lng\r\n", {}, "Fichier Config.lng incorrect\r\n"},  // no acceptable line
+      {"", {}, "Fichier Config.lng incorrect\r\n"},                              // no Config.lng
+      {"Defaut=absent.lng\r\n", {}, "Fichier Config.lng incorrect\r\n"},         // no acceptable line
       {"Defaut=page.lng\r\n", "<html><body>Portail</body></html>", "page.lng"},  // not a module
       {"Defaut=sans-locale.lng\r\n", Module({{DivisionParZero, QStringLiteral("Division by zero")}}, QString()),
        "sans-locale.lng"},
@@ -183,7 +183,8 @@ TEST_F(Traduction, SansModuleLeProgrammeGardeSesTextesEtRefuseDeDemarrerEnNomman
       VerifierModuleDeRessources();
       ADD_FAILURE() << "started";
     } catch (const Exception& e) {
-      const QString systeme = QStringLiteral("Installation incorrecte : impossible de charger le module de ressources.");
+      const QString systeme =
+          QStringLiteral("Installation incorrecte : impossible de charger le module de ressources.");
       EXPECT_TRUE(e.Message().startsWith(systeme + QStringLiteral("\r\n"))) << qPrintable(e.Message());
       EXPECT_TRUE(e.Message().contains(QString::fromUtf8(c.Cause))) << qPrintable(e.Message());
       EXPECT_TRUE(e.Message().contains(CheminProgramme(QString()))) << "the file is named: " << qPrintable(e.Message());

@@ -12,8 +12,8 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/noyau/ChainesRessource.h"
 #include "foundation/fichiers/RepertoireExecutable.h"
+#include "foundation/noyau/ChainesRessource.h"
 #include "platform/traduction/ChangementDeLangue.h"
 #include "platform/traduction/DictionnaireTraductions.h"
 #include "platform/traduction/ModulesCharges.h"

@@ -6,7 +6,10 @@
 namespace {
 
 TEST(UniteSystemd, TheUnitOfAService) {
-  const TypeUniteService unite{"CTRLKV100Service", "Brenmoor - Ctrl KV100", "Contrôleur à 100 %", "KORVANE",
+  const TypeUniteService unite{"CTRLKV100Service",
+                               "Brenmoor - Ctrl KV100",
+                               "Contrôleur à 100 %",
+                               "KORVANE",
                                {"/opt/kv/kvcontroleur", "-port", "49300", "-svc"}};
   EXPECT_EQ(EcrireUniteService(unite),
             "[Unit]\n"
@@ -78,7 +81,8 @@ TEST(UniteSystemd, TextsThatCannotBeWrittenAreRefused) {
 
 TEST(UniteSystemd, UnitNames) {
   for (const char* nom : {"CTRLKV100Service", "kv-controleur_2.0", "a:b"}) EXPECT_TRUE(EstNomUniteValide(nom)) << nom;
-  for (const char* nom : {"", ".cache", "-x", "a/b", "a b", "é", "a@b", "../x"}) EXPECT_FALSE(EstNomUniteValide(nom)) << nom;
+  for (const char* nom : {"", ".cache", "-x", "a/b", "a b", "é", "a@b", "../x"})
+    EXPECT_FALSE(EstNomUniteValide(nom)) << nom;
   EXPECT_FALSE(EstNomUniteValide(QString(201, u'a')));
 }
 

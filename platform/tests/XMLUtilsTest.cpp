@@ -51,7 +51,8 @@ TEST(XMLFormateur, IndentsWithTabs) {
   EXPECT_EQ(Ecrit(groupe), "<groupe>\n\t\t<a/>\n\t\t<b>valeur</b>\n\t</groupe>");
   TXMLFormateur::AjouterElement(groupe, "avant", 1);  // before <a/>
   EXPECT_EQ(Ecrit(groupe), "<groupe>\n\t\t<avant/>\n\t\t<a/>\n\t\t<b>valeur</b>\n\t</groupe>");
-  EXPECT_EQ(doc.VersOctets(), "<racine><groupe>\r\n\t\t<avant/>\r\n\t\t<a/>\r\n\t\t<b>valeur</b>\r\n\t</groupe></racine>");
+  EXPECT_EQ(doc.VersOctets(),
+            "<racine><groupe>\r\n\t\t<avant/>\r\n\t\t<a/>\r\n\t\t<b>valeur</b>\r\n\t</groupe></racine>");
 }
 
 TEST(XMLFormateur, IndentsAWholeTreeButNotTexts) {
@@ -110,8 +111,8 @@ TEST(XMLFormateur, SortsChildrenWithTheirComments) {
   EXPECT_FALSE(TXMLFormateur::TrierNoeudsFils(trie.ElementDocument(), "n"));
   EXPECT_EQ(trie.ElementDocument().XML(), avant);
 
-  TDocumentXML doc = TDocumentXML::DepuisTexte(
-      "<r>\n\t<e n=\"c\"/>\n\t<!--sur b-->\n\t<e n=\"b\"/>\n\t<e n=\"A\"/>\n</r>");
+  TDocumentXML doc =
+      TDocumentXML::DepuisTexte("<r>\n\t<e n=\"c\"/>\n\t<!--sur b-->\n\t<e n=\"b\"/>\n\t<e n=\"A\"/>\n</r>");
   TNoeudXML r = doc.ElementDocument();
   EXPECT_TRUE(TXMLFormateur::TrierNoeudsFils(r, "n"));
   QStringList ordre;

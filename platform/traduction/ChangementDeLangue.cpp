@@ -5,13 +5,13 @@
 #include <QLocale>
 #include <memory>
 
-#include "foundation/noyau/ChainesRessource.h"
-#include "foundation/texte/Encodages.h"
-#include "foundation/noyau/Exceptions.h"
-#include "foundation/fichiers/RepertoireExecutable.h"
 #include "foundation/dates/Format.h"
+#include "foundation/fichiers/RepertoireExecutable.h"
 #include "foundation/journal/FichierDefectueux.h"
 #include "foundation/journal/Traceur.h"
+#include "foundation/noyau/ChainesRessource.h"
+#include "foundation/noyau/Exceptions.h"
+#include "foundation/texte/Encodages.h"
 #include "platform/UrlDecomposee.h"
 #include "platform/traduction/MiseAJourModule.h"
 #include "platform/traduction/ModulesCharges.h"
@@ -202,7 +202,7 @@ bool TChangementDeLangue::ChargerModuleDeRessourcesFichier(const QString& fichie
   const TypeModule handle = module.Handle(false);
   if (!handle) {
     EtatLangue().CauseEchec = Format(ChargerChaine(ChangementDeLangue_RS_ModuleNonCharge),
-                               {fichierRessources, module.RaisonEchecChargement()});
+                                     {fichierRessources, module.RaisonEchecChargement()});
     return false;
   }
   const QList<IPtr<INotifiableChangementDeLangue>> notifiables =
@@ -228,13 +228,12 @@ bool TChangementDeLangue::ChargerModuleAuDemarrage() {
     if (NomModulePourLaLocale(QString(), true).isEmpty())
       EtatLangue().CauseEchec =
           incorrect + QStringLiteral("\r\n") + Format(ChargerChaine(ChangementDeLangue_RS_ConfigVide), {config});
-    else
-      charge = ChargerModuleDeRessources(QString(), nullptr);
+    else charge = ChargerModuleDeRessources(QString(), nullptr);
   } catch (const Exception& e) {
     EtatLangue().CauseEchec = e.Message() == incorrect
-                            ? incorrect + QStringLiteral("\r\n") +
-                                  Format(ChargerChaine(ChangementDeLangue_RS_ConfigSansModule), {config})
-                            : e.Message();
+                                  ? incorrect + QStringLiteral("\r\n") +
+                                        Format(ChargerChaine(ChangementDeLangue_RS_ConfigSansModule), {config})
+                                  : e.Message();
   }
   if (!charge) {
     const QString cause = EtatLangue().CauseEchec;

@@ -3,13 +3,13 @@
 #include <QFile>
 #include <atomic>
 
-#include "foundation/noyau/ChainesRessource.h"
-#include "foundation/texte/Encodages.h"
-#include "foundation/noyau/Exceptions.h"
 #include "foundation/dates/Format.h"
 #include "foundation/journal/FichierDefectueux.h"
-#include "foundation/texte/ListeDRC.h"
+#include "foundation/noyau/ChainesRessource.h"
+#include "foundation/noyau/Exceptions.h"
 #include "foundation/noyau/ThreadPrincipal.h"
+#include "foundation/texte/Encodages.h"
+#include "foundation/texte/ListeDRC.h"
 #include "platform/traduction/ModulesCharges.h"
 #include "platform/traduction/TextesIntegres.h"
 
@@ -60,17 +60,17 @@ std::unique_ptr<TDictionnaireTraductions::TTable> TDictionnaireTraductions::Cons
   auto table = std::make_unique<TTable>();
   const QHash<QString, QString> integres = TextesIntegres(FFichierDRC);
   QStringList refuses;
-  ChargerChainesTraduction(RessourceBrute(module, QStringLiteral("CHAINES")), table->Table, &table->Traduits,
-                           [&](const QString& cle, const QString& valeur) {
-                             const auto it = integres.constFind(cle.toUpper());
-                             if (it == integres.cend() || FormatCompatible(*it, valeur)) return true;
-                             refuses.append(Format(ChargerChaine(DictionnaireTraductions_RS_DetailFormat),
-                                                   {cle, valeur, *it}));
-                             return false;
-                           });
+  ChargerChainesTraduction(
+      RessourceBrute(module, QStringLiteral("CHAINES")), table->Table, &table->Traduits,
+      [&](const QString& cle, const QString& valeur) {
+        const auto it = integres.constFind(cle.toUpper());
+        if (it == integres.cend() || FormatCompatible(*it, valeur)) return true;
+        refuses.append(Format(ChargerChaine(DictionnaireTraductions_RS_DetailFormat), {cle, valeur, *it}));
+        return false;
+      });
   for (const QString& refus : std::as_const(refuses))
-    JournaliserAvertissement(
-        Format(ChargerChaine(DictionnaireTraductions_RS_FormatRefuse), {NomFichierModule(module)}), refus);
+    JournaliserAvertissement(Format(ChargerChaine(DictionnaireTraductions_RS_FormatRefuse), {NomFichierModule(module)}),
+                             refus);
   if (table->Table.NombreArticles() == 0 && !memeSansTraduction) return table;
   if (!FFichierDRC.isEmpty()) {
     QFile fichier(FFichierDRC);
@@ -160,7 +160,8 @@ TEtatDictionnaire& EtatDictionnaire() {
 
 IDictionnaireTraductions* TSingletonDictionnaireTraductions::GetDictionnaire() {
   if (!EstThreadPrincipal()) return EtatDictionnaire().Publie.load();
-  if (EtatDictionnaire().Dictionnaire || EtatDictionnaire().Finalise || EtatDictionnaire().CreationEnCours) return EtatDictionnaire().Dictionnaire.get();
+  if (EtatDictionnaire().Dictionnaire || EtatDictionnaire().Finalise || EtatDictionnaire().CreationEnCours)
+    return EtatDictionnaire().Dictionnaire.get();
   EtatDictionnaire().CreationEnCours = true;
   try {
     IPtr<IDictionnaireTraductions> dictionnaire(Creer<TDictionnaireTraductions>(EtatDictionnaire().FichierDRC));
@@ -183,7 +184,9 @@ void TSingletonDictionnaireTraductions::Finaliser() {
   EtatDictionnaire().Finalise = true;
 }
 
-void TSingletonDictionnaireTraductions::DefinirFichierDRC(const QString& fichierDRC) { EtatDictionnaire().FichierDRC = fichierDRC; }
+void TSingletonDictionnaireTraductions::DefinirFichierDRC(const QString& fichierDRC) {
+  EtatDictionnaire().FichierDRC = fichierDRC;
+}
 
 void TSingletonDictionnaireTraductions::Reinitialiser() {
   Finaliser();

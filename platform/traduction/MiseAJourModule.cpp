@@ -8,13 +8,13 @@
 #include "foundation/noyau/ChainesRessource.h"
 #include "platform/ExceptionHttp.h"
 
-#include "foundation/texte/Encodages.h"
-#include "foundation/journal/Traceur.h"
-#include "platform/ClientHttp.h"
 #include "foundation/fichiers/FichierAtomique.h"
+#include "foundation/journal/Traceur.h"
+#include "foundation/texte/Encodages.h"
+#include "platform/ClientHttp.h"
 #include "platform/Hachage.h"
-#include "platform/traduction/ModulesCharges.h"
 #include "platform/UrlDecomposee.h"
+#include "platform/traduction/ModulesCharges.h"
 
 RESOURCESTRING(MiseAJourModule_RS_DigestIllisible, "empreinte MD5 illisible sur le serveur (statut HTTP %s)");
 RESOURCESTRING(MiseAJourModule_RS_StatutModule, "module refusé par le serveur (statut HTTP %s)");

@@ -5,8 +5,8 @@
 #include <QHash>
 #include <mutex>
 
-#include "foundation/fichiers/RepertoireProgramme.h"
 #include "foundation/dates/Format.h"
+#include "foundation/fichiers/RepertoireProgramme.h"
 #include "foundation/noyau/ChainesRessource.h"
 #include "platform/DocumentXML.h"
 #include "platform/traduction/ChainesTraduction.h"
@@ -155,10 +155,8 @@ TypeModule ModuleRessourcesDe(TypeModule moduleProgramme) {
 void DefinirModuleRessources(TypeModule moduleProgramme, TypeModule ressources) {
   TEtatModules& e = EtatModules();
   std::lock_guard verrou(e.Verrou);
-  if (ressources == 0 || ressources == moduleProgramme)
-    e.Ressources.remove(moduleProgramme);
-  else
-    e.Ressources.insert(moduleProgramme, ressources);
+  if (ressources == 0 || ressources == moduleProgramme) e.Ressources.remove(moduleProgramme);
+  else e.Ressources.insert(moduleProgramme, ressources);
 }
 
 void TSingletonModulesCharges::Finaliser() {
@@ -201,8 +199,7 @@ QString DefautModuleLangue(const QByteArray& octets) {
   TTableTraductions table;
   ChargerChainesTraduction(ressources.value(QStringLiteral("CHAINES")), table);
   if (table.NombreArticles() == 0) return ChargerChaine(ModulesCharges_RS_SansChaines);
-  const TTraduction* locale =
-      table.ChercherTraduction(QString::fromLatin1(CleLocaleModuleLangue));
+  const TTraduction* locale = table.ChercherTraduction(QString::fromLatin1(CleLocaleModuleLangue));
   if (!locale || locale->Valeur().isEmpty()) return ChargerChaine(ModulesCharges_RS_SansLocale);
   return QString();
 }

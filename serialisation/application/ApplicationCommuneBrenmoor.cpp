@@ -1,13 +1,13 @@
 #include "serialisation/application/ApplicationCommuneBrenmoor.h"
 
-#include "foundation/application/MessageSimple.h"
+#include "foundation/application/GestionnaireServicesNT.h"
 #include "foundation/application/InformationApplication.h"
+#include "foundation/application/MessageSimple.h"
 #include "foundation/application/VerbesServiceNT.h"
 #include "foundation/fichiers/RepertoireProgramme.h"
 #include "foundation/noyau/ChainesRessource.h"
 #include "foundation/noyau/DictionnaireExtensions.h"
 #include "foundation/noyau/ModeExclusif.h"
-#include "foundation/application/GestionnaireServicesNT.h"
 #include "platform/Elevation.h"
 #include "serialisation/Resultat.h"
 #include "serialisation/application/GestionnaireAssertions.h"
@@ -30,7 +30,8 @@ QString FormaterResultat(IResultat* resultat) {
   const IResultats details = resultat->GetResultats();
   if (details.isEmpty()) return texte;
   texte += QStringLiteral("\r\n\r\n") + ChargerChaine(ApplicationCommune_RS_Detail) + QStringLiteral("\r\n");
-  for (const IPtr<IResultat>& detail : details) texte += QStringLiteral("\r\n") + (detail ? detail->GetMessage() : QString());
+  for (const IPtr<IResultat>& detail : details)
+    texte += QStringLiteral("\r\n") + (detail ? detail->GetMessage() : QString());
   return texte;
 }
 
@@ -70,14 +71,10 @@ bool TApplicationCommuneBrenmoor::EstEnModeExclusif(int genre) {
   IPtr<IConsultationEtatModeExclusif> service;
   if (!TryGetConsultationEtatModeExclusif(service)) return false;
   switch (genre) {
-    case 0:
-      return true;
-    case 1:
-      return service->EstEnModeExclusifBase();
-    case 2:
-      return service->EstEnModeExclusifGeneral() && !service->EstEnModeExclusifBase();
-    default:
-      return false;
+    case 0: return true;
+    case 1: return service->EstEnModeExclusifBase();
+    case 2: return service->EstEnModeExclusifGeneral() && !service->EstEnModeExclusifBase();
+    default: return false;
   }
 }
 
@@ -89,7 +86,7 @@ QString TApplicationCommuneBrenmoor::TitreInformationApplication() const {
 bool TApplicationCommuneBrenmoor::EstAdministrateur() const { return ::EstAdministrateur(); }
 
 bool TApplicationCommuneBrenmoor::LancerEnAdministrateur(const QString& programme, const QStringList& arguments,
-                                                        int attenteMs) {
+                                                         int attenteMs) {
   return ::LancerEnAdministrateur(programme, arguments, attenteMs);
 }
 
@@ -129,7 +126,7 @@ void TApplicationCommuneBrenmoor::SurErreurVerification(IInterface* erreur) {
 }
 
 void TApplicationCommuneBrenmoor::VerifierNombreDeLancements(bool afficherMessage, const QString& nom, int nombre,
-                                                            const QString& nomClasseFenetre) {
+                                                             const QString& nomClasseFenetre) {
   ::VerifierNombreDeLancements(afficherMessage, nom, nombre, nomClasseFenetre);
 }
 

@@ -33,35 +33,25 @@ QList<TBouton> BoutonsDe(unsigned drapeaux) {
   const TBouton non{ResultatModal::Non, &Boites_RS_Non, QMessageBox::NoRole};
   const TBouton reessayer{ResultatModal::Reessayer, &Boites_RS_Reessayer, QMessageBox::AcceptRole};
   switch (drapeaux & 0xF) {
-    case 1:
-      return {ok, annuler};
+    case 1: return {ok, annuler};
     case 2:
       return {{ResultatModal::Abandonner, &Boites_RS_Abandonner, QMessageBox::RejectRole},
               reessayer,
               {ResultatModal::Ignorer, &Boites_RS_Ignorer, QMessageBox::AcceptRole}};
-    case 3:
-      return {oui, non, annuler};
-    case 4:
-      return {oui, non};
-    case 5:
-      return {reessayer, annuler};
-    default:
-      return {ok};
+    case 3: return {oui, non, annuler};
+    case 4: return {oui, non};
+    case 5: return {reessayer, annuler};
+    default: return {ok};
   }
 }
 
 QMessageBox::Icon IconeDe(unsigned drapeaux) {
   switch (drapeaux & 0xF0) {
-    case 0x10:
-      return QMessageBox::Critical;
-    case 0x20:
-      return QMessageBox::Question;
-    case 0x30:
-      return QMessageBox::Warning;
-    case 0x40:
-      return QMessageBox::Information;
-    default:
-      return QMessageBox::NoIcon;
+    case 0x10: return QMessageBox::Critical;
+    case 0x20: return QMessageBox::Question;
+    case 0x30: return QMessageBox::Warning;
+    case 0x40: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
   }
 }
 
@@ -72,8 +62,7 @@ bool PeutAfficher() {
 
 }  // namespace
 
-int MessageBoxAvecBoutons(const QString& titre, const QString& texte, unsigned drapeaux,
-                          const TypeNomsBoutons& noms) {
+int MessageBoxAvecBoutons(const QString& titre, const QString& texte, unsigned drapeaux, const TypeNomsBoutons& noms) {
   if (!PeutAfficher()) {
     std::fprintf(stderr, "%s\n%s\n", qUtf8Printable(titre), qUtf8Printable(texte));
     return ResultatModal::Aucun;

@@ -30,6 +30,5 @@ struct TypeNomsBoutons {
   std::array<QString, 11> Nom;
 };
 
-int MessageBoxAvecBoutons(const QString& titre, const QString& texte, unsigned drapeaux,
-                          const TypeNomsBoutons& noms);
+int MessageBoxAvecBoutons(const QString& titre, const QString& texte, unsigned drapeaux, const TypeNomsBoutons& noms);
 int MessageBoxStandard(const QString& titre, const QString& texte, unsigned drapeaux);

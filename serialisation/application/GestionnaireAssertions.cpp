@@ -1,12 +1,12 @@
 #include "serialisation/application/GestionnaireAssertions.h"
 
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <csignal>
 #include <cstdio>
-#include <unistd.h>
 
 #include "foundation/dates/Assertion.h"
 #include "foundation/noyau/ChainesRessource.h"
@@ -16,8 +16,7 @@
 RESOURCESTRING(Assertions_RS_NonValide, "Assertion non valide : ");
 RESOURCESTRING(Assertions_RS_Ligne, " (ligne ");
 RESOURCESTRING(Assertions_RS_AucunMessage, "(Aucun message)");
-RESOURCESTRING(Assertions_RS_Confirmer,
-               "Etes vous certains de vouloir désactiver cette assertion ?\r\n\r\n");
+RESOURCESTRING(Assertions_RS_Confirmer, "Etes vous certains de vouloir désactiver cette assertion ?\r\n\r\n");
 RESOURCESTRING(Assertions_RS_LigneConfirmation, "Ligne : ");
 RESOURCESTRING(Assertions_RS_Revenir, "(Cliquez sur \"Non\" pour revenir à l'écran précédent)");
 RESOURCESTRING(Assertions_RS_Confirmation, "Confirmation");
@@ -65,8 +64,7 @@ void GestionnaireApplication(const QString& message, const QString& fichier, int
     case TypeOptionAssert::cAssertAsmInt3:
       if (Debogueur().EstAttache()) Debogueur().Arreter();
       return;
-    case TypeOptionAssert::cAssertDialogue:
-      break;
+    case TypeOptionAssert::cAssertDialogue: break;
   }
   if (Ignorees().contains(adresse)) return;
   if (Debogueur().EstAttache())
@@ -79,14 +77,11 @@ void GestionnaireApplication(const QString& message, const QString& fichier, int
   const QString confirmation = L(Assertions_RS_Confirmer) + fichier + QStringLiteral("\r\n") +
                                L(Assertions_RS_LigneConfirmation) + QString::number(ligne);
   switch (DialogueAssertion(titre, texte, confirmation)) {
-    case 2:
-      Ignorees().insert(adresse);
-      break;
+    case 2: Ignorees().insert(adresse); break;
     case 1:
       if (Debogueur().EstAttache()) Debogueur().Arreter();
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -1,21 +1,21 @@
 #include "serialisation/application/InstanceUnique.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
 #include <QWidget>
-#include <QCryptographicHash>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <map>
 #include <memory>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "foundation/application/ApplicationBrenmoor.h"
 #include "foundation/dates/Format.h"
@@ -135,9 +135,9 @@ void DemanderPremierPlan(const QString& socket) {
 
 QString RepertoireInstances() {
   const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-  const QString dossier = !runtime.isEmpty()
-                              ? runtime + QStringLiteral("/Brenmoor-instances")
-                              : QDir::tempPath() + QStringLiteral("/Brenmoor-instances-") + QString::number(::geteuid());
+  const QString dossier =
+      !runtime.isEmpty() ? runtime + QStringLiteral("/Brenmoor-instances")
+                         : QDir::tempPath() + QStringLiteral("/Brenmoor-instances-") + QString::number(::geteuid());
   const QByteArray chemin = QFile::encodeName(dossier);
   if (::mkdir(chemin.constData(), 0700) != 0 && errno != EEXIST)
     throw EInOutError(Format(ChargerChaine(Instance_RS_DossierImpossible), {dossier, Erreur()}));
@@ -170,8 +170,7 @@ bool AutreInstanceEnCours(const QString& nom, const QString& nomClasseFenetre) {
   return false;
 }
 
-void VerifierNombreDeLancements(bool afficherMessage, const QString& nom, int nombre,
-                                const QString& nomClasseFenetre) {
+void VerifierNombreDeLancements(bool afficherMessage, const QString& nom, int nombre, const QString& nomClasseFenetre) {
   const QString base = nom.isEmpty() ? NomParDefaut() : nom;
   for (int i = 1; i <= nombre; ++i)
     if (!AutreInstanceEnCours(i == 1 ? base : base + QString::number(i), nomClasseFenetre)) return;

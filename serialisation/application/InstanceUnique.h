@@ -26,8 +26,7 @@ bool AutreInstanceEnCours(const QString& nom, const QString& nomClasseFenetre);
 // Takes the first free slot of `nom`, `nom`2 ... `nom`N; raises when all are
 // taken, with the message when `afficherMessage`, else with an empty message
 // (the process then ends silently).
-void VerifierNombreDeLancements(bool afficherMessage, const QString& nom, int nombre,
-                                const QString& nomClasseFenetre);
+void VerifierNombreDeLancements(bool afficherMessage, const QString& nom, int nombre, const QString& nomClasseFenetre);
 
 // Releases every slot this process holds (tests; the process's end frees them anyway).
 void LibererInstances();

@@ -19,7 +19,8 @@ RESOURCESTRING(Menu_RS_AucuneCorrection, "Aucune correction nécessaire de la ba
 RESOURCESTRING(Menu_RS_CorrectionRefusee,
                "La correction de la base de données demande le mot de passe administrateur.");
 RESOURCESTRING(Menu_RS_JournalDemande, "Correction de la base de données demandée depuis le menu de maintenance");
-RESOURCESTRING(Menu_RS_JournalRefus, "Correction de la base de données refusée : mot de passe administrateur non confirmé");
+RESOURCESTRING(Menu_RS_JournalRefus,
+               "Correction de la base de données refusée : mot de passe administrateur non confirmé");
 RESOURCESTRING(Menu_RS_JournalFaite, "Correction de la base de données effectuée");
 RESOURCESTRING(Menu_RS_JournalRien, "Correction de la base de données : aucune correction nécessaire");
 

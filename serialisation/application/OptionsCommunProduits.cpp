@@ -23,8 +23,7 @@ const TDeclarationOptions<TypeOptionsCommunProduits>& DeclarationOptionsCommunPr
       TDeclarationOptions<O>(QStringLiteral("Options CommunProduits"))
           .Option("debug", "active le mode de debug", &O::debug)
           .Option("autoriser_mdpSPR_vide", "autorise un mot de passe vide pour SPR", &O::autoriser_mdpSPR_vide)
-          .Option("tracetachecompactage",
-                  "active les traces de la tache de compactage dans le journal d'événements",
+          .Option("tracetachecompactage", "active les traces de la tache de compactage dans le journal d'événements",
                   &O::tracetachecompactage)
           .Option("autoriser_motdepasseadminvide", "supprime le contrôle sur la taille du mot de passe administrateur",
                   &O::autoriser_motdepasseadminvide)

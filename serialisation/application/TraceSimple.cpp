@@ -30,7 +30,10 @@ struct TFinaliseurTraces : TClasseFinalisable<TFinaliseurTraces> {
 
 TTraceSimple::TTraceSimple(const QString& nom, bool tracesControle, int nbNiveaux, bool traceDatee,
                            const QString& fichier)
-    : FNomTrace(nom), FNomFichierTrace(fichier), FNbNiveaux(nbNiveaux), FTraceDatee(traceDatee),
+    : FNomTrace(nom),
+      FNomFichierTrace(fichier),
+      FNbNiveaux(nbNiveaux),
+      FTraceDatee(traceDatee),
       FTracesControle(tracesControle) {
   static const bool enregistre = (TFinaliseurTraces::Enregistrer(), true);
   (void)enregistre;
@@ -92,8 +95,7 @@ void TTraceSimple::EcrireLigne(const QString& texte) {
               QStringLiteral(" : ");
     ligne += QString(FNiveauIndentation, u' ') + texte + QStringLiteral("\r\n");
     f.write(ligne.toUtf8());
-  } catch (...) {
-  }
+  } catch (...) {}
 }
 
 TTraceSimple* TTraceSimple::Trouver(const QString& nom) {
@@ -136,8 +138,8 @@ TTraceSimple* CreerTraceReseau() {
   const QString nom = QStringLiteral("Reseau");
   if (TTraceSimple* existante = TTraceSimple::Trouver(nom)) return existante;
   const QFileInfo executable(CheminExecutable());
-  const QString fichier = AvecSeparateurFinal(RepertoireExecutable()) + executable.completeBaseName() +
-                          QStringLiteral(".Reseau.traces");
+  const QString fichier =
+      AvecSeparateurFinal(RepertoireExecutable()) + executable.completeBaseName() + QStringLiteral(".Reseau.traces");
   auto* trace = new TTraceSimple(nom, true, 9, true, fichier);
   TRegistre registre;
   registre.Chemin = QStringLiteral("Software\\Brenmoor\\Traces");

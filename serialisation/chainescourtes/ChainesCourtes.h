@@ -23,8 +23,8 @@
 #include <QByteArray>
 #include <QString>
 #include <array>
-#include <cstdint>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "foundation/reflexion/ServicesTypes.h"
@@ -154,14 +154,13 @@ struct TypeChaineCourteLarge {
   friend QString operator+(const QString& a, const TypeChaineCourteLarge& b) { return a + b.Texte(); }
 
   static const TTypeInfo* InfoType() {
-    static const TTypeInfo info =
-        TDeclarationEnregistrement<TypeChaineCourteLarge>(NomTypeChaineCourte(N, false))
-            .Champ(QStringLiteral("FLongueur"), &TypeChaineCourteLarge::FLongueur)
-            .Champ(QStringLiteral("FCaracteres"), &TypeChaineCourteLarge::FCaracteres)
-            .Attribut(DefaultComparer<TComparerChaineCourte<N>>())
-            .Attribut(DefaultSerializer<TSerializerChaineCourte<N>>())
-            .Attribut(DefaultStringRepr(TStringReprChaineCourte<N>::Instance()))
-            .Terminer();
+    static const TTypeInfo info = TDeclarationEnregistrement<TypeChaineCourteLarge>(NomTypeChaineCourte(N, false))
+                                      .Champ(QStringLiteral("FLongueur"), &TypeChaineCourteLarge::FLongueur)
+                                      .Champ(QStringLiteral("FCaracteres"), &TypeChaineCourteLarge::FCaracteres)
+                                      .Attribut(DefaultComparer<TComparerChaineCourte<N>>())
+                                      .Attribut(DefaultSerializer<TSerializerChaineCourte<N>>())
+                                      .Attribut(DefaultStringRepr(TStringReprChaineCourte<N>::Instance()))
+                                      .Terminer();
     return &info;
   }
 };
@@ -201,14 +200,13 @@ struct TypeChaineCourteAnsi {
   friend QString operator+(const QString& a, const TypeChaineCourteAnsi& b) { return a + b.Texte(); }
 
   static const TTypeInfo* InfoType() {
-    static const TTypeInfo info =
-        TDeclarationEnregistrement<TypeChaineCourteAnsi>(NomTypeChaineCourte(N, true))
-            .Champ(QStringLiteral("FLongueur"), &TypeChaineCourteAnsi::FLongueur)
-            .Champ(QStringLiteral("FCaracteres"), &TypeChaineCourteAnsi::FCaracteres)
-            .Attribut(DefaultComparer<TComparerChaineCourteAnsi<N>>())
-            .Attribut(DefaultSerializer<TSerializerChaineCourteAnsi<N>>())
-            .Attribut(DefaultStringRepr(TStringReprChaineCourteAnsi<N>::Instance()))
-            .Terminer();
+    static const TTypeInfo info = TDeclarationEnregistrement<TypeChaineCourteAnsi>(NomTypeChaineCourte(N, true))
+                                      .Champ(QStringLiteral("FLongueur"), &TypeChaineCourteAnsi::FLongueur)
+                                      .Champ(QStringLiteral("FCaracteres"), &TypeChaineCourteAnsi::FCaracteres)
+                                      .Attribut(DefaultComparer<TComparerChaineCourteAnsi<N>>())
+                                      .Attribut(DefaultSerializer<TSerializerChaineCourteAnsi<N>>())
+                                      .Attribut(DefaultStringRepr(TStringReprChaineCourteAnsi<N>::Instance()))
+                                      .Terminer();
     return &info;
   }
 };
@@ -240,8 +238,9 @@ using TypeChaineCourte255 = TypeChaineCourteLarge<255>;
 using TypeChaineCourte255Ansi = TypeChaineCourteAnsi<255>;
 
 // These sizes go into files and frames.
-static_assert(sizeof(TypeChaineCourte30) == 62 && sizeof(TypeChaineCourte31) == 64 && sizeof(TypeChaineCourte32) == 66 &&
-              sizeof(TypeChaineCourte40) == 82 && sizeof(TypeChaineCourte48) == 98 && sizeof(TypeChaineCourte50) == 102 &&
+static_assert(sizeof(TypeChaineCourte30) == 62 && sizeof(TypeChaineCourte31) == 64 &&
+              sizeof(TypeChaineCourte32) == 66 && sizeof(TypeChaineCourte40) == 82 &&
+              sizeof(TypeChaineCourte48) == 98 && sizeof(TypeChaineCourte50) == 102 &&
               sizeof(TypeChaineCourte60) == 122 && sizeof(TypeChaineCourte128) == 258 &&
               sizeof(TypeChaineCourte200) == 402 && sizeof(TypeChaineCourte255) == 512);
 static_assert(sizeof(TypeChaineCourte30Ansi) == 31 && sizeof(TypeChaineCourte31Ansi) == 32 &&

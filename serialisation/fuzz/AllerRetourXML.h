@@ -99,8 +99,7 @@ inline void Remplir(TProprietes& props, TOctets& o, int profondeur) {
     }
     try {
       props.Affecter(nom, valeur);  // a name the tree refuses (a bad path) is left out
-    } catch (const Exception&) {
-    }
+    } catch (const Exception&) {}
   }
 }
 
@@ -165,8 +164,7 @@ inline bool ContientCaractereNonXML(const TProprietes& props) {
     };
     if (mauvais(nom)) return true;
     if (valeur.TypeProp() == TypeTypeProp::tvString && mauvais(valeur.AsString())) return true;
-    if (valeur.TypeProp() == TypeTypeProp::tvProprietes && ContientCaractereNonXML(*valeur.AsProprietes()))
-      return true;
+    if (valeur.TypeProp() == TypeTypeProp::tvProprietes && ContientCaractereNonXML(*valeur.AsProprietes())) return true;
   }
   return false;
 }

@@ -70,13 +70,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille) {
   try {
     switch (choix % 4) {
       case 0: {
-        static const QSet<QString> autorises = {QStringLiteral("TORDREINVOCATIONSERVICE"), QStringLiteral("TORDREIDENTIFIANTCONNEXION")};
+        static const QSet<QString> autorises = {QStringLiteral("TORDREINVOCATIONSERVICE"),
+                                                QStringLiteral("TORDREIDENTIFIANTCONNEXION")};
         const TReceptionOrdre reception = TraiterRequeteOrdre(octets, servi.get(), 1, autorises);
         (void)reception;
         break;
       }
       case 1:
-        liste->InvoquerViaProxy(methode & 1 ? IEchoEssai::IID : IServiceEssai::IID, methode % 16, nullptr, octets, QByteArray());
+        liste->InvoquerViaProxy(methode & 1 ? IEchoEssai::IID : IServiceEssai::IID, methode % 16, nullptr, octets,
+                                QByteArray());
         break;
       case 2: {
         TFiltreOrdresLus filtre({});
@@ -93,7 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille) {
         break;
       }
       default: {
-        IPtr<TProxyAutoServiceInvocable> proxy = TProxyAutoServiceInvocable::CreerDepuisInterface(IServiceEssai::InfoType());
+        IPtr<TProxyAutoServiceInvocable> proxy =
+            TProxyAutoServiceInvocable::CreerDepuisInterface(IServiceEssai::InfoType());
         IPtr<TInvocateurFuzz> invocateur(Creer<TInvocateurFuzz>());
         invocateur->Reponse = octets;
         proxy->SetInvocateur(invocateur.get());
@@ -101,7 +104,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille) {
         break;
       }
     }
-  } catch (const Exception&) {
-  }
+  } catch (const Exception&) {}
   return 0;
 }

@@ -9,10 +9,10 @@
 
 #include "serialisation/BinaryFormatter.h"
 #include "serialisation/BinaryFormatterWithSize.h"
-#include "serialisation/fuzz/LectureFormateurFuzz.h"
 #include "serialisation/EnregistrementSerialisation.h"
 #include "serialisation/ExceptionSerialisable.h"
 #include "serialisation/Resultat.h"
+#include "serialisation/fuzz/LectureFormateurFuzz.h"
 
 namespace {
 

@@ -21,7 +21,8 @@ void LireAvecFormateurFuzz(const uint8_t* data, size_t size, int lectures, Lectu
   const bool avecTaille = (choix & 0x80) != 0;
   const bool leverExceptions = (choix & 0x40) != 0;
   TObjetPossede<TBinaryFormatter> f =
-      avecTaille ? TObjetPossede<TBinaryFormatter>(Creer<TBinaryFormatterWithSize>(TEncodage::UTF8().get(), leverExceptions, &flux, false))
+      avecTaille ? TObjetPossede<TBinaryFormatter>(
+                       Creer<TBinaryFormatterWithSize>(TEncodage::UTF8().get(), leverExceptions, &flux, false))
                  : CreerPossede<TBinaryFormatter>(TEncodage::UTF8().get(), leverExceptions, &flux, false);
   for (int i = 0; i < lectures && !flux.atEnd(); ++i) {
     try {

@@ -40,14 +40,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille) {
   Initialiser();
   const QByteArray octets(reinterpret_cast<const char*>(donnees), qsizetype(taille));
   static const QSet<QString> autorises = {QStringLiteral("TORDREFUZZ"), QStringLiteral("TCOMMANDERESEAUCOMPOSEE"),
-                                          QStringLiteral("TNOTIFICATIONSRESEAU"), QStringLiteral("TORDREDECLENCHEREXCEPTION")};
+                                          QStringLiteral("TNOTIFICATIONSRESEAU"),
+                                          QStringLiteral("TORDREDECLENCHEREXCEPTION")};
   IPtr<IInterlocuteur> emetteur(Creer<TInterlocuteur>(1, TComportementLocal::Classe()));
   const TReceptionOrdre reception = TraiterRequeteOrdre(octets, emetteur.get(), 1, autorises);
   (void)reception;
   TObjetPossede<TOrdreFuzz> ordre = CreerOrdre<TOrdreFuzz>(emetteur.get());
   try {
     LireReponseOrdre(ordre.get(), octets, nullptr);
-  } catch (const Exception&) {
-  }
+  } catch (const Exception&) {}
   return 0;
 }

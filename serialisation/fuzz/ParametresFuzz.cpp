@@ -10,8 +10,8 @@
 #include "foundation/reflexion/InfosInterfaces.h"
 #include "serialisation/BinaryFormatter.h"
 #include "serialisation/BinaryFormatterWithSize.h"
-#include "serialisation/fuzz/LectureFormateurFuzz.h"
 #include "serialisation/EnregistrementSerialisation.h"
+#include "serialisation/fuzz/LectureFormateurFuzz.h"
 #include "serialisation/parametres/EnregistrementParametres.h"
 #include "serialisation/parametres/Serializable.h"
 #include "serialisation/parametres/Tableaux.h"
@@ -29,10 +29,11 @@ class TOrdreFuzz : public TSerializableDerive<TOrdreFuzz, TSerializable> {
   static constexpr const char* NomClasse = "TOrdreFuzz";
   using TSerializableDerive::TSerializableDerive;
   static QList<TInfoProprietePubliee> ProprietesPubliees() {
-    return {{QStringLiteral("Resultat"), InfoIResultat(), 0},   {QStringLiteral("Ident"), TypesBase::Cardinal(), 1},
-            {QStringLiteral("Texte"), TypesBase::String(), 2},  {QStringLiteral("Reel"), TypesBase::Double(), 3},
-            {QStringLiteral("Date"), TypesBase::DateTime(), 4}, {QStringLiteral("Noms"), TypeInfoDe<TArrayOfString*>(), 5},
-            {QStringLiteral("Grand"), TypesBase::Int64(), 6},   {QStringLiteral("Drapeau"), TypesBase::Boolean(), 7}};
+    return {
+        {QStringLiteral("Resultat"), InfoIResultat(), 0},   {QStringLiteral("Ident"), TypesBase::Cardinal(), 1},
+        {QStringLiteral("Texte"), TypesBase::String(), 2},  {QStringLiteral("Reel"), TypesBase::Double(), 3},
+        {QStringLiteral("Date"), TypesBase::DateTime(), 4}, {QStringLiteral("Noms"), TypeInfoDe<TArrayOfString*>(), 5},
+        {QStringLiteral("Grand"), TypesBase::Int64(), 6},   {QStringLiteral("Drapeau"), TypesBase::Boolean(), 7}};
   }
 };
 

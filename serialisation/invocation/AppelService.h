@@ -30,7 +30,8 @@ class TAppelantService : public TImplemente<TObjetInterfacable, I> {
   template <auto M, class... A>
   typename TAppelMembre<M>::Resultat AppelDistant(A&&... arguments) {
     using R = typename TAppelMembre<M>::Resultat;
-    void* adresses[sizeof...(A) + 1] = {const_cast<void*>(static_cast<const void*>(std::addressof(arguments)))..., nullptr};
+    void* adresses[sizeof...(A) + 1] = {const_cast<void*>(static_cast<const void*>(std::addressof(arguments)))...,
+                                        nullptr};
     const int32_t indice = FLocal->IndiceMethode(&TAppelMembre<M>::Appeler);
     if constexpr (std::is_void_v<R>) {
       FLocal->InvoquerDepuisArguments(indice, adresses, nullptr, *FProxy);
@@ -48,10 +49,11 @@ class TAppelantService : public TImplemente<TObjetInterfacable, I> {
 
 template <class I, class C>
 void EnregistrerAppelant() {
-  EnregistrerFabriqueAppelant(I::InfoType(), [](TProxyGeneriqueServiceInvocable* proxy, TProxyGeneriqueServiceInvocable* local) {
-    TObjetInterfacable* appelant = Creer<C>(proxy, local);
-    return appelant;
-  });
+  EnregistrerFabriqueAppelant(I::InfoType(),
+                              [](TProxyGeneriqueServiceInvocable* proxy, TProxyGeneriqueServiceInvocable* local) {
+                                TObjetInterfacable* appelant = Creer<C>(proxy, local);
+                                return appelant;
+                              });
 }
 
 // The interface I of a proxy; raises when the proxy's table does not match I's declaration.

@@ -1,16 +1,17 @@
 #include "serialisation/invocation/GestionProxies.h"
 
 const TTypeInfo* IServiceGestionProxies::InfoType() {
-  static const TTypeInfo info =
-      TDeclarationInterface<IServiceGestionProxies>(QStringLiteral("IServiceGestionProxies"))
-          .Methode<&IServiceGestionProxies::RecupererProxies>(
-              "RecupererProxies", TConventionAppel::ccStdCall, {{"ATypeDeClient", 0}, {"ATableauProxies", pfOut}, {"AGestion", pfOut}})
-          .Terminer();
+  static const TTypeInfo info = TDeclarationInterface<IServiceGestionProxies>(QStringLiteral("IServiceGestionProxies"))
+                                    .Methode<&IServiceGestionProxies::RecupererProxies>(
+                                        "RecupererProxies", TConventionAppel::ccStdCall,
+                                        {{"ATypeDeClient", 0}, {"ATableauProxies", pfOut}, {"AGestion", pfOut}})
+                                    .Terminer();
   return &info;
 }
 
 void TServiceGestionProxies::DeclarerProxy() {
-  RecenserService(IServiceGestionProxies::IID, TProxyAutoServiceInvocable::CreerDepuisInterface(IServiceGestionProxies::InfoType()).get(),
+  RecenserService(IServiceGestionProxies::IID,
+                  TProxyAutoServiceInvocable::CreerDepuisInterface(IServiceGestionProxies::InfoType()).get(),
                   MasqueGestionProxies);
 }
 
@@ -18,12 +19,15 @@ void TServiceGestionProxies::RecupererProxies(uint32_t ATypeDeClient, TypeTablea
                                               IPtr<IGestionDonneesAnnexes>& AGestion) {
   ATableauProxies.clear();
   AGestion = nullptr;
-  const uint32_t typeDeClient = TInvocationEnCours::EnCours() ? ATypeDeClient & TInvocationEnCours::TypeDeClient() : ATypeDeClient;
+  const uint32_t typeDeClient =
+      TInvocationEnCours::EnCours() ? ATypeDeClient & TInvocationEnCours::TypeDeClient() : ATypeDeClient;
   ATableauProxies = Liste()->TableauProxies(typeDeClient);
   AGestion = Liste()->GestionDonneesAnnexes();
 }
 
-TListeProxiesServicesApplicatifServeur::TListeProxiesServicesApplicatifServeur() { CreerService<TServiceGestionProxies>(this); }
+TListeProxiesServicesApplicatifServeur::TListeProxiesServicesApplicatifServeur() {
+  CreerService<TServiceGestionProxies>(this);
+}
 
 TListeProxiesServicesApplicatifServeur::TListeProxiesServicesApplicatifServeur(const TGUID& identifiantReseau)
     : TListeProxiesServicesInvocables(identifiantReseau) {

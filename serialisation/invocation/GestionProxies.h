@@ -29,14 +29,16 @@ class TServiceGestionProxies : public TImplemente<TServiceInvocable, IServiceGes
   static constexpr const char* NomClasse = "TServiceGestionProxies";
   using TImplemente::TImplemente;
   void DeclarerProxy() override;
-  void RecupererProxies(uint32_t ATypeDeClient, TypeTableauProxies& ATableauProxies, IPtr<IGestionDonneesAnnexes>& AGestion) override;
+  void RecupererProxies(uint32_t ATypeDeClient, TypeTableauProxies& ATableauProxies,
+                        IPtr<IGestionDonneesAnnexes>& AGestion) override;
 };
 
 // The calling side of the proxy management.
 class TAppelantServiceGestionProxies : public TAppelantService<IServiceGestionProxies> {
  public:
   using TAppelantService::TAppelantService;
-  void RecupererProxies(uint32_t ATypeDeClient, TypeTableauProxies& ATableauProxies, IPtr<IGestionDonneesAnnexes>& AGestion) override {
+  void RecupererProxies(uint32_t ATypeDeClient, TypeTableauProxies& ATableauProxies,
+                        IPtr<IGestionDonneesAnnexes>& AGestion) override {
     AppelDistant<&IServiceGestionProxies::RecupererProxies>(ATypeDeClient, ATableauProxies, AGestion);
   }
 };

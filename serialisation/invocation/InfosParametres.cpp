@@ -15,7 +15,8 @@ std::unique_ptr<std::max_align_t[]> BlocZero(std::size_t taille) {
 int32_t LireNombreBorne(IFormatter* formatter, int32_t tailleMinimale) {
   int32_t nombre = 0;
   ExigerLu(formatter->LireInteger(nombre));
-  if (nombre < 0 || int64_t(nombre) * tailleMinimale > LimitesFlux::OctetsRestants(formatter->GetFlux())) throw CreerErreurLecture();
+  if (nombre < 0 || int64_t(nombre) * tailleMinimale > LimitesFlux::OctetsRestants(formatter->GetFlux()))
+    throw CreerErreurLecture();
   return nombre;
 }
 
@@ -80,7 +81,8 @@ void TInfoParametreServiceInvocable::SerialiserTraceInfoInvocation(IFormatter* f
   if (Mode != ModeEnvoye && Mode != (ModeEnvoye | ModeRetourne)) {
     formatter->DebutEcritureElement(QStringLiteral("Mode"));
     const bool envoye = Mode & ModeEnvoye, retourne = Mode & ModeRetourne;
-    formatter->EcrireString(!envoye ? QStringLiteral("OUT") : (retourne ? QStringLiteral("VAR") : QStringLiteral("CONST")));
+    formatter->EcrireString(!envoye ? QStringLiteral("OUT")
+                                    : (retourne ? QStringLiteral("VAR") : QStringLiteral("CONST")));
     formatter->FinEcritureElement();
   }
   formatter->DebutEcritureElement(QStringLiteral("Serialisateur"));
@@ -101,7 +103,8 @@ TInfoParametreServiceInvocable* TListeInfoParametresServiceInvocable::GetParamet
   const qsizetype point = nom.indexOf(QLatin1Char('.'));
   const QString tete = point < 0 ? nom : nom.left(point);
   for (const auto& p : FParametres)
-    if (p->Nom.compare(tete, Qt::CaseInsensitive) == 0) return point < 0 ? p.get() : p->GetInfoMembre(nom.mid(point + 1));
+    if (p->Nom.compare(tete, Qt::CaseInsensitive) == 0)
+      return point < 0 ? p.get() : p->GetInfoMembre(nom.mid(point + 1));
   return nullptr;
 }
 

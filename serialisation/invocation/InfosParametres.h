@@ -124,14 +124,17 @@ class TInfoParametreServiceInvocable : public TImplemente<TObjetInterfacable, IF
   ISerialisateurParametre* Exige();
 };
 
-class TListeInfoParametresServiceInvocable : public TImplemente<TObjetInterfacable, IFSComplet, IFSTraceInfoInvocation> {
+class TListeInfoParametresServiceInvocable
+    : public TImplemente<TObjetInterfacable, IFSComplet, IFSTraceInfoInvocation> {
  public:
   static constexpr const char* NomClasse = "TListeInfoParametresServiceInvocable";
   TListeInfoParametresServiceInvocable() : TImplemente(false) {}
 
   int32_t NombreParametres() const { return int32_t(FParametres.size()); }
   void SetNombreParametres(int32_t nombre);
-  TInfoParametreServiceInvocable* GetIemeParametre(int32_t indice) const { return FParametres.at(std::size_t(indice)).get(); }
+  TInfoParametreServiceInvocable* GetIemeParametre(int32_t indice) const {
+    return FParametres.at(std::size_t(indice)).get();
+  }
   // The part before the first "." among the names (case ignored); the rest
   // asked of that description's serialiser; null when not found.
   TInfoParametreServiceInvocable* GetParametre(const QString& nom) const;
@@ -172,8 +175,8 @@ class TGestionnaireConteneurs {
 };
 
 // The base of serialisers: auto-free, written with its class.
-class TSerialisateurParametre
-    : public TSerialisableDerive<TSerialisateurParametre, TObjetSerialisable, ISerialisateurParametre, IFSTraceInfoInvocation> {
+class TSerialisateurParametre : public TSerialisableDerive<TSerialisateurParametre, TObjetSerialisable,
+                                                           ISerialisateurParametre, IFSTraceInfoInvocation> {
  public:
   static constexpr const char* NomClasse = "TSerialisateurParametre";
   explicit TSerialisateurParametre(TLiberationAuto = {}) : TSerialisableDerive(TLiberationAuto{true}) {}

@@ -9,7 +9,8 @@
 
 void TRequeteReseau::Executer(TypeClasseComportement comportement, uint32_t canal, IPtr<IResultat>& resultat) {
   if (!comportement)
-    if (IPtr<IBaseDeDonnees> base = GetBaseDeDonnees(); base && base->EnModification()) comportement = TComportementLocal::Classe();
+    if (IPtr<IBaseDeDonnees> base = GetBaseDeDonnees(); base && base->EnModification())
+      comportement = TComportementLocal::Classe();
   TOrdreReseau::Executer(comportement, canal, resultat);
 }
 
@@ -21,7 +22,8 @@ void TRequeteReseau::EcrireTableauOctets(IFormatter* formatter, const QByteArray
 void TRequeteReseau::LireTableauOctets(IFormatter* formatter, QByteArray& octets) {
   int32_t longueur = 0;
   ExigerLu(formatter->LireInteger(longueur));
-  if (longueur < 0 || longueur > LimitesFlux::OctetsRestants(formatter->GetFlux()) || longueur > LimitesFlux::LongueurMaxFlux)
+  if (longueur < 0 || longueur > LimitesFlux::OctetsRestants(formatter->GetFlux()) ||
+      longueur > LimitesFlux::LongueurMaxFlux)
     throw CreerErreurLecture();
   octets.resize(longueur);
   if (longueur != 0) ExigerLu(formatter->LireOctets(octets.data(), longueur));
@@ -60,9 +62,11 @@ void TOrdreInvocationService::DeserialiserReponse(IFormatter* formatter, TypeCla
 void TOrdreInvocationService::Traiter(IPtr<IResultat>& resultat) {
   resultat = nullptr;
   IPtr<IInterlocuteur> interlocuteur = Interlocuteur();
-  if (!interlocuteur) throw Exception(Format(ChargerChaine(ProxiesServices_RS_ServiceNonRecense_S), {GUIDService.ToString()}));
+  if (!interlocuteur)
+    throw Exception(Format(ChargerChaine(ProxiesServices_RS_ServiceNonRecense_S), {GUIDService.ToString()}));
   TListeProxiesServicesInvocables* liste = interlocuteur->GetListeProxies(IdentifiantReseau);
-  if (!liste) throw Exception(Format(ChargerChaine(Interlocuteur_RS_ListeProxiesNonRecensee_S), {IdentifiantReseau.ToString()}));
+  if (!liste)
+    throw Exception(Format(ChargerChaine(Interlocuteur_RS_ListeProxiesNonRecensee_S), {IdentifiantReseau.ToString()}));
   IPtr<IProxyServiceInvocable> proxy = liste->GetProxy(GUIDService);
   const uint32_t typeDeClient = TypeDeClientDe(interlocuteur.get());
   if ((proxy->GetMasqueTypesDeClient() & typeDeClient) == 0)
@@ -96,8 +100,8 @@ uint32_t DemanderIdentifiantConnexion(IInterlocuteur* interlocuteur) {
   IPtr<IResultat> resultat;
   ordre->Executer(TComportementSynchrone::Classe(), 0, resultat);
   if (resultat && resultat->EstErreur())
-    throw EResultat(IPtr<IResultat>(NouvelleErreur(
-        Format(ChargerChaine(Invocation_RS_ErreurIdentifiantConnexion_S), {resultat->GetMessage()}))));
+    throw EResultat(IPtr<IResultat>(
+        NouvelleErreur(Format(ChargerChaine(Invocation_RS_ErreurIdentifiantConnexion_S), {resultat->GetMessage()}))));
   return ordre->IdentifiantConnexion();
 }
 
@@ -106,7 +110,8 @@ uint32_t DemanderIdentifiantConnexion(IInterlocuteur* interlocuteur) {
 TInvocateurOrdres::TInvocateurOrdres(IInterlocuteur* interlocuteur, const TGUID& identifiantReseau)
     : TImplemente(true), FInterlocuteur(interlocuteur), FIdentifiantReseau(identifiantReseau) {}
 
-QByteArray TInvocateurOrdres::Invoquer(const TGUID& service, int32_t methode, const QByteArray& donneesEntree, uint32_t) {
+QByteArray TInvocateurOrdres::Invoquer(const TGUID& service, int32_t methode, const QByteArray& donneesEntree,
+                                       uint32_t) {
   TObjetPossede<TOrdreInvocationService> ordre = CreerOrdre<TOrdreInvocationService>(FInterlocuteur.get());
   ordre->IdentifiantReseau = FIdentifiantReseau;
   ordre->GUIDService = service;

@@ -104,7 +104,8 @@ class TInvocateurOrdres : public TImplemente<TObjetInterfacable, IInvocateurServ
   // The annex data of each call comes from `gestion` (none without).
   void SetGestionDonneesAnnexes(IGestionDonneesAnnexes* gestion) { FGestion = gestion; }
   // Raises the exchange's error result or exception.
-  QByteArray Invoquer(const TGUID& service, int32_t methode, const QByteArray& donneesEntree, uint32_t options) override;
+  QByteArray Invoquer(const TGUID& service, int32_t methode, const QByteArray& donneesEntree,
+                      uint32_t options) override;
 
  private:
   IPtr<IInterlocuteur> FInterlocuteur;

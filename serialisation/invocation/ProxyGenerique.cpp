@@ -16,7 +16,8 @@ ISerialisateurParametre* TInfoMethodeServiceInvocable::GetSerialisateurParametre
   return p ? p->Serialisateur.get() : nullptr;
 }
 
-void TInfoMethodeServiceInvocable::SetSerialisateurParametre(const QString& nom, ISerialisateurParametre* serialisateur) {
+void TInfoMethodeServiceInvocable::SetSerialisateurParametre(const QString& nom,
+                                                             ISerialisateurParametre* serialisateur) {
   TInfoParametreServiceInvocable* p = GetInfoParametre(nom);
   if (!p) throw EArgumentException(Format(ChargerChaine(Invocation_RS_ParametreSansSerialisateur_SS), {nom, Nom}));
   p->SetSerialisateur(serialisateur);
@@ -79,8 +80,8 @@ QHash<TGUID, TEntreeAppelant>& Appelants() {
 // Empties the containers of one call from the last description to the first, whatever happens.
 class TViderConteneursInvocation {
  public:
-  TViderConteneursInvocation(TListeInfoParametresServiceInvocable& parametres, std::vector<TConteneurParametre*>& conteneurs,
-                             bool libererObjets)
+  TViderConteneursInvocation(TListeInfoParametresServiceInvocable& parametres,
+                             std::vector<TConteneurParametre*>& conteneurs, bool libererObjets)
       : FParametres(parametres), FConteneurs(conteneurs), FLibererObjets(libererObjets) {}
   ~TViderConteneursInvocation() {
     for (std::size_t i = FConteneurs.size(); i-- > 0;) {
@@ -110,7 +111,8 @@ struct TFormatterOctetsInvocation {
 
 TObjetPossede<TBinaryFormatter> FormatterInvocation(QBuffer* flux, IInterface* contexte) {
   TObjetPossede<TBinaryFormatter> f = CreerPossede<TBinaryFormatter>(TEncodage::UTF8().get(), true, flux, false);
-  if (IPtr<IContexteSerialisation> c = QueryInterfacePtr<IContexteSerialisation>(contexte)) f->SetContexteSerialisation(c.get());
+  if (IPtr<IContexteSerialisation> c = QueryInterfacePtr<IContexteSerialisation>(contexte))
+    f->SetContexteSerialisation(c.get());
   return f;
 }
 
@@ -161,7 +163,8 @@ bool TProxyGeneriqueServiceInvocable::MemeTable(TProxyGeneriqueServiceInvocable&
   return true;
 }
 
-QByteArray TProxyGeneriqueServiceInvocable::Invoquer(int32_t methode, IInterface* contexte, const QByteArray& donneesEntree) {
+QByteArray TProxyGeneriqueServiceInvocable::Invoquer(int32_t methode, IInterface* contexte,
+                                                     const QByteArray& donneesEntree) {
   if (methode < 3 || methode >= NombreMethodes() || !GetIemeMethode(methode)->Methode) IndiceInvalide(methode);
   TInfoMethodeServiceInvocable* m = GetIemeMethode(methode);
   IPtr<IInterface> implementation = GetImplementation();
@@ -192,8 +195,7 @@ QByteArray TProxyGeneriqueServiceInvocable::Invoquer(int32_t methode, IInterface
   void* resultat = nullptr;
   for (int32_t i = 0; i < n; ++i) {
     const int32_t source = m->Sources.value(i, TInfoMethodeServiceInvocable::SourceHResult);
-    if (source >= 0)
-      arguments[std::size_t(source)] = conteneurs[std::size_t(i)]->FAdresseValeur;
+    if (source >= 0) arguments[std::size_t(source)] = conteneurs[std::size_t(i)]->FAdresseValeur;
     else if (source == TInfoMethodeServiceInvocable::SourceResultat)
       resultat = conteneurs[std::size_t(i)]->FAdresseValeur;
   }
@@ -205,7 +207,8 @@ QByteArray TProxyGeneriqueServiceInvocable::Invoquer(int32_t methode, IInterface
     TObjetPossede<TBinaryFormatter> f = FormatterInvocation(&sortie, contexte);
     for (int32_t i = n; i-- > 0;) {
       TInfoParametreServiceInvocable* p = parametres.GetIemeParametre(i);
-      if (p->Mode & ModeRetourne) p->Serialisateur->SerialiserValeur(conteneurs[std::size_t(i)], f.get(), p->EstEntreeSortie());
+      if (p->Mode & ModeRetourne)
+        p->Serialisateur->SerialiserValeur(conteneurs[std::size_t(i)], f.get(), p->EstEntreeSortie());
     }
   }
   return sortie.data();
@@ -219,14 +222,16 @@ void TProxyGeneriqueServiceInvocable::InvoquerDepuisArguments(int32_t indice, vo
   const int32_t n = parametres.NombreParametres();
   auto placeAppelant = [&](int32_t i) -> void* {
     const int32_t source = m->Sources.value(i, TInfoMethodeServiceInvocable::SourceHResult);
-    return source >= 0 ? arguments[source] : (source == TInfoMethodeServiceInvocable::SourceResultat ? resultat : nullptr);
+    return source >= 0 ? arguments[source]
+                       : (source == TInfoMethodeServiceInvocable::SourceResultat ? resultat : nullptr);
   };
   TGestionnaireConteneurs gestionnaire;
   std::vector<TConteneurParametre*> conteneurs;
   TViderConteneursInvocation vider(parametres, conteneurs, false);
   for (int32_t i = 0; i < n; ++i) conteneurs.push_back(gestionnaire.GetOrCreate(parametres.GetIemeParametre(i)));
   IPtr<IInvocateurService> invocateur = emetteur.GetInvocateur();
-  if (!invocateur) throw Exception(Format(ChargerChaine(Invocation_RS_SansInvocateur_S), {emetteur.GetGUIDService().ToString()}));
+  if (!invocateur)
+    throw Exception(Format(ChargerChaine(Invocation_RS_SansInvocateur_S), {emetteur.GetGUIDService().ToString()}));
 
   QBuffer envoi;
   envoi.open(QIODevice::WriteOnly);
@@ -236,7 +241,8 @@ void TProxyGeneriqueServiceInvocable::InvoquerDepuisArguments(int32_t indice, vo
       TInfoParametreServiceInvocable* p = parametres.GetIemeParametre(i);
       if (!(p->Mode & ModeEnvoye)) continue;
       p->Serialisateur->PreparerEnvoi(conteneurs[std::size_t(i)]);
-      if (void* place = placeAppelant(i)) p->Serialisateur->CopierValeur(place, conteneurs[std::size_t(i)]->FAdresseValeur, false);
+      if (void* place = placeAppelant(i))
+        p->Serialisateur->CopierValeur(place, conteneurs[std::size_t(i)]->FAdresseValeur, false);
       p->Serialisateur->SerialiserValeur(conteneurs[std::size_t(i)], f.get(), false);
     }
   }
@@ -319,16 +325,15 @@ namespace {
 
 // Describes one parameter and answers the new size of the argument block.
 int32_t DeclarerParametreInvocation(TInfoParametreServiceInvocable* info, const QString& nom, const QString& methode,
-                                    TInfosADeclarer& declarer, bool resultatRegistre, int32_t taille, const TTypeInfo* type,
-                                    uint8_t drapeaux) {
+                                    TInfosADeclarer& declarer, bool resultatRegistre, int32_t taille,
+                                    const TTypeInfo* type, uint8_t drapeaux) {
   info->Nom = info->NomComplet = nom;
   IPtr<ISerialisateurParametre> s;
   if (drapeaux & pfArray)
     s = type && type->Kind == TTypeKind::tkArray && type->NombreElements < 0
             ? CreerSerialisateurTableauOuvert(nom, type->TypeElement, &declarer)
             : nullptr;
-  else
-    s = CreerSerialisateurParametre(nom, type, &declarer);
+  else s = CreerSerialisateurParametre(nom, type, &declarer);
   if (!s) throw EArgumentException(Format(ChargerChaine(Invocation_RS_ParametreSansSerialisateur_SS), {nom, methode}));
   info->SetSerialisateur(s.get());
   info->Mode = resultatRegistre ? ModeRetourne : ModeParametre(drapeaux, type, s->GetTaille());
@@ -345,14 +350,10 @@ bool ResultatDansRegistre(const TTypeInfo* r) {
     case TTypeKind::tkInterface:
     case TTypeKind::tkWString:
     case TTypeKind::tkUString:
-    case TTypeKind::tkDynArray:
-      return false;
-    case TTypeKind::tkSet:
-      return TailleEnsemble(r) <= 4;
-    case TTypeKind::tkRecord:
-      return r->Taille <= 4;
-    default:
-      return true;
+    case TTypeKind::tkDynArray: return false;
+    case TTypeKind::tkSet: return TailleEnsemble(r) <= 4;
+    case TTypeKind::tkRecord: return r->Taille <= 4;
+    default: return true;
   }
 }
 
@@ -362,7 +363,8 @@ void DeclarerMethodeInvocation(TInfoMethodeServiceInvocable* d, const TInfoMetho
   const bool safecall = m.Convention == TConventionAppel::ccSafeCall;
   const bool avecResultat = m.TypeResultat != nullptr;
   if (avecResultat && !safecall && m.Convention != TConventionAppel::ccStdCall)
-    throw EArgumentException(Format(ChargerChaine(Invocation_RS_ParametreSansSerialisateur_SS), {QStringLiteral("Result"), m.Nom}));
+    throw EArgumentException(
+        Format(ChargerChaine(Invocation_RS_ParametreSansSerialisateur_SS), {QStringLiteral("Result"), m.Nom}));
   const int32_t nombre = int32_t(m.Parametres.size()) + (avecResultat ? 1 : 0) + (safecall ? 1 : 0);
   d->Parametres->SetNombreParametres(nombre);
   d->Sources.clear();
@@ -370,8 +372,8 @@ void DeclarerMethodeInvocation(TInfoMethodeServiceInvocable* d, const TInfoMetho
   int32_t indice = 0;
   if (avecResultat && !safecall) {
     d->ResultatRegistre = ResultatDansRegistre(m.TypeResultat);
-    taille = DeclarerParametreInvocation(d->Parametres->GetIemeParametre(indice++), QStringLiteral("Result"), m.Nom, declarer,
-                                         d->ResultatRegistre, taille, m.TypeResultat, pfOut);
+    taille = DeclarerParametreInvocation(d->Parametres->GetIemeParametre(indice++), QStringLiteral("Result"), m.Nom,
+                                         declarer, d->ResultatRegistre, taille, m.TypeResultat, pfOut);
     d->Sources.append(TInfoMethodeServiceInvocable::SourceResultat);
   } else if (safecall) {
     d->ResultatRegistre = true;
@@ -386,13 +388,13 @@ void DeclarerMethodeInvocation(TInfoMethodeServiceInvocable* d, const TInfoMetho
   taille += 4;
   for (qsizetype i = 0; i < m.Parametres.size(); ++i) {
     const TInfoParametreMethode& p = m.Parametres.at(i);
-    taille = DeclarerParametreInvocation(d->Parametres->GetIemeParametre(indice++), p.Nom, m.Nom, declarer, false, taille, p.Type,
-                                         p.Drapeaux);
+    taille = DeclarerParametreInvocation(d->Parametres->GetIemeParametre(indice++), p.Nom, m.Nom, declarer, false,
+                                         taille, p.Type, p.Drapeaux);
     d->Sources.append(int32_t(i));
   }
   if (safecall && avecResultat) {
-    taille = DeclarerParametreInvocation(d->Parametres->GetIemeParametre(indice++), QStringLiteral("Result"), m.Nom, declarer, false,
-                                         taille, m.TypeResultat, pfOut);
+    taille = DeclarerParametreInvocation(d->Parametres->GetIemeParametre(indice++), QStringLiteral("Result"), m.Nom,
+                                         declarer, false, taille, m.TypeResultat, pfOut);
     d->Sources.append(TInfoMethodeServiceInvocable::SourceResultat);
   }
   if (taille > 0xFFFF) throw EArgumentException(m.Nom);
@@ -430,7 +432,8 @@ void TProxyAutoServiceInvocable::DeclarerInterface(const TTypeInfo* info) {
     GetIemeMethode(i)->TaillePile = tailles[i];
   }
   TInfosADeclarer declarer;
-  for (qsizetype i = 0; i < methodes.size(); ++i) DeclarerMethodeInvocation(GetIemeMethode(int32_t(i) + 3), *methodes.at(i), declarer);
+  for (qsizetype i = 0; i < methodes.size(); ++i)
+    DeclarerMethodeInvocation(GetIemeMethode(int32_t(i) + 3), *methodes.at(i), declarer);
   TVerrouMetaInfo verrou;
   for (TClass classe : declarer.Classes())
     if (classe->HeriteDe(TObjetSerialisable::ClasseStatique())) ::DeclarerMetaInfoClasse(classe);

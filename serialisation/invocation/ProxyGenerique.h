@@ -72,7 +72,8 @@ class TInfoMethodeServiceInvocable : public TImplemente<TObjetInterfacable, IFSC
 };
 
 // Makes the caller object of one interface for a proxy (see AppelService.h).
-using TFabriqueAppelant = TObjetInterfacable* (*)(TProxyGeneriqueServiceInvocable* proxy, TProxyGeneriqueServiceInvocable* local);
+using TFabriqueAppelant = TObjetInterfacable* (*)(TProxyGeneriqueServiceInvocable* proxy,
+                                                  TProxyGeneriqueServiceInvocable* local);
 // Registers the caller class of the interface `info` describes (at start-up).
 void EnregistrerFabriqueAppelant(const TTypeInfo* info, TFabriqueAppelant fabrique);
 
@@ -98,7 +99,8 @@ class TProxyGeneriqueServiceInvocable
   // The client path of entry `indice` of this (local) table: `arguments[i]`
   // is the address of declared parameter i, `resultat` of the result (null
   // for a procedure); the bytes go through `emetteur`'s invocator.
-  void InvoquerDepuisArguments(int32_t indice, void* const* arguments, void* resultat, TProxyServiceInvocable& emetteur);
+  void InvoquerDepuisArguments(int32_t indice, void* const* arguments, void* resultat,
+                               TProxyServiceInvocable& emetteur);
 
   bool ChercherInterface(const TGUID& iid, void** out) override;
   void Serialiser(IFormatter* formatter, TypeClasseFormatSerialisation format) override;
@@ -114,7 +116,8 @@ class TProxyGeneriqueServiceInvocable
   TObjetInterfacable* FAppelant = nullptr;  // owned, aggregated under the proxy
 };
 
-class TProxyAutoServiceInvocable : public TSerialisableDerive<TProxyAutoServiceInvocable, TProxyGeneriqueServiceInvocable> {
+class TProxyAutoServiceInvocable
+    : public TSerialisableDerive<TProxyAutoServiceInvocable, TProxyGeneriqueServiceInvocable> {
  public:
   static constexpr const char* NomClasse = "TProxyAutoServiceInvocable";
   using TSerialisableDerive::TSerialisableDerive;

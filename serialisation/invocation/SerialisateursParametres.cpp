@@ -31,8 +31,7 @@ bool EstBrutNatif(const TTypeInfo* type) {
     case TTypeKind::tkFloat:
     case TTypeKind::tkSet:
     case TTypeKind::tkInt64:
-    case TTypeKind::tkString:
-      return true;
+    case TTypeKind::tkString: return true;
     case TTypeKind::tkEnumeration:  // any byte is not a value of a Boolean or an enumeration
       return false;
     case TTypeKind::tkArray:
@@ -42,8 +41,7 @@ bool EstBrutNatif(const TTypeInfo* type) {
       for (const TChampEnregistrement& c : type->Champs)
         if (!EstBrutNatif(c.Type) || c.OffsetNatif != std::size_t(c.Offset)) return false;
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -63,7 +61,8 @@ IPtr<ISerialisateurParametre> Raw(int32_t taille, std::size_t tailleNative, cons
 // The element description of an array serialiser.
 bool DeclarerElement(TSerialisateurParametreTableau* tableau, const QString& nomComplet, const TTypeInfo* typeElement,
                      TInfosADeclarer* declarer) {
-  IPtr<ISerialisateurParametre> element = CreerSerialisateurParametre(nomComplet + QStringLiteral(".Elements"), typeElement, declarer);
+  IPtr<ISerialisateurParametre> element =
+      CreerSerialisateurParametre(nomComplet + QStringLiteral(".Elements"), typeElement, declarer);
   if (!element || element->TailleNative() == 0) return false;
   tableau->Element().Nom = QStringLiteral("Elements");
   tableau->Element().NomComplet = nomComplet + QStringLiteral(".Elements");
@@ -173,14 +172,10 @@ IPtr<ISerialisateurParametre> CreerSerialisateurParametre(const QString& nomComp
     case TTypeKind::tkInteger:
     case TTypeKind::tkChar:
     case TTypeKind::tkEnumeration:
-    case TTypeKind::tkWChar:
-      return Raw(type->TailleOrdinale(), type->TailleNative, type);
-    case TTypeKind::tkFloat:
-      return Raw(TailleFlottant(type->FloatType), type->TailleNative, type);
-    case TTypeKind::tkSet:
-      return Raw(TailleEnsemble(type), type->TailleNative, type);
-    case TTypeKind::tkInt64:
-      return Raw(8, type->TailleNative, type);
+    case TTypeKind::tkWChar: return Raw(type->TailleOrdinale(), type->TailleNative, type);
+    case TTypeKind::tkFloat: return Raw(TailleFlottant(type->FloatType), type->TailleNative, type);
+    case TTypeKind::tkSet: return Raw(TailleEnsemble(type), type->TailleNative, type);
+    case TTypeKind::tkInt64: return Raw(8, type->TailleNative, type);
     case TTypeKind::tkClass: {
       if (declarer) declarer->Ajouter(type->Classe);
       IPtr<ISerialisateurParametre> s(Creer<TSerialisateurParametreObject>(type->Classe));
@@ -200,10 +195,10 @@ IPtr<ISerialisateurParametre> CreerSerialisateurParametre(const QString& nomComp
       t->SetTailleNative(type->TailleNative);
       return IPtr<ISerialisateurParametre>(t.get());
     }
-    case TTypeKind::tkRecord:
-      return CreerRecord(nomComplet, type, declarer);
+    case TTypeKind::tkRecord: return CreerRecord(nomComplet, type, declarer);
     case TTypeKind::tkInterface: {
-      IPtr<ISerialisateurParametre> s(Creer<TSerialisateurParametreInterface>(type->Interface ? type->Interface->Guid : IInterface::IID));
+      IPtr<ISerialisateurParametre> s(
+          Creer<TSerialisateurParametreInterface>(type->Interface ? type->Interface->Guid : IInterface::IID));
       return s;
     }
     case TTypeKind::tkDynArray: {
@@ -214,8 +209,7 @@ IPtr<ISerialisateurParametre> CreerSerialisateurParametre(const QString& nomComp
       t->SetTailleNative(type->TailleNative);
       return IPtr<ISerialisateurParametre>(t.get());
     }
-    default:
-      return nullptr;
+    default: return nullptr;
   }
 }
 
@@ -310,10 +304,8 @@ void TSerialisateurParametreInterface::ViderValeur(void* adresse, bool) {
 void TSerialisateurParametreInterface::SerialiserValeur(TConteneurParametre* conteneur, IFormatter* formatter,
                                                         bool entreeSortie) {
   IInterface* valeur = SlotInterface(conteneur->FAdresseValeur);
-  if (!entreeSortie)
-    formatter->EcrireObjet(valeur, TFSComplet::Classe());
-  else if (valeur)
-    TFSComplet::Classe()->Serialiser(valeur, formatter);
+  if (!entreeSortie) formatter->EcrireObjet(valeur, TFSComplet::Classe());
+  else if (valeur) TFSComplet::Classe()->Serialiser(valeur, formatter);
 }
 
 void TSerialisateurParametreInterface::DeserialiserValeur(TConteneurParametre* conteneur, IFormatter* formatter,
@@ -381,13 +373,12 @@ void TSerialisateurParametreObject::ViderValeur(void* adresse, bool libererObjet
   d = nullptr;
 }
 
-void TSerialisateurParametreObject::SerialiserValeur(TConteneurParametre* conteneur, IFormatter* formatter, bool entreeSortie) {
+void TSerialisateurParametreObject::SerialiserValeur(TConteneurParametre* conteneur, IFormatter* formatter,
+                                                     bool entreeSortie) {
   TObjetInterfacable* valeur = SlotObjet(conteneur->FAdresseValeur);
   IInterface* i = valeur ? valeur->AsInterface() : nullptr;
-  if (!entreeSortie)
-    formatter->EcrireObjetClasse(i, TFSComplet::Classe());
-  else if (i)
-    TFSComplet::Classe()->Serialiser(i, formatter);
+  if (!entreeSortie) formatter->EcrireObjetClasse(i, TFSComplet::Classe());
+  else if (i) TFSComplet::Classe()->Serialiser(i, formatter);
 }
 
 void TSerialisateurParametreObject::DeserialiserValeur(TConteneurParametre* conteneur, IFormatter* formatter,
@@ -398,7 +389,8 @@ void TSerialisateurParametreObject::DeserialiserValeur(TConteneurParametre* cont
     return;
   }
   // The class is checked on its name, before anything is made.
-  IInterface* lu = formatter->LireObjetClasse(TFSComplet::Classe(), FClasse ? FClasse : TObjetSerialisable::ClasseStatique());
+  IInterface* lu =
+      formatter->LireObjetClasse(TFSComplet::Classe(), FClasse ? FClasse : TObjetSerialisable::ClasseStatique());
   auto* objet = dynamic_cast<TObjetInterfacable*>(lu);
   if (lu && (!objet || dynamic_cast<void*>(objet) != static_cast<void*>(objet))) {
     const auto* serialisable = dynamic_cast<TObjetSerialisable*>(lu);
@@ -411,7 +403,8 @@ void TSerialisateurParametreObject::DeserialiserValeur(TConteneurParametre* cont
 
 // --- String --------------------------------------------------------------------------
 
-TSerialisateurParametreString::TSerialisateurParametreString(TLiberationAuto) : TSerialisableDerive(TLiberationAuto{true}) {
+TSerialisateurParametreString::TSerialisateurParametreString(TLiberationAuto)
+    : TSerialisableDerive(TLiberationAuto{true}) {
   SetTailleNative(sizeof(QString));
 }
 
@@ -438,7 +431,8 @@ void TSerialisateurParametreString::DeserialiserValeur(TConteneurParametre* cont
 TSerialisateurParametreRecord::TSerialisateurParametreRecord(TLiberationAuto)
     : TSerialisableDerive(TLiberationAuto{true}), FChamps(CreerPossede<TListeInfoParametresServiceInvocable>()) {}
 
-TConteneurParametre* TSerialisateurParametreRecord::CreerConteneur(TGestionnaireConteneurs& conteneurs, const QString& nom) {
+TConteneurParametre* TSerialisateurParametreRecord::CreerConteneur(TGestionnaireConteneurs& conteneurs,
+                                                                   const QString& nom) {
   std::unique_ptr<TConteneurParametre> c(NouveauConteneur(nom));
   for (int32_t i = 0; i < FChamps->NombreParametres(); ++i)
     c->FConteneursMembres.push_back(conteneurs.GetOrCreate(FChamps->GetIemeParametre(i)));
@@ -447,7 +441,8 @@ TConteneurParametre* TSerialisateurParametreRecord::CreerConteneur(TGestionnaire
 
 void TSerialisateurParametreRecord::ViderConteneur(TConteneurParametre* conteneur, bool libererObjets) {
   for (int32_t i = 0; i < FChamps->NombreParametres(); ++i)
-    FChamps->GetIemeParametre(i)->Serialisateur->ViderConteneur(conteneur->FConteneursMembres.at(std::size_t(i)), libererObjets);
+    FChamps->GetIemeParametre(i)->Serialisateur->ViderConteneur(conteneur->FConteneursMembres.at(std::size_t(i)),
+                                                                libererObjets);
   ViderValeur(conteneur->FAdresseValeur, libererObjets);
 }
 
@@ -543,7 +538,8 @@ TInfoParametreServiceInvocable* TSerialisateurParametreTableau::GetInfoParametre
   return FElement->GetInfoMembre(nom.mid(point + 1));
 }
 
-TConteneurParametre* TSerialisateurParametreTableau::CreerConteneur(TGestionnaireConteneurs& conteneurs, const QString& nom) {
+TConteneurParametre* TSerialisateurParametreTableau::CreerConteneur(TGestionnaireConteneurs& conteneurs,
+                                                                    const QString& nom) {
   std::unique_ptr<TConteneurParametre> c(NouveauConteneur(nom));
   c->FConteneursMembres.push_back(conteneurs.GetOrCreate(FElement.get()));
   return c.release();
@@ -588,7 +584,8 @@ int64_t TSerialisateurParametreTableau::BornerNombre(IFormatter* formatter, int3
 
 namespace {
 // Serialises one element through the element container, left empty afterwards.
-void EcrireElementInvocation(ISerialisateurParametre* s, TConteneurParametre* element, const void* valeur, IFormatter* f) {
+void EcrireElementInvocation(ISerialisateurParametre* s, TConteneurParametre* element, const void* valeur,
+                             IFormatter* f) {
   s->CopierValeur(valeur, element->FAdresseValeur, false);
   try {
     s->SerialiserValeur(element, f, false);
@@ -623,15 +620,18 @@ void TSerialisateurParametreTableauDynamique::ViderValeur(void* adresse, bool li
   FAcces->Liberer(adresse);
 }
 
-void TSerialisateurParametreTableauDynamique::SerialiserValeur(TConteneurParametre* conteneur, IFormatter* formatter, bool) {
+void TSerialisateurParametreTableauDynamique::SerialiserValeur(TConteneurParametre* conteneur, IFormatter* formatter,
+                                                               bool) {
   ISerialisateurParametre* s = SerialisateurElement();
   void* tableau = conteneur->FAdresseValeur;
   const qsizetype n = FAcces->Longueur(tableau);
   ExigerEcrit(formatter->EcrireInteger(int32_t(n)));
-  for (qsizetype i = 0; i < n; ++i) EcrireElementInvocation(s, GetConteneurElement(conteneur), FAcces->Element(tableau, i), formatter);
+  for (qsizetype i = 0; i < n; ++i)
+    EcrireElementInvocation(s, GetConteneurElement(conteneur), FAcces->Element(tableau, i), formatter);
 }
 
-void TSerialisateurParametreTableauDynamique::DeserialiserValeur(TConteneurParametre* conteneur, IFormatter* formatter, bool) {
+void TSerialisateurParametreTableauDynamique::DeserialiserValeur(TConteneurParametre* conteneur, IFormatter* formatter,
+                                                                 bool) {
   ISerialisateurParametre* s = SerialisateurElement();
   void* tableau = conteneur->FAdresseValeur;
   ViderValeur(tableau, false);
@@ -639,7 +639,8 @@ void TSerialisateurParametreTableauDynamique::DeserialiserValeur(TConteneurParam
   ExigerLu(formatter->LireInteger(lu));
   const int64_t n = BornerNombre(formatter, lu);
   FAcces->Redimensionner(tableau, qsizetype(n));
-  for (qsizetype i = 0; i < qsizetype(n); ++i) LireElementInvocation(s, GetConteneurElement(conteneur), FAcces->Element(tableau, i), formatter);
+  for (qsizetype i = 0; i < qsizetype(n); ++i)
+    LireElementInvocation(s, GetConteneurElement(conteneur), FAcces->Element(tableau, i), formatter);
 }
 
 void TSerialisateurParametreTableauOuvert::ViderConteneur(TConteneurParametre* conteneur, bool libererObjets) {
@@ -664,16 +665,19 @@ void TSerialisateurParametreTableauOuvert::ViderValeur(void* adresse, bool) {
   *static_cast<TTableauOuvertBrut*>(adresse) = TTableauOuvertBrut{nullptr, -1};
 }
 
-void TSerialisateurParametreTableauOuvert::SerialiserValeur(TConteneurParametre* conteneur, IFormatter* formatter, bool) {
+void TSerialisateurParametreTableauOuvert::SerialiserValeur(TConteneurParametre* conteneur, IFormatter* formatter,
+                                                            bool) {
   ISerialisateurParametre* s = SerialisateurElement();
   const auto& t = *static_cast<TTableauOuvertBrut*>(conteneur->FAdresseValeur);
   const int32_t dernier = t.PtrValeurs ? std::max(t.TailleMoinsUn, -1) : -1;
   ExigerEcrit(formatter->EcrireInteger(dernier));
   for (int32_t i = 0; i <= dernier; ++i)
-    EcrireElementInvocation(s, GetConteneurElement(conteneur), Octets(t.PtrValeurs, std::size_t(i) * PasElement()), formatter);
+    EcrireElementInvocation(s, GetConteneurElement(conteneur), Octets(t.PtrValeurs, std::size_t(i) * PasElement()),
+                            formatter);
 }
 
-void TSerialisateurParametreTableauOuvert::DeserialiserValeur(TConteneurParametre* conteneur, IFormatter* formatter, bool) {
+void TSerialisateurParametreTableauOuvert::DeserialiserValeur(TConteneurParametre* conteneur, IFormatter* formatter,
+                                                              bool) {
   ISerialisateurParametre* s = SerialisateurElement();
   ViderConteneur(conteneur, false);
   int32_t dernier = 0;
@@ -682,33 +686,41 @@ void TSerialisateurParametreTableauOuvert::DeserialiserValeur(TConteneurParametr
   const int64_t n = BornerNombre(formatter, dernier + 1);
   conteneur->FStockage = BlocZero(std::size_t(n) * PasElement());
   for (int64_t i = 0; i < n; ++i) {
-    LireElementInvocation(s, GetConteneurElement(conteneur), Octets(conteneur->FStockage.get(), std::size_t(i) * PasElement()), formatter);
+    LireElementInvocation(s, GetConteneurElement(conteneur),
+                          Octets(conteneur->FStockage.get(), std::size_t(i) * PasElement()), formatter);
     conteneur->FNombreStocke = qsizetype(i + 1);
   }
-  *static_cast<TTableauOuvertBrut*>(conteneur->FAdresseValeur) = TTableauOuvertBrut{conteneur->FStockage.get(), dernier};
+  *static_cast<TTableauOuvertBrut*>(conteneur->FAdresseValeur) =
+      TTableauOuvertBrut{conteneur->FStockage.get(), dernier};
 }
 
 void TSerialisateurParametreTableauTailleFixe::CopierValeur(const void* source, void* destination, bool libererObjets) {
   ISerialisateurParametre* s = SerialisateurElement();
   for (int32_t i = 0; i < FNombreElements; ++i)
-    s->CopierValeur(Octets(source, std::size_t(i) * PasElement()), Octets(destination, std::size_t(i) * PasElement()), libererObjets);
+    s->CopierValeur(Octets(source, std::size_t(i) * PasElement()), Octets(destination, std::size_t(i) * PasElement()),
+                    libererObjets);
 }
 
 void TSerialisateurParametreTableauTailleFixe::ViderValeur(void* adresse, bool libererObjets) {
   ISerialisateurParametre* s = SerialisateurElement();
-  for (int32_t i = 0; i < FNombreElements; ++i) s->ViderValeur(Octets(adresse, std::size_t(i) * PasElement()), libererObjets);
+  for (int32_t i = 0; i < FNombreElements; ++i)
+    s->ViderValeur(Octets(adresse, std::size_t(i) * PasElement()), libererObjets);
 }
 
-void TSerialisateurParametreTableauTailleFixe::SerialiserValeur(TConteneurParametre* conteneur, IFormatter* formatter, bool) {
+void TSerialisateurParametreTableauTailleFixe::SerialiserValeur(TConteneurParametre* conteneur, IFormatter* formatter,
+                                                                bool) {
   ISerialisateurParametre* s = SerialisateurElement();
   for (int32_t i = 0; i < FNombreElements; ++i)
-    EcrireElementInvocation(s, GetConteneurElement(conteneur), Octets(conteneur->FAdresseValeur, std::size_t(i) * PasElement()), formatter);
+    EcrireElementInvocation(s, GetConteneurElement(conteneur),
+                            Octets(conteneur->FAdresseValeur, std::size_t(i) * PasElement()), formatter);
 }
 
-void TSerialisateurParametreTableauTailleFixe::DeserialiserValeur(TConteneurParametre* conteneur, IFormatter* formatter, bool) {
+void TSerialisateurParametreTableauTailleFixe::DeserialiserValeur(TConteneurParametre* conteneur, IFormatter* formatter,
+                                                                  bool) {
   ISerialisateurParametre* s = SerialisateurElement();
   for (int32_t i = 0; i < FNombreElements; ++i)
-    LireElementInvocation(s, GetConteneurElement(conteneur), Octets(conteneur->FAdresseValeur, std::size_t(i) * PasElement()), formatter);
+    LireElementInvocation(s, GetConteneurElement(conteneur),
+                          Octets(conteneur->FAdresseValeur, std::size_t(i) * PasElement()), formatter);
 }
 
 int32_t TSerialisateurParametreTableauTailleFixe::GetTaille() {
@@ -721,7 +733,8 @@ void TSerialisateurParametreTableauTailleFixe::Serialiser(IFormatter* formatter,
   ExigerEcrit(formatter->EcrireInteger(FNombreElements));
 }
 
-void TSerialisateurParametreTableauTailleFixe::Deserialiser(IFormatter* formatter, TypeClasseFormatSerialisation format) {
+void TSerialisateurParametreTableauTailleFixe::Deserialiser(IFormatter* formatter,
+                                                            TypeClasseFormatSerialisation format) {
   TSerialisateurParametreTableau::Deserialiser(formatter, format);
   ExigerLu(formatter->LireInteger(FNombreElements));
   if (FNombreElements < 0) throw CreerErreurLecture();

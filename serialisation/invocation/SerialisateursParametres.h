@@ -104,7 +104,8 @@ class TSerialisateurParametreRaw : public TSerialisableDerive<TSerialisateurPara
   const TTypeInfo* FType = nullptr;
 };
 
-class TSerialisateurParametreInterface : public TSerialisableDerive<TSerialisateurParametreInterface, TSerialisateurParametre> {
+class TSerialisateurParametreInterface
+    : public TSerialisableDerive<TSerialisateurParametreInterface, TSerialisateurParametre> {
  public:
   static constexpr const char* NomClasse = "TSerialisateurParametreInterface";
   using TSerialisableDerive::TSerialisableDerive;
@@ -128,7 +129,8 @@ class TSerialisateurParametreInterface : public TSerialisableDerive<TSerialisate
 // The value is a pointer to an object of the declared class, which descends
 // from TObjetInterfacable through its first bases (as every class made with
 // TImplemente or TSerialisableDerive).
-class TSerialisateurParametreObject : public TSerialisableDerive<TSerialisateurParametreObject, TSerialisateurParametre> {
+class TSerialisateurParametreObject
+    : public TSerialisableDerive<TSerialisateurParametreObject, TSerialisateurParametre> {
  public:
   static constexpr const char* NomClasse = "TSerialisateurParametreObject";
   using TSerialisableDerive::TSerialisableDerive;
@@ -145,7 +147,8 @@ class TSerialisateurParametreObject : public TSerialisableDerive<TSerialisateurP
   TClass FClasse = nullptr;
 };
 
-class TSerialisateurParametreString : public TSerialisableDerive<TSerialisateurParametreString, TSerialisateurParametre> {
+class TSerialisateurParametreString
+    : public TSerialisableDerive<TSerialisateurParametreString, TSerialisateurParametre> {
  public:
   static constexpr const char* NomClasse = "TSerialisateurParametreString";
   explicit TSerialisateurParametreString(TLiberationAuto liberation = {});
@@ -158,7 +161,8 @@ class TSerialisateurParametreString : public TSerialisableDerive<TSerialisateurP
   int32_t GetTaille() override { return 4; }
 };
 
-class TSerialisateurParametreRecord : public TSerialisableDerive<TSerialisateurParametreRecord, TSerialisateurParametre> {
+class TSerialisateurParametreRecord
+    : public TSerialisableDerive<TSerialisateurParametreRecord, TSerialisateurParametre> {
  public:
   static constexpr const char* NomClasse = "TSerialisateurParametreRecord";
   explicit TSerialisateurParametreRecord(TLiberationAuto liberation = {});
@@ -167,7 +171,9 @@ class TSerialisateurParametreRecord : public TSerialisableDerive<TSerialisateurP
   TListeInfoParametresServiceInvocable& Champs() { return *FChamps; }
 
   TInfoParametreServiceInvocable* GetInfoParametre(const QString& nom) override { return FChamps->GetParametre(nom); }
-  void AjouterInfosParNomComplet(TInfosParametresParNomComplet& infos) override { FChamps->EnregistrerParametres(infos); }
+  void AjouterInfosParNomComplet(TInfosParametresParNomComplet& infos) override {
+    FChamps->EnregistrerParametres(infos);
+  }
   TConteneurParametre* CreerConteneur(TGestionnaireConteneurs& conteneurs, const QString& nom) override;
   void ViderConteneur(TConteneurParametre* conteneur, bool libererObjets) override;
   void PreparerEnvoi(TConteneurParametre* conteneur) override;
@@ -187,17 +193,22 @@ class TSerialisateurParametreRecord : public TSerialisableDerive<TSerialisateurP
 };
 
 // The array kinds: one element description "Elements".
-class TSerialisateurParametreTableau : public TSerialisableDerive<TSerialisateurParametreTableau, TSerialisateurParametre> {
+class TSerialisateurParametreTableau
+    : public TSerialisableDerive<TSerialisateurParametreTableau, TSerialisateurParametre> {
  public:
   static constexpr const char* NomClasse = "TSerialisateurParametreTableau";
   explicit TSerialisateurParametreTableau(TLiberationAuto liberation = {});
 
   TInfoParametreServiceInvocable& Element() { return *FElement; }
-  TConteneurParametre* GetConteneurElement(TConteneurParametre* conteneur) { return conteneur->FConteneursMembres.at(0); }
+  TConteneurParametre* GetConteneurElement(TConteneurParametre* conteneur) {
+    return conteneur->FConteneursMembres.at(0);
+  }
 
   // "Elements" itself for a name without "."; otherwise the element's member.
   TInfoParametreServiceInvocable* GetInfoParametre(const QString& nom) override;
-  void AjouterInfosParNomComplet(TInfosParametresParNomComplet& infos) override { FElement->EnregistrerParNomComplet(infos); }
+  void AjouterInfosParNomComplet(TInfosParametresParNomComplet& infos) override {
+    FElement->EnregistrerParNomComplet(infos);
+  }
   TConteneurParametre* CreerConteneur(TGestionnaireConteneurs& conteneurs, const QString& nom) override;
   void ViderConteneur(TConteneurParametre* conteneur, bool libererObjets) override;
   void PreparerEnvoi(TConteneurParametre* conteneur) override;

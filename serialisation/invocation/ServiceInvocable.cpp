@@ -9,7 +9,8 @@ uint32_t TypeDeClientDe(IInterface* interlocuteur) {
   return type ? type->GetTypeDeClient() : 0;
 }
 
-TInvocationEnCours::TInvocationEnCours(uint32_t typeDeClient) : FTypeDeClient(typeDeClient), FPrecedente(InvocationCourante) {
+TInvocationEnCours::TInvocationEnCours(uint32_t typeDeClient)
+    : FTypeDeClient(typeDeClient), FPrecedente(InvocationCourante) {
   InvocationCourante = this;
 }
 

@@ -78,7 +78,7 @@ void TCommandeModification::DeserialiserFichierCommandes(IFormatter* formatter, 
 }
 
 void TCommandeModification::DeserialiserFichierCommandesPlusFormat(IFormatter* formatter,
-                                                                  TypeClasseFormatSerialisation format) {
+                                                                   TypeClasseFormatSerialisation format) {
   QString ignore;
   bool ignoreBool = false;
   formatter->LireString(ignore);
@@ -86,8 +86,8 @@ void TCommandeModification::DeserialiserFichierCommandesPlusFormat(IFormatter* f
   DeserialiserFichierCommandes(formatter, format);
 }
 
-void TCommandeModification::DeserialiserFichierCommandesAvantArticleNetXiSerialise(IFormatter* formatter,
-                                                                                  TypeClasseFormatSerialisation format) {
+void TCommandeModification::DeserialiserFichierCommandesAvantArticleNetXiSerialise(
+    IFormatter* formatter, TypeClasseFormatSerialisation format) {
   bool ignore = false;
   formatter->LireBool(ignore);
   DeserialiserFichierCommandes(formatter, format);

@@ -59,8 +59,9 @@ struct IAliasCommande : IInterface {
 };
 
 class TCommandeModification
-    : public TSerializableDerive<TCommandeModification, TNotificationReseau, IFSFichierCommandesAvantArticleNetXiSerialise,
-                                 IFSFichierCommandesPlusFormat, IFSFichierCommandes, ICommandeModification> {
+    : public TSerializableDerive<TCommandeModification, TNotificationReseau,
+                                 IFSFichierCommandesAvantArticleNetXiSerialise, IFSFichierCommandesPlusFormat,
+                                 IFSFichierCommandes, ICommandeModification> {
  public:
   static constexpr const char* NomClasse = "TCommandeModification";
   explicit TCommandeModification(TLiberationAuto liberation = {});

@@ -22,7 +22,8 @@ TListeProxiesServicesInvocables* TInterlocuteur::GetListeProxies(const TGUID& id
 void TInterlocuteur::AjouterListeProxies(TListeProxiesServicesInvocables* liste) {
   if (!liste) return;
   if (FListes.contains(liste->IdentifiantReseau()))
-    throw EListError(Format(ChargerChaine(Interlocuteur_RS_ListeProxiesDejaRecensee_S), {liste->IdentifiantReseau().ToString()}));
+    throw EListError(
+        Format(ChargerChaine(Interlocuteur_RS_ListeProxiesDejaRecensee_S), {liste->IdentifiantReseau().ToString()}));
   FListes.insert(liste->IdentifiantReseau(), liste);
 }
 

@@ -31,7 +31,8 @@ TInterlocuteurClient::TInterlocuteurClient(int32_t identifiant, uint8_t genre, I
   SetCommuniquant(communiquant);
 }
 
-TInterlocuteurDiffusionTCP::TInterlocuteurDiffusionTCP(int32_t identifiant, uint8_t genre, ICommuniquantReseau* communiquant,
+TInterlocuteurDiffusionTCP::TInterlocuteurDiffusionTCP(int32_t identifiant, uint8_t genre,
+                                                       ICommuniquantReseau* communiquant,
                                                        std::unique_ptr<TListeProxiesServicesInvocables> listeServeur)
     : TInterlocuteurClient(identifiant, genre, communiquant) {
   SetListeProxiesDefaut(std::move(listeServeur));

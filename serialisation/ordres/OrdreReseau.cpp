@@ -22,7 +22,8 @@ TypeClasseComportement TComportementAsynchrone::Classe() {
   return &comportement;
 }
 
-void TComportementLocal::TraiterOrdre(TObjetSerialisable* ordre, IInterface*, uint32_t, IPtr<IResultat>& resultat) const {
+void TComportementLocal::TraiterOrdre(TObjetSerialisable* ordre, IInterface*, uint32_t,
+                                      IPtr<IResultat>& resultat) const {
   if (auto* o = dynamic_cast<TOrdreReseau*>(ordre)) {
     o->ExecuterLocalement(resultat);
     return;
@@ -61,7 +62,8 @@ void Envoyer(const TComportementCS& comportement, TObjetSerialisable* ordre, IIn
 
 void TComportementSynchrone::TraiterOrdre(TObjetSerialisable* ordre, IInterface* interlocuteur, uint32_t canal,
                                           IPtr<IResultat>& resultat) const {
-  Envoyer<IComportementSynchrone>(*this, ordre, interlocuteur, canal, resultat, &IComportementSynchrone::EnvoyerOrdreSynchrone);
+  Envoyer<IComportementSynchrone>(*this, ordre, interlocuteur, canal, resultat,
+                                  &IComportementSynchrone::EnvoyerOrdreSynchrone);
 }
 
 void TComportementAsynchrone::TraiterOrdre(TObjetSerialisable* ordre, IInterface* interlocuteur, uint32_t canal,
@@ -94,10 +96,10 @@ void TOrdreReseau::Executer(TypeClasseComportement comportement, uint32_t canal,
   const bool sauvegarde = FReponseAttendue;
   FReponseAttendue = FReponseToujours || comportement == TComportementSynchrone::Classe();
   try {
-    if (comportement == TComportementLocal::Classe())
-      ExecuterLocalement(resultat);
+    if (comportement == TComportementLocal::Classe()) ExecuterLocalement(resultat);
     else
-      comportement->TraiterOrdre(this, FInterlocuteur ? VersIInterface(FInterlocuteur.get()) : nullptr, canal, resultat);
+      comportement->TraiterOrdre(this, FInterlocuteur ? VersIInterface(FInterlocuteur.get()) : nullptr, canal,
+                                 resultat);
   } catch (...) {
     FReponseAttendue = sauvegarde;
     throw;
@@ -177,7 +179,8 @@ IInterface* TInstanciateurOrdreReseau::CreerInstance() {
   return classe->Construire(false);
 }
 
-TFiltreOrdresLus::TFiltreOrdresLus(QSet<QString> autorises) : FAutorises(std::move(autorises)), FPrecedent(FiltreActif) {
+TFiltreOrdresLus::TFiltreOrdresLus(QSet<QString> autorises)
+    : FAutorises(std::move(autorises)), FPrecedent(FiltreActif) {
   FiltreActif = this;
 }
 

@@ -13,12 +13,14 @@ namespace {
 
 // The interfaces' information, for the values that carry them.
 const TTypeInfo* IGestionDonneesAnnexes::InfoType() {
-  static const TTypeInfo info = TDeclarationInterface<IGestionDonneesAnnexes>(QStringLiteral("IGestionDonneesAnnexes")).Terminer();
+  static const TTypeInfo info =
+      TDeclarationInterface<IGestionDonneesAnnexes>(QStringLiteral("IGestionDonneesAnnexes")).Terminer();
   return &info;
 }
 
 const TTypeInfo* IProxyServiceInvocable::InfoType() {
-  static const TTypeInfo info = TDeclarationInterface<IProxyServiceInvocable>(QStringLiteral("IProxyServiceInvocable")).Terminer();
+  static const TTypeInfo info =
+      TDeclarationInterface<IProxyServiceInvocable>(QStringLiteral("IProxyServiceInvocable")).Terminer();
   return &info;
 }
 
@@ -65,10 +67,8 @@ IPtr<IProxyServiceInvocable> TListeProxiesServicesInvocables::GetProxy(const TGU
 }
 
 void TListeProxiesServicesInvocables::SetProxy(const TGUID& service, IProxyServiceInvocable* proxy) {
-  if (proxy)
-    FProxies.insert(service, IPtr<IProxyServiceInvocable>(proxy));
-  else
-    FProxies.remove(service);
+  if (proxy) FProxies.insert(service, IPtr<IProxyServiceInvocable>(proxy));
+  else FProxies.remove(service);
 }
 
 IPtr<IInterface> TListeProxiesServicesInvocables::GetService(const TGUID& service) const {
@@ -88,8 +88,8 @@ TypeTableauProxies TListeProxiesServicesInvocables::TableauProxies(uint32_t type
   return resultat;
 }
 
-QByteArray TListeProxiesServicesInvocables::InvoquerViaProxy(const TGUID& service, int32_t methode, IInterface* contexte,
-                                                             const QByteArray& donneesEntree,
+QByteArray TListeProxiesServicesInvocables::InvoquerViaProxy(const TGUID& service, int32_t methode,
+                                                             IInterface* contexte, const QByteArray& donneesEntree,
                                                              const QByteArray& donneesAnnexes) {
   IPtr<IProxyServiceInvocable> proxy = GetProxy(service);
   IPtr<IGestionDonneesAnnexes> gestion = FGestionDonneesAnnexes;
@@ -121,8 +121,7 @@ TypeClasseFormatSerialisation TFSTraceInfoInvocation::Classe() {
 void TFSTraceInfoInvocation::Serialiser(IInterface* objet, IFormatter* formatter) const {
   if (IPtr<IFSTraceInfoInvocation> trace = objet ? QueryInterfacePtr<IFSTraceInfoInvocation>(objet) : nullptr)
     trace->SerialiserTraceInfoInvocation(formatter);
-  else
-    TFSComplet::Serialiser(objet, formatter);
+  else TFSComplet::Serialiser(objet, formatter);
 }
 
 void TFSTraceInfoInvocation::Deserialiser(IInterface*, IFormatter*) const {}

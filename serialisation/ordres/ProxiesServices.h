@@ -76,8 +76,8 @@ struct IFSTraceInfoInvocation : IInterface {
 
 // The base of proxies. Complete form: GUIDService alone (16 bytes in the
 // binary formatters). Created auto-free by default: lists hold it counted.
-class TProxyServiceInvocable
-    : public TSerialisableDerive<TProxyServiceInvocable, TObjetSerialisable, IProxyServiceInvocable, IFSTraceInfoInvocation> {
+class TProxyServiceInvocable : public TSerialisableDerive<TProxyServiceInvocable, TObjetSerialisable,
+                                                          IProxyServiceInvocable, IFSTraceInfoInvocation> {
  public:
   static constexpr const char* NomClasse = "TProxyServiceInvocable";
   explicit TProxyServiceInvocable(TLiberationAuto liberation = {true}) : TSerialisableDerive(liberation) {}
@@ -155,4 +155,3 @@ class TFSTraceInfoInvocation : public TFSComplet {
   void Serialiser(IInterface* objet, IFormatter* formatter) const override;
   void Deserialiser(IInterface* objet, IFormatter* formatter) const override;
 };
-

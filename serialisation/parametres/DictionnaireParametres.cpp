@@ -31,14 +31,28 @@ typename P::TypeValeur TDictionnaireParametres::Get(const QString& nom) const {
   return valeur;
 }
 
-bool TDictionnaireParametres::TryGetBoolean(const QString& nom, bool& v) const { return TryGet<TParametreBooleen>(nom, v); }
-bool TDictionnaireParametres::TryGetInteger(const QString& nom, int32_t& v) const { return TryGet<TParametreInteger>(nom, v); }
-bool TDictionnaireParametres::TryGetCardinal(const QString& nom, uint32_t& v) const { return TryGet<TParametreCardinal>(nom, v); }
-bool TDictionnaireParametres::TryGetChaine(const QString& nom, QString& v) const { return TryGet<TParametreString>(nom, v); }
+bool TDictionnaireParametres::TryGetBoolean(const QString& nom, bool& v) const {
+  return TryGet<TParametreBooleen>(nom, v);
+}
+bool TDictionnaireParametres::TryGetInteger(const QString& nom, int32_t& v) const {
+  return TryGet<TParametreInteger>(nom, v);
+}
+bool TDictionnaireParametres::TryGetCardinal(const QString& nom, uint32_t& v) const {
+  return TryGet<TParametreCardinal>(nom, v);
+}
+bool TDictionnaireParametres::TryGetChaine(const QString& nom, QString& v) const {
+  return TryGet<TParametreString>(nom, v);
+}
 bool TDictionnaireParametres::TryGetReal(const QString& nom, double& v) const { return TryGet<TParametreReal>(nom, v); }
-bool TDictionnaireParametres::TryGetDateTime(const QString& nom, TDateTime& v) const { return TryGet<TParametreDateTime>(nom, v); }
-bool TDictionnaireParametres::TryGetInt64(const QString& nom, int64_t& v) const { return TryGet<TParametreInt64>(nom, v); }
-bool TDictionnaireParametres::TryGetDomaine(const QString& nom, TypeDomaine& v) const { return TryGet<TParametreDomaine>(nom, v); }
+bool TDictionnaireParametres::TryGetDateTime(const QString& nom, TDateTime& v) const {
+  return TryGet<TParametreDateTime>(nom, v);
+}
+bool TDictionnaireParametres::TryGetInt64(const QString& nom, int64_t& v) const {
+  return TryGet<TParametreInt64>(nom, v);
+}
+bool TDictionnaireParametres::TryGetDomaine(const QString& nom, TypeDomaine& v) const {
+  return TryGet<TParametreDomaine>(nom, v);
+}
 
 bool TDictionnaireParametres::GetBoolean(const QString& nom) const { return Get<TParametreBooleen>(nom); }
 int32_t TDictionnaireParametres::GetInteger(const QString& nom) const { return Get<TParametreInteger>(nom); }

@@ -9,13 +9,13 @@
 #include "foundation/reflexion/Comparaisons.h"
 #include "serialisation/ExceptionSerialisable.h"
 
-RESOURCESTRING(Parametres_RS_ObjetNonCompte_S, "Objet de classe %s non compté par référence : refusé pour un paramètre interface");
+RESOURCESTRING(Parametres_RS_ObjetNonCompte_S,
+               "Objet de classe %s non compté par référence : refusé pour un paramètre interface");
 RESOURCESTRING(Parametres_RS_InterfaceAbsente_S, "Objet de classe %s sans l'interface attendue");
 RESOURCESTRING(Parametres_RS_InterfaceNonTracable, "Interface non traçable");
 RESOURCESTRING(Parametres_RS_ObjetNonTracable, "Objet non traçable");
 
 namespace {
-
 
 template <class T>
 TypeResultatComparaison Trois(const T& a, const T& b, int32_t mode) {
@@ -63,7 +63,8 @@ bool EstTypeDeSecret(const QString& nomType) {
 }
 
 QString TexteAdresse(const void* adresse) {
-  return QLatin1Char('$') + QStringLiteral("%1").arg(quint64(reinterpret_cast<quintptr>(adresse)), 16, 16, QLatin1Char('0')).toUpper();
+  return QLatin1Char('$') +
+         QStringLiteral("%1").arg(quint64(reinterpret_cast<quintptr>(adresse)), 16, 16, QLatin1Char('0')).toUpper();
 }
 
 void LibererObjetParametre(IInterface* objet) {
@@ -79,7 +80,9 @@ QString DebutDonnee(TCustomTraceur* traceur, const char* nomTrace, const QString
   return texte;
 }
 QString FinDonnee(TCustomTraceur* traceur) { return traceur->TracerFinParagraphe(QStringLiteral("Donnee")); }
-QString Donnee(TCustomTraceur* traceur, const char* nom, const QString& valeur) { return TracerDonnee(traceur, nom, valeur); }
+QString Donnee(TCustomTraceur* traceur, const char* nom, const QString& valeur) {
+  return TracerDonnee(traceur, nom, valeur);
+}
 }  // namespace
 
 QString TracerDonnee(TCustomTraceur* traceur, const char* nomTrace, const QString& valeur) {
@@ -88,12 +91,18 @@ QString TracerDonnee(TCustomTraceur* traceur, const char* nomTrace, const QStrin
 }
 
 // Boolean
-IPtr<IMetaInfo> TMethodesBooleen::DeclarerMetaInfo() { return Type("{D5381AE6-CC50-4DE4-A078-91796D74706F}", "BOOLEAN"); }
-TypeResultatComparaison TMethodesBooleen::Comparer(const bool& a, const bool& b, int32_t mode, IInterface*) { return Trois(a, b, mode); }
+IPtr<IMetaInfo> TMethodesBooleen::DeclarerMetaInfo() {
+  return Type("{D5381AE6-CC50-4DE4-A078-91796D74706F}", "BOOLEAN");
+}
+TypeResultatComparaison TMethodesBooleen::Comparer(const bool& a, const bool& b, int32_t mode, IInterface*) {
+  return Trois(a, b, mode);
+}
 QString TMethodesBooleen::Tracer(const bool& v, bool, TCustomTraceur* t) {
   return Donnee(t, NomTrace, v ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
 }
-void TMethodesBooleen::Serialiser(const bool& v, IFormatter* f, TypeClasseFormatSerialisation) { ExigerEcrit(f->EcrireBool(v)); }
+void TMethodesBooleen::Serialiser(const bool& v, IFormatter* f, TypeClasseFormatSerialisation) {
+  ExigerEcrit(f->EcrireBool(v));
+}
 bool TMethodesBooleen::Deserialiser(IFormatter* f, TypeClasseFormatSerialisation, const TContrainteValeur&) {
   bool v = false;
   ExigerLu(f->LireBool(v));
@@ -108,8 +117,12 @@ IPtr<IMetaInfo> TMethodesCardinal::DeclarerMetaInfo() {
 TypeResultatComparaison TMethodesCardinal::Comparer(const uint32_t& a, const uint32_t& b, int32_t mode, IInterface*) {
   return Trois(a, b, mode);
 }
-QString TMethodesCardinal::Tracer(const uint32_t& v, bool, TCustomTraceur* t) { return Donnee(t, NomTrace, QString::number(v)); }
-void TMethodesCardinal::Serialiser(const uint32_t& v, IFormatter* f, TypeClasseFormatSerialisation) { ExigerEcrit(f->EcrireCardinal(v)); }
+QString TMethodesCardinal::Tracer(const uint32_t& v, bool, TCustomTraceur* t) {
+  return Donnee(t, NomTrace, QString::number(v));
+}
+void TMethodesCardinal::Serialiser(const uint32_t& v, IFormatter* f, TypeClasseFormatSerialisation) {
+  ExigerEcrit(f->EcrireCardinal(v));
+}
 uint32_t TMethodesCardinal::Deserialiser(IFormatter* f, TypeClasseFormatSerialisation, const TContrainteValeur&) {
   uint32_t v = 0;
   ExigerLu(f->LireCardinal(v));
@@ -117,7 +130,9 @@ uint32_t TMethodesCardinal::Deserialiser(IFormatter* f, TypeClasseFormatSerialis
 }
 
 // Date and time
-IPtr<IMetaInfo> TMethodesDateTime::DeclarerMetaInfo() { return Type("{C975B4F3-007D-4FC7-BC86-0EF14028FD5D}", "TDateTime"); }
+IPtr<IMetaInfo> TMethodesDateTime::DeclarerMetaInfo() {
+  return Type("{C975B4F3-007D-4FC7-BC86-0EF14028FD5D}", "TDateTime");
+}
 bool TMethodesDateTime::EstValeurNulle(const TDateTime& v) { return std::isnan(double(v)); }
 TypeResultatComparaison TMethodesDateTime::Comparer(const TDateTime& a, const TDateTime& b, int32_t mode, IInterface*) {
   return AppliquerModeComparaison(ComparerFlottantsParametre(double(a), double(b), ToleranceReels), mode);
@@ -125,7 +140,9 @@ TypeResultatComparaison TMethodesDateTime::Comparer(const TDateTime& a, const TD
 QString TMethodesDateTime::Tracer(const TDateTime& v, bool, TCustomTraceur* t) {
   return Donnee(t, NomTrace, std::isfinite(double(v)) ? FormatDateTime(QString(), v) : FloatToStr(double(v)));
 }
-void TMethodesDateTime::Serialiser(const TDateTime& v, IFormatter* f, TypeClasseFormatSerialisation) { ExigerEcrit(f->EcrireTDateTime(v)); }
+void TMethodesDateTime::Serialiser(const TDateTime& v, IFormatter* f, TypeClasseFormatSerialisation) {
+  ExigerEcrit(f->EcrireTDateTime(v));
+}
 TDateTime TMethodesDateTime::Deserialiser(IFormatter* f, TypeClasseFormatSerialisation, const TContrainteValeur&) {
   TDateTime v = 0;
   ExigerLu(f->LireTDateTime(v));
@@ -134,9 +151,15 @@ TDateTime TMethodesDateTime::Deserialiser(IFormatter* f, TypeClasseFormatSeriali
 
 // Int64
 IPtr<IMetaInfo> TMethodesInt64::DeclarerMetaInfo() { return Type("{D15B85B0-D6DE-4430-BC7C-300B6B69116C}", "INT64"); }
-TypeResultatComparaison TMethodesInt64::Comparer(const int64_t& a, const int64_t& b, int32_t mode, IInterface*) { return Trois(a, b, mode); }
-QString TMethodesInt64::Tracer(const int64_t& v, bool, TCustomTraceur* t) { return Donnee(t, NomTrace, QString::number(v)); }
-void TMethodesInt64::Serialiser(const int64_t& v, IFormatter* f, TypeClasseFormatSerialisation) { ExigerEcrit(f->EcrireInt64(v)); }
+TypeResultatComparaison TMethodesInt64::Comparer(const int64_t& a, const int64_t& b, int32_t mode, IInterface*) {
+  return Trois(a, b, mode);
+}
+QString TMethodesInt64::Tracer(const int64_t& v, bool, TCustomTraceur* t) {
+  return Donnee(t, NomTrace, QString::number(v));
+}
+void TMethodesInt64::Serialiser(const int64_t& v, IFormatter* f, TypeClasseFormatSerialisation) {
+  ExigerEcrit(f->EcrireInt64(v));
+}
 int64_t TMethodesInt64::Deserialiser(IFormatter* f, TypeClasseFormatSerialisation, const TContrainteValeur&) {
   int64_t v = 0;
   ExigerLu(f->LireInt64(v));
@@ -144,17 +167,23 @@ int64_t TMethodesInt64::Deserialiser(IFormatter* f, TypeClasseFormatSerialisatio
 }
 
 // Week domain: ordered by the reverse of the signed order of the 64-bit images.
-IPtr<IMetaInfo> TMethodesParametreDomaine::DeclarerMetaInfo() { return Type("{B4FD8BFA-4CC8-44D2-94F4-409DEE7B6160}", "TypeDomaine"); }
+IPtr<IMetaInfo> TMethodesParametreDomaine::DeclarerMetaInfo() {
+  return Type("{B4FD8BFA-4CC8-44D2-94F4-409DEE7B6160}", "TypeDomaine");
+}
 bool TMethodesParametreDomaine::EstValeurNulle(const TypeDomaine& v) { return v.ImageMasquee() == 0; }
-TypeResultatComparaison TMethodesParametreDomaine::Comparer(const TypeDomaine& a, const TypeDomaine& b, int32_t mode, IInterface*) {
+TypeResultatComparaison TMethodesParametreDomaine::Comparer(const TypeDomaine& a, const TypeDomaine& b, int32_t mode,
+                                                            IInterface*) {
   const int64_t ia = a.Image(), ib = b.Image();
   return AppliquerModeComparaison(ia < ib ? 1 : (ia > ib ? -1 : 0), mode);
 }
-QString TMethodesParametreDomaine::Tracer(const TypeDomaine& v, bool, TCustomTraceur* t) { return Donnee(t, NomTrace, v.ToString()); }
+QString TMethodesParametreDomaine::Tracer(const TypeDomaine& v, bool, TCustomTraceur* t) {
+  return Donnee(t, NomTrace, v.ToString());
+}
 void TMethodesParametreDomaine::Serialiser(const TypeDomaine& v, IFormatter* f, TypeClasseFormatSerialisation) {
   ExigerEcrit(f->EcrireInt64(v.Image()));
 }
-TypeDomaine TMethodesParametreDomaine::Deserialiser(IFormatter* f, TypeClasseFormatSerialisation, const TContrainteValeur&) {
+TypeDomaine TMethodesParametreDomaine::Deserialiser(IFormatter* f, TypeClasseFormatSerialisation,
+                                                    const TContrainteValeur&) {
   int64_t image = 0;
   ExigerLu(f->LireInt64(image));
   TypeDomaine d;
@@ -168,9 +197,15 @@ TypeDomaine TMethodesParametreDomaine::Deserialiser(IFormatter* f, TypeClasseFor
 IPtr<IMetaInfo> TMethodesInteger::DeclarerMetaInfo() {
   return Type("{E1964C5D-A1DE-4C43-B074-B4E5071FCDA2}", "INTEGER", {QStringLiteral("LONGINT")});
 }
-TypeResultatComparaison TMethodesInteger::Comparer(const int32_t& a, const int32_t& b, int32_t mode, IInterface*) { return Trois(a, b, mode); }
-QString TMethodesInteger::Tracer(const int32_t& v, bool, TCustomTraceur* t) { return Donnee(t, NomTrace, QString::number(v)); }
-void TMethodesInteger::Serialiser(const int32_t& v, IFormatter* f, TypeClasseFormatSerialisation) { ExigerEcrit(f->EcrireInteger(v)); }
+TypeResultatComparaison TMethodesInteger::Comparer(const int32_t& a, const int32_t& b, int32_t mode, IInterface*) {
+  return Trois(a, b, mode);
+}
+QString TMethodesInteger::Tracer(const int32_t& v, bool, TCustomTraceur* t) {
+  return Donnee(t, NomTrace, QString::number(v));
+}
+void TMethodesInteger::Serialiser(const int32_t& v, IFormatter* f, TypeClasseFormatSerialisation) {
+  ExigerEcrit(f->EcrireInteger(v));
+}
 int32_t TMethodesInteger::Deserialiser(IFormatter* f, TypeClasseFormatSerialisation, const TContrainteValeur&) {
   int32_t v = 0;
   ExigerLu(f->LireInteger(v));
@@ -186,7 +221,9 @@ TypeResultatComparaison TMethodesReal::Comparer(const double& a, const double& b
   return AppliquerModeComparaison(ComparerFlottantsParametre(a, b, ToleranceReels), mode);
 }
 QString TMethodesReal::Tracer(const double& v, bool, TCustomTraceur* t) { return Donnee(t, NomTrace, FloatToStr(v)); }
-void TMethodesReal::Serialiser(const double& v, IFormatter* f, TypeClasseFormatSerialisation) { ExigerEcrit(f->EcrireDouble(v)); }
+void TMethodesReal::Serialiser(const double& v, IFormatter* f, TypeClasseFormatSerialisation) {
+  ExigerEcrit(f->EcrireDouble(v));
+}
 double TMethodesReal::Deserialiser(IFormatter* f, TypeClasseFormatSerialisation, const TContrainteValeur&) {
   double v = 0;
   ExigerLu(f->LireDouble(v));
@@ -199,7 +236,9 @@ TypeResultatComparaison TMethodesString::Comparer(const QString& a, const QStrin
   return AppliquerModeComparaison(ComparerTexteUtilisateur(a, b, true), mode);
 }
 QString TMethodesString::Tracer(const QString& v, bool, TCustomTraceur* t) { return Donnee(t, NomTrace, v); }
-void TMethodesString::Serialiser(const QString& v, IFormatter* f, TypeClasseFormatSerialisation) { ExigerEcrit(f->EcrireString(v)); }
+void TMethodesString::Serialiser(const QString& v, IFormatter* f, TypeClasseFormatSerialisation) {
+  ExigerEcrit(f->EcrireString(v));
+}
 QString TMethodesString::Deserialiser(IFormatter* f, TypeClasseFormatSerialisation, const TContrainteValeur&) {
   QString v;
   ExigerLu(f->LireString(v));
@@ -207,7 +246,9 @@ QString TMethodesString::Deserialiser(IFormatter* f, TypeClasseFormatSerialisati
 }
 
 // Duration: the natural order whatever the mode.
-IPtr<IMetaInfo> TMethodesDuree::DeclarerMetaInfo() { return Type("{A826BDB1-A2DC-4F9F-8691-1B72E32AE392}", "TypeDuree"); }
+IPtr<IMetaInfo> TMethodesDuree::DeclarerMetaInfo() {
+  return Type("{A826BDB1-A2DC-4F9F-8691-1B72E32AE392}", "TypeDuree");
+}
 TypeResultatComparaison TMethodesDuree::Comparer(const TypeDuree& a, const TypeDuree& b, int32_t, IInterface*) {
   if (a.EstNAN() || b.EstNAN()) return ComparerFlottantsParametre(a.Valeur(), b.Valeur(), ToleranceReels);
   return AppliquerModeComparaison(a.ComparerAvec(b), 0);
@@ -215,7 +256,9 @@ TypeResultatComparaison TMethodesDuree::Comparer(const TypeDuree& a, const TypeD
 QString TMethodesDuree::Tracer(const TypeDuree& v, bool, TCustomTraceur* t) {
   return Donnee(t, NomTrace, TFormateurDureePourDebogage().DureeEnChaine(v));
 }
-void TMethodesDuree::Serialiser(const TypeDuree& v, IFormatter* f, TypeClasseFormatSerialisation) { ExigerEcrit(f->EcrireDouble(v.Valeur())); }
+void TMethodesDuree::Serialiser(const TypeDuree& v, IFormatter* f, TypeClasseFormatSerialisation) {
+  ExigerEcrit(f->EcrireDouble(v.Valeur()));
+}
 TypeDuree TMethodesDuree::Deserialiser(IFormatter* f, TypeClasseFormatSerialisation, const TContrainteValeur&) {
   double v = 0;
   ExigerLu(f->LireDouble(v));
@@ -223,8 +266,11 @@ TypeDuree TMethodesDuree::Deserialiser(IFormatter* f, TypeClasseFormatSerialisat
 }
 
 // Interface
-IPtr<IMetaInfo> TMethodesInterface::DeclarerMetaInfo() { return Type("{00000000-0000-0000-C000-000000000046}", "IINTERFACE"); }
-TypeResultatComparaison TMethodesInterface::Comparer(const IPtr<IInterface>& a, const IPtr<IInterface>& b, int32_t mode, IInterface*) {
+IPtr<IMetaInfo> TMethodesInterface::DeclarerMetaInfo() {
+  return Type("{00000000-0000-0000-C000-000000000046}", "IINTERFACE");
+}
+TypeResultatComparaison TMethodesInterface::Comparer(const IPtr<IInterface>& a, const IPtr<IInterface>& b, int32_t mode,
+                                                     IInterface*) {
   const quintptr pa = reinterpret_cast<quintptr>(a.get()), pb = reinterpret_cast<quintptr>(b.get());
   return Trois(pa, pb, mode);
 }
@@ -268,18 +314,20 @@ void TMethodesObject::Vider(IInterface*& valeur, bool liberer) {
   valeur = nullptr;
   if (liberer) LibererObjetParametre(ancien);
 }
-TypeResultatComparaison TMethodesObject::Comparer(IInterface* const& a, IInterface* const& b, int32_t mode, IInterface*) {
+TypeResultatComparaison TMethodesObject::Comparer(IInterface* const& a, IInterface* const& b, int32_t mode,
+                                                  IInterface*) {
   return TCustomComparable::ComparerObjets(a, b, mode);
 }
 QString TMethodesObject::Tracer(IInterface* const& v, bool complet, TCustomTraceur* t) {
   t = TraceurOuDefaut(t);
-  return DebutDonnee(t, NomTrace, TexteAdresse(v)) + TracerReference(v, complet, t, ChargerChaine(Parametres_RS_ObjetNonTracable)) +
-         FinDonnee(t);
+  return DebutDonnee(t, NomTrace, TexteAdresse(v)) +
+         TracerReference(v, complet, t, ChargerChaine(Parametres_RS_ObjetNonTracable)) + FinDonnee(t);
 }
 void TMethodesObject::Serialiser(IInterface* const& v, IFormatter* f, TypeClasseFormatSerialisation format) {
   f->EcrireObjetClasse(v, format);
 }
-IInterface* TMethodesObject::Deserialiser(IFormatter* f, TypeClasseFormatSerialisation format, const TContrainteValeur& contrainte) {
+IInterface* TMethodesObject::Deserialiser(IFormatter* f, TypeClasseFormatSerialisation format,
+                                          const TContrainteValeur& contrainte) {
   return f->LireObjetClasse(format, contrainte.Classe);
 }
 
@@ -289,8 +337,12 @@ bool TMethodesSingle::EstValeurNulle(const float& v) { return std::isnan(v); }
 TypeResultatComparaison TMethodesSingle::Comparer(const float& a, const float& b, int32_t mode, IInterface*) {
   return AppliquerModeComparaison(ComparerFlottantsParametre(a, b, ToleranceReelsSimples), mode);
 }
-QString TMethodesSingle::Tracer(const float& v, bool, TCustomTraceur* t) { return Donnee(t, NomTrace, FloatToStr(double(v))); }
-void TMethodesSingle::Serialiser(const float& v, IFormatter* f, TypeClasseFormatSerialisation) { ExigerEcrit(f->EcrireDouble(double(v))); }
+QString TMethodesSingle::Tracer(const float& v, bool, TCustomTraceur* t) {
+  return Donnee(t, NomTrace, FloatToStr(double(v)));
+}
+void TMethodesSingle::Serialiser(const float& v, IFormatter* f, TypeClasseFormatSerialisation) {
+  ExigerEcrit(f->EcrireDouble(double(v)));
+}
 float TMethodesSingle::Deserialiser(IFormatter* f, TypeClasseFormatSerialisation, const TContrainteValeur&) {
   double v = 0;
   ExigerLu(f->LireDouble(v));

@@ -49,12 +49,13 @@ struct TMethodes {
   static bool EstValeurNulle(const T&) { return false; }
 };
 
-#define KV_METHODES_PARAMETRE(T)                                                                                     \
-  static IPtr<IMetaInfo> DeclarerMetaInfo();                                                                         \
-  static TypeResultatComparaison Comparer(T const& a, T const& b, int32_t mode, IInterface* param);                  \
-  static QString Tracer(T const& valeur, bool complet, TCustomTraceur* traceur);                                     \
-  static void Serialiser(T const& valeur, IFormatter* formatter, TypeClasseFormatSerialisation format);              \
-  static T Deserialiser(IFormatter* formatter, TypeClasseFormatSerialisation format, const TContrainteValeur& contrainte)
+#define KV_METHODES_PARAMETRE(T)                                                                        \
+  static IPtr<IMetaInfo> DeclarerMetaInfo();                                                            \
+  static TypeResultatComparaison Comparer(T const& a, T const& b, int32_t mode, IInterface* param);     \
+  static QString Tracer(T const& valeur, bool complet, TCustomTraceur* traceur);                        \
+  static void Serialiser(T const& valeur, IFormatter* formatter, TypeClasseFormatSerialisation format); \
+  static T Deserialiser(IFormatter* formatter, TypeClasseFormatSerialisation format,                    \
+                        const TContrainteValeur& contrainte)
 
 struct TMethodesBooleen : TMethodes<bool> {
   static constexpr const char* NomTrace = "BOOLEAN";

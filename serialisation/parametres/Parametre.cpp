@@ -64,8 +64,7 @@ void TCustomParametre::DeclarerParametre(IMetaInfoClasse* metaInfo, IPtr<IMetaIn
     AttacherExtension(metaInfo, IAvecMetaInfoTypeDonnee::IID, Creer<TAvecMetaInfoTypeDonnee>(typeValeur, metaInfo));
     if (IPtr<IAvecClasseParametre> lien = QueryInterfacePtr<IAvecClasseParametre>(typeValeur))
       lien->AjouterClasseParametre(classe);
-    else
-      AttacherExtension(typeValeur.get(), IAvecClasseParametre::IID, Creer<TAvecClasseParametre>(metaInfo));
+    else AttacherExtension(typeValeur.get(), IAvecClasseParametre::IID, Creer<TAvecClasseParametre>(metaInfo));
   }
   AttacherExtension(metaInfo, IInstanciateurParametre::IID, Creer<TInstanciateurParametre>(classe));
   AttacherExtension(metaInfo, IInstanciateur::IID, Creer<TInstanciateurParametre>(classe));
@@ -118,22 +117,22 @@ TypeClasseFormatSerialisation TFSElements::Classe() {
 void TFSElements::Serialiser(IInterface* objet, IFormatter* formatter) const {
   if (IPtr<IFSElements> e = objet ? QueryInterfacePtr<IFSElements>(objet) : IPtr<IFSElements>())
     e->SerialiserElements(formatter, this);
-  else
-    TFSComplet::Serialiser(objet, formatter);
+  else TFSComplet::Serialiser(objet, formatter);
 }
 
 void TFSElements::Deserialiser(IInterface* objet, IFormatter* formatter) const {
   if (IPtr<IFSElements> e = objet ? QueryInterfacePtr<IFSElements>(objet) : IPtr<IFSElements>())
     e->DeserialiserElements(formatter, this);
-  else
-    TFSComplet::Deserialiser(objet, formatter);
+  else TFSComplet::Deserialiser(objet, formatter);
 }
 
 // TCustomComparable
 
 TypeResultatComparaison TCustomComparable::ComparerObjets(IInterface* objet1, IInterface* objet2, int32_t mode) {
-  if (IPtr<IComparable> c = objet1 ? QueryInterfacePtr<IComparable>(objet1) : IPtr<IComparable>()) return c->Comparer(objet2, mode);
-  if (IPtr<IComparable> c = objet2 ? QueryInterfacePtr<IComparable>(objet2) : IPtr<IComparable>()) return -c->Comparer(objet1, mode);
+  if (IPtr<IComparable> c = objet1 ? QueryInterfacePtr<IComparable>(objet1) : IPtr<IComparable>())
+    return c->Comparer(objet2, mode);
+  if (IPtr<IComparable> c = objet2 ? QueryInterfacePtr<IComparable>(objet2) : IPtr<IComparable>())
+    return -c->Comparer(objet1, mode);
   const quintptr a = reinterpret_cast<quintptr>(objet1), b = reinterpret_cast<quintptr>(objet2);
   return AppliquerModeComparaison(a < b ? -1 : (a > b ? 1 : 0), mode);
 }

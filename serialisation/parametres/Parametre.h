@@ -139,7 +139,9 @@ class TCustomParametre
   void Deserialiser(IFormatter* formatter, TypeClasseFormatSerialisation format) override;
   // The value-only form.
   void SerialiserElements(IFormatter* f, TypeClasseFormatSerialisation format) override { SerialiserValeur(f, format); }
-  void DeserialiserElements(IFormatter* f, TypeClasseFormatSerialisation format) override { DeserialiserValeur(f, format); }
+  void DeserialiserElements(IFormatter* f, TypeClasseFormatSerialisation format) override {
+    DeserialiserValeur(f, format);
+  }
 
   virtual void SerialiserValeur(IFormatter* formatter, TypeClasseFormatSerialisation format) = 0;
   virtual void DeserialiserValeur(IFormatter* formatter, TypeClasseFormatSerialisation format) = 0;
@@ -231,7 +233,9 @@ class TParametreDe : public TSerialisableDerive<Derived, TCustomParametre> {
   }
   IPtr<IMetaInfo> MetaInfoValeur() const override { return M::DeclarerMetaInfo(); }
   static IPtr<IMetaInfo> DeclarerMetaInfoValeur() { return M::DeclarerMetaInfo(); }
-  static void DeclarerMetaInfo(IMetaInfoClasse* metaInfo) { TCustomParametre::DeclarerParametre(metaInfo, M::DeclarerMetaInfo()); }
+  static void DeclarerMetaInfo(IMetaInfoClasse* metaInfo) {
+    TCustomParametre::DeclarerParametre(metaInfo, M::DeclarerMetaInfo());
+  }
 
  protected:
   QString TracerValeur(bool complet, TCustomTraceur* traceur) override { return M::Tracer(FValeur, complet, traceur); }

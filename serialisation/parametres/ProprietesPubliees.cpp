@@ -54,6 +54,7 @@ TListeProprietesPubliees::TListeProprietesPubliees(TClass classeParente) : FClas
 }
 
 int TListeProprietesPubliees::AjouterProprieteVide() {
-  FElements.emplace_back(Creer<TProprietePubliee>(FClasseParente, false, ClasseTObject(), TTypeKind::tkUnknown, QString(), QString()));
+  FElements.emplace_back(
+      Creer<TProprietePubliee>(FClasseParente, false, ClasseTObject(), TTypeKind::tkUnknown, QString(), QString()));
   return int(FElements.size()) - 1;
 }

@@ -6,7 +6,8 @@
 #include "serialisation/parametres/ProprietesPubliees.h"
 #include "serialisation/parametres/TypesParametres.h"
 
-RESOURCESTRING(Serializable_RS_MetaInfoIncomplete_S, "Les méta-informations de nom \"%s\" sont incomplètes ou manquantes.");
+RESOURCESTRING(Serializable_RS_MetaInfoIncomplete_S,
+               "Les méta-informations de nom \"%s\" sont incomplètes ou manquantes.");
 RESOURCESTRING(Serializable_RS_IndiceHorsListe_DD, "Indice de paramètre hors limites (%d, %d paramètres)");
 
 namespace {
@@ -120,7 +121,8 @@ void TSerializable::DeclarerProprietesPubliees(TClass classe, IInstanciateurPara
         type = p->NomDuType().isEmpty() ? IPtr<IMetaInfo>() : TSingletonMetaInfo::GetMetaInfoParNom(p->NomDuType());
         break;
     }
-    IPtr<IAvecClasseParametre> lien = type ? QueryInterfacePtr<IAvecClasseParametre>(type) : IPtr<IAvecClasseParametre>();
+    IPtr<IAvecClasseParametre> lien =
+        type ? QueryInterfacePtr<IAvecClasseParametre>(type) : IPtr<IAvecClasseParametre>();
     IPtr<IMetaInfoClasse> classeParametre = lien ? lien->GetMetaInfoClasseParametre() : IPtr<IMetaInfoClasse>();
     IPtr<IInstanciateurParametre> parametre =
         classeParametre ? QueryInterfacePtr<IInstanciateurParametre>(classeParametre) : IPtr<IInstanciateurParametre>();
@@ -156,4 +158,6 @@ void TSerializable::SetParametreCardinal(int32_t i, uint32_t v) { SetParametre<T
 QString TSerializable::GetParametreString(int32_t i) { return GetParametre<TParametreString>(i); }
 void TSerializable::SetParametreString(int32_t i, const QString& v) { SetParametre<TParametreString>(i, v); }
 IPtr<IInterface> TSerializable::GetParametreInterface(int32_t i) { return GetParametre<TParametreInterface>(i); }
-void TSerializable::SetParametreInterface(int32_t i, IPtr<IInterface> v) { SetParametre<TParametreInterface>(i, std::move(v)); }
+void TSerializable::SetParametreInterface(int32_t i, IPtr<IInterface> v) {
+  SetParametre<TParametreInterface>(i, std::move(v));
+}

@@ -48,7 +48,8 @@ struct IInstanciateurParametres : IInterface {
   virtual void Instancier(ICustomParametres& parametres) = 0;
   // Appends to `parametres` the entries beyond its length.
   virtual void Completer(ICustomParametres& parametres) = 0;
-  virtual void Ajouter(const QString& nom, IInstanciateurParametre* instanciateur, const TContrainteValeur& contrainte) = 0;
+  virtual void Ajouter(const QString& nom, IInstanciateurParametre* instanciateur,
+                       const TContrainteValeur& contrainte) = 0;
   virtual int32_t Nombre() = 0;
 
  protected:
@@ -60,7 +61,8 @@ class TInstanciateurParametres : public TImplemente<TObjetInterfacable, IInstanc
   TInstanciateurParametres() : TImplemente(true) {}
   void Instancier(ICustomParametres& parametres) override;
   void Completer(ICustomParametres& parametres) override;
-  void Ajouter(const QString& nom, IInstanciateurParametre* instanciateur, const TContrainteValeur& contrainte) override;
+  void Ajouter(const QString& nom, IInstanciateurParametre* instanciateur,
+               const TContrainteValeur& contrainte) override;
   int32_t Nombre() override { return int32_t(FNoms.size()); }
   const QStringList& Noms() const { return FNoms; }
 

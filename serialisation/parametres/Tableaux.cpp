@@ -179,11 +179,11 @@ void TCustomArray::DeclarerTableau(IMetaInfoClasse* metaInfo, IPtr<IMetaInfo> ty
   TVerrouMetaInfo verrou;
   const TClass classe = metaInfo->GetClasse();
   if (typeElements && !QueryInterfacePtr<IAvecMetaInfoTypeElements>(metaInfo)) {
-    AttacherExtension(metaInfo, IAvecMetaInfoTypeElements::IID, Creer<TAvecMetaInfoTypeElements>(typeElements, metaInfo));
+    AttacherExtension(metaInfo, IAvecMetaInfoTypeElements::IID,
+                      Creer<TAvecMetaInfoTypeElements>(typeElements, metaInfo));
     if (IPtr<IAvecClasseArray> lien = QueryInterfacePtr<IAvecClasseArray>(typeElements))
       lien->AjouterClasseArray(classe);
-    else
-      AttacherExtension(typeElements.get(), IAvecClasseArray::IID, Creer<TAvecClasseArray>(metaInfo));
+    else AttacherExtension(typeElements.get(), IAvecClasseArray::IID, Creer<TAvecClasseArray>(metaInfo));
   }
   AttacherExtension(metaInfo, IInstanciateurArray::IID, Creer<TInstanciateurArray>(classe));
   AttacherExtension(metaInfo, IInstanciateur::IID, Creer<TInstanciateurArray>(classe));

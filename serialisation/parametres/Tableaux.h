@@ -98,7 +98,8 @@ class TCustomArray : public TSerialisableDerive<TCustomArray, TObjetSerialisable
   // The capacity becomes `taille` when the count is below it.
   void SetTaille(int32_t taille);
   virtual void LibererElement(int32_t indice) = 0;
-  virtual TypeResultatComparaison ComparerElements(int32_t indice1, int32_t indice2, IInterface* param, int32_t mode) = 0;
+  virtual TypeResultatComparaison ComparerElements(int32_t indice1, int32_t indice2, IInterface* param,
+                                                   int32_t mode) = 0;
   virtual QString TracerElement(int32_t indice, bool complet, TCustomTraceur* traceur) = 0;
   virtual void SerialiserElement(int32_t indice, IFormatter* formatter, TypeClasseFormatSerialisation format) = 0;
   virtual void DeserialiserElement(int32_t indice, IFormatter* formatter, TypeClasseFormatSerialisation format) = 0;
@@ -122,8 +123,8 @@ class TCustomArray : public TSerialisableDerive<TCustomArray, TObjetSerialisable
   virtual void InsererParametre(TCustomParametre* parametre, int32_t indice) = 0;
   virtual int32_t AjouterParametre(TCustomParametre* parametre) = 0;
   virtual int32_t EnleverParametre(TCustomParametre* parametre, int32_t nombre) = 0;
-  virtual bool ChercherParametre(TCustomParametre* parametre, int32_t mode, bool versLaFin, int32_t debut, int32_t& indice,
-                                 IInterface* param) = 0;
+  virtual bool ChercherParametre(TCustomParametre* parametre, int32_t mode, bool versLaFin, int32_t debut,
+                                 int32_t& indice, IInterface* param) = 0;
   virtual IPtr<IMetaInfo> MetaInfoElements() const = 0;
   // Clears every element; the capacity stays.
   virtual void Vider() = 0;
@@ -242,13 +243,17 @@ class TArrayDe : public TSerialisableDerive<Derived, TCustomArray> {
   void SetElementParametre(int32_t i, TCustomParametre* p) override { SetElement(i, Genre(p).GetValeur()); }
   void InsererParametre(TCustomParametre* p, int32_t i) override { Inserer(Genre(p).GetValeur(), i); }
   int32_t AjouterParametre(TCustomParametre* p) override { return Ajouter(Genre(p).GetValeur()); }
-  int32_t EnleverParametre(TCustomParametre* p, int32_t nombre) override { return EnleverOccurrences(Genre(p).GetValeur(), nombre); }
+  int32_t EnleverParametre(TCustomParametre* p, int32_t nombre) override {
+    return EnleverOccurrences(Genre(p).GetValeur(), nombre);
+  }
   bool ChercherParametre(TCustomParametre* p, int32_t mode, bool versLaFin, int32_t debut, int32_t& indice,
                          IInterface* param) override {
     return Chercher(Genre(p).GetValeur(), mode, versLaFin, debut, indice, param);
   }
   IPtr<IMetaInfo> MetaInfoElements() const override { return M::DeclarerMetaInfo(); }
-  static void DeclarerMetaInfo(IMetaInfoClasse* metaInfo) { TCustomArray::DeclarerTableau(metaInfo, M::DeclarerMetaInfo()); }
+  static void DeclarerMetaInfo(IMetaInfoClasse* metaInfo) {
+    TCustomArray::DeclarerTableau(metaInfo, M::DeclarerMetaInfo());
+  }
 
   // The element, or the empty value outside the elements.
   T GetElement(int32_t i) const { return Dedans(i) ? FElements[std::size_t(i)] : Vide(); }
@@ -290,7 +295,8 @@ class TArrayDe : public TSerialisableDerive<Derived, TCustomArray> {
     return enleves;
   }
   bool Enlever(const T& valeur) { return EnleverOccurrences(valeur, -1) > 0; }
-  bool Chercher(const T& valeur, int32_t mode, bool versLaFin, int32_t debut, int32_t& indice, IInterface* param) const {
+  bool Chercher(const T& valeur, int32_t mode, bool versLaFin, int32_t debut, int32_t& indice,
+                IInterface* param) const {
     indice = debut;
     const int32_t n = GetNombreElements();
     if (debut < 0 || debut >= n) return false;

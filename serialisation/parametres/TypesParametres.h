@@ -5,11 +5,11 @@
 #include "serialisation/parametres/MethodesParametres.h"
 #include "serialisation/parametres/Parametre.h"
 
-#define KV_PARAMETRE(Classe, Methodes)                                  \
-  class Classe : public TParametreDe<Classe, Methodes> {                \
-   public:                                                              \
-    static constexpr const char* NomClasse = #Classe;                   \
-    using TParametreDe::TParametreDe;                                   \
+#define KV_PARAMETRE(Classe, Methodes)                   \
+  class Classe : public TParametreDe<Classe, Methodes> { \
+   public:                                               \
+    static constexpr const char* NomClasse = #Classe;    \
+    using TParametreDe::TParametreDe;                    \
   }
 
 KV_PARAMETRE(TParametreBooleen, TMethodesBooleen);

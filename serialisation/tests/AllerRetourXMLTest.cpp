@@ -50,12 +50,10 @@ INSTANTIATE_TEST_SUITE_P(
         TCas{"Infini", (long double)INFINITY}, TCas{"MoinsInfini", (long double)-INFINITY},
         TCas{"NonNombre", (long double)NAN}, TCas{"PlusGrandDouble", (long double)DBL_MAX},
         TCas{"PlusPetitDenormal", (long double)std::numeric_limits<double>::denorm_min()},
-        TCas{"DixSeptChiffres", (long double)(0.1 + 0.2)},
-        TCas{"DoubleArrondi", (long double)3.642504175347494E84}, TCas{"Negatif", (long double)-1.5e-300},
-        TCas{"DateInfinie", TypeValeurProp::DateTime(INFINITY)},
+        TCas{"DixSeptChiffres", (long double)(0.1 + 0.2)}, TCas{"DoubleArrondi", (long double)3.642504175347494E84},
+        TCas{"Negatif", (long double)-1.5e-300}, TCas{"DateInfinie", TypeValeurProp::DateTime(INFINITY)},
         TCas{"DateAvecHeure", TypeValeurProp::DateTime(45000.123456789012)}, TCas{"TexteVide", QString()},
-        TCas{"TexteBlancs", QStringLiteral("  deux blancs  \t")},
-        TCas{"SautsDeLigne", QStringLiteral("a\nb\rc\r\nd")},
+        TCas{"TexteBlancs", QStringLiteral("  deux blancs  \t")}, TCas{"SautsDeLigne", QStringLiteral("a\nb\rc\r\nd")},
         TCas{"MarqueDOrdreEnTete", QString(QChar(0xFEFF)) + QStringLiteral("texte")},
         TCas{"Balisage", QStringLiteral("<a href=\"x\">&amp; ]]> 'é€😀'</a>")}, TCas{"Vrai", true},
         TCas{"Ensemble", Ensemble({0, 1, 2, 255})}, TCas{"BlocVide", TypeValeurProp::BlobVide()},
@@ -63,8 +61,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<TCas>& cas) { return std::string(cas.param.Nom); });
 
 TEST(AllerRetourXMLNoms, LesNomsGardentChaqueCaractereOuSontRefusesALEcriture) {
-  const QString gardes[] = {QStringLiteral(" blanc devant"), QStringLiteral("tab\tu\r\nlignes"),
-                            QStringLiteral("\"guillemets\" & <chevrons> 'apostrophes'"), QStringLiteral("é€😀"),
+  const QString gardes[] = {QStringLiteral(" blanc devant"),
+                            QStringLiteral("tab\tu\r\nlignes"),
+                            QStringLiteral("\"guillemets\" & <chevrons> 'apostrophes'"),
+                            QStringLiteral("é€😀"),
                             QString(QChar(0xFEFF)) + QStringLiteral("marque en tête"),
                             QString()};
   for (const QString& nom : gardes) {
@@ -95,7 +95,8 @@ TEST(AllerRetourXMLNoms, UnTexteQueXMLNePeutPorterEstRefuseEnNommantLaPropriete)
     TSauvegardeurXML::EcrireXML(props, racine);
     FAIL() << "written";
   } catch (const EExceptionSauvegardeurXML& e) {
-    EXPECT_EQ(e.Message(), QStringLiteral("Caractère U+0007 impossible à enregistrer en XML dans la propriété \"Titre\""));
+    EXPECT_EQ(e.Message(),
+              QStringLiteral("Caractère U+0007 impossible à enregistrer en XML dans la propriété \"Titre\""));
   }
 }
 

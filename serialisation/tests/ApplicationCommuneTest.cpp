@@ -153,10 +153,9 @@ TEST_F(ApplicationCommuneEssai, SansAdministrateurLInstallationSeLanceEleveeAvec
   EXPECT_TRUE(Application->InstallerServiceNT());
   EXPECT_EQ(Application->Programme, CheminExecutable());
   EXPECT_EQ(Application->Attente, 5000);
-  EXPECT_EQ(Application->Arguments,
-            QStringList({"-InstallerServiceNT", "-Identifiant", "CTRLKV100Service", "-Titre", "Ctrl KV100",
-                         "-Descriptif", "Contrôleur \"KV\"", "-Groupe", "KORVANE", "-base", "a b", "-NomApplication",
-                         "Ctrl KV100"}));
+  EXPECT_EQ(Application->Arguments, QStringList({"-InstallerServiceNT", "-Identifiant", "CTRLKV100Service", "-Titre",
+                                                 "Ctrl KV100", "-Descriptif", "Contrôleur \"KV\"", "-Groupe", "KORVANE",
+                                                 "-base", "a b", "-NomApplication", "Ctrl KV100"}));
 
   EXPECT_TRUE(Application->DesinstallerServiceNT());
   EXPECT_EQ(Application->Arguments, QStringList({"-DesinstallerServiceNT", "-Identifiant", "CTRLKV100Service",
@@ -167,8 +166,9 @@ TEST_F(ApplicationCommuneEssai, SansAdministrateurLInstallationSeLanceEleveeAvec
 }
 
 TEST_F(ApplicationCommuneEssai, UnVerbeSansSonParametreRequisAfficheLErreurEtTermine) {
-  TCmdLine::DefinirParametres({QStringLiteral("/opt/kv/prog"), QStringLiteral("-InstallerServiceNT"), QStringLiteral("-Identifiant"),
-                               QStringLiteral("id"), QStringLiteral("-NomApplication"), QStringLiteral("n")});
+  TCmdLine::DefinirParametres({QStringLiteral("/opt/kv/prog"), QStringLiteral("-InstallerServiceNT"),
+                               QStringLiteral("-Identifiant"), QStringLiteral("id"), QStringLiteral("-NomApplication"),
+                               QStringLiteral("n")});
   EXPECT_TRUE(Application->TraiterLigneDeCommande());
   ASSERT_FALSE(Utilisateur->Questions.isEmpty());
   EXPECT_EQ(Utilisateur->Questions.last(), "Paramètre \"Titre\" manquant");

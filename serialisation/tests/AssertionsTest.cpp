@@ -123,7 +123,8 @@ TEST_F(AssertionsEssai, TjsIgnorerConfirmeNeMontrePlusCetteAssertionJusquALaProc
     boutons.sort();
     EXPECT_EQ(boutons, QStringList({"bouton2=Tjs ignorer", "bouton6=Arrêter (INT3)", "bouton7=Continuer"}));
     EXPECT_EQ(pilote.Boites[1].Titre, "Confirmation");
-    EXPECT_TRUE(pilote.Boites[1].Texte.startsWith("Etes vous certains de vouloir désactiver cette assertion ?\r\n\r\n"));
+    EXPECT_TRUE(
+        pilote.Boites[1].Texte.startsWith("Etes vous certains de vouloir désactiver cette assertion ?\r\n\r\n"));
     EXPECT_TRUE(pilote.Boites[1].Texte.contains("\r\nLigne : "));
     EXPECT_TRUE(pilote.Boites[1].Texte.endsWith("\r\n\r\n(Cliquez sur \"Non\" pour revenir à l'écran précédent)"));
   }

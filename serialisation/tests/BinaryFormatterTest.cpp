@@ -6,9 +6,9 @@
 #include <functional>
 #include <limits>
 
+#include "ObjetsEssai.h"
 #include "foundation/dates/DateTime.h"
 #include "foundation/reflexion/InfosTypes.h"
-#include "ObjetsEssai.h"
 
 namespace {
 
@@ -332,7 +332,9 @@ TEST(BinaryFormatter, TableauSansInformationsDeTypePourSesElements) {
     f->Write(&t, type);
     FAIL();
   } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), QStringLiteral("Les éléments d'un tableau de type TArray<?> n'ont pas d'informations de type à l'exécution"));
+    EXPECT_EQ(
+        e.Message(),
+        QStringLiteral("Les éléments d'un tableau de type TArray<?> n'ont pas d'informations de type à l'exécution"));
   }
   EXPECT_EQ(f.Ecrit().size(), 0);
 }
@@ -356,8 +358,11 @@ TEST(BinaryFormatter, TypeNonPrisEnChargeNommeLeFormatterEtLeGenre) {
 }
 
 TEST(BinaryFormatter, LesValeursExtendedParticulieresSeRelisent) {
-  const long double valeurs[] = {0.0L, -0.0L, std::numeric_limits<long double>::denorm_min(),
-                                 std::numeric_limits<long double>::max(), std::numeric_limits<long double>::infinity(),
+  const long double valeurs[] = {0.0L,
+                                 -0.0L,
+                                 std::numeric_limits<long double>::denorm_min(),
+                                 std::numeric_limits<long double>::max(),
+                                 std::numeric_limits<long double>::infinity(),
                                  -std::numeric_limits<long double>::infinity()};
   for (long double v : valeurs) {
     TFormatterMemoire<TBinaryFormatter> f;

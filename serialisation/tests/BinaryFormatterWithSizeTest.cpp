@@ -54,12 +54,12 @@ TEST(BinaryFormatterWithSize, TroisNiveauxDElementsSeFermentDansLOrdre) {
   f->EcrireByte(2);
   EXPECT_EQ(f->FinEcritureElement(), 4 + 5 + 13 + 5);
   EXPECT_EQ(f->FinEcritureElement(), -1);
-  EXPECT_EQ(f.Ecrit().toHex(' '), Octets({23, 0, 0, 0,     // A
-                                          1, 0, 0, 0, 1,   // Byte 1
-                                          9, 0, 0, 0,      // B
-                                          5, 0, 0, 0,      // C
-                                          1, 0, 0, 0, 3,   // Byte 3
-                                          1, 0, 0, 0, 2})  // Byte 2
+  EXPECT_EQ(f.Ecrit().toHex(' '), Octets({23, 0, 0, 0,      // A
+                                          1,  0, 0, 0, 1,   // Byte 1
+                                          9,  0, 0, 0,      // B
+                                          5,  0, 0, 0,      // C
+                                          1,  0, 0, 0, 3,   // Byte 3
+                                          1,  0, 0, 0, 2})  // Byte 2
                                       .toHex(' '));
 
   f.Relire();

@@ -35,7 +35,7 @@ TEST(Calendrier, NearestDays) {
 TEST(Calendrier, DefaultFirstDayOfTheSchoolYear) {
   EXPECT_EQ(C::PremierJourAnneeScolaireParDefaut(EncodeDate(2013, 7, 15)),
             C::PremierJourAnneeScolaireParDefaut(EncodeDate(2012, 10, 15)));
-  EXPECT_EQ(C::PremierJourAnneeScolaireParDefaut(EncodeDate(2022, 10, 1)), EncodeDate(2022, 9, 5));  // Thu 1st
+  EXPECT_EQ(C::PremierJourAnneeScolaireParDefaut(EncodeDate(2022, 10, 1)), EncodeDate(2022, 9, 5));   // Thu 1st
   EXPECT_EQ(C::PremierJourAnneeScolaireParDefaut(EncodeDate(2021, 9, 20)), EncodeDate(2021, 8, 30));  // Wed 1st
   EXPECT_EQ(C::PremierJourAnneeScolaireParDefaut(EncodeDate(2025, 12, 1)), EncodeDate(2025, 9, 1));   // Mon 1st
 }

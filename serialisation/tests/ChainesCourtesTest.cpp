@@ -68,22 +68,24 @@ TEST_P(TypesChainesCourtes, OntLeNomEtLaTailleDuFormat) {
   EXPECT_NE(StringReprDuType(cas.Info, cas.Taille), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Seize, TypesChainesCourtes,
-    testing::Values(Type<TypeChaineCourte30>("TypeChaineCourte30", 62), Type<TypeChaineCourte31>("TypeChaineCourte31", 64),
-                    Type<TypeChaineCourte32>("TypeChaineCourte32", 66), Type<TypeChaineCourte40>("TypeChaineCourte40", 82),
-                    Type<TypeChaineCourte48>("TypeChaineCourte48", 98), Type<TypeChaineCourte50>("TypeChaineCourte50", 102),
-                    Type<TypeChaineCourte60>("TypeChaineCourte60", 122),
-                    Type<TypeChaineCourte128>("TypeChaineCourte128", 258),
-                    Type<TypeChaineCourte200>("TypeChaineCourte200", 402),
-                    Type<TypeChaineCourte255>("TypeChaineCourte255", 512),
-                    Type<TypeChaineCourte30Ansi>("TypeChaineCourte30Ansi", 31),
-                    Type<TypeChaineCourte31Ansi>("TypeChaineCourte31Ansi", 32),
-                    Type<TypeChaineCourte32Ansi>("TypeChaineCourte32Ansi", 33),
-                    Type<TypeChaineCourte40Ansi>("TypeChaineCourte40Ansi", 41),
-                    Type<TypeChaineCourte50Ansi>("TypeChaineCourte50Ansi", 51),
-                    Type<TypeChaineCourte255Ansi>("TypeChaineCourte255Ansi", 256)),
-    [](const testing::TestParamInfo<TCasType>& cas) { return std::string(cas.param.Nom); });
+INSTANTIATE_TEST_SUITE_P(Seize, TypesChainesCourtes,
+                         testing::Values(Type<TypeChaineCourte30>("TypeChaineCourte30", 62),
+                                         Type<TypeChaineCourte31>("TypeChaineCourte31", 64),
+                                         Type<TypeChaineCourte32>("TypeChaineCourte32", 66),
+                                         Type<TypeChaineCourte40>("TypeChaineCourte40", 82),
+                                         Type<TypeChaineCourte48>("TypeChaineCourte48", 98),
+                                         Type<TypeChaineCourte50>("TypeChaineCourte50", 102),
+                                         Type<TypeChaineCourte60>("TypeChaineCourte60", 122),
+                                         Type<TypeChaineCourte128>("TypeChaineCourte128", 258),
+                                         Type<TypeChaineCourte200>("TypeChaineCourte200", 402),
+                                         Type<TypeChaineCourte255>("TypeChaineCourte255", 512),
+                                         Type<TypeChaineCourte30Ansi>("TypeChaineCourte30Ansi", 31),
+                                         Type<TypeChaineCourte31Ansi>("TypeChaineCourte31Ansi", 32),
+                                         Type<TypeChaineCourte32Ansi>("TypeChaineCourte32Ansi", 33),
+                                         Type<TypeChaineCourte40Ansi>("TypeChaineCourte40Ansi", 41),
+                                         Type<TypeChaineCourte50Ansi>("TypeChaineCourte50Ansi", 51),
+                                         Type<TypeChaineCourte255Ansi>("TypeChaineCourte255Ansi", 256)),
+                         [](const testing::TestParamInfo<TCasType>& cas) { return std::string(cas.param.Nom); });
 
 // --- Behaviours, one row each ------------------------------------------------------------
 
@@ -162,17 +164,18 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_EQ(TexteDuType(ansi), QString(30, u'z'));
                      EXPECT_EQ(Comparer(ansi, TypeChaineCourte30Ansi(QString(30, u'z'))), 0);
                    }},
-        TCasChaine{"TexteFormeStockeEnCoupant",
-                   [] {
-                     TypeChaineCourte31 chaine;
-                     EXPECT_TRUE(StringReprDuType(TypeInfoDe<TypeChaineCourte31>(), 64)
-                                     ->FromStrinRepr(&chaine, QString(40, u'q')));
-                     EXPECT_EQ(chaine.Texte(), QString(31, u'q'));
-                     TypeChaineCourte31Ansi ansi;
-                     EXPECT_TRUE(StringReprDuType(TypeInfoDe<TypeChaineCourte31Ansi>(), 32)
-                                     ->FromStrinRepr(&ansi, QStringLiteral("déjà")));
-                     EXPECT_EQ(TexteDuType(ansi), QStringLiteral("déjà"));
-                   }},
+        TCasChaine{
+            "TexteFormeStockeEnCoupant",
+            [] {
+              TypeChaineCourte31 chaine;
+              EXPECT_TRUE(
+                  StringReprDuType(TypeInfoDe<TypeChaineCourte31>(), 64)->FromStrinRepr(&chaine, QString(40, u'q')));
+              EXPECT_EQ(chaine.Texte(), QString(31, u'q'));
+              TypeChaineCourte31Ansi ansi;
+              EXPECT_TRUE(StringReprDuType(TypeInfoDe<TypeChaineCourte31Ansi>(), 32)
+                              ->FromStrinRepr(&ansi, QStringLiteral("déjà")));
+              EXPECT_EQ(TexteDuType(ansi), QStringLiteral("déjà"));
+            }},
         TCasChaine{"ConversionsEtConcatenations",
                    [] {
                      const TypeChaineCourte128 large(QStringLiteral("TORDRE"));
@@ -188,11 +191,16 @@ INSTANTIATE_TEST_SUITE_P(
         TCasChaine{"DepuisChaineFixeAnsi",
                    [] {
                      TypeChaineCourte48 large;
-                     large.DepuisChaineFixeAnsi(QByteArray("\x04" "caf\xE9" "xyz"));
+                     large.DepuisChaineFixeAnsi(
+                         QByteArray("\x04"
+                                    "caf\xE9"
+                                    "xyz"));
                      EXPECT_EQ(large.Texte(), QStringLiteral("café"));
                      // A length byte beyond the bytes given stops at them.
                      TypeChaineCourte50Ansi ansi;
-                     ansi.DepuisChaineFixeAnsi(QByteArray("\xC8" "ab"));
+                     ansi.DepuisChaineFixeAnsi(
+                         QByteArray("\xC8"
+                                    "ab"));
                      EXPECT_EQ(ansi.Texte(), QStringLiteral("ab"));
                    }}),
     [](const testing::TestParamInfo<TCasChaine>& cas) { return std::string(cas.param.Nom); });

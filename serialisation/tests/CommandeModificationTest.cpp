@@ -21,7 +21,9 @@ class TCommandeModificationEssai : public TCommandeModificationDerive<TCommandeM
   explicit TCommandeModificationEssai(INetDonneeCommandes* donnee) : TCommandeModificationDerive(TLiberationAuto{}) {
     Initialiser(donnee);
   }
-  static IPtr<IMetaInfo> GetMetaInfoAlias() { return TSingletonMetaInfo::GetMetaInfo(GuidAliasEssai, QStringLiteral("ME")); }
+  static IPtr<IMetaInfo> GetMetaInfoAlias() {
+    return TSingletonMetaInfo::GetMetaInfo(GuidAliasEssai, QStringLiteral("ME"));
+  }
 };
 
 class TDonneeEssai : public TImplemente<TObjetInterfacable, INetDonneeCommandes> {
@@ -86,13 +88,15 @@ TEST_F(CommandesModification, LesFormesDuFichierDeCommandes) {
   TFormatterMemoire<> ecrit;
   TFSFichierCommandes::Classe()->Serialiser(commande->AsInterface(), ecrit.Interface());
   EXPECT_EQ(ecrit.Ecrit(), OctetsChaine("Utilisateurs"));
-  EXPECT_THROW(TFSFichierCommandesPlusFormat::Classe()->Serialiser(commande->AsInterface(), ecrit.Interface()), Exception);
+  EXPECT_THROW(TFSFichierCommandesPlusFormat::Classe()->Serialiser(commande->AsInterface(), ecrit.Interface()),
+               Exception);
   const struct {
     TypeClasseFormatSerialisation Format;
     QByteArray Octets;
   } cas[] = {
       {TFSFichierCommandes::Classe(), OctetsChaine("Utilisateurs")},
-      {TFSFichierCommandesPlusFormat::Classe(), OctetsChaine("v2") + QByteArray(1, '\1') + OctetsChaine("Utilisateurs")},
+      {TFSFichierCommandesPlusFormat::Classe(),
+       OctetsChaine("v2") + QByteArray(1, '\1') + OctetsChaine("Utilisateurs")},
       {TFSFichierCommandesAvantArticleNetXiSerialise::Classe(), QByteArray(1, '\1') + OctetsChaine("Utilisateurs")},
   };
   for (const auto& c : cas) {

@@ -167,12 +167,11 @@ TEST(MethodesDomaine, WeekTextsWithSchoolOrIsoNumbers) {
       {"[1,x]", false, "[]"},
       {"[1]x", false, "[]"},
       {"[36..38]", true, "[1..2]"},  // ISO week 36 begins before the school year
-      {"[1]", true, "[18]"},  // ISO week 1 of 2027 is school week 18
-      {"[53]", true, "[17]"},  // 2026 has an ISO week 53
+      {"[1]", true, "[18]"},         // ISO week 1 of 2027 is school week 18
+      {"[53]", true, "[17]"},        // 2026 has an ISO week 53
   };
   for (const Cas& c : cas)
-    EXPECT_EQ(TMethodesDomaine::CreerDepuisStrDomaine(c.texte, c.calendaire, rentree).ToString(), c.attendu)
-        << c.texte;
+    EXPECT_EQ(TMethodesDomaine::CreerDepuisStrDomaine(c.texte, c.calendaire, rentree).ToString(), c.attendu) << c.texte;
   EXPECT_EQ(TMethodesDomaine::ToStrDomaine(D({1, 2, 18}), true, rentree), "[36..37,53]");
   EXPECT_EQ(TMethodesDomaine::ToStrSemaineDomaine(D({5}), rentree, false), "semaine 5");
   EXPECT_EQ(TMethodesDomaine::ToStrSemaineDomaine(D({5, 9}), rentree, true), "semaine 40 - 44");
@@ -193,8 +192,8 @@ TEST(MethodesDomaine, MonthSets) {
 
 #include <QBuffer>
 
-#include "foundation/texte/Encodages.h"
 #include "foundation/noyau/ObjetPossede.h"
+#include "foundation/texte/Encodages.h"
 #include "serialisation/BinaryFormatter.h"
 
 namespace {

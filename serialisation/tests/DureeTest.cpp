@@ -3,9 +3,9 @@
 #include <cmath>
 #include <limits>
 
-#include "foundation/tests/ImpressionQt.h"
 #include "foundation/noyau/Exceptions.h"
 #include "foundation/reflexion/ServicesTypes.h"
+#include "foundation/tests/ImpressionQt.h"
 #include "serialisation/Duree.h"
 
 namespace {

@@ -96,8 +96,8 @@ class EchangeOrdres : public ::testing::Test {
     B->SetRecepteur(VersA.get());
     B->SetEtatPair(GenreServeur, true);
     B->OrdresAutorises().Autoriser(GenreServeur, true,
-                                   {"TOrdreEssaiNumero", "TCommandeEssai", "TOrdreEssaiArret", "TCommandeReseauComposee",
-                                    "TOrdreEssaiResultatTraiter"});
+                                   {"TOrdreEssaiNumero", "TCommandeEssai", "TOrdreEssaiArret",
+                                    "TCommandeReseauComposee", "TOrdreEssaiResultatTraiter"});
     B->OrdresAutorises().Autoriser(GenreServeur, false, {"TOrdreEssaiNumero"});
     A->OrdresAutorises().Autoriser(GenreServeur, false, {"TCommandeEssai"});
   }

@@ -34,7 +34,8 @@ struct TFormatterSur {
 TFormatterSur Sur(TypeLayout layout, QIODevice* flux, bool lever) {
   const TEncodage* utf8 = TEncodage::UTF8().get();
   if (layout == TypeLayout::Binaire) return TFormatterSur(CreerPossede<TBinaryFormatter>(utf8, lever, flux, false));
-  if (layout == TypeLayout::AvecTaille) return TFormatterSur(CreerPossede<TBinaryFormatterWithSize>(utf8, lever, flux, false));
+  if (layout == TypeLayout::AvecTaille)
+    return TFormatterSur(CreerPossede<TBinaryFormatterWithSize>(utf8, lever, flux, false));
   return TFormatterSur(CreerPossede<TFormateurTexte>(utf8, lever, flux, false, QString()));
 }
 
@@ -66,8 +67,8 @@ const TCasEcriture CasEcriture[] = {
     {"Octets", [](IFormatter* f) { return f->EcrireOctets("\x01\x02\x03", 3); }},
     {"Element",
      [](IFormatter* f) {
-       return Somme({f->DebutEcritureElement(QStringLiteral("Bloc")), f->EcrireWord(9), f->EcrireString(QStringLiteral("x")),
-                     f->FinEcritureElement()});
+       return Somme({f->DebutEcritureElement(QStringLiteral("Bloc")), f->EcrireWord(9),
+                     f->EcrireString(QStringLiteral("x")), f->FinEcritureElement()});
      }},
 };
 
@@ -83,7 +84,8 @@ std::string NomParamEcriture(const testing::TestParamInfo<TParamEcriture>& info)
 
 using TParamObjet = std::tuple<TypeLayout, bool>;
 std::string NomParamObjet(const testing::TestParamInfo<TParamObjet>& info) {
-  return std::string(NomLayout(std::get<0>(info.param))) + (std::get<1>(info.param) ? "_AvecExceptions" : "_SansExceptions");
+  return std::string(NomLayout(std::get<0>(info.param))) +
+         (std::get<1>(info.param) ? "_AvecExceptions" : "_SansExceptions");
 }
 
 class EcrituresRefusees : public testing::TestWithParam<TParamEcriture> {};
@@ -115,11 +117,11 @@ TEST_P(EcrituresRefusees, NeReussissentJamais) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cas, EcrituresRefusees,
-    testing::Combine(testing::Values(TypeLayout::Binaire, TypeLayout::AvecTaille, TypeLayout::Texte),
-                     testing::ValuesIn(CasEcriture)),
-    NomParamEcriture);
+INSTANTIATE_TEST_SUITE_P(Cas, EcrituresRefusees,
+                         testing::Combine(testing::Values(TypeLayout::Binaire, TypeLayout::AvecTaille,
+                                                          TypeLayout::Texte),
+                                          testing::ValuesIn(CasEcriture)),
+                         NomParamEcriture);
 
 class Objets : public testing::TestWithParam<TParamObjet> {
  protected:
@@ -145,10 +147,8 @@ TEST_P(Objets, UnFluxCoupeNeSeLitJamaisCommeUnObjet) {
     auto f = Sur(layout, &flux, lever);
     TObjetPossede<TObjetEssai> lu;
     const auto lire = [&] { lu.reset(dynamic_cast<TObjetEssai*>(f->LireObjetClasse(TFSComplet::Classe(), nullptr))); };
-    if (layout == TypeLayout::Texte)
-      EXPECT_THROW(lire(), Exception) << longueur;  // a cut name or number
-    else
-      EXPECT_THROW(lire(), EReadError) << longueur;
+    if (layout == TypeLayout::Texte) EXPECT_THROW(lire(), Exception) << longueur;  // a cut name or number
+    else EXPECT_THROW(lire(), EReadError) << longueur;
   }
 }
 
@@ -177,10 +177,10 @@ TEST_P(Objets, UneEcritureRefuseeEchoueAussiSansExceptions) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, Objets,
-                         testing::Combine(testing::Values(TypeLayout::Binaire, TypeLayout::AvecTaille, TypeLayout::Texte),
-                                          testing::Bool()),
-                         NomParamObjet);
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, Objets,
+    testing::Combine(testing::Values(TypeLayout::Binaire, TypeLayout::AvecTaille, TypeLayout::Texte), testing::Bool()),
+    NomParamObjet);
 
 // A stream written as a block: its count, then its content, which raises always.
 TEST(EchecsFlux, UnFluxEcritDansUnFluxQuiRefuseNeReussitJamais) {
@@ -194,10 +194,8 @@ TEST(EchecsFlux, UnFluxEcritDansUnFluxQuiRefuseNeReussitJamais) {
         auto f = Sur(layout, &flux, lever);
         auto* binaire = dynamic_cast<IBinaryFormatter*>(f.get());
         ASSERT_TRUE(binaire);
-        if (lever || acceptes >= 4)
-          EXPECT_THROW((void)binaire->EcrireFlux(&source), EWriteError) << acceptes;
-        else
-          EXPECT_EQ(binaire->EcrireFlux(&source), -1) << acceptes;
+        if (lever || acceptes >= 4) EXPECT_THROW((void)binaire->EcrireFlux(&source), EWriteError) << acceptes;
+        else EXPECT_EQ(binaire->EcrireFlux(&source), -1) << acceptes;
       }
     }
   }

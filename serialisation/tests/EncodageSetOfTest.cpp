@@ -18,9 +18,12 @@ TEST(EncodageSetOf, Encodage) {
     TypeByteSet ensemble;
     const char* texte;
   };
-  const Cas cas[] = {
-      {EnsembleSetOf({}), "[]"},   {EnsembleSetOf({1, 3, 4, 5}), "[1,3..5]"}, {EnsembleSetOf({0, 1, 2, 255}), "[0..2,255]"},
-      {EnsembleSetOf({7}), "[7]"}, {EnsembleSetOf({254, 255}), "[254..255]"}, {plein, "[0..255]"}};
+  const Cas cas[] = {{EnsembleSetOf({}), "[]"},
+                     {EnsembleSetOf({1, 3, 4, 5}), "[1,3..5]"},
+                     {EnsembleSetOf({0, 1, 2, 255}), "[0..2,255]"},
+                     {EnsembleSetOf({7}), "[7]"},
+                     {EnsembleSetOf({254, 255}), "[254..255]"},
+                     {plein, "[0..255]"}};
   for (const Cas& c : cas) {
     QString texte;
     EXPECT_TRUE(TEncodageSetOf::EncoderSetOfEnCHaine(texte, c.ensemble));

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/noyau/DictionnaireExtensions.h"
 #include "foundation/application/MessageSimple.h"
+#include "foundation/noyau/DictionnaireExtensions.h"
 #include "foundation/tests/ImpressionQt.h"
 #include "foundation/tests/OutilsEssais.h"
 #include "platform/tests/JournalEssai.h"

@@ -9,7 +9,9 @@
 
 class TFluxDefaillant : public QIODevice {
  public:
-  explicit TFluxDefaillant(qint64 octetsAcceptes) : FReste(octetsAcceptes) { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+  explicit TFluxDefaillant(qint64 octetsAcceptes) : FReste(octetsAcceptes) {
+    open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+  }
 
   const QByteArray& Ecrit() const { return FEcrit; }
 

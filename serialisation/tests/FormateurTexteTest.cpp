@@ -8,8 +8,8 @@
 #include <cmath>
 #include <functional>
 
-#include "foundation/dates/DateTime.h"
 #include "ObjetsEssai.h"
+#include "foundation/dates/DateTime.h"
 #include "serialisation/EnregistrementSerialisation.h"
 #include "serialisation/FormateurTexte.h"
 
@@ -50,55 +50,56 @@ TEST_P(TextesDesValeurs, UneLigneParValeur) {
 
 INSTANTIATE_TEST_SUITE_P(
     Valeurs, TextesDesValeurs,
-    testing::Values(
-        TCasTexte{"Booleen", [](IFormatter* f) { f->EcrireBool(true); }, "true\r\n"},
-        TCasTexte{"Caractere", [](IFormatter* f) { f->EcrireChar(u'é'); }, "é\r\n"},
-        TCasTexte{"Entiers",
-                  [](IFormatter* f) {
-                    f->EcrireShortInt(-5);
-                    f->EcrireInt64(-9000000000);
-                    f->EcrireCardinal(4000000000u);
-                  },
-                  "-5\r\n-9000000000\r\n4000000000\r\n"},
-        TCasTexte{"Reels",
-                  [](IFormatter* f) {
-                    f->EcrireDouble(0.1);
-                    f->EcrireReal(-2.5);
-                    f->EcrireExtended(1.0L / 3.0L);
-                  },
-                  "0.1\r\n-2.5\r\n0.333333333333333\r\n"},
-        TCasTexte{"DateHeure", [](IFormatter* f) { f->EcrireTDateTime(EncodeDateTime(2013, 2, 7, 14, 5, 9, 0)); },
-                  "2013-02-07T14:05:09\r\n"},
-        TCasTexte{"Guid", [](IFormatter* f) { f->EcrireGUID("{47298cce-eeb3-4de8-9e02-82e05759f2d2}"_guid); },
-                  "{47298CCE-EEB3-4DE8-9E02-82E05759F2D2}\r\n"},
-        TCasTexte{"ReferenceDeClasse",
-                  [](IFormatter* f) {
-                    f->EcrireTClass(TErreur::ClasseStatique());
-                    f->EcrireTClass(nullptr);
-                  },
-                  "TERREUR\r\nNIL\r\n"},
-        TCasTexte{"EnumerationParType",
-                  [](IFormatter* f) {
-                    const TypeEtat e = TypeEtat::EnService;
-                    f->Write(&e, TypeInfoDe<TypeEtat>());
-                  },
-                  "EnService\r\n"},
-        TCasTexte{"BlocDOctets",
-                  [](IFormatter* f) {
-                    const uint8_t octets[] = {1, 200};
-                    f->EcrireOctets(octets, 2);
-                  },
-                  "1\r\n200\r\n"},
-        TCasTexte{"ChaineVide", [](IFormatter* f) { f->EcrireString(QString()); }, "\r\n"},
-        TCasTexte{"ElementIndente",
-                  [](IFormatter* f) {
-                    f->DebutEcritureElement(QStringLiteral("Parametre"));
-                    f->EcrireInteger(1);
-                    f->EcrireString(QStringLiteral("x"));
-                    f->FinEcritureElement();
-                    f->EcrireBool(false);
-                  },
-                  "Parametre\r\n  1\r\n  x\r\nfalse\r\n"}),
+    testing::Values(TCasTexte{"Booleen", [](IFormatter* f) { f->EcrireBool(true); }, "true\r\n"},
+                    TCasTexte{"Caractere", [](IFormatter* f) { f->EcrireChar(u'é'); }, "é\r\n"},
+                    TCasTexte{"Entiers",
+                              [](IFormatter* f) {
+                                f->EcrireShortInt(-5);
+                                f->EcrireInt64(-9000000000);
+                                f->EcrireCardinal(4000000000u);
+                              },
+                              "-5\r\n-9000000000\r\n4000000000\r\n"},
+                    TCasTexte{"Reels",
+                              [](IFormatter* f) {
+                                f->EcrireDouble(0.1);
+                                f->EcrireReal(-2.5);
+                                f->EcrireExtended(1.0L / 3.0L);
+                              },
+                              "0.1\r\n-2.5\r\n0.333333333333333\r\n"},
+                    TCasTexte{"DateHeure",
+                              [](IFormatter* f) { f->EcrireTDateTime(EncodeDateTime(2013, 2, 7, 14, 5, 9, 0)); },
+                              "2013-02-07T14:05:09\r\n"},
+                    TCasTexte{"Guid",
+                              [](IFormatter* f) { f->EcrireGUID("{47298cce-eeb3-4de8-9e02-82e05759f2d2}"_guid); },
+                              "{47298CCE-EEB3-4DE8-9E02-82E05759F2D2}\r\n"},
+                    TCasTexte{"ReferenceDeClasse",
+                              [](IFormatter* f) {
+                                f->EcrireTClass(TErreur::ClasseStatique());
+                                f->EcrireTClass(nullptr);
+                              },
+                              "TERREUR\r\nNIL\r\n"},
+                    TCasTexte{"EnumerationParType",
+                              [](IFormatter* f) {
+                                const TypeEtat e = TypeEtat::EnService;
+                                f->Write(&e, TypeInfoDe<TypeEtat>());
+                              },
+                              "EnService\r\n"},
+                    TCasTexte{"BlocDOctets",
+                              [](IFormatter* f) {
+                                const uint8_t octets[] = {1, 200};
+                                f->EcrireOctets(octets, 2);
+                              },
+                              "1\r\n200\r\n"},
+                    TCasTexte{"ChaineVide", [](IFormatter* f) { f->EcrireString(QString()); }, "\r\n"},
+                    TCasTexte{"ElementIndente",
+                              [](IFormatter* f) {
+                                f->DebutEcritureElement(QStringLiteral("Parametre"));
+                                f->EcrireInteger(1);
+                                f->EcrireString(QStringLiteral("x"));
+                                f->FinEcritureElement();
+                                f->EcrireBool(false);
+                              },
+                              "Parametre\r\n  1\r\n  x\r\nfalse\r\n"}),
     [](const testing::TestParamInfo<TCasTexte>& essai) { return std::string(essai.param.Nom); });
 
 TEST(FormateurTexte, LEnteteNePrecedeQueLaPremiereLigneDuFichier) {
@@ -108,7 +109,8 @@ TEST(FormateurTexte, LEnteteNePrecedeQueLaPremiereLigneDuFichier) {
   {
     auto* fichier = new QFile(chemin);
     ASSERT_TRUE(fichier->open(QIODevice::WriteOnly));
-    TObjetPossede<TFormateurTexte> f = CreerPossede<TFormateurTexte>(TEncodage::UTF8().get(), true, fichier, true, entete);
+    TObjetPossede<TFormateurTexte> f =
+        CreerPossede<TFormateurTexte>(TEncodage::UTF8().get(), true, fichier, true, entete);
     f->EcrireString(QStringLiteral("un"));
     f->EcrireString(QStringLiteral("deux"));
   }
@@ -116,7 +118,8 @@ TEST(FormateurTexte, LEnteteNePrecedeQueLaPremiereLigneDuFichier) {
     auto* fichier = new QFile(chemin);
     ASSERT_TRUE(fichier->open(QIODevice::ReadWrite));
     fichier->seek(fichier->size());
-    TObjetPossede<TFormateurTexte> f = CreerPossede<TFormateurTexte>(TEncodage::UTF8().get(), true, fichier, true, entete);
+    TObjetPossede<TFormateurTexte> f =
+        CreerPossede<TFormateurTexte>(TEncodage::UTF8().get(), true, fichier, true, entete);
     f->EcrireString(QStringLiteral("trois"));
   }
   QFile relu(chemin);
@@ -127,13 +130,15 @@ TEST(FormateurTexte, LEnteteNePrecedeQueLaPremiereLigneDuFichier) {
 TEST(FormateurTexte, UnEnteteQuiCommenceParFEFFDonneUneMarqueDOrdre) {
   TTexteMemoire t(QByteArray(), QStringLiteral("\uFEFF"));
   t.Formatter->EcrireString(QStringLiteral("a"));
-  EXPECT_EQ(t.Flux.data(), QByteArray("\xEF\xBB\xBF" "a\r\n"));
+  EXPECT_EQ(t.Flux.data(), QByteArray("\xEF\xBB\xBF"
+                                      "a\r\n"));
 }
 
 TEST(FormateurTexte, LeFormateurDeBaseNEcritRienPourUnTexteVide) {
   QBuffer flux;
   flux.open(QIODevice::ReadWrite);
-  TObjetPossede<TCustomFormateurTexte> f = CreerPossede<TCustomFormateurTexte>(TEncodage::UTF8().get(), true, &flux, false);
+  TObjetPossede<TCustomFormateurTexte> f =
+      CreerPossede<TCustomFormateurTexte>(TEncodage::UTF8().get(), true, &flux, false);
   EXPECT_EQ(f->EcrireString(QString()), 0);
   f->EcrireString(QStringLiteral("a"));
   f->EcrireInteger(2);
@@ -242,30 +247,74 @@ TEST_P(ErreursDeLecture, LeMessageDitCeQuiNeVaPas) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cas, ErreursDeLecture,
-    testing::Values(
-        TCasErreur{"BooleenAvecMajuscule", "True\r\n", [](IFormatter* f) { bool b; f->LireBool(b); },
-                   "'True' n'est pas une valeur booléenne"},
-        TCasErreur{"DeuxCaracteres", "ab\r\n", [](IFormatter* f) { char16_t c; f->LireChar(c); },
-                   "L'expression \"ab\" n'a pas le nombre de caractères attendu."},
-        TCasErreur{"OctetTropGrand", "300\r\n", [](IFormatter* f) { uint8_t o; f->LireByte(o); }, "Débordement d'entier"},
-        TCasErreur{"CardinalNegatif", "-1\r\n", [](IFormatter* f) { uint32_t c; f->LireCardinal(c); }, "Débordement d'entier"},
-        TCasErreur{"EntierInvalide", "12a\r\n", [](IFormatter* f) { int32_t i; f->LireInteger(i); },
-                   "'12a' n'est pas une valeur entière correcte"},
-        TCasErreur{"ReelInvalide", "0,1\r\n", [](IFormatter* f) { double d; f->LireDouble(d); },
-                   "'0,1' n'est pas une valeur en virgule flottante correcte"},
-        TCasErreur{"SingleTropGrand", "1e300\r\n", [](IFormatter* f) { float s; f->LireSingle(s); }, "Débordement de virgule flottante"},
-        TCasErreur{"DoubleTropGrand", "1e400\r\n", [](IFormatter* f) { double d; f->LireDouble(d); }, "Débordement de virgule flottante"},
-        TCasErreur{"DateIncomplete", "2013-02-07T14\r\n", [](IFormatter* f) { TDateTime d; f->LireTDateTime(d); }, "Mauvais format"},
-        TCasErreur{"EnumerationInconnue", "EnPanne\r\n",
-                   [](IFormatter* f) {
-                     TypeEtat e;
-                     f->Read(&e, TypeInfoDe<TypeEtat>());
-                   },
-                   "Erreur de lecture du flux"},
-        TCasErreur{"FinDuFlux", "", [](IFormatter* f) { QString s; f->LireString(s); }, "Erreur de lecture du flux"}),
-    [](const testing::TestParamInfo<TCasErreur>& essai) { return std::string(essai.param.Nom); });
+INSTANTIATE_TEST_SUITE_P(Cas, ErreursDeLecture,
+                         testing::Values(TCasErreur{"BooleenAvecMajuscule", "True\r\n",
+                                                    [](IFormatter* f) {
+                                                      bool b;
+                                                      f->LireBool(b);
+                                                    },
+                                                    "'True' n'est pas une valeur booléenne"},
+                                         TCasErreur{"DeuxCaracteres", "ab\r\n",
+                                                    [](IFormatter* f) {
+                                                      char16_t c;
+                                                      f->LireChar(c);
+                                                    },
+                                                    "L'expression \"ab\" n'a pas le nombre de caractères attendu."},
+                                         TCasErreur{"OctetTropGrand", "300\r\n",
+                                                    [](IFormatter* f) {
+                                                      uint8_t o;
+                                                      f->LireByte(o);
+                                                    },
+                                                    "Débordement d'entier"},
+                                         TCasErreur{"CardinalNegatif", "-1\r\n",
+                                                    [](IFormatter* f) {
+                                                      uint32_t c;
+                                                      f->LireCardinal(c);
+                                                    },
+                                                    "Débordement d'entier"},
+                                         TCasErreur{"EntierInvalide", "12a\r\n",
+                                                    [](IFormatter* f) {
+                                                      int32_t i;
+                                                      f->LireInteger(i);
+                                                    },
+                                                    "'12a' n'est pas une valeur entière correcte"},
+                                         TCasErreur{"ReelInvalide", "0,1\r\n",
+                                                    [](IFormatter* f) {
+                                                      double d;
+                                                      f->LireDouble(d);
+                                                    },
+                                                    "'0,1' n'est pas une valeur en virgule flottante correcte"},
+                                         TCasErreur{"SingleTropGrand", "1e300\r\n",
+                                                    [](IFormatter* f) {
+                                                      float s;
+                                                      f->LireSingle(s);
+                                                    },
+                                                    "Débordement de virgule flottante"},
+                                         TCasErreur{"DoubleTropGrand", "1e400\r\n",
+                                                    [](IFormatter* f) {
+                                                      double d;
+                                                      f->LireDouble(d);
+                                                    },
+                                                    "Débordement de virgule flottante"},
+                                         TCasErreur{"DateIncomplete", "2013-02-07T14\r\n",
+                                                    [](IFormatter* f) {
+                                                      TDateTime d;
+                                                      f->LireTDateTime(d);
+                                                    },
+                                                    "Mauvais format"},
+                                         TCasErreur{"EnumerationInconnue", "EnPanne\r\n",
+                                                    [](IFormatter* f) {
+                                                      TypeEtat e;
+                                                      f->Read(&e, TypeInfoDe<TypeEtat>());
+                                                    },
+                                                    "Erreur de lecture du flux"},
+                                         TCasErreur{"FinDuFlux", "",
+                                                    [](IFormatter* f) {
+                                                      QString s;
+                                                      f->LireString(s);
+                                                    },
+                                                    "Erreur de lecture du flux"}),
+                         [](const testing::TestParamInfo<TCasErreur>& essai) { return std::string(essai.param.Nom); });
 
 TEST(FormateurTexte, UneEnumerationHorsBornesNeSEcritPas) {
   TTexteMemoire t;

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLocalSocket>
 #include <QMainWindow>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <sys/stat.h>
 
 #include "foundation/noyau/Exceptions.h"
 #include "foundation/tests/ImpressionQt.h"

@@ -167,12 +167,14 @@ class TCommuniquantEnregistreur : public TImplemente<TObjetInterfacable, ICommun
  public:
   TCommuniquantEnregistreur() : TImplemente(true) {}
   bool EstConnecte() override { return true; }
-  void EnvoyerOrdreSynchrone(uint8_t genre, int32_t destinataires, IPtr<IResultat>& r, uint32_t, TOrdreReseau*) override {
+  void EnvoyerOrdreSynchrone(uint8_t genre, int32_t destinataires, IPtr<IResultat>& r, uint32_t,
+                             TOrdreReseau*) override {
     Genre = genre;
     Destinataires = destinataires;
     r = nullptr;
   }
-  void EnvoyerOrdreAsynchrone(uint8_t genre, int32_t destinataires, IPtr<IResultat>& r, uint32_t c, TOrdreReseau* o) override {
+  void EnvoyerOrdreAsynchrone(uint8_t genre, int32_t destinataires, IPtr<IResultat>& r, uint32_t c,
+                              TOrdreReseau* o) override {
     EnvoyerOrdreSynchrone(genre, destinataires, r, c, o);
   }
   uint8_t Genre = 0;

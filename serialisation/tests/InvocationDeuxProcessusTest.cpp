@@ -18,7 +18,8 @@ TEST(DeuxProcessusInvocation, UnPairAppelleLesServicesParLesProxiesRecus) {
   std::unique_ptr<QCoreApplication> application = CreerApplicationQtEssai<QCoreApplication>();
   EnregistrerAppelantsEssai();
   constexpr uint8_t GenrePair = 3;
-  IPtr<TInterlocuteurServiEssai> servi(Creer<TInterlocuteurServiEssai>(4, MasqueGestionProxies | MasqueServicesBaseUtilisateurs));
+  IPtr<TInterlocuteurServiEssai> servi(
+      Creer<TInterlocuteurServiEssai>(4, MasqueGestionProxies | MasqueServicesBaseUtilisateurs));
   auto* annexes = Creer<TGestionAnnexesEssai>();
   IPtr<IGestionDonneesAnnexes> gardeAnnexes(annexes);
   annexes->Libelle = QStringLiteral("base des essais");

@@ -52,7 +52,8 @@ class OrdresInvocation : public ::testing::Test {
  protected:
   void SetUp() override {
     EnregistrerAppelantsEssai();
-    Servi = IPtr<TInterlocuteurServiEssai>(Creer<TInterlocuteurServiEssai>(4, MasqueGestionProxies | MasqueServicesBaseUtilisateurs));
+    Servi = IPtr<TInterlocuteurServiEssai>(
+        Creer<TInterlocuteurServiEssai>(4, MasqueGestionProxies | MasqueServicesBaseUtilisateurs));
     Boucle = IPtr<TInterlocuteurBoucleEssai>(Creer<TInterlocuteurBoucleEssai>(Servi.get(), 77));
   }
   TListeProxiesServicesInvocables* Liste() { return Servi->GetListeProxiesDefaut(); }
@@ -78,14 +79,15 @@ TEST_F(OrdresInvocation, OctetsDesRequetesEtReponses) {
   ordre->IdentifiantReseau = ListeEssai;
   ordre->GUIDService = IServiceEssai::IID;
   ordre->Methode = 3;
-  const QByteArray tete = OctetsChaine("TORDREINVOCATIONSERVICE") + Octets({0}) + OctetsGuid(ListeEssai) + OctetsGuid(IServiceEssai::IID) +
-                          OctetsEntier(3);
+  const QByteArray tete = OctetsChaine("TORDREINVOCATIONSERVICE") + Octets({0}) + OctetsGuid(ListeEssai) +
+                          OctetsGuid(IServiceEssai::IID) + OctetsEntier(3);
   EXPECT_EQ(EcrireRequeteOrdre(ordre.get(), nullptr).toHex(), (tete + OctetsEntier(0) + OctetsEntier(0)).toHex());
   ordre->DonneesEntree = Octets({1, 2, 3});
   ordre->DonneesAnnexes = QByteArray("SIMULATION");
   EXPECT_EQ(EcrireRequeteOrdre(ordre.get(), nullptr).toHex(),
             (tete + OctetsEntier(3) + Octets({1, 2, 3}) + OctetsEntier(10) + QByteArray("SIMULATION")).toHex());
-  EXPECT_EQ(OctetsGuid(ListeEssai), Octets({0x33, 0x22, 0x11, 0x00, 0x55, 0x44, 0x77, 0x66, 0x88, 0x99, 0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF}));
+  EXPECT_EQ(OctetsGuid(ListeEssai),
+            Octets({0x33, 0x22, 0x11, 0x00, 0x55, 0x44, 0x77, 0x66, 0x88, 0x99, 0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF}));
 
   // The answer: ResultatTraiter (nil), then the out-bytes.
   ordre->DonneesSortie = Octets({9, 8});
@@ -140,7 +142,8 @@ TEST_F(OrdresInvocation, ServirUneRequete) {
   };
   const uint32_t kind = MasqueGestionProxies | MasqueServicesBaseUtilisateurs;
   const Refus refus[] = {
-      {"unknown list", ListeEssai, IServiceEssai::IID, 3, kind, QStringLiteral("Liste proxies non recensée ") + ListeEssai.ToString()},
+      {"unknown list", ListeEssai, IServiceEssai::IID, 3, kind,
+       QStringLiteral("Liste proxies non recensée ") + ListeEssai.ToString()},
       {"unknown service", TGUID(), ListeEssai, 3, kind, QStringLiteral("Service non recensé ") + ListeEssai.ToString()},
       {"_Release", TGUID(), IServiceEssai::IID, 2, kind, QStringLiteral("L'indice de méthode 2 est invalide")},
       {"past the table", TGUID(), IServiceEssai::IID, 14, kind, QStringLiteral("L'indice de méthode 14 est invalide")},
@@ -161,7 +164,8 @@ TEST_F(OrdresInvocation, ServirUneRequete) {
 }
 
 TEST_F(OrdresInvocation, ProxiesParTypeDeClient) {
-  IPtr<IServiceGestionProxies> gestion = QueryInterfacePtr<IServiceGestionProxies>(Liste()->GetService(IServiceGestionProxies::IID));
+  IPtr<IServiceGestionProxies> gestion =
+      QueryInterfacePtr<IServiceGestionProxies>(Liste()->GetService(IServiceGestionProxies::IID));
   ASSERT_TRUE(gestion);
   auto services = [&](uint32_t kind) {
     TypeTableauProxies proxies;
@@ -180,17 +184,20 @@ TEST_F(OrdresInvocation, ProxiesParTypeDeClient) {
       {MasqueGestionProxies, {QStringLiteral("IEchoEssai"), QStringLiteral("IServiceGestionProxies")}},
       {MasqueServicesBaseUtilisateurs, {QStringLiteral("IEchoEssai"), QStringLiteral("IServiceEssai")}},
       {0, {}},
-      {MasqueTousClients, {QStringLiteral("IEchoEssai"), QStringLiteral("IServiceEssai"), QStringLiteral("IServiceGestionProxies")}},
+      {MasqueTousClients,
+       {QStringLiteral("IEchoEssai"), QStringLiteral("IServiceEssai"), QStringLiteral("IServiceGestionProxies")}},
   };
   for (const Cas& c : cas) EXPECT_EQ(services(c.Kind), c.Noms) << c.Kind;
   // Served for a peer, what it asks is restricted to its own kind.
   TInvocationEnCours invocation(MasqueGestionProxies);
-  EXPECT_EQ(services(MasqueTousClients), (QStringList{QStringLiteral("IEchoEssai"), QStringLiteral("IServiceGestionProxies")}));
+  EXPECT_EQ(services(MasqueTousClients),
+            (QStringList{QStringLiteral("IEchoEssai"), QStringLiteral("IServiceGestionProxies")}));
 }
 
 TEST_F(OrdresInvocation, EchangeCompletParLesProxiesRecus) {
   // The calling side knows only the proxy management, which it reaches through orders.
-  IPtr<TProxyAutoServiceInvocable> amorce = TProxyAutoServiceInvocable::CreerDepuisInterface(IServiceGestionProxies::InfoType());
+  IPtr<TProxyAutoServiceInvocable> amorce =
+      TProxyAutoServiceInvocable::CreerDepuisInterface(IServiceGestionProxies::InfoType());
   IPtr<IInvocateurService> invocateur(Creer<TInvocateurOrdres>(Boucle.get()));
   amorce->SetInvocateur(invocateur.get());
   IPtr<IServiceGestionProxies> gestion = InterfaceDuProxy<IServiceGestionProxies>(amorce.get());
@@ -254,11 +261,14 @@ TEST_F(OrdresInvocation, UneRequeteSurUneBaseEnModificationSExecuteIci) {
 TEST_F(OrdresInvocation, SerialisateurChoisiPourUnParametre) {
   auto* proxy = dynamic_cast<TProxyGeneriqueServiceInvocable*>(Liste()->GetProxy(IServiceEssai::IID).get());
   TInfoMethodeServiceInvocable* remplir = proxy->GetInfoMethode(QStringLiteral("Remplir"));
-  EXPECT_NE(dynamic_cast<TSerialisateurParametreString*>(remplir->GetSerialisateurParametre(QStringLiteral("ATableau.Elements.Rue"))), nullptr);
+  EXPECT_NE(dynamic_cast<TSerialisateurParametreString*>(
+                remplir->GetSerialisateurParametre(QStringLiteral("ATableau.Elements.Rue"))),
+            nullptr);
   EXPECT_EQ(remplir->GetSerialisateurParametre(QStringLiteral("Inconnu")), nullptr);
   EXPECT_THROW(remplir->SetSerialisateurParametre(QStringLiteral("Inconnu"), nullptr), EArgumentException);
   // A 16-bit serialiser for the numbers of the open array: the in-bytes change with it.
-  IPtr<ISerialisateurParametre> mot = CreerSerialisateurParametre(QStringLiteral("AValeurs.Elements"), TypesBase::Integer(), nullptr);
+  IPtr<ISerialisateurParametre> mot =
+      CreerSerialisateurParametre(QStringLiteral("AValeurs.Elements"), TypesBase::Integer(), nullptr);
   remplir->SetSerialisateurParametre(QStringLiteral("AValeurs.Elements"), mot.get());
   EXPECT_EQ(remplir->GetSerialisateurParametre(QStringLiteral("AValeurs.Elements")), mot.get());
 }

@@ -45,7 +45,9 @@ class ProxiesInvocation : public ::testing::Test {
   TProxyGeneriqueServiceInvocable* Proxy = nullptr;
 };
 
-QByteArray OctetsEntier64(int64_t v) { return OctetsEntier(int32_t(uint32_t(uint64_t(v)))) + OctetsEntier(int32_t(uint32_t(uint64_t(v) >> 32))); }
+QByteArray OctetsEntier64(int64_t v) {
+  return OctetsEntier(int32_t(uint32_t(uint64_t(v)))) + OctetsEntier(int32_t(uint32_t(uint64_t(v) >> 32)));
+}
 QByteArray OctetsDouble(double v) {
   QByteArray b(8, '\0');
   std::memcpy(b.data(), &v, 8);
@@ -72,8 +74,9 @@ TEST_F(ProxiesInvocation, TableDesMethodes) {
     bool ResultatRegistre;
   };
   const Methode methodes[] = {
-      {"Additionner", 12, 8, true}, {"Saluer", 12, 12, false}, {"EstPair", 8, 8, true},  {"Echanger", 12, 8, false},
-      {"Moitie", 16, 8, true},      {"Doubler", 12, 8, true},  {"Remplir", 16, 8, false}, {"Incrementer", 12, 12, false},
+      {"Additionner", 12, 8, true}, {"Saluer", 12, 12, false},      {"EstPair", 8, 8, true},
+      {"Echanger", 12, 8, false},   {"Moitie", 16, 8, true},        {"Doubler", 12, 8, true},
+      {"Remplir", 16, 8, false},    {"Incrementer", 12, 12, false},
   };
   for (const Methode& m : methodes) {
     TInfoMethodeServiceInvocable* d = Proxy->GetInfoMethode(QString::fromLatin1(m.Nom));
@@ -91,15 +94,16 @@ TEST_F(ProxiesInvocation, TableDesMethodes) {
     int32_t Taille;
   };
   const Description descriptions[] = {
-      {"Additionner", 0, "Result", 2, 0, 4}, {"Additionner", 1, "a", 1, 12, 4},  {"Additionner", 2, "b", 1, 16, 4},
-      {"Saluer", 0, "Result", 6, 8, 4},      {"Saluer", 1, "ANom", 1, 16, 4},    {"EstPair", 0, "Result", 2, 0, 1},
-      {"EstPair", 1, "ANombre", 1, 12, 4},   {"Echanger", 0, "AVar", 7, 12, 4},  {"Echanger", 1, "AOut", 6, 16, 4},
-      {"Moitie", 0, "HResult", 2, 0, 4},     {"Moitie", 1, "AValeur", 1, 12, 8}, {"Moitie", 2, "Result", 6, 20, 8},
+      {"Additionner", 0, "Result", 2, 0, 4}, {"Additionner", 1, "a", 1, 12, 4},    {"Additionner", 2, "b", 1, 16, 4},
+      {"Saluer", 0, "Result", 6, 8, 4},      {"Saluer", 1, "ANom", 1, 16, 4},      {"EstPair", 0, "Result", 2, 0, 1},
+      {"EstPair", 1, "ANombre", 1, 12, 4},   {"Echanger", 0, "AVar", 7, 12, 4},    {"Echanger", 1, "AOut", 6, 16, 4},
+      {"Moitie", 0, "HResult", 2, 0, 4},     {"Moitie", 1, "AValeur", 1, 12, 8},   {"Moitie", 2, "Result", 6, 20, 8},
       {"Doubler", 0, "Result", 2, 0, 8},     {"Remplir", 0, "ATableau", 7, 12, 4}, {"Remplir", 1, "AValeurs", 1, 16, 8},
       {"Tripler", 0, "ANombre", 3, 12, 4},   {"Renommer", 1, "ACopie", 6, 16, 4},
   };
   for (const Description& c : descriptions) {
-    TInfoParametreServiceInvocable* p = Proxy->GetInfoMethode(QString::fromLatin1(c.Methode))->Parametres->GetIemeParametre(c.Indice);
+    TInfoParametreServiceInvocable* p =
+        Proxy->GetInfoMethode(QString::fromLatin1(c.Methode))->Parametres->GetIemeParametre(c.Indice);
     const QString ou = QStringLiteral("%1 #%2").arg(QString::fromLatin1(c.Methode)).arg(c.Indice);
     EXPECT_EQ(p->Nom, QString::fromLatin1(c.Nom)) << ou.toStdString();
     EXPECT_EQ(p->Mode, c.Mode) << ou.toStdString();
@@ -110,22 +114,32 @@ TEST_F(ProxiesInvocation, TableDesMethodes) {
 }
 
 TEST_F(ProxiesInvocation, ModesDesDrapeaux) {
-  static const TTypeInfo grand = TDeclarationEnregistrement<TypeAdresseEssai>(QStringLiteral("G")).Champ("A", &TypeAdresseEssai::Numero).Champ("B", &TypeAdresseEssai::Numero).Terminer();
+  static const TTypeInfo grand = TDeclarationEnregistrement<TypeAdresseEssai>(QStringLiteral("G"))
+                                     .Champ("A", &TypeAdresseEssai::Numero)
+                                     .Champ("B", &TypeAdresseEssai::Numero)
+                                     .Terminer();
   struct Cas {
     uint8_t Drapeaux;
     const TTypeInfo* Type;
     uint8_t Mode;
   };
   const Cas cas[] = {
-      {0, TypesBase::Integer(), 1},           {pfAddress, INombreEssai::InfoType(), 3}, {pfVar, TypesBase::Integer(), 7},
-      {pfOut, TypesBase::String(), 6},        {pfConst, TypesBase::String(), 1},        {pfConst, &grand, 5},
-      {pfConst, TypesBase::Double(), 1},      {pfConst | pfArray, TTableauOuvert<int32_t>::InfoType(), 1},
-      {pfArray, TTableauOuvert<int32_t>::InfoType(), 1},  {pfVar | pfArray, TTableauOuvert<int32_t>::InfoType(), 7},
+      {0, TypesBase::Integer(), 1},
+      {pfAddress, INombreEssai::InfoType(), 3},
+      {pfVar, TypesBase::Integer(), 7},
+      {pfOut, TypesBase::String(), 6},
+      {pfConst, TypesBase::String(), 1},
+      {pfConst, &grand, 5},
+      {pfConst, TypesBase::Double(), 1},
+      {pfConst | pfArray, TTableauOuvert<int32_t>::InfoType(), 1},
+      {pfArray, TTableauOuvert<int32_t>::InfoType(), 1},
+      {pfVar | pfArray, TTableauOuvert<int32_t>::InfoType(), 7},
   };
   for (const Cas& c : cas) {
     IPtr<ISerialisateurParametre> s = CreerSerialisateurParametre(QStringLiteral("a"), c.Type, nullptr);
     ASSERT_TRUE(s);
-    EXPECT_EQ(ModeParametre(c.Drapeaux, c.Type, s->GetTaille()), c.Mode) << int(c.Drapeaux) << " " << c.Type->Nom.toStdString();
+    EXPECT_EQ(ModeParametre(c.Drapeaux, c.Type, s->GetTaille()), c.Mode)
+        << int(c.Drapeaux) << " " << c.Type->Nom.toStdString();
   }
 }
 
@@ -170,7 +184,8 @@ TEST_F(ProxiesInvocation, AppelsRefusesAvantLAppel) {
   EXPECT_THROW(autre->Invoquer(3, nullptr, OctetsEntier(1) + OctetsEntier(2)), Exception);
   // The method's exception comes out after the values were emptied.
   EXPECT_THROW(Invoquer("Echouer", OctetsChaine("non")), EEssaiSerialisable);
-  EXPECT_THROW(Invoquer("Renommer", OctetsChaine("TOBJETESSAI") + OctetsEntier(5)), Exception);  // short: the object read is freed
+  EXPECT_THROW(Invoquer("Renommer", OctetsChaine("TOBJETESSAI") + OctetsEntier(5)),
+               Exception);  // short: the object read is freed
   EXPECT_THROW(Invoquer("Additionner", OctetsEntier(2)), Exception);
 }
 
@@ -242,8 +257,8 @@ TEST_F(ProxiesInvocation, FormeDeTrace) {
   TFormatterMemoire<> guid;
   guid->EcrireGUID(IServiceEssai::IID);
   auto parametre = [](const char* nom, const char* mode, const char* serialisateur) {
-    return OctetsChaine("TInfoParametreServiceInvocable") + OctetsChaine(nom) + (mode ? OctetsChaine(mode) : QByteArray()) +
-           OctetsChaine(serialisateur);
+    return OctetsChaine("TInfoParametreServiceInvocable") + OctetsChaine(nom) +
+           (mode ? OctetsChaine(mode) : QByteArray()) + OctetsChaine(serialisateur);
   };
   const QByteArray debut = OctetsChaine("TProxyAutoServiceInvocable") + guid.Ecrit() + OctetsChaine("IServiceEssai") +
                            OctetsChaine("TInfoMethodeServiceInvocable") + OctetsChaine("Additionner") +

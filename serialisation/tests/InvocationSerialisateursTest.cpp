@@ -49,7 +49,8 @@ const TTypeInfo* InfoTypeVariableEssai() {
 }
 
 TEST_F(SerialisateursInvocation, RecordAPartieVariable) {
-  IPtr<ISerialisateurParametre> s = CreerSerialisateurParametre(QStringLiteral("aVar"), InfoTypeVariableEssai(), nullptr);
+  IPtr<ISerialisateurParametre> s =
+      CreerSerialisateurParametre(QStringLiteral("aVar"), InfoTypeVariableEssai(), nullptr);
   auto* record = dynamic_cast<TSerialisateurParametreRecord*>(s.get());
   ASSERT_NE(record, nullptr);
   EXPECT_EQ(record->GetTaille(), 16);
@@ -95,17 +96,29 @@ TEST_F(SerialisateursInvocation, TaillesParGenreDeType) {
     int32_t Taille;  // -1: no serialiser
   };
   const Cas cas[] = {
-      {"Boolean", TypesBase::Boolean(), 1},   {"Byte", TypesBase::Byte(), 1},         {"Word", TypesBase::Word(), 2},
-      {"Integer", TypesBase::Integer(), 4},   {"Char", TypesBase::Char(), 2},         {"Int64", TypesBase::Int64(), 8},
-      {"Single", TypesBase::Single(), 4},     {"Double", TypesBase::Double(), 8},     {"Extended", TypesBase::Extended(), 10},
-      {"Currency", TypesBase::Currency(), 8}, {"Comp", TypesBase::Comp(), 8},         {"set 0..7", &ensemble0a7, 1},
-      {"set 0..15", &ensemble0a15, 2},        {"set of Byte", &ensemble8, 32},        {"string", TypesBase::String(), 4},
-      {"interface", INombreEssai::InfoType(), 4}, {"TObjetEssai", TypeInfoDe<TObjetEssai*>(), 4},
+      {"Boolean", TypesBase::Boolean(), 1},
+      {"Byte", TypesBase::Byte(), 1},
+      {"Word", TypesBase::Word(), 2},
+      {"Integer", TypesBase::Integer(), 4},
+      {"Char", TypesBase::Char(), 2},
+      {"Int64", TypesBase::Int64(), 8},
+      {"Single", TypesBase::Single(), 4},
+      {"Double", TypesBase::Double(), 8},
+      {"Extended", TypesBase::Extended(), 10},
+      {"Currency", TypesBase::Currency(), 8},
+      {"Comp", TypesBase::Comp(), 8},
+      {"set 0..7", &ensemble0a7, 1},
+      {"set 0..15", &ensemble0a15, 2},
+      {"set of Byte", &ensemble8, 32},
+      {"string", TypesBase::String(), 4},
+      {"interface", INombreEssai::InfoType(), 4},
+      {"TObjetEssai", TypeInfoDe<TObjetEssai*>(), 4},
       {"TArray<Integer>", TypeInfoDe<std::vector<int32_t>>(), 4},
       {"array[0..2] of Word", TypeInfoDe<std::array<uint16_t, 3>>(), 6},
       {"record", TypeAdresseEssai::InfoType(), TypeAdresseEssai::InfoType()->Taille},
       {"open array", TTableauOuvert<QString>::InfoType(), 8},
-      {"ShortString", TypesBase::ShortString(), -1},  {"Pointer", TypesBase::Pointer(), -1},
+      {"ShortString", TypesBase::ShortString(), -1},
+      {"Pointer", TypesBase::Pointer(), -1},
       {"TClass", TypesBase::ClassRef(), -1},
   };
   for (const Cas& c : cas) {
@@ -247,7 +260,8 @@ TEST_F(SerialisateursInvocation, NomsComplets) {
   liste->SetNombreParametres(2);
   TInfoParametreServiceInvocable* tableau = liste->GetIemeParametre(0);
   tableau->Nom = tableau->NomComplet = QStringLiteral("aTableau");
-  tableau->SetSerialisateur(CreerSerialisateurParametre(tableau->NomComplet, TypeInfoDe<std::vector<TypeAdresseEssai>>(), nullptr).get());
+  tableau->SetSerialisateur(
+      CreerSerialisateurParametre(tableau->NomComplet, TypeInfoDe<std::vector<TypeAdresseEssai>>(), nullptr).get());
   TInfoParametreServiceInvocable* nom = liste->GetIemeParametre(1);
   nom->Nom = nom->NomComplet = QStringLiteral("aNom");
   nom->SetSerialisateur(SerialisateurDe<QString>().get());
@@ -273,8 +287,9 @@ TEST_F(SerialisateursInvocation, NomsComplets) {
 
 TEST_F(SerialisateursInvocation, FormeCompleteDesDescriptions) {
   TObjetPossede<TListeInfoParametresServiceInvocable> liste = CreerPossede<TListeInfoParametresServiceInvocable>();
-  const TTypeInfo* types[] = {TypeInfoDe<std::vector<TypeAdresseEssai>>(), INombreEssai::InfoType(), TypesBase::Extended(),
-                              TypeInfoDe<std::array<QString, 2>>(), TTableauOuvert<bool>::InfoType(), InfoTypeVariableEssai()};
+  const TTypeInfo* types[] = {
+      TypeInfoDe<std::vector<TypeAdresseEssai>>(), INombreEssai::InfoType(),         TypesBase::Extended(),
+      TypeInfoDe<std::array<QString, 2>>(),        TTableauOuvert<bool>::InfoType(), InfoTypeVariableEssai()};
   liste->SetNombreParametres(int32_t(std::size(types)));
   for (int i = 0; i < int(std::size(types)); ++i) {
     TInfoParametreServiceInvocable* p = liste->GetIemeParametre(i);
@@ -286,7 +301,8 @@ TEST_F(SerialisateursInvocation, FormeCompleteDesDescriptions) {
   }
   const QByteArray octets = OctetsDe(liste->AsInterface());
   EXPECT_EQ(octets.left(4), OctetsEntier(6));
-  EXPECT_EQ(octets.mid(4, 4 + 2 + 4 + 2 + 4 + 1), OctetsChaine("p0") + OctetsChaine("p0") + OctetsEntier(8) + Octets({0}));
+  EXPECT_EQ(octets.mid(4, 4 + 2 + 4 + 2 + 4 + 1),
+            OctetsChaine("p0") + OctetsChaine("p0") + OctetsEntier(8) + Octets({0}));
   TObjetPossede<TListeInfoParametresServiceInvocable> relue = CreerPossede<TListeInfoParametresServiceInvocable>();
   LireDans(relue->AsInterface(), octets);
   EXPECT_EQ(OctetsDe(relue->AsInterface()), octets);

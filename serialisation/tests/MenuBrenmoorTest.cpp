@@ -33,8 +33,8 @@ class MenuVisibiliteEssai : public RegistreFichier {
 
 TEST_F(MenuVisibiliteEssai, LaVisibiliteSuitLOptionEtLeRegistre) {
   const TCasVisibilite cas[] = {
-      {true, nullptr, false}, {true, "1", true},      {true, "0", false}, {true, "", false},
-      {false, nullptr, true}, {false, "0", true},     {false, "1", true},
+      {true, nullptr, false}, {true, "1", true},  {true, "0", false}, {true, "", false},
+      {false, nullptr, true}, {false, "0", true}, {false, "1", true},
   };
   for (const TCasVisibilite& c : cas) {
     TRegistre registre;
@@ -127,7 +127,8 @@ TEST_F(MenuBrenmoorEssai, LaCorrectionDemandeLeMotDePasseAdministrateurEtSeJourn
   EXPECT_FALSE(TMenuBrenmoor::CorrigerBase(Verificateur.get()));
   EXPECT_TRUE(Verificateur->Options.isEmpty());
   ASSERT_EQ(Application->Messages.size(), 2);
-  EXPECT_EQ(Application->Messages[0].second, "La correction de la base de données demande le mot de passe administrateur.");
+  EXPECT_EQ(Application->Messages[0].second,
+            "La correction de la base de données demande le mot de passe administrateur.");
   EXPECT_TRUE(ContenuJournal().contains("mot de passe administrateur non confirmé"));
 
   int demandes = 0;

@@ -19,7 +19,8 @@ class TInstanciateurVide : public TCustomInstanciateur {
 };
 
 TEST(MetaInfo, DeuxNomsQuiNeDifferentQueParLaCasseTrouventLaMemeEntree) {
-  IPtr<IMetaInfo> e = TSingletonMetaInfo::GetMetaInfo("{0B5E33E3-7C48-4C52-8E4B-3D5F4B7C1A01}"_guid, QStringLiteral("TypeEssaiCasse"));
+  IPtr<IMetaInfo> e =
+      TSingletonMetaInfo::GetMetaInfo("{0B5E33E3-7C48-4C52-8E4B-3D5F4B7C1A01}"_guid, QStringLiteral("TypeEssaiCasse"));
   EXPECT_EQ(TSingletonMetaInfo::GetMetaInfoParNom(QStringLiteral("typeessaicasse")), e);
   EXPECT_EQ(TSingletonMetaInfo::GetMetaInfoParNom(QStringLiteral("TYPEESSAICASSE")), e);
   EXPECT_EQ(e->GetNom(), QStringLiteral("TypeEssaiCasse"));  // a value type keeps its name
@@ -33,14 +34,16 @@ TEST(MetaInfo, UnNomInconnuNeTrouveRienEtNAjouteRien) {
 
 TEST(MetaInfo, UnNomPorteParDeuxEntreesNeTrouveRien) {
   TSingletonMetaInfo::GetMetaInfo("{0B5E33E3-7C48-4C52-8E4B-3D5F4B7C1A02}"_guid, QStringLiteral("NomPartage"));
-  TSingletonMetaInfo::GetMetaInfo("{0B5E33E3-7C48-4C52-8E4B-3D5F4B7C1A03}"_guid, QStringLiteral("Autre"), {QStringLiteral("nompartage")});
+  TSingletonMetaInfo::GetMetaInfo("{0B5E33E3-7C48-4C52-8E4B-3D5F4B7C1A03}"_guid, QStringLiteral("Autre"),
+                                  {QStringLiteral("nompartage")});
   EXPECT_FALSE(TSingletonMetaInfo::GetMetaInfoParNom(QStringLiteral("NomPartage")));
   EXPECT_TRUE(TSingletonMetaInfo::GetMetaInfoParNom(QStringLiteral("Autre")));
 }
 
 TEST(MetaInfo, UnTypeRedeclareAvecLeMemeGuidGardeSaPremiereEntree) {
   const TGUID guid = "{0B5E33E3-7C48-4C52-8E4B-3D5F4B7C1A04}"_guid;
-  IPtr<IMetaInfo> premier = TSingletonMetaInfo::GetMetaInfo(guid, QStringLiteral("CardinalEssai"), {QStringLiteral("LongWordEssai")});
+  IPtr<IMetaInfo> premier =
+      TSingletonMetaInfo::GetMetaInfo(guid, QStringLiteral("CardinalEssai"), {QStringLiteral("LongWordEssai")});
   IPtr<IMetaInfo> second = TSingletonMetaInfo::GetMetaInfo(guid, QStringLiteral("AutreNom"));
   EXPECT_EQ(premier, second);
   EXPECT_EQ(TSingletonMetaInfo::GetMetaInfoParNom(QStringLiteral("LONGWORDESSAI")), premier);
@@ -87,16 +90,19 @@ TEST(MetaInfo, UneEntreeRepondDeSaPropreClasse) {
   IPtr<IMetaInfoClasse> e = TSingletonMetaInfo::GetMetaInfoClasse(TClasseSansInstanciateur::ClasseStatique());
   IPtr<IAvecMetaInfoClasse> avec = QueryInterfacePtr<IAvecMetaInfoClasse>(e);
   EXPECT_EQ(avec->GetMetaInfoClasse()->GetNom(), QStringLiteral("TMETAINFOCLASSE"));
-  IPtr<IMetaInfo> type = TSingletonMetaInfo::GetMetaInfo("{0B5E33E3-7C48-4C52-8E4B-3D5F4B7C1A05}"_guid, QStringLiteral("T"));
+  IPtr<IMetaInfo> type =
+      TSingletonMetaInfo::GetMetaInfo("{0B5E33E3-7C48-4C52-8E4B-3D5F4B7C1A05}"_guid, QStringLiteral("T"));
   EXPECT_EQ(QueryInterfacePtr<IAvecMetaInfoClasse>(type)->GetMetaInfoClasse()->GetNom(), QStringLiteral("TMETAINFO"));
 }
 
 TEST(MetaInfo, LesClassesDuDemarrageOntLeursInstanciateurs) {
   EnregistrerClassesSerialisation();
-  for (const char* nom : {"TRESULTAT", "TERREUR", "TERREURANNULATION", "EEXCEPTIONSERIALISABLE", "ERESULTAT", "ERESULTATANNULATION"})
+  for (const char* nom :
+       {"TRESULTAT", "TERREUR", "TERREURANNULATION", "EEXCEPTIONSERIALISABLE", "ERESULTAT", "ERESULTATANNULATION"})
     EXPECT_TRUE(Supports<IInstanciateur>(TSingletonMetaInfo::GetMetaInfoParNom(QString::fromLatin1(nom)).get())) << nom;
   for (const char* nom : {"TERREUR_", "TOBJETSERIALISABLE"})
-    EXPECT_FALSE(Supports<IInstanciateur>(TSingletonMetaInfo::GetMetaInfoParNom(QString::fromLatin1(nom)).get())) << nom;
+    EXPECT_FALSE(Supports<IInstanciateur>(TSingletonMetaInfo::GetMetaInfoParNom(QString::fromLatin1(nom)).get()))
+        << nom;
   EXPECT_TRUE(TSingletonMetaInfo::GetMetaInfoParNom(QStringLiteral("TFSModeRequete")));
 }
 

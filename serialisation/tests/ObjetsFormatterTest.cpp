@@ -66,7 +66,8 @@ TEST_F(ObjetsFormatter, UnNomInconnuEstSignale) {
     f->LireObjet(TFSComplet::Classe());
     FAIL();
   } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), QStringLiteral("Les méta-informations de nom \"TCLASSEINCONNUE\" sont incomplètes ou manquantes."));
+    EXPECT_EQ(e.Message(),
+              QStringLiteral("Les méta-informations de nom \"TCLASSEINCONNUE\" sont incomplètes ou manquantes."));
   }
 }
 

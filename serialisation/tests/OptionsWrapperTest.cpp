@@ -174,8 +174,7 @@ TEST_F(OptionsWrapper, UneValeurDuMauvaisGenreNommeLOptionEtLeFichier) {
     const char* Genre;
   } cas[] = {
       {"<Options><String nom=\"drapeau\">oui</String></Options>", "drapeau", "STRING"},
-      {"<Options><Proprietes nom=\"n\"><Int64 nom=\"entier\" val=\"7\"/></Proprietes></Options>", "n.entier",
-       "Int64"},
+      {"<Options><Proprietes nom=\"n\"><Int64 nom=\"entier\" val=\"7\"/></Proprietes></Options>", "n.entier", "Int64"},
       {"<Options><Integer nom=\"octets\" val=\"7\"/></Options>", "octets", "Integer"},
   };
   for (const auto& c : cas) {

@@ -33,7 +33,9 @@ class TOrdreEssaiNumero : public TSerializableDerive<TOrdreEssaiNumero, TOrdreRe
  public:
   static constexpr const char* NomClasse = "TOrdreEssaiNumero";
   using TSerializableDerive::TSerializableDerive;
-  static QList<TInfoProprietePubliee> ProprietesPubliees() { return {{QStringLiteral("Numero"), TypesBase::Cardinal(), 1}}; }
+  static QList<TInfoProprietePubliee> ProprietesPubliees() {
+    return {{QStringLiteral("Numero"), TypesBase::Cardinal(), 1}};
+  }
   void SetNumero(uint32_t n) { SetParametreCardinal(1, n); }
 
  protected:
@@ -49,7 +51,9 @@ class TCommandeEssai : public TSerializableDerive<TCommandeEssai, TCommandeResea
  public:
   static constexpr const char* NomClasse = "TCommandeEssai";
   using TSerializableDerive::TSerializableDerive;
-  static QList<TInfoProprietePubliee> ProprietesPubliees() { return {{QStringLiteral("Mode"), TypesBase::Cardinal(), 1}}; }
+  static QList<TInfoProprietePubliee> ProprietesPubliees() {
+    return {{QStringLiteral("Mode"), TypesBase::Cardinal(), 1}};
+  }
   enum TMode : uint32_t { Nil = 0, Echec = 1, Refus = 2, Succes = 3 };
   static TCommandeEssai* Nouvelle(TMode mode, IInterlocuteur* interlocuteur = nullptr) {
     auto* c = Creer<TCommandeEssai>(TLiberationAuto{});
@@ -72,11 +76,14 @@ class TCommandeEssai : public TSerializableDerive<TCommandeEssai, TCommandeResea
 };
 
 // An exception after which the server must stop.
-class EEssaiArret : public TExceptionSerialisableDerivee<EEssaiArret, EExceptionSerialisable>, public IArretServeurNecessaire {
+class EEssaiArret : public TExceptionSerialisableDerivee<EEssaiArret, EExceptionSerialisable>,
+                    public IArretServeurNecessaire {
  public:
   static constexpr const char* NomClasse = "EEssaiArret";
   using TExceptionSerialisableDerivee::TExceptionSerialisableDerivee;
-  HRESULT QueryInterface(const TGUID& iid, void** obj) override { return EExceptionSerialisable::QueryInterface(iid, obj); }
+  HRESULT QueryInterface(const TGUID& iid, void** obj) override {
+    return EExceptionSerialisable::QueryInterface(iid, obj);
+  }
   int32_t _AddRef() override { return 1; }
   int32_t _Release() override { return 1; }
 
@@ -111,4 +118,3 @@ inline void EnregistrerOrdresEssai() {
   EEssaiSerialisable::DeclarerMetaInfoClasse();
   EEssaiArret::DeclarerMetaInfoClasse();
 }
-

@@ -62,8 +62,8 @@ TEST_F(Ordres, LaRequeteEtLaReponseDUnOrdreSansParametrePropre) {
 
   TFormatterMemoire<> f;
   f->EcrireObjetClasse(ordre->AsInterface(), TFSModeReponse::Classe());
-  EXPECT_EQ(f.Ecrit(), OctetsChaine("TORDREESSAIRESULTATTRAITER") + OctetsOrdres({0}) + OctetsChaine("ResultatTraiter") +
-                           OctetsOrdres({0, 0, 0, 0, 0}) + OctetsChaine("NIL"));
+  EXPECT_EQ(f.Ecrit(), OctetsChaine("TORDREESSAIRESULTATTRAITER") + OctetsOrdres({0}) +
+                           OctetsChaine("ResultatTraiter") + OctetsOrdres({0, 0, 0, 0, 0}) + OctetsChaine("NIL"));
 }
 
 TEST_F(Ordres, LaReponseRelueDonneLeResultatDeLAutreCote) {
@@ -97,8 +97,9 @@ TEST_F(Ordres, ReponseAttendueSelonLeComportementEtRestaureeApres) {
       {true, TComportementSynchrone::Classe(), true},
   };
   for (const auto& c : cas) {
-    TObjetPossede<TOrdreReseau> ordre(c.Commande ? static_cast<TOrdreReseau*>(TCommandeEssai::Nouvelle(TCommandeEssai::Nil))
-                                                 : Creer<TOrdreEssaiResultatTraiter>());
+    TObjetPossede<TOrdreReseau> ordre(c.Commande
+                                          ? static_cast<TOrdreReseau*>(TCommandeEssai::Nouvelle(TCommandeEssai::Nil))
+                                          : Creer<TOrdreEssaiResultatTraiter>());
     ordre->SetInterlocuteur(interlocuteur.get());
     IPtr<IResultat> r;
     ordre->Executer(c.Comportement, 0x40, r);
@@ -129,9 +130,12 @@ TEST_F(Ordres, LesCasOuLOrdreNeParvientPasASonComportement) {
   seul->SetInterlocuteur(muet.get());
   seul->Executer(nullptr, 0, r);
   ASSERT_TRUE(r);
-  EXPECT_EQ(r->GetMessage(), QStringLiteral("Le comportement client serveur TComportementSynchrone n'est pas implémenté par la classe"));
+  EXPECT_EQ(r->GetMessage(),
+            QStringLiteral("Le comportement client serveur TComportementSynchrone n'est pas implémenté par la classe"));
   seul->Executer(TComportementAsynchrone::Classe(), 0, r);
-  EXPECT_EQ(r->GetMessage(), QStringLiteral("Le comportement client serveur TComportementAsynchrone n'est pas implémenté par la classe"));
+  EXPECT_EQ(
+      r->GetMessage(),
+      QStringLiteral("Le comportement client serveur TComportementAsynchrone n'est pas implémenté par la classe"));
   // The local behaviour given an object that is not an order.
   TObjetPossede<TObjetEssai> objet = CreerPossede<TObjetEssai>(1, QString());
   TComportementLocal::Classe()->TraiterOrdre(objet.get(), nullptr, 0, r);
@@ -145,7 +149,8 @@ TEST_F(Ordres, LesCasOuLOrdreNeParvientPasASonComportement) {
 
 // --- Composites ------------------------------------------------------------------
 
-class TTransactionDouble : public TImplemente<TObjetInterfacable, ITransactionCommandes, IFabriqueTransactionCommandes> {
+class TTransactionDouble
+    : public TImplemente<TObjetInterfacable, ITransactionCommandes, IFabriqueTransactionCommandes> {
  public:
   TTransactionDouble() : TImplemente(true) {}
   IPtr<ITransactionCommandes> DebuterTransactionCommandes() override {

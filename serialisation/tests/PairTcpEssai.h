@@ -40,7 +40,8 @@ inline int ExecuterPairTcpEssai(
 // The proxies open to every client kind, fetched through the proxy
 // management, with the annex-data management that came with them.
 inline TypeTableauProxies RecupererProxiesEssai(TInvocateurOrdres* invocateur, IPtr<IGestionDonneesAnnexes>& gestion) {
-  IPtr<TProxyAutoServiceInvocable> amorce = TProxyAutoServiceInvocable::CreerDepuisInterface(IServiceGestionProxies::InfoType());
+  IPtr<TProxyAutoServiceInvocable> amorce =
+      TProxyAutoServiceInvocable::CreerDepuisInterface(IServiceGestionProxies::InfoType());
   amorce->SetInvocateur(invocateur);
   TypeTableauProxies proxies;
   InterfaceDuProxy<IServiceGestionProxies>(amorce.get())->RecupererProxies(MasqueTousClients, proxies, gestion);

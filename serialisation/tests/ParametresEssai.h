@@ -21,7 +21,8 @@ QByteArray OctetsDe(IInterface* objet, TypeClasseFormatSerialisation format = TF
 
 // Reads `octets` into `objet` through `format`.
 template <class F = TBinaryFormatter>
-void LireDans(IInterface* objet, const QByteArray& octets, TypeClasseFormatSerialisation format = TFSComplet::Classe()) {
+void LireDans(IInterface* objet, const QByteArray& octets,
+              TypeClasseFormatSerialisation format = TFSComplet::Classe()) {
   TFormatterMemoire<F> f(true, octets);
   format->Deserialiser(objet, f.Interface());
 }

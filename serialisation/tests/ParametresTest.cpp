@@ -129,8 +129,10 @@ TEST_F(Parametres, LesDouzeGenresFontLAllerRetourEtSontTrouvesParLeurType) {
 }
 
 TEST_F(Parametres, LesGenresReferencesFontLAllerRetourDeLeurObjet) {
-  IPtr<ICustomParametre> i = NouveauParametre<TParametreInterface>(QStringLiteral("R"), IPtr<IInterface>(NouvelleErreur(QStringLiteral("boom")).get()));
-  IPtr<ICustomParametre> o = NouveauParametre<TParametreObject>(QStringLiteral("O"), Creer<TObjetEssai>(5, QStringLiteral("cinq"))->AsInterface());
+  IPtr<ICustomParametre> i = NouveauParametre<TParametreInterface>(
+      QStringLiteral("R"), IPtr<IInterface>(NouvelleErreur(QStringLiteral("boom")).get()));
+  IPtr<ICustomParametre> o = NouveauParametre<TParametreObject>(
+      QStringLiteral("O"), Creer<TObjetEssai>(5, QStringLiteral("cinq"))->AsInterface());
   o->GetObjet()->SetLibererValeur(true);
   for (ICustomParametre* p : {i.get(), o.get()}) {
     TFormatterMemoire<> f;
@@ -179,12 +181,14 @@ TEST_F(Parametres, UnParametreObjetLibereSelonLibererValeur) {
 }
 
 TEST_F(Parametres, AssignerUnObjetLePartageSansLeLibererDeuxFois) {
-  IPtr<ICustomParametre> source = NouveauParametre<TParametreObject>(QStringLiteral("O"), Creer<TObjetEssai>(4, QString())->AsInterface());
+  IPtr<ICustomParametre> source =
+      NouveauParametre<TParametreObject>(QStringLiteral("O"), Creer<TObjetEssai>(4, QString())->AsInterface());
   source->GetObjet()->SetLibererValeur(true);
   {
     IPtr<ICustomParametre> copie = NouveauParametre<TParametreObject>(QStringLiteral("C"), nullptr);
     copie->GetObjet()->Assigner(source->GetObjet());
-    EXPECT_EQ(ParametreDe<TParametreObject>(copie.get()).GetValeur(), ParametreDe<TParametreObject>(source.get()).GetValeur());
+    EXPECT_EQ(ParametreDe<TParametreObject>(copie.get()).GetValeur(),
+              ParametreDe<TParametreObject>(source.get()).GetValeur());
     EXPECT_FALSE(copie->GetObjet()->GetLibererValeur());
   }
   EXPECT_EQ(dynamic_cast<TObjetEssai*>(ParametreDe<TParametreObject>(source.get()).GetValeur())->Numero, 4);
@@ -210,8 +214,10 @@ TEST_F(Parametres, LesOrdresDesGenres) {
       {"Duree mode 1 ignore", [] { return TMethodesDuree::Comparer(TypeDuree(1), TypeDuree(2), 1, nullptr); }, -1},
       {"Domaine {1} apres {2}", [&] { return TMethodesParametreDomaine::Comparer(un, deux, 0, nullptr); }, 1},
       {"Domaine mode 1", [&] { return TMethodesParametreDomaine::Comparer(un, deux, 1, nullptr); }, -1},
-      {"String abc ABC", [] { return TMethodesString::Comparer(QStringLiteral("abc"), QStringLiteral("ABC"), 0, nullptr); }, 0},
-      {"String a b mode 1", [] { return TMethodesString::Comparer(QStringLiteral("a"), QStringLiteral("b"), 1, nullptr); }, 1},
+      {"String abc ABC",
+       [] { return TMethodesString::Comparer(QStringLiteral("abc"), QStringLiteral("ABC"), 0, nullptr); }, 0},
+      {"String a b mode 1",
+       [] { return TMethodesString::Comparer(QStringLiteral("a"), QStringLiteral("b"), 1, nullptr); }, 1},
       {"Booleen False avant True", [] { return TMethodesBooleen::Comparer(false, true, 0, nullptr); }, -1},
       {"Integer signe", [] { return TMethodesInteger::Comparer(-1, 1, 0, nullptr); }, -1},
       {"Int64 mode 2 inchange", [] { return TMethodesInt64::Comparer(2, 1, 2, nullptr); }, 1},
@@ -266,7 +272,8 @@ TEST_F(Parametres, LesTraces) {
   EXPECT_TRUE(texteNil.contains(QStringLiteral("Valeur = $0000000000000000"))) << texteNil.toStdString();
   EXPECT_TRUE(texteNil.contains(QStringLiteral("NIL")));
 
-  IPtr<ICustomParametre> o = NouveauParametre<TParametreObject>(QStringLiteral("O"), Creer<TObjetEssai>()->AsInterface());
+  IPtr<ICustomParametre> o =
+      NouveauParametre<TParametreObject>(QStringLiteral("O"), Creer<TObjetEssai>()->AsInterface());
   o->GetObjet()->SetLibererValeur(true);
   EXPECT_TRUE(o->GetObjet()->Tracer(false, &traceur).contains(QStringLiteral("Objet non traçable")));
 
@@ -277,11 +284,13 @@ TEST_F(Parametres, LesTraces) {
 
 TEST_F(Parametres, UnParametreSecretTraceLeMasque) {
   TCustomTraceur traceur;
-  IPtr<ICustomParametre> p = NouveauParametre<TParametreString>(QStringLiteral("MotDePasse"), QStringLiteral("hunter2"));
+  IPtr<ICustomParametre> p =
+      NouveauParametre<TParametreString>(QStringLiteral("MotDePasse"), QStringLiteral("hunter2"));
   const QString texte = p->GetObjet()->Tracer(false, &traceur);
   EXPECT_FALSE(texte.contains(QStringLiteral("hunter2"))) << texte.toStdString();
   EXPECT_TRUE(texte.contains(QStringLiteral("Valeur = ") + MasqueSecret()));
-  IPtr<ICustomParametre> ordinaire = NouveauParametre<TParametreString>(QStringLiteral("Commentaire"), QStringLiteral("visible"));
+  IPtr<ICustomParametre> ordinaire =
+      NouveauParametre<TParametreString>(QStringLiteral("Commentaire"), QStringLiteral("visible"));
   EXPECT_TRUE(ordinaire->GetObjet()->Tracer(false, &traceur).contains(QStringLiteral("visible")));
   EXPECT_TRUE(EstTypeDeSecret(QStringLiteral("TypeMotDePasseCrypte")));
 }

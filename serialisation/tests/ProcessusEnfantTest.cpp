@@ -77,9 +77,11 @@ TEST_F(ProcessusEnfant, RebatitObjetsExceptionsEtResultats) {
                 QStringLiteral("objet NIL"),
                 QStringLiteral("resultat TErreur erreur=1 annulation=0 \"E\" [TResultat erreur=0 annulation=0 \"\" "
                                "[TErreurAnnulation erreur=1 annulation=1 \"A\" []]]"),
-                QStringLiteral("exception EResultatAnnulation \"annulé\" TErreurAnnulation erreur=1 annulation=1 \"annulé\" []"),
-                QStringLiteral("exception EResultat \"E\" TErreur erreur=1 annulation=0 \"E\" [TResultat erreur=0 annulation=0 "
-                               "\"\" [TErreurAnnulation erreur=1 annulation=1 \"A\" []]]"),
+                QStringLiteral(
+                    "exception EResultatAnnulation \"annulé\" TErreurAnnulation erreur=1 annulation=1 \"annulé\" []"),
+                QStringLiteral(
+                    "exception EResultat \"E\" TErreur erreur=1 annulation=0 \"E\" [TResultat erreur=0 annulation=0 "
+                    "\"\" [TErreurAnnulation erreur=1 annulation=1 \"A\" []]]"),
                 QStringLiteral("exception EEssaiSerialisable \"la nôtre\""),
             }));
 }

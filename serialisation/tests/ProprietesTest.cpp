@@ -54,14 +54,16 @@ TEST(Proprietes, LesErreursDonnentLeursMessagesEtNeChangentRien) {
   TProprietes p;
   p.Ajouter("s", "chaîne");
   EXPECT_EQ(p.Get("absent", 5), 5);
-  EXPECT_EQ(MessageDeProprietes<EExceptionProprieteTypeMismatch>([&] { p.Get("s", 0); }), "Type mismatch : 0 attendu 4 trouvé");
+  EXPECT_EQ(MessageDeProprietes<EExceptionProprieteTypeMismatch>([&] { p.Get("s", 0); }),
+            "Type mismatch : 0 attendu 4 trouvé");
   EXPECT_EQ(MessageDeProprietes<EExceptionProprietePathInvalide>([&] { p.Get(".a", 0); }),
             "Séparateur \".\" mal placé dans \".a\"");
   EXPECT_EQ(MessageDeProprietes<EExceptionProprietePathInvalide>([&] { p.Get("s.t", 0); }),
             "Path invalide : sous-propriété de type 4 et non 6 (tvProprietes)");
   EXPECT_EQ(MessageDeProprietes<EExceptionProprietePathInvalide>([&] { p.Ajouter("s.t", 1); }),
             "Path invalide : sous-propriete de type 4 et non 6 (tvProprietes)");
-  EXPECT_EQ(MessageDeProprietes<EExceptionProprieteInexistante>([&] { p.GetAvecException("z"); }), "Propriété non trouvée : z");
+  EXPECT_EQ(MessageDeProprietes<EExceptionProprieteInexistante>([&] { p.GetAvecException("z"); }),
+            "Propriété non trouvée : z");
   QString nom;
   TypeValeurProp v;
   EXPECT_EQ(MessageDeProprietes<EExceptionProprieteInexistante>([&] { p.GetPropNumero(1, nom, v); }),
@@ -237,7 +239,7 @@ struct TReglages {
 };
 
 TEST(Proprietes, UneMemeRoutineLitEtEcritUnEnregistrement) {
-  TReglages r{-5,     4000000000u, int64_t(1) << 40,  2.5L,        45000.75, "é\r\nà", true,
+  TReglages r{-5,     4000000000u, int64_t(1) << 40,           2.5L,        45000.75, "é\r\nà", true,
               {1, 2}, {"a", "b"},  TypeCouleurPropriete::Bleu, {1, 0, 0x80}};
   TProprietes p;
   r.Lier(p, TypeSensLiaison::sEcrire);

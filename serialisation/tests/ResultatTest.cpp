@@ -26,8 +26,9 @@ class Resultats : public testing::Test {
 TEST_F(Resultats, UneErreurAvecUneAnnulationEnDetailSEcritCommeLExemple) {
   IPtr<IErreur> e = NouvelleErreur(QStringLiteral("E"));
   e->AjouterResultat(NouvelleAnnulation(QStringLiteral("A")).get());
-  EXPECT_EQ(Ecrire(e.get()).toHex(' '),
-            (Chaine("TERREUR") + Entier(1) + Chaine("TERREURANNULATION") + Entier(0) + Chaine("A") + Chaine("E")).toHex(' '));
+  EXPECT_EQ(
+      Ecrire(e.get()).toHex(' '),
+      (Chaine("TERREUR") + Entier(1) + Chaine("TERREURANNULATION") + Entier(0) + Chaine("A") + Chaine("E")).toHex(' '));
 }
 
 TEST_F(Resultats, FormesSansDetail) {
@@ -55,8 +56,8 @@ TEST_F(Resultats, UnArbreSeRelitAvecSesClassesEtSesMessages) {
 }
 
 TEST_F(Resultats, TousLesResultatsEnProfondeurDAbord) {
-  IPtr<IResultat> a = NouveauResultat(), b = NouvelleErreur(QStringLiteral("B")), c = NouvelleErreur(QStringLiteral("C")),
-                  d = NouvelleErreur(QStringLiteral("D"));
+  IPtr<IResultat> a = NouveauResultat(), b = NouvelleErreur(QStringLiteral("B")),
+                  c = NouvelleErreur(QStringLiteral("C")), d = NouvelleErreur(QStringLiteral("D"));
   b->AjouterResultat(c.get());
   a->AjouterResultat(b.get());
   a->AjouterResultat(nullptr);
@@ -150,8 +151,7 @@ TEST_F(Resultats, UneExceptionRelueEstLeveeAvecSaPropreClasse) {
   } catch (const EEssaiSerialisable& e) {
     EXPECT_EQ(e.Message(), QStringLiteral("à nous"));
     return;
-  } catch (...) {
-  }
+  } catch (...) {}
   ADD_FAILURE() << "EEssaiSerialisable attendue";
 }
 

@@ -4,9 +4,9 @@
 
 #include <cstring>
 
+#include "ObjetsEssai.h"
 #include "foundation/reflexion/ChampsRTTI.h"
 #include "foundation/reflexion/ServicesTypes.h"
-#include "ObjetsEssai.h"
 
 namespace {
 

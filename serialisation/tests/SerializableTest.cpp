@@ -22,7 +22,9 @@ class TOrdreResultat : public TSerializableDerive<TOrdreResultat, TSerializable>
  public:
   static constexpr const char* NomClasse = "TOrdreResultat";
   using TSerializableDerive::TSerializableDerive;
-  static QList<TInfoProprietePubliee> ProprietesPubliees() { return {{QStringLiteral("ResultatTraiter"), InfoIResultat(), 0}}; }
+  static QList<TInfoProprietePubliee> ProprietesPubliees() {
+    return {{QStringLiteral("ResultatTraiter"), InfoIResultat(), 0}};
+  }
 };
 
 class TOrdreConnexion : public TSerializableDerive<TOrdreConnexion, TOrdreResultat> {
@@ -97,7 +99,8 @@ TEST_F(Serializable, UneDeclarationEnEchecEchoueAChaqueConstruction) {
     std::function<void()> Construire;
     QString Message;
   } cas[] = {
-      {[] { CreerPossede<TOrdreTrou>(); }, QStringLiteral("Les méta-informations de nom \"\" sont incomplètes ou manquantes.")},
+      {[] { CreerPossede<TOrdreTrou>(); },
+       QStringLiteral("Les méta-informations de nom \"\" sont incomplètes ou manquantes.")},
       {[] { CreerPossede<TOrdreTypeInconnu>(); },
        QStringLiteral("Les méta-informations de nom \"EXTENDED\" sont incomplètes ou manquantes.")},
   };
@@ -112,7 +115,8 @@ TEST_F(Serializable, UneDeclarationEnEchecEchoueAChaqueConstruction) {
     }
   }
   TVerrouMetaInfo verrou;
-  EXPECT_FALSE(QueryInterfacePtr<IInstanciateurParametres>(TSingletonMetaInfo::GetMetaInfoClasse(TOrdreTrou::ClasseStatique())));
+  EXPECT_FALSE(
+      QueryInterfacePtr<IInstanciateurParametres>(TSingletonMetaInfo::GetMetaInfoClasse(TOrdreTrou::ClasseStatique())));
 }
 
 TEST_F(Serializable, LaFormeCompleteEstCelleDesParametresSansRienAutour) {

@@ -29,7 +29,8 @@ struct IServiceEssai : IInterface {
             .Methode<&IServiceEssai::Additionner>("Additionner", TConventionAppel::ccStdCall, {{"a", 0}, {"b", 0}})
             .Methode<&IServiceEssai::Saluer>("Saluer", TConventionAppel::ccStdCall, {{"ANom", pfConst}})
             .Methode<&IServiceEssai::EstPair>("EstPair", TConventionAppel::ccStdCall, {{"ANombre", 0}})
-            .Methode<&IServiceEssai::Echanger>("Echanger", TConventionAppel::ccStdCall, {{"AVar", pfVar}, {"AOut", pfOut}})
+            .Methode<&IServiceEssai::Echanger>("Echanger", TConventionAppel::ccStdCall,
+                                               {{"AVar", pfVar}, {"AOut", pfOut}})
             .Methode<&IServiceEssai::Moitie>("Moitie", TConventionAppel::ccSafeCall, {{"AValeur", 0}})
             .Methode<&IServiceEssai::Doubler>("Doubler", TConventionAppel::ccStdCall, {{"AValeur", 0}})
             .Methode<&IServiceEssai::Remplir>("Remplir", TConventionAppel::ccStdCall,
@@ -37,7 +38,8 @@ struct IServiceEssai : IInterface {
             .Methode<&IServiceEssai::Incrementer>("Incrementer", TConventionAppel::ccStdCall, {{"ANombre", pfConst}})
             .Methode<&IServiceEssai::Echouer>("Echouer", TConventionAppel::ccStdCall, {{"AMessage", pfConst}})
             .Methode<&IServiceEssai::Tripler>("Tripler", TConventionAppel::ccStdCall, {{"ANombre", pfAddress}})
-            .Methode<&IServiceEssai::Renommer>("Renommer", TConventionAppel::ccStdCall, {{"AObjet", 0}, {"ACopie", pfOut}})
+            .Methode<&IServiceEssai::Renommer>("Renommer", TConventionAppel::ccStdCall,
+                                               {{"AObjet", 0}, {"ACopie", pfOut}})
             .Terminer();
     return &info;
   }
@@ -51,7 +53,8 @@ class TServiceEssai : public TImplemente<TServiceInvocable, IServiceEssai> {
   static constexpr const char* NomClasse = "TServiceEssai";
   TServiceEssai(TListeProxiesServicesInvocables* liste, uint32_t masque) : TImplemente(liste), FMasque(masque) {}
   void DeclarerProxy() override {
-    RecenserService(IServiceEssai::IID, TProxyAutoServiceInvocable::CreerDepuisInterface(IServiceEssai::InfoType()).get(), FMasque);
+    RecenserService(IServiceEssai::IID,
+                    TProxyAutoServiceInvocable::CreerDepuisInterface(IServiceEssai::InfoType()).get(), FMasque);
   }
 
   int32_t Additionner(int32_t a, int32_t b) override { return int32_t(uint32_t(a) + uint32_t(b)); }
@@ -99,7 +102,9 @@ class TAppelantServiceEssai : public TAppelantService<IServiceEssai> {
   }
   void Echouer(const QString& AMessage) override { AppelDistant<&IServiceEssai::Echouer>(AMessage); }
   void Tripler(const IPtr<INombreEssai>& ANombre) override { AppelDistant<&IServiceEssai::Tripler>(ANombre); }
-  void Renommer(TObjetEssai* AObjet, TObjetEssai*& ACopie) override { AppelDistant<&IServiceEssai::Renommer>(AObjet, ACopie); }
+  void Renommer(TObjetEssai* AObjet, TObjetEssai*& ACopie) override {
+    AppelDistant<&IServiceEssai::Renommer>(AObjet, ACopie);
+  }
 };
 
 inline void EnregistrerServiceEssai() {
@@ -113,9 +118,10 @@ struct IEchoEssai : IInterface {
   using Parent = IInterface;
   virtual QString Echo(const QString& ATexte) = 0;
   static const TTypeInfo* InfoType() {
-    static const TTypeInfo info = TDeclarationInterface<IEchoEssai>(QStringLiteral("IEchoEssai"))
-                                      .Methode<&IEchoEssai::Echo>("Echo", TConventionAppel::ccStdCall, {{"ATexte", pfConst}})
-                                      .Terminer();
+    static const TTypeInfo info =
+        TDeclarationInterface<IEchoEssai>(QStringLiteral("IEchoEssai"))
+            .Methode<&IEchoEssai::Echo>("Echo", TConventionAppel::ccStdCall, {{"ATexte", pfConst}})
+            .Terminer();
     return &info;
   }
 
@@ -128,7 +134,8 @@ class TServiceEchoEssai : public TImplemente<TServiceInvocable, IEchoEssai> {
   static constexpr const char* NomClasse = "TServiceEchoEssai";
   using TImplemente::TImplemente;
   void DeclarerProxy() override {
-    RecenserService(IEchoEssai::IID, TProxyAutoServiceInvocable::CreerDepuisInterface(IEchoEssai::InfoType()).get(), MasqueTousClients);
+    RecenserService(IEchoEssai::IID, TProxyAutoServiceInvocable::CreerDepuisInterface(IEchoEssai::InfoType()).get(),
+                    MasqueTousClients);
   }
   QString Echo(const QString& ATexte) override { return ATexte; }
 };
@@ -155,8 +162,8 @@ class TInterlocuteurServiEssai : public TImplemente<TInterlocuteur, ITypeDeClien
 };
 
 // Gives the proxies received the invocator, and answers the test services among them.
-inline void ServicesDesProxiesEssai(const TypeTableauProxies& proxies, IInvocateurService* invocateur, IPtr<IServiceEssai>& service,
-                                    IPtr<IEchoEssai>& echo) {
+inline void ServicesDesProxiesEssai(const TypeTableauProxies& proxies, IInvocateurService* invocateur,
+                                    IPtr<IServiceEssai>& service, IPtr<IEchoEssai>& echo) {
   for (const auto& p : proxies) {
     p->SetInvocateur(invocateur);
     if (p->GetGUIDService() == IServiceEssai::IID) service = InterfaceDuProxy<IServiceEssai>(p.get());
@@ -171,7 +178,8 @@ inline QStringList OrdresInvocationAutorises() {
 inline void EnregistrerAppelantsEssai();
 
 // An annex manager that travels: its complete form is its label.
-class TGestionAnnexesEssai : public TSerialisableDerive<TGestionAnnexesEssai, TObjetSerialisable, IGestionDonneesAnnexes> {
+class TGestionAnnexesEssai
+    : public TSerialisableDerive<TGestionAnnexesEssai, TObjetSerialisable, IGestionDonneesAnnexes> {
  public:
   static constexpr const char* NomClasse = "TGestionAnnexesEssai";
   explicit TGestionAnnexesEssai(TLiberationAuto = {}) : TSerialisableDerive(TLiberationAuto{true}) {}

@@ -69,7 +69,7 @@ void Verifier(const char* nom, int32_t (IFormatterTypesSimples::*ecrire)(TEntree
 
 TEST(TableTypesSimples, ChaqueLigneSEcritEtSeRelitDansChaqueLayout) {
   EnregistrerClassesEssai();
-#define KV_VERIFIER_LIGNE(Nom, T, Couche, ParInfo)                                                       \
+#define KV_VERIFIER_LIGNE(Nom, T, Couche, ParInfo)                                                               \
   Verifier<TTypeSimple::ts##Nom>(#Nom, &IFormatterTypesSimples::Ecrire##Nom, &IFormatterTypesSimples::Lire##Nom, \
                                  &TBaseSerialiseur::Serialiser##Nom);
   KV_TYPES_SIMPLES(KV_VERIFIER_LIGNE)

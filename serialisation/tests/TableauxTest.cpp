@@ -186,7 +186,8 @@ TEST_F(Tableaux, UnAllerRetourGardeCapaciteDrapeauxNombreEtElements) {
 }
 
 // The stream of an array of strings, field by field (TBinaryFormatter).
-QByteArray FluxTableau(int32_t taille, int32_t increment, int32_t nombre, const QByteArray& param, const QByteArray& elements) {
+QByteArray FluxTableau(int32_t taille, int32_t increment, int32_t nombre, const QByteArray& param,
+                       const QByteArray& elements) {
   return OctetsEntier(taille) + OctetsEntier(increment) + Octets({0, 1}) + OctetsEntier(0) + param + Octets({0, 1, 1}) +
          OctetsEntier(nombre) + elements;
 }
@@ -244,8 +245,8 @@ TEST_F(Tableaux, LaTrace) {
   TObjetPossede<TArrayOfString> t = Nouveau();
   t->Ajouter(QStringLiteral("premier"));
   const QString texte = t->Tracer(false, &traceur);
-  for (const char* attendu : {"TArrayOfString", "NombreElements = 1", "Taille = 100", "ParamComparaison", "NIL", "Elements",
-                              "Valeur = premier"})
+  for (const char* attendu : {"TArrayOfString", "NombreElements = 1", "Taille = 100", "ParamComparaison", "NIL",
+                              "Elements", "Valeur = premier"})
     EXPECT_TRUE(texte.contains(QString::fromLatin1(attendu))) << attendu << "\n" << texte.toStdString();
   t->SetTracable(false);
   EXPECT_EQ(t->Tracer(false, &traceur), QString());

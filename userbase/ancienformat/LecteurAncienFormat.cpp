@@ -101,8 +101,8 @@ const TypeDispositionProfil* DispositionProfil(uint32_t version) {
   return version >= 1 && version <= 5 ? &dispositions[version - 1] : nullptr;
 }
 
-void LireProfilsAnciens(TLecteurAncien& lecteur, TBaseXiUtilisateurs& base, IInterventionsBaseUtilisateurs* interventions,
-                        uint32_t version) {
+void LireProfilsAnciens(TLecteurAncien& lecteur, TBaseXiUtilisateurs& base,
+                        IInterventionsBaseUtilisateurs* interventions, uint32_t version) {
   const TypeDispositionProfil* d = DispositionProfil(version);
   if (!d) throw Exception(ChargerChaine(AncienFormat_RS_VersionProfils));
   const int32_t nombre = int32_t(lecteur.Cardinal());
@@ -117,8 +117,8 @@ void LireProfilsAnciens(TLecteurAncien& lecteur, TBaseXiUtilisateurs& base, IInt
     p.Ident = CodageOctets::LireLE<uint32_t>(e);
     p.Nom = ChaineAncienne(e, d->Nom);
     if (version <= 4 && (p.Ident == 0 || p.Nom.isEmpty())) continue;
-    p.PortTcpEcoute =
-        d->Port.Capacite == 0 ? QString::number(CodageOctets::LireLE<uint16_t>(e + d->Port.Decalage)) : ChaineAncienne(e, d->Port);
+    p.PortTcpEcoute = d->Port.Capacite == 0 ? QString::number(CodageOctets::LireLE<uint16_t>(e + d->Port.Decalage))
+                                            : ChaineAncienne(e, d->Port);
     p.BaseAssociee = ChaineAncienne(e, d->Base);
     p.PosteHote = ChaineAncienne(e, d->Poste);
     static_assert(sizeof(p.AdresseHote) == 16);
@@ -300,8 +300,8 @@ TypeResultatLectureAncienne LireBaseUtilisateursAncienne(std::span<const uint8_t
   r.VersionUtilisateurs = lecteur.Cardinal();
   LireUtilisateursAnciens(lecteur, base, effective(r.VersionUtilisateurs));
   r.VersionGroupes = lecteur.Cardinal();
-  r.VersionInitiale = LireGroupesAnciens(lecteur, base, interventions, versionReference,
-                                         effective(r.VersionGroupes), r.VersionGroupes);
+  r.VersionInitiale =
+      LireGroupesAnciens(lecteur, base, interventions, versionReference, effective(r.VersionGroupes), r.VersionGroupes);
   LireAffectationsAnciennes(lecteur, base);
   return r;
 }

@@ -14,14 +14,15 @@ const TTypeInfo* InfoType(TypeGenreAutorisation*) {
 
 const TTypeInfo* InfoType(TypeEtatPalvex*) {
   static const TTypeInfo info = DeclarerEnumeration<TypeEtatPalvex>(
-      QStringLiteral("TypeEtatPalvex"), {"EPX_DemandeCreation", "EPX_EchecCreation", "EPX_Normal", "EPX_DemandeModification",
-                                         "EPX_EchecModification", "EPX_Fantome", "EPX_DemandeSuppression"});
+      QStringLiteral("TypeEtatPalvex"),
+      {"EPX_DemandeCreation", "EPX_EchecCreation", "EPX_Normal", "EPX_DemandeModification", "EPX_EchecModification",
+       "EPX_Fantome", "EPX_DemandeSuppression"});
   return &info;
 }
 
 const TTypeInfo* InfoType(TypeGenreModif*) {
-  static const TTypeInfo info = DeclarerEnumeration<TypeGenreModif>(QStringLiteral("TypeGenreModif"),
-                                                                    {"GM_Creation", "GM_Modification", "GM_Suppression"});
+  static const TTypeInfo info = DeclarerEnumeration<TypeGenreModif>(
+      QStringLiteral("TypeGenreModif"), {"GM_Creation", "GM_Modification", "GM_Suppression"});
   return &info;
 }
 

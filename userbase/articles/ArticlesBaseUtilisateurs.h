@@ -83,8 +83,8 @@ struct TypeProfilServeur {
   QString BaseAssociee;
   QString PosteHote;
   sockaddr_in AdresseHote{};  // of the connection that loaded the timetable; zero for none
-  bool Charge = false;         // run-time state, not stored in the file
-  bool EnService = false;      // run-time state
+  bool Charge = false;        // run-time state, not stored in the file
+  bool EnService = false;     // run-time state
   bool Iconifier = false;
   bool DemarrerEnService = false;
   TDateTime HeureActivation = 0;  // run-time state

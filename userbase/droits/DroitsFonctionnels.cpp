@@ -136,7 +136,9 @@ TypeEnsembleDroits DroitsParDefaut(TypeGenreAutorisation genre) {
   return EnsembleDroitsDe({{50, 55}, {62, 65}, {67, 68}, {100, 103}});
 }
 
-void GetDroitsParDefaut(TypeGenreAutorisation genre, TypeEnsembleDroits& ensemble) { ensemble = DroitsParDefaut(genre); }
+void GetDroitsParDefaut(TypeGenreAutorisation genre, TypeEnsembleDroits& ensemble) {
+  ensemble = DroitsParDefaut(genre);
+}
 
 TypeEnsembleDroits DroitsAttribuables(TypeGenreAutorisation genre) {
   if (genre == TypeGenreAutorisation::GA_Admin || genre == TypeGenreAutorisation::GA_Modif)
@@ -173,10 +175,8 @@ void MettreAJourDroitsVersion1(TypeEnsembleDroits& e, TypeGenreAutorisation genr
     }
   }
   if (v4 == 8) {
-    if (modification)
-      e.Inclure(60);
-    else
-      e.Exclure(60);
+    if (modification) e.Inclure(60);
+    else e.Exclure(60);
   }
   e.Inclure(61);
 }
@@ -196,10 +196,8 @@ void MettreAJourEnsembleDroits(TypeEnsembleDroits& e, TypeGenreAutorisation genr
       e.Inclure(37);
       e.Exclure(63);
     }
-    if (e.Contient(37))
-      e.Exclure(37);
-    else
-      e.Inclure(37);
+    if (e.Contient(37)) e.Exclure(37);
+    else e.Inclure(37);
   }
   if (v < TypeVersion{3, 0, 2, 0}) {
     InclureBitsDroits(e, {62, 63, 64, 65});

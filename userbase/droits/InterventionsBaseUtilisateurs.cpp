@@ -10,7 +10,8 @@ void TInterventionsBaseUtilisateursKV::MettreAJourDroitsGroupe(const TypeVersion
   groupe.Droits = EnsembleDroitsVersTableau(droits);
 }
 
-void TInterventionsBaseUtilisateursKV::TraiterProfilServeur(const TypeVersion& versionFichier, TypeProfilServeur& profil) {
+void TInterventionsBaseUtilisateursKV::TraiterProfilServeur(const TypeVersion& versionFichier,
+                                                            TypeProfilServeur& profil) {
   if (Base().Genre() != GenresBaseUtilisateurs::Autre || versionFichier >= TypeVersion{2}) return;
   if (profil.Nom.compare(QStringLiteral("Bidon"), Qt::CaseInsensitive) == 0) profil.Nom = QStringLiteral("MonoProfil");
 }

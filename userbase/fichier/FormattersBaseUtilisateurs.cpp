@@ -31,7 +31,8 @@ void TNetFormatterBaseUtilisateurs::LireEnteteFichier(IPtr<IResultat>& erreur) {
   TNetBaseUtilisateurs* base = NetBaseDuFichierUTI(Fichier());
   const QString produit = TypeVersion(EnteteFichier().VersionBase).NomApplication;
   if (base && !base->EstApplicationCompatible(produit))
-    throw EExceptionLectureStream(IPtr<IResultat>(NouvelleErreur(ChargerChaine(FormattersUTI_RS_MauvaisProduit)).get()));
+    throw EExceptionLectureStream(
+        IPtr<IResultat>(NouvelleErreur(ChargerChaine(FormattersUTI_RS_MauvaisProduit)).get()));
 }
 
 const TClasseNetFormatterBaseUtilisateursAncienne& TClasseNetFormatterBaseUtilisateursAncienne::Instance() {

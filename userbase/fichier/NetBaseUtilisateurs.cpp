@@ -39,7 +39,8 @@ TNetProfilServeur* TNetBaseUtilisateurs::NetProfils() {
 void TNetBaseUtilisateurs::CreerNetDonnees() {
   TNetBase::CreerNetDonnees();
   if (!FBaseUTI) return;
-  if (!FInterventions) FInterventions = IPtr<IInterventionsBaseUtilisateurs>(::Creer<TInterventionsBaseUtilisateursKV>(*FBaseUTI));
+  if (!FInterventions)
+    FInterventions = IPtr<IInterventionsBaseUtilisateurs>(::Creer<TInterventionsBaseUtilisateursKV>(*FBaseUTI));
   for (TNetXiBaseUtilisateurs* table :
        CreerNetTablesBaseUtilisateurs(static_cast<IInfosNetBase*>(this), FBaseUTI, FInterventions.get()))
     AjouterNetDonnee(table);
@@ -66,8 +67,8 @@ int TNetBaseUtilisateurs::ControlerVersionFichier(IListeNetFormatterClass* liste
 }
 
 TNetBase* TNetBaseUtilisateurs::CreerCopieSansFichier() {
-  auto* copie = new TNetBaseUtilisateurs(GetNumero(), FBaseUTI, OptionNetBase::SansFichier, GetPersonnalisation(),
-                                            nullptr);
+  auto* copie =
+      new TNetBaseUtilisateurs(GetNumero(), FBaseUTI, OptionNetBase::SansFichier, GetPersonnalisation(), nullptr);
   copie->FVersionUTI = FVersionUTI;
   copie->FAutresNoms = FAutresNoms;
   return copie;

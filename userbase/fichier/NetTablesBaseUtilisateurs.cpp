@@ -1,8 +1,8 @@
 #include "userbase/fichier/NetTablesBaseUtilisateurs.h"
 
 #include "database/net/ExceptionsNetBase.h"
-#include "foundation/noyau/ChainesRessource.h"
 #include "foundation/dates/Format.h"
+#include "foundation/noyau/ChainesRessource.h"
 #include "serialisation/Resultat.h"
 #include "userbase/droits/InterventionsBaseUtilisateurs.h"
 #include "userbase/tables/BaseXiUtilisateurs.h"
@@ -59,7 +59,8 @@ TypeGenreUtilisateur GenreUtilisateurNet(uint32_t v) {
   return v <= uint32_t(TypeGenreUtilisateur::GU_Standard) ? TypeGenreUtilisateur(v) : TypeGenreUtilisateur::GU_Standard;
 }
 TypeGenreAutorisation AutorisationsNet(uint32_t v) {
-  return v <= uint32_t(TypeGenreAutorisation::GA_Consult) ? TypeGenreAutorisation(v) : TypeGenreAutorisation::GA_Consult;
+  return v <= uint32_t(TypeGenreAutorisation::GA_Consult) ? TypeGenreAutorisation(v)
+                                                          : TypeGenreAutorisation::GA_Consult;
 }
 
 void CredentialsDepuisHexaUTI(const QString& login, const QString& motDePasse, TypeUtilisateur& xi) {
@@ -142,8 +143,8 @@ IPtr<IResultat> TNetPalvexUTI::ConvertirNetVersXi(const TypeNetPalvex& net, Type
   xi.Email = net.Email;
   xi.MotDePasse = net.MotDePasse;
   xi.Guid = net.Guid;
-  xi.Etat = uint8_t(net.Etat) <= uint8_t(TypeEtatPalvex::EPX_DemandeSuppression) ? net.Etat
-                                                                                 : TypeEtatPalvex::EPX_Fantome;
+  xi.Etat =
+      uint8_t(net.Etat) <= uint8_t(TypeEtatPalvex::EPX_DemandeSuppression) ? net.Etat : TypeEtatPalvex::EPX_Fantome;
   xi.Details = net.Details;
   xi.Synchronise = true;
   return {};
@@ -180,8 +181,10 @@ IPtr<IResultat> TNetProfilServeur::ConvertirNetVersXi(const TypeNetProfilServeur
 }
 
 IPtr<IResultat> TNetProfilServeur::ConvertirXiVersNet(const TypeProfilServeur& xi, TypeNetProfilServeur& net) {
-  net = {xi.Ident,     xi.Nom, xi.PortTcpEcoute, xi.BaseAssociee, xi.PosteHote, xi.AdresseHote.sin_addr.s_addr,
-         xi.Iconifier, xi.DemarrerEnService};
+  net = {xi.Ident,         xi.Nom,
+         xi.PortTcpEcoute, xi.BaseAssociee,
+         xi.PosteHote,     xi.AdresseHote.sin_addr.s_addr,
+         xi.Iconifier,     xi.DemarrerEnService};
   return {};
 }
 
@@ -277,7 +280,8 @@ IPtr<IResultat> TNetUtilisateurAncien<N>::ConvertirNetVersXi(const N& net, TypeU
   xi.Civilite.clear();
   xi.Prenom.clear();
   if constexpr (requires { net.IdentPalvex; })
-    xi.NumeroPalvex = NumeroDeIdentUTI(this->Table(), this->BaseUtilisateurs().Palvex(), net.IdentPalvex, false, erreur);
+    xi.NumeroPalvex =
+        NumeroDeIdentUTI(this->Table(), this->BaseUtilisateurs().Palvex(), net.IdentPalvex, false, erreur);
   return erreur;
 }
 
@@ -338,8 +342,8 @@ IPtr<IResultat> TNetGroupeUtilisateurs::ConvertirXiVersNet(const TypeGroupeUtili
 template <class N>
 TNetGroupeUtilisateursAncien<N>::TNetGroupeUtilisateursAncien(IInfosNetBase* base, TBaseXiUtilisateurs* baseXi,
                                                               IInterventionsBaseUtilisateurs* interventions)
-    : TNetXiBaseUtilisateursType<TypeGroupeUtilisateurs, N>(base, baseXi, &baseXi->Groupes(),
-                                                            NetTablesBaseUtilisateurs::GroupeUtilisateurs, interventions) {
+    : TNetXiBaseUtilisateursType<TypeGroupeUtilisateurs, N>(
+          base, baseXi, &baseXi->Groupes(), NetTablesBaseUtilisateurs::GroupeUtilisateurs, interventions) {
   this->Declarer();
 }
 
@@ -348,7 +352,8 @@ IPtr<IResultat> TNetGroupeUtilisateursAncien<N>::ConvertirNetVersXi(const N& net
   IPtr<IResultat> erreur;
   CopierGroupeNetUTI(net, xi);
   if constexpr (requires { net.IdentPalvex; })
-    xi.NumeroPalvex = NumeroDeIdentUTI(this->Table(), this->BaseUtilisateurs().Palvex(), net.IdentPalvex, false, erreur);
+    xi.NumeroPalvex =
+        NumeroDeIdentUTI(this->Table(), this->BaseUtilisateurs().Palvex(), net.IdentPalvex, false, erreur);
   xi.DroitsTessel.clear();
   // The rights of a file of the Tessel product are not this product's.
   if (this->InfosBase() && this->InfosBase()->GetVersion().NomApplication == QLatin1String("Tessel")) {

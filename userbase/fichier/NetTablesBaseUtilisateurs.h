@@ -117,7 +117,8 @@ class TNetUtilisateur : public TNetXiBaseUtilisateursType<TypeUtilisateur, TypeN
 template <class N>
 class TNetUtilisateurAncien : public TNetXiBaseUtilisateursType<TypeUtilisateur, N> {
  public:
-  TNetUtilisateurAncien(IInfosNetBase* base, TBaseXiUtilisateurs* baseXi, IInterventionsBaseUtilisateurs* interventions);
+  TNetUtilisateurAncien(IInfosNetBase* base, TBaseXiUtilisateurs* baseXi,
+                        IInterventionsBaseUtilisateurs* interventions);
   IPtr<IResultat> ConvertirNetVersXi(const N& net, TypeUtilisateur& xi) override;
   IPtr<IResultat> ConvertirXiVersNet(const TypeUtilisateur&, N&) override;
 };
@@ -138,7 +139,8 @@ class TNetGroupeUtilisateurs : public TNetXiBaseUtilisateursType<TypeGroupeUtili
  public:
   static constexpr const char* NomClasse = "TNetGroupeUtilisateurs";
   const char* ClassName() const override { return NomClasse; }
-  TNetGroupeUtilisateurs(IInfosNetBase* base, TBaseXiUtilisateurs* baseXi, IInterventionsBaseUtilisateurs* interventions);
+  TNetGroupeUtilisateurs(IInfosNetBase* base, TBaseXiUtilisateurs* baseXi,
+                         IInterventionsBaseUtilisateurs* interventions);
   IPtr<IResultat> ConvertirNetVersXi(const TypeNetGroupeUtilisateurs& net, TypeGroupeUtilisateurs& xi) override;
   IPtr<IResultat> ConvertirXiVersNet(const TypeGroupeUtilisateurs& xi, TypeNetGroupeUtilisateurs& net) override;
 };

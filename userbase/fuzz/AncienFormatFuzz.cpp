@@ -13,7 +13,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto base = TBaseXiUtilisateurs::CreerBase();
   try {
     LireBaseUtilisateursAncienne(std::span(data, size), *base, nullptr, TypeVersion({3, 0, 2, 0}));
-  } catch (const Exception&) {
-  }
+  } catch (const Exception&) {}
   return 0;
 }

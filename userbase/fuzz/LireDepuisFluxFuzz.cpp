@@ -31,8 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     flux.open(QIODevice::ReadOnly);
     try {
       gestion->LireDepuisFlux(&flux, remplacer);
-    } catch (const Exception&) {
-    }
+    } catch (const Exception&) {}
   }
   gestion->LibererBase();
   return 0;

@@ -42,7 +42,8 @@ bool EnErreurUTI(const IPtr<IResultat>& r) { return r && r->EstErreur(); }
 class TPersonnalisationBaseUtilisateurs : public TPersonnalisationNetBase {
  public:
   TPersonnalisationBaseUtilisateurs()
-      : TPersonnalisationNetBase(false, IPtr<IListeNetFormatterClass>(::Creer<TListeNetFormatterClassBaseUtilisateurs>()),
+      : TPersonnalisationNetBase(false,
+                                 IPtr<IListeNetFormatterClass>(::Creer<TListeNetFormatterClassBaseUtilisateurs>()),
                                  QStringLiteral(".profils")) {}
   IPtr<IBasePubliable> Instancier() override { return {}; }
   IPtr<IInterlocuteur> GetGestionProxies() override { return {}; }
@@ -61,9 +62,9 @@ void TGestionnaireResultatVerrouillageFichierUTI::EchecOuverture(TNetBase*, Type
                                                                  IFichierNetBase* fichier) {
   if (suivant != TypeModeOuvertureFichier::GOF_Aucun || !fichier) return;
   const QFileInfo info(fichier->GetNomFichier());
-  const TChaineRessource& texte =
-      !info.exists() ? GestionUTI_RS_Droits
-                     : !(info.permissions() & QFileDevice::WriteOwner) ? GestionUTI_RS_LectureSeule : GestionUTI_RS_EnCours;
+  const TChaineRessource& texte = !info.exists()                                    ? GestionUTI_RS_Droits
+                                  : !(info.permissions() & QFileDevice::WriteOwner) ? GestionUTI_RS_LectureSeule
+                                                                                    : GestionUTI_RS_EnCours;
   throw EExceptionVerrouillageFichier(
       IPtr<IResultat>(NouvelleErreur(Format(ChargerChaine(texte), {NomSansDossierUTI(info.filePath())})).get()));
 }
@@ -74,8 +75,7 @@ TGestionBaseUtilisateurs::TGestionBaseUtilisateurs(IPersonnalisationNetBase* per
                                                    const QString& nomFichier, TMulticastEventsManager* evenements)
     : TImplemente(true),
       FPersonnalisation(personnalisation),
-      FNomFichier(nomFichier.isEmpty() ? QString()
-                                       : QDir(QCoreApplication::applicationDirPath()).filePath(nomFichier)),
+      FNomFichier(nomFichier.isEmpty() ? QString() : QDir(QCoreApplication::applicationDirPath()).filePath(nomFichier)),
       FEvenements(evenements) {}
 
 TGestionBaseUtilisateurs::~TGestionBaseUtilisateurs() { LibererBase(); }
@@ -170,7 +170,8 @@ bool TGestionBaseUtilisateurs::RemplacerFichierBase(const QString& nom) {
   if (lu) {
     // Written beside the target, then renamed over it: the old file stays on failure.
     const QFileInfo cible(FNomFichier);
-    const QString temporaire = cible.dir().filePath(QStringLiteral(".") + cible.fileName() + QStringLiteral(".nouveau"));
+    const QString temporaire =
+        cible.dir().filePath(QStringLiteral(".") + cible.fileName() + QStringLiteral(".nouveau"));
     QFile::remove(temporaire);
     try {
       IPtr<IResultat> erreur;

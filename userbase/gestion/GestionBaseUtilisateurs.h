@@ -88,7 +88,7 @@ class TGestionBaseUtilisateurs : public TImplemente<TObjetInterfacable, IGestion
 
   IPtr<IPersonnalisationNetBase> FPersonnalisation;
   QString FNomFichier;
-  TBaseXiUtilisateurs* FBaseXi = nullptr;   // owned
+  TBaseXiUtilisateurs* FBaseXi = nullptr;    // owned
   TNetBaseUtilisateurs* FNetBase = nullptr;  // owned
   TMulticastEventsManager* FEvenements;
   QString FDernierMessage;

@@ -85,6 +85,6 @@ bool TGestionUtilisateurConnecte::VerifierLogin(const TypeLoginCrypte& login, co
   TypeUtilisateur u;
   if (numero == 0 || !table->LireArticle(numero, u)) return false;
   code = u.MotDePasse.GetValeur() == motDePasse.GetValeur() ? CodeVerificationLogin::Correct
-                                                             : CodeVerificationLogin::MotDePasseErrone;
+                                                            : CodeVerificationLogin::MotDePasseErrone;
   return code == CodeVerificationLogin::Correct;
 }

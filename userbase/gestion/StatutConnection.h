@@ -4,6 +4,14 @@
 #include <cstdint>
 
 enum class TypeStatutConnection : uint8_t {
-  AutoriseModif = 0, AutoriseModifRestreinte, AutoriseConsult, DemandeModif, DemandeModifRestreinte, DemandeConsult,
-  NonAutorise, DemandeInvite, DemandeAdmin, DemandeAutomatique
+  AutoriseModif = 0,
+  AutoriseModifRestreinte,
+  AutoriseConsult,
+  DemandeModif,
+  DemandeModifRestreinte,
+  DemandeConsult,
+  NonAutorise,
+  DemandeInvite,
+  DemandeAdmin,
+  DemandeAutomatique
 };

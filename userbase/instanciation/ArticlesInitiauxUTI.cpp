@@ -31,8 +31,9 @@ uint32_t TGestionnaireUtilisateursInitiaux::CreerUtilisateurInitial(int32_t mode
 
 void TGestionnaireUtilisateursInitiaux::PreparerAvant(int32_t mode) {
   TXiUtilisateur& table = Base().Utilisateurs();
-  const uint32_t superviseur = CreerUtilisateurInitial(mode, TypeGenreUtilisateur::GU_SuperUtilisateur, QStringLiteral("SPR"),
-                                                       ChargerChaine(Const_BaseUtilisateurs_RS_UtilisateurSuperviseur));
+  const uint32_t superviseur =
+      CreerUtilisateurInitial(mode, TypeGenreUtilisateur::GU_SuperUtilisateur, QStringLiteral("SPR"),
+                              ChargerChaine(Const_BaseUtilisateurs_RS_UtilisateurSuperviseur));
   table.SetNumeroSuperviseur(superviseur);
   if (superviseur) table.ProtegerArticle(superviseur);
   const uint32_t invite = CreerUtilisateurInitial(mode, TypeGenreUtilisateur::GU_Invite, QStringLiteral("INV"),
@@ -73,8 +74,10 @@ void TGestionnaireGroupesUtilisateursInitiaux::PreparerAvant(int32_t mode) {
 }
 
 void TGestionnaireGroupesUtilisateursInitiauxKV::CreerArticlesInitiaux(uint32_t) {
-  CreerGroupeInitial(0, TypeGenreAutorisation::GA_Modif, ChargerChaine(Const_BaseUtilisateurs_RS_NomGroupeModification));
-  CreerGroupeInitial(0, TypeGenreAutorisation::GA_Consult, ChargerChaine(Const_BaseUtilisateurs_RS_NomGroupeConsultation));
+  CreerGroupeInitial(0, TypeGenreAutorisation::GA_Modif,
+                     ChargerChaine(Const_BaseUtilisateurs_RS_NomGroupeModification));
+  CreerGroupeInitial(0, TypeGenreAutorisation::GA_Consult,
+                     ChargerChaine(Const_BaseUtilisateurs_RS_NomGroupeConsultation));
 }
 
 void TGestionnaireGroupesUtilisateursInitiauxKV::GetDroitsParDefaut(TypeGenreAutorisation genre,
@@ -89,8 +92,9 @@ void TGestionnaireGroupesUtilisateursInitiauxKV::GetDroitsTesselParDefaut(TypeGe
 }
 
 void DeclarerArticlesInitiauxBaseUtilisateurs(TBaseXiUtilisateurs& base) {
-  base.DeclarerGestionnaireArticlesInitiaux(std::type_index(typeid(TXiUtilisateur)),
-                                            IPtr<IGestionnaireArticlesInitiaux>(Creer<TGestionnaireUtilisateursInitiaux>(&base)).get());
+  base.DeclarerGestionnaireArticlesInitiaux(
+      std::type_index(typeid(TXiUtilisateur)),
+      IPtr<IGestionnaireArticlesInitiaux>(Creer<TGestionnaireUtilisateursInitiaux>(&base)).get());
   base.DeclarerGestionnaireArticlesInitiaux(
       std::type_index(typeid(TXiGroupeUtilisateurs)),
       IPtr<IGestionnaireArticlesInitiaux>(Creer<TGestionnaireGroupesUtilisateursInitiauxKV>(&base)).get());

@@ -12,7 +12,8 @@ void NotifierChangementGroupesUtilisateurs(TXiGroupeUtilisateurs* table, TypeGen
     TSingletonNotifiersBaseUtilisateurs::Instance().Groupes.Invoke(commande, ident, table);
 }
 
-void NotifierChangementAffectationsUtilisateurs(TXiAffectationUtilisateur* table, TypeGenreModif commande, uint32_t ident) {
+void NotifierChangementAffectationsUtilisateurs(TXiAffectationUtilisateur* table, TypeGenreModif commande,
+                                                uint32_t ident) {
   if (TSingletonNotifiersBaseUtilisateurs::Existe())
     TSingletonNotifiersBaseUtilisateurs::Instance().Affectations.Invoke(commande, ident, table);
 }

@@ -24,7 +24,8 @@ class TXiAffectationUtilisateur;
 class TXiProfilServeur;
 
 template <class C>
-using TypeNotifierChangementUtilisateurs = void (C::*)(TypeGenreModif aCommande, uint32_t aIdentUtil, TXiUtilisateur* aUtil);
+using TypeNotifierChangementUtilisateurs = void (C::*)(TypeGenreModif aCommande, uint32_t aIdentUtil,
+                                                       TXiUtilisateur* aUtil);
 template <class C>
 using TypeNotifierChangementGroupesUtilisateurs = void (C::*)(TypeGenreModif aCommande, uint32_t aIdentGroupe,
                                                               TXiGroupeUtilisateurs* AGroupeUtilisateur);
@@ -46,7 +47,8 @@ struct TNotifiersBaseUtilisateurs {
   TListeNotifiersAffectationsUtilisateurs Affectations;
   TListeNotifiersProfilsServeurs Profils;
 };
-class TSingletonNotifiersBaseUtilisateurs : public TSingletonDe<TSingletonNotifiersBaseUtilisateurs, TNotifiersBaseUtilisateurs> {};
+class TSingletonNotifiersBaseUtilisateurs
+    : public TSingletonDe<TSingletonNotifiersBaseUtilisateurs, TNotifiersBaseUtilisateurs> {};
 
 // --- Users
 template <class C>
@@ -55,7 +57,8 @@ void AjouterNotifierChangementUtilisateurs(C* objet, TypeNotifierChangementUtili
 }
 template <class C>
 void RetirerNotifierChangementUtilisateurs(C* objet, TypeNotifierChangementUtilisateurs<C> methode) {
-  if (TSingletonNotifiersBaseUtilisateurs::Existe()) TSingletonNotifiersBaseUtilisateurs::Instance().Utilisateurs.Remove(objet, methode);
+  if (TSingletonNotifiersBaseUtilisateurs::Existe())
+    TSingletonNotifiersBaseUtilisateurs::Instance().Utilisateurs.Remove(objet, methode);
 }
 void NotifierChangementUtilisateurs(TXiUtilisateur* table, TypeGenreModif commande, uint32_t ident);
 
@@ -66,21 +69,25 @@ void AjouterNotifierChangementGroupesUtilisateurs(C* objet, TypeNotifierChangeme
 }
 template <class C>
 void RetirerNotifierChangementGroupesUtilisateurs(C* objet, TypeNotifierChangementGroupesUtilisateurs<C> methode) {
-  if (TSingletonNotifiersBaseUtilisateurs::Existe()) TSingletonNotifiersBaseUtilisateurs::Instance().Groupes.Remove(objet, methode);
+  if (TSingletonNotifiersBaseUtilisateurs::Existe())
+    TSingletonNotifiersBaseUtilisateurs::Instance().Groupes.Remove(objet, methode);
 }
 void NotifierChangementGroupesUtilisateurs(TXiGroupeUtilisateurs* table, TypeGenreModif commande, uint32_t ident);
 
 // --- Assignments
 template <class C>
-void AjouterNotifierChangementAffectationsUtilisateurs(C* objet, TypeNotifierChangementAffectationsUtilisateurs<C> methode) {
+void AjouterNotifierChangementAffectationsUtilisateurs(C* objet,
+                                                       TypeNotifierChangementAffectationsUtilisateurs<C> methode) {
   TSingletonNotifiersBaseUtilisateurs::Instance().Affectations.Add(objet, methode);
 }
 template <class C>
-void RetirerNotifierChangementAffectationsUtilisateurs(C* objet, TypeNotifierChangementAffectationsUtilisateurs<C> methode) {
+void RetirerNotifierChangementAffectationsUtilisateurs(C* objet,
+                                                       TypeNotifierChangementAffectationsUtilisateurs<C> methode) {
   if (TSingletonNotifiersBaseUtilisateurs::Existe())
     TSingletonNotifiersBaseUtilisateurs::Instance().Affectations.Remove(objet, methode);
 }
-void NotifierChangementAffectationsUtilisateurs(TXiAffectationUtilisateur* table, TypeGenreModif commande, uint32_t ident);
+void NotifierChangementAffectationsUtilisateurs(TXiAffectationUtilisateur* table, TypeGenreModif commande,
+                                                uint32_t ident);
 
 // --- Server profiles
 template <class C>
@@ -89,6 +96,7 @@ void AjouterNotifierChangementProfilsServeurs(C* objet, TypeNotifierChangementPr
 }
 template <class C>
 void RetirerNotifierChangementProfilsServeurs(C* objet, TypeNotifierChangementProfilsServeurs<C> methode) {
-  if (TSingletonNotifiersBaseUtilisateurs::Existe()) TSingletonNotifiersBaseUtilisateurs::Instance().Profils.Remove(objet, methode);
+  if (TSingletonNotifiersBaseUtilisateurs::Existe())
+    TSingletonNotifiersBaseUtilisateurs::Instance().Profils.Remove(objet, methode);
 }
 void NotifierChangementProfilsServeurs(TXiProfilServeur* table, TypeGenreModif commande, uint32_t ident);

@@ -1,7 +1,7 @@
 #include "userbase/services/ProxiesServicesLocauxUTI.h"
 
-#include "serialisation/invocation/GestionProxies.h"
 #include "serialisation/MetaInfo.h"
+#include "serialisation/invocation/GestionProxies.h"
 
 TProxiesServicesLocauxUTI::TProxiesServicesLocauxUTI(TBaseXiUtilisateurs* base)
     : TListeProxiesServicesInvocables(), FBase(base) {

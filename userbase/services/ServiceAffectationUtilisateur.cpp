@@ -12,9 +12,9 @@ const TTypeInfo* IServiceAffectationUtilisateur::InfoType() {
   constexpr auto sc = TConventionAppel::ccStdCall;
   static const TTypeInfo info =
       TDeclarationInterface<I>(QStringLiteral("IServiceAffectationUtilisateur"))
-          .Methode<&I::Creer>("Creer", sc,
-                              {{"aNumeroProfilServeur", 0}, {"aNumeroUtilisateur", 0}, {"aNumeroGroupe", 0},
-                               {"aNumeroCree", pfOut}})
+          .Methode<&I::Creer>(
+              "Creer", sc,
+              {{"aNumeroProfilServeur", 0}, {"aNumeroUtilisateur", 0}, {"aNumeroGroupe", 0}, {"aNumeroCree", pfOut}})
           .Methode<&I::ModifierGroupe>("ModifierGroupe", sc, {{"aNumeroAffectation", 0}, {"aNumeroGroupe", 0}})
           .Methode<&I::Supprimer>("Supprimer", sc, {{"aNumeroAffectation", 0}})
           .Terminer();
@@ -56,7 +56,8 @@ void TServiceAffectationUtilisateur::DeclarerProxy() {
 
 void TServiceAffectationUtilisateur::Annoncer(TypeGenreModif genre, uint32_t ident) {
   TXiAffectationUtilisateur* table = &BaseUTI().Affectations();
-  AnnoncerApresCommit(BaseUTI(), [table, genre, ident] { NotifierChangementAffectationsUtilisateurs(table, genre, ident); });
+  AnnoncerApresCommit(BaseUTI(),
+                      [table, genre, ident] { NotifierChangementAffectationsUtilisateurs(table, genre, ident); });
 }
 
 void TServiceAffectationUtilisateur::VerifierAdministrateur(uint32_t utilisateur, uint32_t groupe) {

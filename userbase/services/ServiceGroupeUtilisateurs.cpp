@@ -15,12 +15,17 @@ const TTypeInfo* IServiceGroupeUtilisateurs::InfoType() {
   static const TTypeInfo info =
       TDeclarationInterface<I>(QStringLiteral("IServiceGroupeUtilisateurs"))
           .Methode<&I::Creer>("Creer", sc,
-                              {{"aAutorisation", 0}, {"aNom", pfConst}, {"aDroits", pfConst}, {"aDroitsTessel", pfConst},
+                              {{"aAutorisation", 0},
+                               {"aNom", pfConst},
+                               {"aDroits", pfConst},
+                               {"aDroitsTessel", pfConst},
                                {"aNumeroCree", pfOut}})
           .Methode<&I::ModifierNom>("ModifierNom", sc, {{"aNumeroGroupe", 0}, {"aNom", pfConst}})
           .Methode<&I::ModifierDroits>("ModifierDroits", sc, {{"aNumeroGroupe", 0}, {"aDroits", pfConst}})
-          .Methode<&I::ModifierDroitsTessel>("ModifierDroitsTessel", sc, {{"aNumeroGroupe", 0}, {"aDroitsTessel", pfConst}})
-          .Methode<&I::ModifierAutorisations>("ModifierAutorisations", sc, {{"aNumeroGroupe", 0}, {"aAutorisations", 0}})
+          .Methode<&I::ModifierDroitsTessel>("ModifierDroitsTessel", sc,
+                                             {{"aNumeroGroupe", 0}, {"aDroitsTessel", pfConst}})
+          .Methode<&I::ModifierAutorisations>("ModifierAutorisations", sc,
+                                              {{"aNumeroGroupe", 0}, {"aAutorisations", 0}})
           .Methode<&I::ModifierOptionsDeconnexionAutomatique>("ModifierOptionsDeconnexionAutomatique", sc,
                                                               {{"aNumeroGroupe", 0}, {"aActive", 0}, {"aDelai", 0}})
           .Methode<&I::Supprimer>("Supprimer", sc, {{"aNumeroGroupeUtilisateurs", 0}})
@@ -43,7 +48,9 @@ class TAppelantServiceGroupeUtilisateurs : public TAppelantService<IServiceGroup
   void ModifierDroitsTessel(uint32_t g, const std::vector<uint8_t>& v) override {
     AppelDistant<&I::ModifierDroitsTessel>(g, v);
   }
-  void ModifierAutorisations(uint32_t g, TypeGenreAutorisation v) override { AppelDistant<&I::ModifierAutorisations>(g, v); }
+  void ModifierAutorisations(uint32_t g, TypeGenreAutorisation v) override {
+    AppelDistant<&I::ModifierAutorisations>(g, v);
+  }
   void ModifierOptionsDeconnexionAutomatique(uint32_t g, bool a, int32_t d) override {
     AppelDistant<&I::ModifierOptionsDeconnexionAutomatique>(g, a, d);
   }
@@ -124,7 +131,8 @@ void TServiceGroupeUtilisateurs::ModifierAutorisations(uint32_t n, TypeGenreAuto
     if (g.Autorisations == v) return;
     if (g.Autorisations == TypeGenreAutorisation::GA_Admin)
       throw Exception(ChargerChaine(ServiceGroupe_RS_GenreAdministration));
-    if (v == TypeGenreAutorisation::GA_Admin && GroupeAdmin()) throw Exception(ChargerChaine(ServiceGroupe_RS_AdminExiste));
+    if (v == TypeGenreAutorisation::GA_Admin && GroupeAdmin())
+      throw Exception(ChargerChaine(ServiceGroupe_RS_AdminExiste));
     g.Autorisations = v;
   });
 }
@@ -146,9 +154,8 @@ void TServiceGroupeUtilisateurs::Supprimer(uint32_t n) {
     const uint32_t ident = table.IdentParNumero(n);
     table.SupprimerVerifie(n);
     TXiGroupeUtilisateurs* t = &table;
-    AnnoncerApresCommit(BaseUTI(), [t, ident] {
-      NotifierChangementGroupesUtilisateurs(t, TypeGenreModif::GM_Suppression, ident);
-    });
+    AnnoncerApresCommit(
+        BaseUTI(), [t, ident] { NotifierChangementGroupesUtilisateurs(t, TypeGenreModif::GM_Suppression, ident); });
     if (transaction) transaction->Commit();
   } catch (...) {
     if (transaction) transaction->Rollback();

@@ -8,8 +8,10 @@ const TTypeInfo* IServicePalvex::InfoType() {
   static const TTypeInfo info =
       TDeclarationInterface<I>(QStringLiteral("IServicePalvex"))
           .Methode<&I::Creer>("Creer", sc, {{"AEmail", pfConst}, {"AMotDePasse", pfConst}, {"ANumeroCree", pfOut}})
-          .Methode<&I::ModifierSurSuccesCreation>("ModifierSurSuccesCreation", sc, {{"ANumeroPalvex", 0}, {"AGuid", pfConst}})
-          .Methode<&I::ModifierSurEchecCreation>("ModifierSurEchecCreation", sc, {{"ANumeroPalvex", 0}, {"AErreur", pfConst}})
+          .Methode<&I::ModifierSurSuccesCreation>("ModifierSurSuccesCreation", sc,
+                                                  {{"ANumeroPalvex", 0}, {"AGuid", pfConst}})
+          .Methode<&I::ModifierSurEchecCreation>("ModifierSurEchecCreation", sc,
+                                                 {{"ANumeroPalvex", 0}, {"AErreur", pfConst}})
           .Terminer();
   return &info;
 }
@@ -21,8 +23,12 @@ class TAppelantServicePalvex : public TAppelantService<IServicePalvex> {
   using I = IServicePalvex;
   using TAppelantService::TAppelantService;
   void Creer(const QString& e, const QString& m, uint32_t& cree) override { AppelDistant<&I::Creer>(e, m, cree); }
-  void ModifierSurSuccesCreation(uint32_t n, const QString& g) override { AppelDistant<&I::ModifierSurSuccesCreation>(n, g); }
-  void ModifierSurEchecCreation(uint32_t n, const QString& e) override { AppelDistant<&I::ModifierSurEchecCreation>(n, e); }
+  void ModifierSurSuccesCreation(uint32_t n, const QString& g) override {
+    AppelDistant<&I::ModifierSurSuccesCreation>(n, g);
+  }
+  void ModifierSurEchecCreation(uint32_t n, const QString& e) override {
+    AppelDistant<&I::ModifierSurEchecCreation>(n, e);
+  }
 };
 
 }  // namespace

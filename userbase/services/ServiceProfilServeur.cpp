@@ -7,14 +7,17 @@
 #include "userbase/services/AnnoncesDifferees.h"
 #include "userbase/services/ServiceAffectationUtilisateur.h"
 
-RESOURCESTRING(ServiceProfil_RS_MonoProfil, "Impossible de créer plusieurs profils serveur impossible en mono profil !");
+RESOURCESTRING(ServiceProfil_RS_MonoProfil,
+               "Impossible de créer plusieurs profils serveur impossible en mono profil !");
 RESOURCESTRING(ServiceProfil_RS_ViderCharge, "Impossible de vider l'association d'un planning chargé !");
-RESOURCESTRING(ServiceProfil_RS_BaseSansCharge, "Impossible de modifier la base associée sans avoir chargé le planning !");
+RESOURCESTRING(ServiceProfil_RS_BaseSansCharge,
+               "Impossible de modifier la base associée sans avoir chargé le planning !");
 RESOURCESTRING(ServiceProfil_RS_BaseAutrePoste, "Impossible de modifier la base associée depuis ce poste!");
 RESOURCESTRING(ServiceProfil_RS_EmetteurInconnu, "Emetteur inconnu !?!?!?");
 RESOURCESTRING(ServiceProfil_RS_Decharger, "Impossible de décharger ce planning depuis ce poste !");
 RESOURCESTRING(ServiceProfil_RS_Charger, "Impossible de charger ce planning depuis ce poste !");
-RESOURCESTRING(ServiceProfil_RS_EnService, "Impossible de modifier la mise en service de ce profil serveur depuis ce poste !");
+RESOURCESTRING(ServiceProfil_RS_EnService,
+               "Impossible de modifier la mise en service de ce profil serveur depuis ce poste !");
 
 const TTypeInfo* IServiceProfilServeur::InfoType() {
   using I = IServiceProfilServeur;
@@ -24,15 +27,16 @@ const TTypeInfo* IServiceProfilServeur::InfoType() {
           .Methode<&I::Creer>("Creer", sc, {{"aNom", pfConst}, {"aPortTcp", pfConst}, {"aNumeroCree", pfOut}})
           .Methode<&I::ModifierNom>("ModifierNom", sc, {{"aNumeroProfilServeur", 0}, {"aNom", pfConst}})
           .Methode<&I::ModifierPortTcp>("ModifierPortTcp", sc, {{"aNumeroProfilServeur", 0}, {"aPortTcp", pfConst}})
-          .Methode<&I::SupprimerAssociationPosteHote>("SupprimerAssociationPosteHote", sc, {{"aNumeroProfilServeur", 0}})
-          .Methode<&I::ModifierBaseAssociee>("ModifierBaseAssociee", sc,
-                                             {{"aNumeroProfilServeur", 0}, {"aIdentConnexion", 0}, {"aNomBase", pfConst},
-                                              {"aPourCopiePlanning", 0}})
-          .Methode<&I::ModifierPlanningCharge>("ModifierPlanningCharge", sc,
-                                               {{"aNumeroProfilServeur", 0}, {"aIdentConnexion", 0}, {"aCharge", 0},
-                                                {"aNomPosteHote", pfConst}})
-          .Methode<&I::ModifierPlanningEnService>("ModifierPlanningEnService", sc,
-                                                  {{"aNumeroProfilServeur", 0}, {"aIdentConnexion", 0}, {"aEnService", 0}})
+          .Methode<&I::SupprimerAssociationPosteHote>("SupprimerAssociationPosteHote", sc,
+                                                      {{"aNumeroProfilServeur", 0}})
+          .Methode<&I::ModifierBaseAssociee>(
+              "ModifierBaseAssociee", sc,
+              {{"aNumeroProfilServeur", 0}, {"aIdentConnexion", 0}, {"aNomBase", pfConst}, {"aPourCopiePlanning", 0}})
+          .Methode<&I::ModifierPlanningCharge>(
+              "ModifierPlanningCharge", sc,
+              {{"aNumeroProfilServeur", 0}, {"aIdentConnexion", 0}, {"aCharge", 0}, {"aNomPosteHote", pfConst}})
+          .Methode<&I::ModifierPlanningEnService>(
+              "ModifierPlanningEnService", sc, {{"aNumeroProfilServeur", 0}, {"aIdentConnexion", 0}, {"aEnService", 0}})
           .Methode<&I::Supprimer>("Supprimer", sc, {{"aNumeroProfilServeur", 0}})
           .Terminer();
   return &info;
@@ -54,7 +58,9 @@ class TAppelantServiceProfilServeur : public TAppelantService<IServiceProfilServ
   void ModifierPlanningCharge(uint32_t p, int32_t c, bool charge, const QString& poste) override {
     AppelDistant<&I::ModifierPlanningCharge>(p, c, charge, poste);
   }
-  void ModifierPlanningEnService(uint32_t p, int32_t c, bool e) override { AppelDistant<&I::ModifierPlanningEnService>(p, c, e); }
+  void ModifierPlanningEnService(uint32_t p, int32_t c, bool e) override {
+    AppelDistant<&I::ModifierPlanningEnService>(p, c, e);
+  }
   void Supprimer(uint32_t p) override { AppelDistant<&I::Supprimer>(p); }
 };
 
@@ -98,7 +104,8 @@ bool TServiceProfilServeur::LireAdresseClient(int32_t identConnexion, sockaddr_i
   return FServeur && FServeur->LireAdresseClient(identConnexion, adresse);
 }
 
-bool TServiceProfilServeur::AssocierPosteHote(TypeProfilServeur& profil, const sockaddr_in& adresse, const QString& poste) {
+bool TServiceProfilServeur::AssocierPosteHote(TypeProfilServeur& profil, const sockaddr_in& adresse,
+                                              const QString& poste) {
   uint32_t a = adresse.sin_addr.s_addr;
   if (EstLoopbackProfilUTI(adresse) && FServeur) {
     const QList<uint32_t> locales = FServeur->AdressesLocalesIPv4();
@@ -122,7 +129,8 @@ bool TServiceProfilServeur::EstPosteHote(const TypeProfilServeur& profil, const 
 void TServiceProfilServeur::Creer(const QString& aNom, const QString& aPortTcp, uint32_t& aNumeroCree) {
   aNumeroCree = 0;
   TXiProfilServeur& table = BaseUTI().Profils();
-  if (table.ModeProfilUnique() && table.NombreArticles() > 0) throw Exception(ChargerChaine(ServiceProfil_RS_MonoProfil));
+  if (table.ModeProfilUnique() && table.NombreArticles() > 0)
+    throw Exception(ChargerChaine(ServiceProfil_RS_MonoProfil));
   TypeProfilServeur p = table.NouvelEnregistrement();
   p.Nom = aNom;
   p.PortTcpEcoute = aPortTcp;

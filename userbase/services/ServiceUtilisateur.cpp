@@ -24,28 +24,36 @@ const TTypeInfo* IServiceUtilisateur::InfoType() {
   static const TTypeInfo info =
       TDeclarationInterface<I>(QStringLiteral("IServiceUtilisateur"))
           .Methode<&I::Creer>("Creer", sc,
-                              {{"aCivilite", pfConst}, {"aNom", pfConst}, {"aPrenom", pfConst}, {"aLogin", pfConst},
-                               {"aGenre", 0}, {"aNumeroCree", pfOut}})
+                              {{"aCivilite", pfConst},
+                               {"aNom", pfConst},
+                               {"aPrenom", pfConst},
+                               {"aLogin", pfConst},
+                               {"aGenre", 0},
+                               {"aNumeroCree", pfOut}})
           .Methode<&I::ModifierCivilite>("ModifierCivilite", sc, {{"aNumeroUtilisateur", 0}, {"aCivilite", pfConst}})
           .Methode<&I::ModifierNom>("ModifierNom", sc, {{"aNumeroUtilisateur", 0}, {"aNom", pfConst}})
           .Methode<&I::ModifierPrenom>("ModifierPrenom", sc, {{"aNumeroUtilisateur", 0}, {"aPrenom", pfConst}})
           .Methode<&I::ModifierLogin>("ModifierLogin", sc, {{"aNumeroUtilisateur", 0}, {"aLogin", pfConst}})
-          .Methode<&I::ModifierMotDePasse>("ModifierMotDePasse", sc, {{"aNumeroUtilisateur", 0}, {"aMotDePasse", pfConst}})
+          .Methode<&I::ModifierMotDePasse>("ModifierMotDePasse", sc,
+                                           {{"aNumeroUtilisateur", 0}, {"aMotDePasse", pfConst}})
           .Methode<&I::ModifierAdminPotentiel>("ModifierAdminPotentiel", sc,
                                                {{"aNumeroUtilisateur", 0}, {"aAdminPotentiel", 0}})
-          .Methode<&I::ModifierMDPModifiable>("ModifierMDPModifiable", sc, {{"aNumeroUtilisateur", 0}, {"aMDPModifiable", 0}})
+          .Methode<&I::ModifierMDPModifiable>("ModifierMDPModifiable", sc,
+                                              {{"aNumeroUtilisateur", 0}, {"aMDPModifiable", 0}})
           .Methode<&I::ModifierEmail>("ModifierEmail", sc, {{"aNumeroUtilisateur", 0}, {"AEmail", pfConst}})
           .Methode<&I::ModifierTelephonePortable>("ModifierTelephonePortable", sc,
                                                   {{"aNumeroUtilisateur", 0}, {"aTelPortable", pfConst}})
-          .Methode<&I::ModifierTelephoneFixe>("ModifierTelephoneFixe", sc, {{"aNumeroUtilisateur", 0}, {"aTelFixe", pfConst}})
+          .Methode<&I::ModifierTelephoneFixe>("ModifierTelephoneFixe", sc,
+                                              {{"aNumeroUtilisateur", 0}, {"aTelFixe", pfConst}})
           .Methode<&I::ModifierIdentifiantLDAP>("ModifierIdentifiantLDAP", sc,
                                                 {{"aNumeroUtilisateur", 0}, {"AIdentifiantLDAP", pfConst}})
           .Methode<&I::ModifierIdentifiantCAS>("ModifierIdentifiantCAS", sc,
                                                {{"aNumeroUtilisateur", 0}, {"aIdentifiantCAS", pfConst}})
-          .Methode<&I::EffacerIdentifiantCASTableau>("EffacerIdentifiantCASTableau", sc, {{"aTableau", pfConst | pfArray}})
+          .Methode<&I::EffacerIdentifiantCASTableau>("EffacerIdentifiantCASTableau", sc,
+                                                     {{"aTableau", pfConst | pfArray}})
           .Methode<&I::Supprimer>("Supprimer", sc, {{"aNumeroUtilisateur", 0}})
-          .Methode<&I::CreerPalvexUtilisateur>("CreerPalvexUtilisateur", sc,
-                                               {{"aNumeroUtilisateur", 0}, {"aEmail", pfConst}, {"aMotDePasse", pfConst}})
+          .Methode<&I::CreerPalvexUtilisateur>(
+              "CreerPalvexUtilisateur", sc, {{"aNumeroUtilisateur", 0}, {"aEmail", pfConst}, {"aMotDePasse", pfConst}})
           .Terminer();
   return &info;
 }
@@ -64,13 +72,19 @@ class TAppelantServiceUtilisateur : public TAppelantService<IServiceUtilisateur>
   void ModifierNom(uint32_t u, const QString& v) override { AppelDistant<&I::ModifierNom>(u, v); }
   void ModifierPrenom(uint32_t u, const QString& v) override { AppelDistant<&I::ModifierPrenom>(u, v); }
   void ModifierLogin(uint32_t u, const TypeLoginCrypte& v) override { AppelDistant<&I::ModifierLogin>(u, v); }
-  void ModifierMotDePasse(uint32_t u, const TypeMotDePasseCrypte& v) override { AppelDistant<&I::ModifierMotDePasse>(u, v); }
+  void ModifierMotDePasse(uint32_t u, const TypeMotDePasseCrypte& v) override {
+    AppelDistant<&I::ModifierMotDePasse>(u, v);
+  }
   void ModifierAdminPotentiel(uint32_t u, bool v) override { AppelDistant<&I::ModifierAdminPotentiel>(u, v); }
   void ModifierMDPModifiable(uint32_t u, bool v) override { AppelDistant<&I::ModifierMDPModifiable>(u, v); }
   void ModifierEmail(uint32_t u, const QString& v) override { AppelDistant<&I::ModifierEmail>(u, v); }
-  void ModifierTelephonePortable(uint32_t u, const QString& v) override { AppelDistant<&I::ModifierTelephonePortable>(u, v); }
+  void ModifierTelephonePortable(uint32_t u, const QString& v) override {
+    AppelDistant<&I::ModifierTelephonePortable>(u, v);
+  }
   void ModifierTelephoneFixe(uint32_t u, const QString& v) override { AppelDistant<&I::ModifierTelephoneFixe>(u, v); }
-  void ModifierIdentifiantLDAP(uint32_t u, const QString& v) override { AppelDistant<&I::ModifierIdentifiantLDAP>(u, v); }
+  void ModifierIdentifiantLDAP(uint32_t u, const QString& v) override {
+    AppelDistant<&I::ModifierIdentifiantLDAP>(u, v);
+  }
   void ModifierIdentifiantCAS(uint32_t u, const QString& v) override { AppelDistant<&I::ModifierIdentifiantCAS>(u, v); }
   void EffacerIdentifiantCASTableau(const TTableauOuvert<uint32_t>& t) override {
     AppelDistant<&I::EffacerIdentifiantCASTableau>(t);
@@ -88,7 +102,9 @@ bool EstArticleInitialServiceUtilisateur(const TypeUtilisateur& u) {
 
 }  // namespace
 
-void EnregistrerAppelantServiceUtilisateur() { EnregistrerAppelant<IServiceUtilisateur, TAppelantServiceUtilisateur>(); }
+void EnregistrerAppelantServiceUtilisateur() {
+  EnregistrerAppelant<IServiceUtilisateur, TAppelantServiceUtilisateur>();
+}
 
 void TServiceUtilisateur::DeclarerProxy() {
   TXiClientServeur_* u = &BaseUTI().Utilisateurs();
@@ -176,7 +192,8 @@ void TServiceUtilisateur::ModifierMotDePasse(uint32_t n, const TypeMotDePasseCry
   TXiUtilisateur& table = BaseUTI().Utilisateurs();
   const TypeUtilisateur& u = table.Ref(n);
   const bool super = FConnecte && FConnecte->EstSuperUtilisateur();
-  const bool soiMeme = FConnecte && FConnecte->GetGenreUtilisateur() == 0 && FConnecte->GetIdentUtilisateur() == u.Ident;
+  const bool soiMeme =
+      FConnecte && FConnecte->GetGenreUtilisateur() == 0 && FConnecte->GetIdentUtilisateur() == u.Ident;
   if (!super && !(soiMeme && u.MDPModifiable)) throw Exception(ChargerChaine(ServiceUtilisateur_RS_MotDePasseRefuse));
   ModifierChamp(n, [&](TypeUtilisateur& m) { m.MotDePasse = v; });
 }
@@ -224,8 +241,7 @@ void TServiceUtilisateur::EffacerIdentifiantCASTableau(const TTableauOuvert<uint
   for (qsizetype i = 0; i < aTableau.Nombre(); ++i) {
     try {
       ModifierIdentifiantCAS(aTableau[i], QString());
-    } catch (const Exception&) {
-    }
+    } catch (const Exception&) {}
   }
 }
 
@@ -239,7 +255,8 @@ void TServiceUtilisateur::Supprimer(uint32_t n) {
     const uint32_t ident = table.IdentParNumero(n);
     table.SupprimerVerifie(n);
     TXiUtilisateur* t = &table;
-    AnnoncerApresCommit(BaseUTI(), [t, ident] { NotifierChangementUtilisateurs(t, TypeGenreModif::GM_Suppression, ident); });
+    AnnoncerApresCommit(BaseUTI(),
+                        [t, ident] { NotifierChangementUtilisateurs(t, TypeGenreModif::GM_Suppression, ident); });
     if (transaction) transaction->Commit();
   } catch (...) {
     if (transaction) transaction->Rollback();

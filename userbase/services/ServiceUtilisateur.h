@@ -22,8 +22,8 @@ struct IGestionUtilisateurConnecte;
 struct IServiceUtilisateur : IInterface {
   static constexpr TGUID IID = "{962FC43B-DBEB-4C81-901F-C9CC16B65FCD}"_guid;
   using Parent = IInterface;
-  virtual void Creer(const QString& aCivilite, const QString& aNom, const QString& aPrenom, const TypeLoginCrypte& aLogin,
-                     TypeGenreUtilisateur aGenre, uint32_t& aNumeroCree) = 0;
+  virtual void Creer(const QString& aCivilite, const QString& aNom, const QString& aPrenom,
+                     const TypeLoginCrypte& aLogin, TypeGenreUtilisateur aGenre, uint32_t& aNumeroCree) = 0;
   virtual void ModifierCivilite(uint32_t aNumeroUtilisateur, const QString& aCivilite) = 0;
   virtual void ModifierNom(uint32_t aNumeroUtilisateur, const QString& aNom) = 0;
   virtual void ModifierPrenom(uint32_t aNumeroUtilisateur, const QString& aPrenom) = 0;
@@ -38,7 +38,8 @@ struct IServiceUtilisateur : IInterface {
   virtual void ModifierIdentifiantCAS(uint32_t aNumeroUtilisateur, const QString& aIdentifiantCAS) = 0;
   virtual void EffacerIdentifiantCASTableau(const TTableauOuvert<uint32_t>& aTableau) = 0;
   virtual void Supprimer(uint32_t aNumeroUtilisateur) = 0;
-  virtual void CreerPalvexUtilisateur(uint32_t aNumeroUtilisateur, const QString& aEmail, const QString& aMotDePasse) = 0;
+  virtual void CreerPalvexUtilisateur(uint32_t aNumeroUtilisateur, const QString& aEmail,
+                                      const QString& aMotDePasse) = 0;
   static const TTypeInfo* InfoType();
 
  protected:

@@ -59,7 +59,8 @@ QByteArray TGestionDonneesAnnexesBaseXi::LireDonneesAnnexes() {
 IPtr<IInterface> TGestionDonneesAnnexesBaseXi::DebuterInvocation(const QByteArray& donneesAnnexes) {
   // The bytes are checked, and the transaction opened, by the manager of
   // the base's network base; a base without one refuses the call.
-  IPtr<INetBaseTrans> controleur = FBase ? QueryInterfacePtr<INetBaseTrans>(FBase->Controleur()) : IPtr<INetBaseTrans>();
+  IPtr<INetBaseTrans> controleur =
+      FBase ? QueryInterfacePtr<INetBaseTrans>(FBase->Controleur()) : IPtr<INetBaseTrans>();
   IPtr<TGestionDonneesAnnexesBase> gestion(Creer<TGestionDonneesAnnexesBase>(controleur.get()));
   IPtr<IInterface> contexte = gestion->DebuterInvocation(donneesAnnexes);
   if (!contexte) throw Exception(ChargerChaine(ServicesUTI_RS_SansTransaction));
@@ -81,7 +82,8 @@ TSerialisateurNumeroArticle::TSerialisateurNumeroArticle(TXiClientServeur_* tabl
   if (table) FNomTable = NomNetTableServicesUTI(*table);
 }
 
-void TSerialisateurNumeroArticle::SerialiserValeur(TConteneurParametre* conteneur, IFormatter* formatter, bool entreeSortie) {
+void TSerialisateurNumeroArticle::SerialiserValeur(TConteneurParametre* conteneur, IFormatter* formatter,
+                                                   bool entreeSortie) {
   auto* valeur = static_cast<uint32_t*>(conteneur->FAdresseValeur);
   const uint32_t numero = *valeur;
   uint32_t ident = numero;

@@ -48,8 +48,8 @@ class TServicesBase : public TServiceInvocable {
     const char* Parametre;
     TXiClientServeur_* Table;
   };
-  void DeclarerProxyAvecNumeros(const TGUID& service, const TTypeInfo* info, std::initializer_list<TNumeroDeclare> numeros,
-                                uint32_t masque);
+  void DeclarerProxyAvecNumeros(const TGUID& service, const TTypeInfo* info,
+                                std::initializer_list<TNumeroDeclare> numeros, uint32_t masque);
 
  private:
   TBaseXi* FBase;
@@ -91,7 +91,8 @@ class TGestionDonneesAnnexesBaseXi
   TBaseXi* FBase = nullptr;
 };
 
-class TSerialisateurNumeroArticle : public TSerialisableDerive<TSerialisateurNumeroArticle, TSerialisateurParametreRaw> {
+class TSerialisateurNumeroArticle
+    : public TSerialisableDerive<TSerialisateurNumeroArticle, TSerialisateurParametreRaw> {
  public:
   static constexpr const char* NomClasse = "TSerialisateurNumeroArticle";
   explicit TSerialisateurNumeroArticle(TLiberationAuto = {});

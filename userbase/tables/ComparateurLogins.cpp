@@ -20,8 +20,9 @@ std::size_t TComparateurLogins::THachageOctets::operator()(const TypeOctetsLogin
 }
 
 int TComparateurLogins::Comparer(void* data, const void* a, const void* b, int) {
-  return static_cast<TComparateurLogins*>(data)->ComparerLogins(static_cast<const TypeUtilisateur*>(a)->LoginUtilisateur,
-                                                                static_cast<const TypeUtilisateur*>(b)->LoginUtilisateur);
+  return static_cast<TComparateurLogins*>(data)->ComparerLogins(
+      static_cast<const TypeUtilisateur*>(a)->LoginUtilisateur,
+      static_cast<const TypeUtilisateur*>(b)->LoginUtilisateur);
 }
 
 uint64_t TComparateurLogins::Empreinte(const TypeLoginCrypte& login) {

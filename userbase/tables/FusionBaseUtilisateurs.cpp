@@ -72,17 +72,16 @@ void FusionnerTableUtilisateurs(X& a, X& b, std::initializer_list<TTraductionFus
     const uint32_t numeroA = e.Ident ? a.NumeroParIdent(e.Ident) : 0;
     if (numeroA) garder(numeroA);
     TChangementFusion<T> changement{numeroA, std::move(e)};
-    if (const uint32_t numero = AppliquerChangementFusion(a, changement))
-      garder(numero);
-    else
-      refuses.push_back(std::move(changement));
+    if (const uint32_t numero = AppliquerChangementFusion(a, changement)) garder(numero);
+    else refuses.push_back(std::move(changement));
   }
 
   for (uint32_t numeroA : a.ListeNumerosArticles())
     if (!gardes[numeroA]) a.Supprimer(numeroA);
 
   for (const TChangementFusion<T>& c : refuses)
-    if (!AppliquerChangementFusion(a, c)) ignorer(c.Enregistrement.Ident, FusionBaseUtilisateurs_RS_RefusParIndexUnique);
+    if (!AppliquerChangementFusion(a, c))
+      ignorer(c.Enregistrement.Ident, FusionBaseUtilisateurs_RS_RefusParIndexUnique);
 
   a.SetCompteurIdent(std::max({a.CompteurIdent(), b.CompteurIdent(), identMax}));
 }

@@ -70,7 +70,9 @@ uint32_t TXiAffectationUtilisateur::LireGroupeUtilisateurs(uint32_t utilisateur,
   return numero;
 }
 
-bool TXiAffectationUtilisateur::EstGroupeInutilise(uint32_t groupe) { return ListerAffectationsDuGroupe(groupe).empty(); }
+bool TXiAffectationUtilisateur::EstGroupeInutilise(uint32_t groupe) {
+  return ListerAffectationsDuGroupe(groupe).empty();
+}
 
 TypeGenreAutorisation TXiAffectationUtilisateur::GetAutorisationsSurProfil(uint32_t utilisateur, uint32_t profil) {
   if (!FUtilisateurs->ArticleExiste(utilisateur)) return TypeGenreAutorisation::GA_Consult;
@@ -93,7 +95,8 @@ bool TXiAffectationUtilisateur::EstAdministrateurDuProfil(uint32_t utilisateur, 
   if (e && static_cast<const TypeUtilisateur*>(e)->GenreUtilisateur == TypeGenreUtilisateur::GU_Invite) return false;
   if (EstSuperviseur(utilisateur)) return true;
   TypeAffectationUtilisateur affectation;
-  return RechercherAffectation(utilisateur, profil, affectation) && GroupeEstAdministration(affectation.NumeroGroupeUtilisateurs);
+  return RechercherAffectation(utilisateur, profil, affectation) &&
+         GroupeEstAdministration(affectation.NumeroGroupeUtilisateurs);
 }
 
 bool TXiAffectationUtilisateur::EstUtilisateurAffecte(uint32_t utilisateur) {

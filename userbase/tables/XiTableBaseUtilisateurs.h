@@ -23,7 +23,9 @@ class TXiTableBaseUtilisateurs : public TXiClientServeur<T> {
     enregistrement = T{};
     Defauts(enregistrement);
   }
-  void InitialiserArticle(void* enregistrement) override { InitialiserEnregistrement(*static_cast<T*>(enregistrement)); }
+  void InitialiserArticle(void* enregistrement) override {
+    InitialiserEnregistrement(*static_cast<T*>(enregistrement));
+  }
   T NouvelEnregistrement() {
     T e;
     InitialiserEnregistrement(e);

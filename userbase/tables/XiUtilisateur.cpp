@@ -9,9 +9,10 @@ TXiUtilisateur::TXiUtilisateur(TXiPalvex* palvex, int32_t genreBase)
     : FPalvex(palvex),
       FGenreBase(genreBase),
       FComparateurLogins(std::make_unique<TComparateurLogins>(*this)),
-      FIndexLogin(CreerHook<TIndexComparaison_>(std::unique_ptr<TFiltreChampBool>(), DeclIndexParDefaut(true),
-                                                &TComparateurLogins::Comparer, FComparateurLogins.get(),
-                                                QList<TInfoChamp*>{GetInfoChamp(GetInfosChamps(), QStringLiteral("LoginUtilisateur"))})),
+      FIndexLogin(CreerHook<TIndexComparaison_>(
+          std::unique_ptr<TFiltreChampBool>(), DeclIndexParDefaut(true), &TComparateurLogins::Comparer,
+          FComparateurLogins.get(),
+          QList<TInfoChamp*>{GetInfoChamp(GetInfosChamps(), QStringLiteral("LoginUtilisateur"))})),
       FIndexNomPrenom(CreerIndex(*this, {QStringLiteral("Nom"), QStringLiteral("Prenom")}, true)),
       FIndexGenre(CreerIndex(*this, {QStringLiteral("GenreUtilisateur")}, false)),
       FIndexPalvex(CreerIndex(*this, {QStringLiteral("NumeroPalvex")}, false)),
@@ -35,7 +36,8 @@ uint32_t TXiUtilisateur::RechercherParLogin(const TypeLoginCrypte& login) {
 
 TypeLoginCrypte TXiUtilisateur::GetLoginParIdent(uint32_t ident) {
   const uint32_t numero = NumeroParIdent(ident);
-  if (const void* e = numero ? EnregistrementDe(numero) : nullptr) return static_cast<const TypeUtilisateur*>(e)->LoginUtilisateur;
+  if (const void* e = numero ? EnregistrementDe(numero) : nullptr)
+    return static_cast<const TypeUtilisateur*>(e)->LoginUtilisateur;
   TypeLoginCrypte vide;
   vide.SetValeur(QString());
   return vide;

@@ -48,11 +48,14 @@ struct TypeCasEnumeration {
 
 TEST(ArticlesBaseUtilisateurs, LesEnumerationsGardentLeurOrdreSurUnOctet) {
   const TypeCasEnumeration cas[] = {
-      {TypeInfoDe<TypeGenreUtilisateur>(), sizeof(TypeGenreUtilisateur),
+      {TypeInfoDe<TypeGenreUtilisateur>(),
+       sizeof(TypeGenreUtilisateur),
        {"GU_SuperUtilisateur", "GU_Invite", "GU_ENT", "GU_SSO", "GU_Standard"}},
-      {TypeInfoDe<TypeGenreAutorisation>(), sizeof(TypeGenreAutorisation),
+      {TypeInfoDe<TypeGenreAutorisation>(),
+       sizeof(TypeGenreAutorisation),
        {"GA_Admin", "GA_Modif", "GA_ModifRestreinte", "GA_Consult"}},
-      {TypeInfoDe<TypeEtatPalvex>(), sizeof(TypeEtatPalvex),
+      {TypeInfoDe<TypeEtatPalvex>(),
+       sizeof(TypeEtatPalvex),
        {"EPX_DemandeCreation", "EPX_EchecCreation", "EPX_Normal", "EPX_DemandeModification", "EPX_EchecModification",
         "EPX_Fantome", "EPX_DemandeSuppression"}},
       {TypeInfoDe<TypeGenreModif>(), sizeof(TypeGenreModif), {"GM_Creation", "GM_Modification", "GM_Suppression"}},

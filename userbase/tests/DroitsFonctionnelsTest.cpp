@@ -116,10 +116,12 @@ TEST(DroitsFonctionnels, LesEnsemblesConstants) {
       {"defaut GA_Modif", DroitsParDefaut(GA::GA_Modif), BitsIntervalles({{1, 33}, {38, 40}, {50, 65}, {67, 68}})},
       {"defaut GA_ModifRestreinte", DroitsParDefaut(GA::GA_ModifRestreinte),
        BitsIntervalles({{50, 55}, {62, 65}, {67, 68}, {100, 103}})},
-      {"defaut GA_Consult", DroitsParDefaut(GA::GA_Consult), BitsIntervalles({{50, 55}, {62, 65}, {67, 68}, {100, 103}})},
+      {"defaut GA_Consult", DroitsParDefaut(GA::GA_Consult),
+       BitsIntervalles({{50, 55}, {62, 65}, {67, 68}, {100, 103}})},
       {"attribuables GA_Admin", DroitsAttribuables(GA::GA_Admin), BitsIntervalles({{1, 41}, {50, 68}})},
       {"attribuables GA_Modif", DroitsAttribuables(GA::GA_Modif), BitsIntervalles({{1, 41}, {50, 68}})},
-      {"attribuables GA_ModifRestreinte", DroitsAttribuables(GA::GA_ModifRestreinte), BitsIntervalles({{50, 68}, {100, 103}})},
+      {"attribuables GA_ModifRestreinte", DroitsAttribuables(GA::GA_ModifRestreinte),
+       BitsIntervalles({{50, 68}, {100, 103}})},
       {"attribuables GA_Consult", DroitsAttribuables(GA::GA_Consult), BitsIntervalles({{50, 68}, {100, 103}})},
       {"groupe d'administration initial", DroitsGroupeAdministrationInitial(), BitsIntervalles({{1, 255}})},
   };
@@ -158,25 +160,35 @@ const std::vector<int> Etape3 = {62, 63, 64, 65};
 INSTANTIATE_TEST_SUITE_P(
     DroitsFonctionnels, MiseAJourDroits,
     ::testing::Values(
-        TypeCasMiseAJourDroits{"GA_Modif en 3.0.0.0 avec 62 et 63", {3, 0, 0, 0}, GA::GA_Modif, {62, 63}, {36, 62, 63, 64, 65}},
-        TypeCasMiseAJourDroits{"GA_Modif en 3.0.0.0 avec 62 seul", {3, 0, 0, 0}, GA::GA_Modif, {62}, {36, 37, 62, 63, 64, 65}},
+        TypeCasMiseAJourDroits{
+            "GA_Modif en 3.0.0.0 avec 62 et 63", {3, 0, 0, 0}, GA::GA_Modif, {62, 63}, {36, 62, 63, 64, 65}},
+        TypeCasMiseAJourDroits{
+            "GA_Modif en 3.0.0.0 avec 62 seul", {3, 0, 0, 0}, GA::GA_Modif, {62}, {36, 37, 62, 63, 64, 65}},
         TypeCasMiseAJourDroits{"GA_Modif en 3.0.0.0 avec 37", {3, 0, 0, 0}, GA::GA_Modif, {37}, Etape3},
         TypeCasMiseAJourDroits{"GA_Admin en 3.0.0.0 garde 62", {3, 0, 0, 0}, GA::GA_Admin, {62}, Etape3},
         TypeCasMiseAJourDroits{"3.0.0 est 3.0.0.0", {3, 0, 0}, GA::GA_Modif, {}, {37, 62, 63, 64, 65}},
-        TypeCasMiseAJourDroits{"etape 3 par dependances", {3, 0, 1, 5}, GA::GA_Consult, {18, 19, 20, 60},
+        TypeCasMiseAJourDroits{"etape 3 par dependances",
+                               {3, 0, 1, 5},
+                               GA::GA_Consult,
+                               {18, 19, 20, 60},
                                Plus({18, 19, 20, 38, 39, 40, 60, 67, 68}, Etape3)},
         TypeCasMiseAJourDroits{"3.0.2 : rien", {3, 0, 2}, GA::GA_Modif, {18, 62}, {18, 62}},
         TypeCasMiseAJourDroits{"3.0.2.0 : rien", {3, 0, 2, 0}, GA::GA_Admin, {1}, {1}},
         TypeCasMiseAJourDroits{"1.x.x.1", {1, 0, 0, 1}, GA::GA_Consult, {}, Plus({5, 61}, Etape3)},
-        TypeCasMiseAJourDroits{"1.x.x.5 GA_Admin", {1, 2, 0, 5}, GA::GA_Admin, {},
-                               Plus({34, 35, 55, 56, 57, 58, 59, 61}, Etape3)},
-        TypeCasMiseAJourDroits{"1.x.x.6 GA_Modif avec 29 et 34", {1, 2, 0, 6}, GA::GA_Modif, {29, 34},
+        TypeCasMiseAJourDroits{
+            "1.x.x.5 GA_Admin", {1, 2, 0, 5}, GA::GA_Admin, {}, Plus({34, 35, 55, 56, 57, 58, 59, 61}, Etape3)},
+        TypeCasMiseAJourDroits{"1.x.x.6 GA_Modif avec 29 et 34",
+                               {1, 2, 0, 6},
+                               GA::GA_Modif,
+                               {29, 34},
                                Plus({29, 35, 55, 56, 57, 58, 59, 61}, Etape3)},
-        TypeCasMiseAJourDroits{"1.x.x.7 GA_Modif sans 29", {1, 2, 0, 7}, GA::GA_Modif, {}, Plus({35, 56, 57, 58, 59, 61}, Etape3)},
-        TypeCasMiseAJourDroits{"1.x.x.7 GA_Consult", {1, 2, 0, 7}, GA::GA_Consult, {56, 57, 58, 59},
-                               Plus({55, 61}, Etape3)},
+        TypeCasMiseAJourDroits{
+            "1.x.x.7 GA_Modif sans 29", {1, 2, 0, 7}, GA::GA_Modif, {}, Plus({35, 56, 57, 58, 59, 61}, Etape3)},
+        TypeCasMiseAJourDroits{
+            "1.x.x.7 GA_Consult", {1, 2, 0, 7}, GA::GA_Consult, {56, 57, 58, 59}, Plus({55, 61}, Etape3)},
         TypeCasMiseAJourDroits{"1.x.x.8 GA_Modif", {1, 2, 0, 8}, GA::GA_Modif, {}, Plus({60, 61, 67, 68}, Etape3)},
-        TypeCasMiseAJourDroits{"1.x.x.8 GA_ModifRestreinte", {1, 2, 0, 8}, GA::GA_ModifRestreinte, {60}, Plus({61}, Etape3)},
+        TypeCasMiseAJourDroits{
+            "1.x.x.8 GA_ModifRestreinte", {1, 2, 0, 8}, GA::GA_ModifRestreinte, {60}, Plus({61}, Etape3)},
         TypeCasMiseAJourDroits{"1.x.x.4 ajoute 61 seulement", {1, 0, 0, 4}, GA::GA_Admin, {}, Plus({61}, Etape3)}),
     [](const ::testing::TestParamInfo<TypeCasMiseAJourDroits>& cas) {
       std::string nom = cas.param.Nom;

@@ -242,7 +242,11 @@ TEST_F(GestionBaseUtilisateurs, CopieParFluxEtFusion) {
 
 TEST_F(GestionBaseUtilisateurs, FichierAncienLuParLaGestion) {
   TFichierAncienEssai f;
-  f.Table(5, 1, 9).Enregistrement(808, 3).Large(4, QStringLiteral("Collège")).Large(70, QStringLiteral("4100")).Fin(555);
+  f.Table(5, 1, 9)
+      .Enregistrement(808, 3)
+      .Large(4, QStringLiteral("Collège"))
+      .Large(70, QStringLiteral("4100"))
+      .Fin(555);
   f.Table(1, 1, 9).Enregistrement(80, 4).Ansi(4, QStringLiteral("MARTIN")).Ansi(37, QStringLiteral("SPR"));
   f.Crypte(41, QStringLiteral("mdp"), 15).Fin(666);
   f.Table(2, 1, 9).Enregistrement(72, 5).Ansi(4, QStringLiteral("Direction")).Octet(37, 0).Fin(666);
@@ -306,8 +310,8 @@ TEST_F(GestionBaseUtilisateurs, ProduitEtVersionDuFichierControles) {
     }
     EXPECT_EQ(g->GetNetBase()->EstChargee(), c.Lu) << c.Nom;
     if (!c.Lu) {
-      EXPECT_TRUE(messages.join('|').contains(QString::fromUtf8(c.Message))) << c.Nom << ": "
-                                                                             << messages.join('|').toStdString();
+      EXPECT_TRUE(messages.join('|').contains(QString::fromUtf8(c.Message)))
+          << c.Nom << ": " << messages.join('|').toStdString();
     }
   }
 }
@@ -337,7 +341,8 @@ TEST_F(GestionBaseUtilisateurs, MessagesDuGestionnaireDeVerrou) {
     return QStringLiteral("rien");
   };
   EXPECT_EQ(message(TypeModeOuvertureFichier::GOF_LectureSeule), "rien");  // another mode remains
-  EXPECT_EQ(message(TypeModeOuvertureFichier::GOF_Aucun), "Le fichier DudEruRA2012.profils est en cours d'utilisation.");
+  EXPECT_EQ(message(TypeModeOuvertureFichier::GOF_Aucun),
+            "Le fichier DudEruRA2012.profils est en cours d'utilisation.");
   ASSERT_EQ(::chmod(QFile::encodeName(Chemin).constData(), 0444), 0);
   EXPECT_EQ(message(TypeModeOuvertureFichier::GOF_Aucun), "Le fichier DudEruRA2012.profils est en lecture seule.");
   ASSERT_TRUE(QFile::rename(Chemin, Chemin + QStringLiteral(".ailleurs")));

@@ -43,8 +43,11 @@ TEST_F(UtilisateurConnecte, VerifierLoginDonneSesCodes) {
     QString Login, MotDePasse;
     int32_t Code;
     uint32_t UtilisateurAttendu;
-  } cas[] = {{"jdupont", "Secret1", 0, 1}, {" JDUPONT ", "Secret1", 0, 1}, {"jdupont", "secret1", 3, 1},
-             {"jdupont", "", 3, 1},        {"inconnu", "Secret1", 4, 0}};
+  } cas[] = {{"jdupont", "Secret1", 0, 1},
+             {" JDUPONT ", "Secret1", 0, 1},
+             {"jdupont", "secret1", 3, 1},
+             {"jdupont", "", 3, 1},
+             {"inconnu", "Secret1", 4, 0}};
   for (const Cas& c : cas) {
     int32_t code = -1;
     uint32_t numero = 99;

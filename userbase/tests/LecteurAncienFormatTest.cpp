@@ -5,8 +5,8 @@
 #include "foundation/noyau/Exceptions.h"
 #include "userbase/ancienformat/LecteurAncienFormat.h"
 #include "userbase/droits/InterventionsBaseUtilisateurs.h"
-#include "userbase/tests/FichierAncienEssai.h"
 #include "userbase/tables/BaseXiUtilisateurs.h"
+#include "userbase/tests/FichierAncienEssai.h"
 
 namespace {
 
@@ -131,7 +131,8 @@ TEST_P(UtilisateursAnciens, ChaqueChampLuASonDecalage) {
   for (int i = 0; i < 2; ++i) {
     const QString code = i == 0 ? QString::fromLatin1(c.Code) : QStringLiteral("zz%1").arg(i);
     f.Enregistrement(c.Taille, uint32_t(10 + i));
-    if (i == 0) c.Large ? f.Large(4, QStringLiteral("Müller")) : f.Ansi(4, QStringLiteral("Müller"));  // second: no name
+    if (i == 0)
+      c.Large ? f.Large(4, QStringLiteral("Müller")) : f.Ansi(4, QStringLiteral("Müller"));  // second: no name
     if (v10) {
       TypeLoginCrypte login;
       login.SetValeur(code);
@@ -169,16 +170,16 @@ TEST_P(UtilisateursAnciens, ChaqueChampLuASonDecalage) {
 using G = TypeGenreUtilisateur;
 INSTANTIATE_TEST_SUITE_P(
     Versions, UtilisateursAnciens,
-    ::testing::Values(TypeCasUtilisateurAncien{1, 1, 80, false, 37, 41, 57, 79, "SPR", G::GU_SuperUtilisateur, "SECRET"},
-                      TypeCasUtilisateurAncien{1, 1, 80, false, 37, 41, 57, 79, "ent", G::GU_ENT, "Secret"},
-                      TypeCasUtilisateurAncien{2, 1, 112, false, 37, 72, 88, 110, "INV", G::GU_Invite, "SECRET"},
-                      TypeCasUtilisateurAncien{7, 1, 112, false, 37, 72, 88, 110, "SSO", G::GU_SSO, "Secret"},
-                      TypeCasUtilisateurAncien{7, 1, 112, false, 37, 72, 88, 110, "abc", G::GU_Standard, "SECRET"},
-                      TypeCasUtilisateurAncien{9, 1, 91, false, 37, 73, 89, 90, "jdupont", G::GU_Standard, "SECRET"},
-                      TypeCasUtilisateurAncien{9, 1, 91, false, 37, 73, 89, 90, "ENT", G::GU_ENT, "SECRET"},
-                      TypeCasUtilisateurAncien{9, 5, 168, true, 70, 138, 166, 167, "jdupont", G::GU_Standard, "Secret"},
-                      TypeCasUtilisateurAncien{10, 1, 168, true, 70, 138, 166, 167, "SPR", G::GU_SuperUtilisateur,
-                                               "Secret"}));
+    ::testing::Values(
+        TypeCasUtilisateurAncien{1, 1, 80, false, 37, 41, 57, 79, "SPR", G::GU_SuperUtilisateur, "SECRET"},
+        TypeCasUtilisateurAncien{1, 1, 80, false, 37, 41, 57, 79, "ent", G::GU_ENT, "Secret"},
+        TypeCasUtilisateurAncien{2, 1, 112, false, 37, 72, 88, 110, "INV", G::GU_Invite, "SECRET"},
+        TypeCasUtilisateurAncien{7, 1, 112, false, 37, 72, 88, 110, "SSO", G::GU_SSO, "Secret"},
+        TypeCasUtilisateurAncien{7, 1, 112, false, 37, 72, 88, 110, "abc", G::GU_Standard, "SECRET"},
+        TypeCasUtilisateurAncien{9, 1, 91, false, 37, 73, 89, 90, "jdupont", G::GU_Standard, "SECRET"},
+        TypeCasUtilisateurAncien{9, 1, 91, false, 37, 73, 89, 90, "ENT", G::GU_ENT, "SECRET"},
+        TypeCasUtilisateurAncien{9, 5, 168, true, 70, 138, 166, 167, "jdupont", G::GU_Standard, "Secret"},
+        TypeCasUtilisateurAncien{10, 1, 168, true, 70, 138, 166, 167, "SPR", G::GU_SuperUtilisateur, "Secret"}));
 
 // --- Groups ------------------------------------------------------------------------
 
@@ -251,7 +252,8 @@ INSTANTIATE_TEST_SUITE_P(Versions, GroupesAnciens,
                                            TypeCasGroupeAncien{6, 1, 72, false, 37, 38, -1, -1, 9, A::GA_Modif},
                                            TypeCasGroupeAncien{7, 1, 76, false, 37, 38, 70, 72, 3, A::GA_Consult},
                                            TypeCasGroupeAncien{8, 1, 75, false, 37, 38, 70, 71, 2, A::GA_Modif},
-                                           TypeCasGroupeAncien{9, 1, 75, false, 37, 38, 70, 71, 2, A::GA_ModifRestreinte},
+                                           TypeCasGroupeAncien{9, 1, 75, false, 37, 38, 70, 71, 2,
+                                                               A::GA_ModifRestreinte},
                                            TypeCasGroupeAncien{9, 5, 108, true, 70, 71, 103, 104, 1, A::GA_Modif},
                                            TypeCasGroupeAncien{10, 1, 108, true, 70, 71, 103, 104, 3, A::GA_Consult}));
 

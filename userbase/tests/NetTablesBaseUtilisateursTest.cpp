@@ -35,7 +35,9 @@ class TInfosNetBaseEssaiUTI : public TImplemente<TObjetInterfacable, IInfosNetBa
 class TInterventionsGroupesEssai : public TInterventionsBaseUtilisateurs {
  public:
   using TInterventionsBaseUtilisateurs::TInterventionsBaseUtilisateurs;
-  void TraiterGroupeAdministration(const TypeVersion&, TypeGroupeUtilisateurs& g) override { Appels << "admin:" + g.Nom; }
+  void TraiterGroupeAdministration(const TypeVersion&, TypeGroupeUtilisateurs& g) override {
+    Appels << "admin:" + g.Nom;
+  }
   void MettreAJourDroitsGroupe(const TypeVersion&, TypeGroupeUtilisateurs& g) override { Appels << "maj:" + g.Nom; }
   void TraiterProfilServeur(const TypeVersion&, TypeProfilServeur& p) override { Appels << "profil:" + p.Nom; }
   QStringList Appels;
@@ -174,7 +176,8 @@ TEST(NetTablesUtilisateurs, ClasseSelonLaVersionDuFichier) {
     ASSERT_EQ(t.size(), 5u);
     QStringList noms;
     for (TNetXiBaseUtilisateurs* n : t) noms << n->Nom();
-    EXPECT_EQ(noms, (QStringList{"Palvex", "ProfilServeur", "Utilisateur", "GroupeUtilisateurs", "AffectationUtilisateur"}));
+    EXPECT_EQ(noms,
+              (QStringList{"Palvex", "ProfilServeur", "Utilisateur", "GroupeUtilisateurs", "AffectationUtilisateur"}));
     EXPECT_STREQ(t[2]->ClassName(), c.Utilisateurs) << c.Version.EnChaine().toStdString();
     EXPECT_STREQ(t[3]->ClassName(), c.Groupes);
     for (TNetXiBaseUtilisateurs* n : t) n->Liberer();

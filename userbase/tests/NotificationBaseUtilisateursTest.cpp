@@ -41,7 +41,8 @@ class NotificationBaseUtilisateurs : public ::testing::Test {
 };
 
 TEST_F(NotificationBaseUtilisateurs, LOrdreDEnregistrementEstGardeEtUnRetraitLePreserve) {
-  for (TEcouteurNotifications* e : {&A, &B, &C}) AjouterNotifierChangementUtilisateurs(e, &TEcouteurNotifications::SurUtilisateur);
+  for (TEcouteurNotifications* e : {&A, &B, &C})
+    AjouterNotifierChangementUtilisateurs(e, &TEcouteurNotifications::SurUtilisateur);
   NotifierChangementUtilisateurs(nullptr, TypeGenreModif::GM_Creation, 7);
   EXPECT_EQ(Journal, QStringList({"A:0:7:nil", "B:0:7:nil", "C:0:7:nil"}));
 

@@ -42,8 +42,8 @@ class ServiceProfilServeur : public ::testing::Test {
   ServiceProfilServeur() {
     Serveur = IPtr<TServeurProfilsEssai>(::Creer<TServeurProfilsEssai>());
     Serveur->Locales = {AdresseProfilUTI("10.0.0.5", 0).sin_addr.s_addr};
-    Serveur->Connexions[1] = AdresseProfilUTI("10.0.0.7", 5000);  // machine A
-    Serveur->Connexions[2] = AdresseProfilUTI("10.0.0.8", 5000);  // machine B
+    Serveur->Connexions[1] = AdresseProfilUTI("10.0.0.7", 5000);   // machine A
+    Serveur->Connexions[2] = AdresseProfilUTI("10.0.0.8", 5000);   // machine B
     Serveur->Connexions[3] = AdresseProfilUTI("127.0.0.1", 5001);  // the controller's machine
     Service = GetServiceProfilServeur(*E.Liste);
     static_cast<TServiceProfilServeur*>(static_cast<IServiceProfilServeur*>(Service.get()))->SetServeur(Serveur.get());

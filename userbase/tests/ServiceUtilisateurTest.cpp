@@ -32,7 +32,9 @@ class TEcouteAnnoncesUTI {
     RetirerNotifierChangementAffectationsUtilisateurs(this, &TEcouteAnnoncesUTI::SurAffectation);
   }
   void SurUtilisateur(TypeGenreModif g, uint32_t ident, TXiUtilisateur*) { Utilisateurs.push_back({g, ident}); }
-  void SurAffectation(TypeGenreModif g, uint32_t ident, TXiAffectationUtilisateur*) { Affectations.push_back({g, ident}); }
+  void SurAffectation(TypeGenreModif g, uint32_t ident, TXiAffectationUtilisateur*) {
+    Affectations.push_back({g, ident});
+  }
   std::vector<TAnnonceUTI> Utilisateurs;
   std::vector<TAnnonceUTI> Affectations;
   std::vector<int> Ordre;
@@ -78,7 +80,8 @@ TEST_F(ServiceUtilisateur, ReglesDeCreationEtDeModification) {
       {"second genre unique", [&] { E.Utilisateur("sso2", "Sso2", TypeGenreUtilisateur::GU_SSO); },
        "Un utilisateur de ce genre \"unique\" existe déjà !!"},
       {"nom vide a la creation", [&] { E.Utilisateur("x", ""); }, "Un utilisateur doit avoir un nom !!"},
-      {"login vide a la creation", [&] { E.Utilisateur("  ", "X"); }, "Un utilisateur ne peut pas avoir un login vide !!"},
+      {"login vide a la creation", [&] { E.Utilisateur("  ", "X"); },
+       "Un utilisateur ne peut pas avoir un login vide !!"},
       {"nom vide", [&] { E.Service->ModifierNom(dupont, QString()); }, "Un utilisateur doit avoir un nom !!"},
       {"login vide", [&] { E.Service->ModifierLogin(dupont, TServicesUTIEssai::Login("")); },
        "Un utilisateur ne peut pas avoir un login vide !!"},
@@ -89,7 +92,7 @@ TEST_F(ServiceUtilisateur, ReglesDeCreationEtDeModification) {
   };
   for (const Cas& c : cas) EXPECT_EQ(MessageDe(c.Appel), QString::fromUtf8(c.Message)) << c.Nom;
   EXPECT_THROW(E.Service->ModifierNom(9999, QStringLiteral("X")), EExceptionArticleInexistant);
-  E.Utilisateur("std2", "Standard2");  // any number of standard users
+  E.Utilisateur("std2", "Standard2");                              // any number of standard users
   E.Service->ModifierLogin(spr, TServicesUTIEssai::Login("spr"));  // the same login is no change
 }
 
@@ -108,11 +111,11 @@ TEST_F(ServiceUtilisateur, MotDePasseSelonLUtilisateurConnecte) {
     bool Modifiable;
     bool Accepte;
   } cas[] = {
-      {spr, martin, false, true},     // the super-user changes anyone's
-      {dupont, dupont, true, true},   // its own, when allowed
-      {dupont, dupont, false, false}, // its own, when not allowed
-      {dupont, martin, true, false},  // another's
-      {spr, spr, true, true},         // "SPR" may change its own
+      {spr, martin, false, true},      // the super-user changes anyone's
+      {dupont, dupont, true, true},    // its own, when allowed
+      {dupont, dupont, false, false},  // its own, when not allowed
+      {dupont, martin, true, false},   // another's
+      {spr, spr, true, true},          // "SPR" may change its own
   };
   for (const Cas& c : cas) {
     E.Service->ModifierMDPModifiable(c.Cible, c.Modifiable);
@@ -184,14 +187,15 @@ TEST_F(ServiceUtilisateur, AppelServiLesNumerosVoyagentCommeIdentites) {
   const uint32_t identDupont = E.Ident(dupont);
   TEcouteAnnoncesUTI ecoute;
   E.Liste->InvoquerViaProxy(IServiceUtilisateur::IID, EntreeModifierNomUTI, nullptr,
-                            TOctetsAppelUTI().Cardinal(identDupont).Texte(QStringLiteral("Durand")).Octets(), QByteArray());
+                            TOctetsAppelUTI().Cardinal(identDupont).Texte(QStringLiteral("Durand")).Octets(),
+                            QByteArray());
   EXPECT_EQ(E.Lire(dupont).Nom, QStringLiteral("Durand"));
   EXPECT_EQ(ecoute.Utilisateurs, (std::vector<TAnnonceUTI>{{TypeGenreModif::GM_Modification, identDupont}}));
   // An identity that names no user fails before the service runs.
   ecoute.Utilisateurs.clear();
-  EXPECT_THROW(E.Liste->InvoquerViaProxy(IServiceUtilisateur::IID, EntreeModifierNomUTI, nullptr,
-                                         TOctetsAppelUTI().Cardinal(identDupont + 100).Texte(QStringLiteral("X")).Octets(),
-                                         QByteArray()),
+  EXPECT_THROW(E.Liste->InvoquerViaProxy(
+                   IServiceUtilisateur::IID, EntreeModifierNomUTI, nullptr,
+                   TOctetsAppelUTI().Cardinal(identDupont + 100).Texte(QStringLiteral("X")).Octets(), QByteArray()),
                EExceptionArticleInexistant);
   EXPECT_TRUE(ecoute.Utilisateurs.empty());
   // The created number comes back as the identity.
@@ -218,7 +222,8 @@ TEST_F(ServiceUtilisateur, SimulationEtDonneesAnnexes) {
   const QByteArray appel = TOctetsAppelUTI().Cardinal(ident).Texte(QStringLiteral("Durand")).Octets();
   TEcouteAnnoncesUTI ecoute;
   // Under "SIMULATION" the method runs and nothing stays, nor is announced.
-  E.Liste->InvoquerViaProxy(IServiceUtilisateur::IID, EntreeModifierNomUTI, nullptr, appel, QByteArrayLiteral("SIMULATION"));
+  E.Liste->InvoquerViaProxy(IServiceUtilisateur::IID, EntreeModifierNomUTI, nullptr, appel,
+                            QByteArrayLiteral("SIMULATION"));
   EXPECT_EQ(E.Lire(dupont).Nom, QStringLiteral("Dupont"));
   EXPECT_TRUE(ecoute.Utilisateurs.empty());
   // Other bytes are refused.
@@ -246,9 +251,9 @@ TEST_F(ServiceUtilisateur, UnAppelQuiEchoueEstAnnule) {
   const uint32_t martin = E.Utilisateur("martin", "Martin");
   TEcouteAnnoncesUTI ecoute;
   // Renaming into an existing (Nom, Prenom) pair is refused by the unique index.
-  EXPECT_THROW(E.Liste->InvoquerViaProxy(IServiceUtilisateur::IID, EntreeModifierNomUTI, nullptr,
-                                         TOctetsAppelUTI().Cardinal(E.Ident(martin)).Texte(QStringLiteral("Dupont")).Octets(),
-                                         QByteArray()),
+  EXPECT_THROW(E.Liste->InvoquerViaProxy(
+                   IServiceUtilisateur::IID, EntreeModifierNomUTI, nullptr,
+                   TOctetsAppelUTI().Cardinal(E.Ident(martin)).Texte(QStringLiteral("Dupont")).Octets(), QByteArray()),
                Exception);
   EXPECT_EQ(E.Lire(martin).Nom, QStringLiteral("Martin"));
   EXPECT_TRUE(ecoute.Utilisateurs.empty());

@@ -12,8 +12,12 @@ namespace {
 
 class TCompteAffectationsAnnoncees {
  public:
-  TCompteAffectationsAnnoncees() { AjouterNotifierChangementAffectationsUtilisateurs(this, &TCompteAffectationsAnnoncees::Sur); }
-  ~TCompteAffectationsAnnoncees() { RetirerNotifierChangementAffectationsUtilisateurs(this, &TCompteAffectationsAnnoncees::Sur); }
+  TCompteAffectationsAnnoncees() {
+    AjouterNotifierChangementAffectationsUtilisateurs(this, &TCompteAffectationsAnnoncees::Sur);
+  }
+  ~TCompteAffectationsAnnoncees() {
+    RetirerNotifierChangementAffectationsUtilisateurs(this, &TCompteAffectationsAnnoncees::Sur);
+  }
   void Sur(TypeGenreModif g, uint32_t, TXiAffectationUtilisateur*) { Genres.push_back(g); }
   std::vector<TypeGenreModif> Genres;
 };
@@ -54,11 +58,13 @@ TEST_F(ServicesAffectationPalvex, LeGroupeDAdministrationDemandeAdminPotentiel) 
     return QString();
   };
   E.Service->ModifierAdminPotentiel(Dupont, false);  // a new user may be one by default
-  EXPECT_EQ(message([&] { Affectations->Creer(Profils[0], Dupont, Admin, n); }), QStringLiteral("utilisateur non administrateur !!!"));
+  EXPECT_EQ(message([&] { Affectations->Creer(Profils[0], Dupont, Admin, n); }),
+            QStringLiteral("utilisateur non administrateur !!!"));
   Affectations->Creer(Profils[0], Dupont, Modif, n);
   ASSERT_NE(n, 0u);
   // Moving it to the administration group asks the same.
-  EXPECT_EQ(message([&] { Affectations->ModifierGroupe(n, Admin); }), QStringLiteral("utilisateur non administrateur !!!"));
+  EXPECT_EQ(message([&] { Affectations->ModifierGroupe(n, Admin); }),
+            QStringLiteral("utilisateur non administrateur !!!"));
   EXPECT_EQ(E.Base->Affectations().Lire(n).NumeroGroupeUtilisateurs, Modif);
   EXPECT_THROW(Affectations->ModifierGroupe(n, 9999), EExceptionArticleInexistant);
   uint32_t second = 0;
@@ -77,7 +83,8 @@ TEST_F(ServicesAffectationPalvex, SupprimerUnGroupeSupprimeSesAffectations) {
   TCompteAffectationsAnnoncees compte;
   GetServiceGroupeUtilisateurs(*E.Liste)->Supprimer(Modif);
   EXPECT_EQ(E.Base->Affectations().NombreArticles(), 0u);
-  EXPECT_EQ(compte.Genres, (std::vector<TypeGenreModif>{TypeGenreModif::GM_Suppression, TypeGenreModif::GM_Suppression}));
+  EXPECT_EQ(compte.Genres,
+            (std::vector<TypeGenreModif>{TypeGenreModif::GM_Suppression, TypeGenreModif::GM_Suppression}));
   EXPECT_FALSE(E.Base->Groupes().EnregistrementDe(Modif));
   // The administration group stays.
   EXPECT_THROW(GetServiceGroupeUtilisateurs(*E.Liste)->Supprimer(Admin), Exception);

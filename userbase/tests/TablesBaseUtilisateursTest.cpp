@@ -18,7 +18,8 @@ TEST(TablesBaseUtilisateurs, LaBaseCreeSesCinqTablesDansLOrdreAvecLeursReference
   auto posseder = TBaseXiUtilisateurs::CreerBase(GenresBaseUtilisateurs::CopieServeurDonnees);
   TBaseXiUtilisateurs& base = *posseder;
   QStringList classes;
-  for (int32_t i = 0; i < base.NombreTables(); ++i) classes << QString::fromLatin1(base.GetTableFromIndex(i)->ClassName());
+  for (int32_t i = 0; i < base.NombreTables(); ++i)
+    classes << QString::fromLatin1(base.GetTableFromIndex(i)->ClassName());
   EXPECT_EQ(classes, QStringList({"TXiPalvex", "TXiUtilisateur", "TXiGroupeUtilisateurs", "TXiProfilServeur",
                                   "TXiAffectationUtilisateur"}));
   EXPECT_EQ(base.GetTable<TXiUtilisateur>(), &base.Utilisateurs());
@@ -34,7 +35,8 @@ TEST(TablesBaseUtilisateurs, LaBaseCreeSesCinqTablesDansLOrdreAvecLeursReference
 
   EXPECT_TRUE(ReferencesDeclarees(base.Palvex()).isEmpty());
   EXPECT_TRUE(ReferencesDeclarees(base.Profils()).isEmpty());
-  EXPECT_EQ(ReferencesDeclarees(base.Utilisateurs()), QStringList({"TXiUtilisateur : (null_ok) NumeroPalvex -> TXiPalvex"}));
+  EXPECT_EQ(ReferencesDeclarees(base.Utilisateurs()),
+            QStringList({"TXiUtilisateur : (null_ok) NumeroPalvex -> TXiPalvex"}));
   EXPECT_EQ(ReferencesDeclarees(base.Groupes()),
             QStringList({"TXiGroupeUtilisateurs : (null_ok) NumeroPalvex -> TXiPalvex"}));
   EXPECT_EQ(ReferencesDeclarees(base.Affectations()),
@@ -119,13 +121,15 @@ TEST(TablesBaseUtilisateurs, LesIndexEtLesReferencesRefusentCeQuIlsDoivent) {
          e.Base.Utilisateurs().ModifierVerifie(e.Martin, u);
        },
        true},
-      {"suppression d'un utilisateur affecté", [](TEssaiRefus& e) { e.Base.Utilisateurs().SupprimerVerifie(e.Dupont); }, true},
+      {"suppression d'un utilisateur affecté", [](TEssaiRefus& e) { e.Base.Utilisateurs().SupprimerVerifie(e.Dupont); },
+       true},
       {"suppression d'un profil affecté", [](TEssaiRefus& e) { e.Base.Profils().SupprimerVerifie(e.Lycee); }, true},
       {"suppression d'un groupe affecté", [](TEssaiRefus& e) { e.Base.Groupes().SupprimerVerifie(e.Profs); }, true},
       {"suppression d'un compte référencé", [](TEssaiRefus& e) { e.Base.Palvex().SupprimerVerifie(e.Compte); }, true},
-      {"suppression d'un utilisateur non affecté", [](TEssaiRefus& e) { e.Base.Utilisateurs().SupprimerVerifie(e.Martin); },
+      {"suppression d'un utilisateur non affecté",
+       [](TEssaiRefus& e) { e.Base.Utilisateurs().SupprimerVerifie(e.Martin); }, false},
+      {"suppression d'un profil non affecté", [](TEssaiRefus& e) { e.Base.Profils().SupprimerVerifie(e.College); },
        false},
-      {"suppression d'un profil non affecté", [](TEssaiRefus& e) { e.Base.Profils().SupprimerVerifie(e.College); }, false},
   };
   for (const TypeCasRefus& c : cas) {
     SCOPED_TRACE(c.Nom);
@@ -135,7 +139,8 @@ TEST(TablesBaseUtilisateurs, LesIndexEtLesReferencesRefusentCeQuIlsDoivent) {
     if (c.Refuse) {
       EXPECT_THROW(c.Action(essai), Exception);
       EXPECT_EQ(essai.NombreArticles(), avant);
-      EXPECT_EQ(essai.Base.Affectations().Lire(essai.AffDupont).NumeroGroupeUtilisateurs, affectation.NumeroGroupeUtilisateurs);
+      EXPECT_EQ(essai.Base.Affectations().Lire(essai.AffDupont).NumeroGroupeUtilisateurs,
+                affectation.NumeroGroupeUtilisateurs);
     } else {
       EXPECT_NO_THROW(c.Action(essai));
       EXPECT_NE(essai.NombreArticles(), avant);
@@ -200,7 +205,8 @@ TEST(TablesBaseUtilisateurs, LesRequetesDesAffectations) {
       {"administrateur du profil", [&] { return aff.EstAdministrateurDuProfil(e.Dupont, e.Lycee); }, true},
       {"pas administrateur ailleurs", [&] { return aff.EstAdministrateurDuProfil(e.Dupont, e.College); }, false},
       {"invité jamais administrateur", [&] { return aff.EstAdministrateurDuProfil(e.Invite, e.Lycee); }, false},
-      {"superviseur administrateur partout", [&] { return aff.EstAdministrateurDuProfil(e.Superviseur, e.College); }, true},
+      {"superviseur administrateur partout", [&] { return aff.EstAdministrateurDuProfil(e.Superviseur, e.College); },
+       true},
       {"groupe sans GA_Admin", [&] { return aff.EstAdministrateurDuProfil(e.Martin, e.College); }, false},
       {"administrateur d'un profil", [&] { return aff.EstAdministrateurDUnProfil(e.Dupont); }, true},
       {"administrateur d'aucun profil", [&] { return aff.EstAdministrateurDUnProfil(e.Martin); }, false},
@@ -263,7 +269,8 @@ TEST(TablesBaseUtilisateurs, LeLibelleEtLeLoginDUnUtilisateur) {
   utilisateurs.ModifierVerifie(e.Durand, sansNom);
   EXPECT_EQ(utilisateurs.GetLibelleUtilisateur(e.Durand), QStringLiteral("LDURAND"));
 
-  EXPECT_EQ(utilisateurs.GetLoginParIdent(utilisateurs.IdentParNumero(e.Martin)).GetValeur(), QStringLiteral("PMARTIN"));
+  EXPECT_EQ(utilisateurs.GetLoginParIdent(utilisateurs.IdentParNumero(e.Martin)).GetValeur(),
+            QStringLiteral("PMARTIN"));
   const TypeLoginCrypte aucun = utilisateurs.GetLoginParIdent(999);
   EXPECT_EQ(aucun.GetValeur(), QString());
 }

@@ -67,10 +67,8 @@ int main(int argc, char* argv[]) {
     } else if (action == QLatin1String("verifier")) {
       TBaseTransEssai b(chemin, {}, false);
       const uint32_t numero = b.Tables->Groupes->NumeroParIdent(1);
-      if (!b.Base->EstChargee() || !numero)
-        EcrireLigneAide(QStringLiteral("illisible"));
-      else
-        EcrireLigneAide(QStringLiteral("nom ") + b.Tables->Groupes->Ref(numero).Nom);
+      if (!b.Base->EstChargee() || !numero) EcrireLigneAide(QStringLiteral("illisible"));
+      else EcrireLigneAide(QStringLiteral("nom ") + b.Tables->Groupes->Ref(numero).Nom);
     } else if (action == QLatin1String("renommer")) {
       TBaseTransEssai b(chemin, {}, false);
       if (!b.Base->EstChargee()) return 1;
@@ -91,8 +89,9 @@ int main(int argc, char* argv[]) {
       const rlimit limite{rlim_t(nombre), rlim_t(nombre)};
       if (::setrlimit(RLIMIT_FSIZE, &limite) != 0) return 2;
       try {
-        for (int i = 1; i < 1000000; ++i) b.Renommer(b.Tables->Groupes->Ref(b.Tables->Groupes->NumeroParIdent(1)).Nom,
-                                                      QStringLiteral("nom-un-peu-long-%1").arg(i));
+        for (int i = 1; i < 1000000; ++i)
+          b.Renommer(b.Tables->Groupes->Ref(b.Tables->Groupes->NumeroParIdent(1)).Nom,
+                     QStringLiteral("nom-un-peu-long-%1").arg(i));
         EcrireLigneAide(QStringLiteral("reussi"));
       } catch (Exception& e) {
         EcrireLigneAide(QStringLiteral("echec %1 | %2").arg(QString::fromLatin1(e.ClassName()), MessageAideTrans(e)));

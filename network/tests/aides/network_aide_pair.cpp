@@ -46,7 +46,8 @@ std::string Hexa(const std::vector<unsigned char>& o) {
 
 std::vector<unsigned char> DepuisHexa(const std::string& s) {
   std::vector<unsigned char> o;
-  for (std::size_t i = 0; i + 1 < s.size(); i += 2) o.push_back((unsigned char)std::strtoul(s.substr(i, 2).c_str(), nullptr, 16));
+  for (std::size_t i = 0; i + 1 < s.size(); i += 2)
+    o.push_back((unsigned char)std::strtoul(s.substr(i, 2).c_str(), nullptr, 16));
   return o;
 }
 
@@ -63,9 +64,7 @@ bool Attendre(int s, short evenement) {
   return ::poll(&p, 1, DelaiMs) > 0;
 }
 
-void Repondre(const std::string& ligne) {
-  std::cout << ligne << std::endl;
-}
+void Repondre(const std::string& ligne) { std::cout << ligne << std::endl; }
 }  // namespace
 
 int main() {
@@ -91,8 +90,7 @@ int main() {
       const sockaddr_in a = Adresse(ip, port);
       if (::connect(connexion, reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0)
         Repondre("erreur " + std::to_string(errno));
-      else
-        Repondre("ok");
+      else Repondre("ok");
     } else if (commande == "envoyer") {
       std::string h;
       mots >> h;

@@ -26,8 +26,7 @@ int main(int argc, char** argv) {
   std::printf("%u\n", unsigned(ntohs(adresse.sin_port)));
   std::fflush(stdout);
   char c;
-  while (::read(0, &c, 1) > 0) {
-  }
+  while (::read(0, &c, 1) > 0) {}
   ::close(s);
   return 0;
 }

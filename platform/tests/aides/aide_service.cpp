@@ -10,12 +10,12 @@
 #include <cstdio>
 
 #include "foundation/application/ApplicationBrenmoor.h"
-#include "foundation/noyau/ClassesFinalisables.h"
-#include "foundation/noyau/DictionnaireExtensions.h"
-#include "foundation/noyau/Exceptions.h"
 #include "foundation/application/LigneDeCommande.h"
 #include "foundation/application/MessageSimple.h"
 #include "foundation/fichiers/RepertoireExecutable.h"
+#include "foundation/noyau/ClassesFinalisables.h"
+#include "foundation/noyau/DictionnaireExtensions.h"
+#include "foundation/noyau/Exceptions.h"
 #include "platform/PlateformeLinux.h"
 
 namespace {

@@ -67,7 +67,10 @@ QString LireElement(IFormatter* f) {
   if (IPtr<IResultat> r = QueryInterfacePtr<IResultat>(objet)) return QStringLiteral("resultat ") + Decrire(r.get());
   QString s;
   if (auto* essai = dynamic_cast<TObjetEssai*>(objet.get()))
-    s = QStringLiteral("objet %1 %2 %3").arg(QString::fromLatin1(essai->ClassName())).arg(essai->Numero).arg(essai->Texte);
+    s = QStringLiteral("objet %1 %2 %3")
+            .arg(QString::fromLatin1(essai->ClassName()))
+            .arg(essai->Numero)
+            .arg(essai->Texte);
   else if (auto* autre = dynamic_cast<TObjetSerialisable*>(objet.get()))
     s = QStringLiteral("objet %1").arg(QString::fromLatin1(autre->ClassName()));
   LibererObjetLu(objet);

@@ -9,8 +9,8 @@
 #include <iostream>
 #include <string>
 
-#include "database/net/ExceptionsNetBase.h"
 #include "database/EnregistrementDatabase.h"
+#include "database/net/ExceptionsNetBase.h"
 #include "serialisation/EnregistrementSerialisation.h"
 #include "userbase/gestion/GestionBaseUtilisateurs.h"
 
@@ -37,7 +37,8 @@ int main(int argc, char* argv[]) {
   gestion->SetNomFichier(arguments[2]);
   gestion->CreerBase();
   if (!gestion->OuvrirBase(false)) {
-    EcrireLigneAideUTI(QStringLiteral("erreur ") + static_cast<TGestionBaseUtilisateurs*>(gestion.get())->DernierMessage());
+    EcrireLigneAideUTI(QStringLiteral("erreur ") +
+                       static_cast<TGestionBaseUtilisateurs*>(gestion.get())->DernierMessage());
     return 1;
   }
   EcrireLigneAideUTI(QStringLiteral("pret"));
