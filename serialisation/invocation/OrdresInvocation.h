@@ -23,11 +23,14 @@
 // raises when the exchange answers an error.
 //
 // TInvocateurOrdres is the calling side: it carries each invocation to an
-// interlocutor as a synchronous TOrdreInvocationService.
+// interlocutor as a synchronous TOrdreInvocationService; the bytes of its
+// calls are written and read with the interlocutor's associated interface
+// as the serialisation context.
 // Main thread only.
 
 #include <QByteArray>
 
+#include "serialisation/invocation/ContexteInvocation.h"
 #include "serialisation/ordres/CommandesReseau.h"
 #include "serialisation/ordres/ProxiesServices.h"
 
@@ -95,7 +98,7 @@ class TOrdreIdentifiantConnexion : public TSerializableDerive<TOrdreIdentifiantC
 
 uint32_t DemanderIdentifiantConnexion(IInterlocuteur* interlocuteur);
 
-class TInvocateurOrdres : public TImplemente<TObjetInterfacable, IInvocateurService> {
+class TInvocateurOrdres : public TImplemente<TObjetInterfacable, IInvocateurService, IContexteInvocation> {
  public:
   static constexpr const char* NomClasse = "TInvocateurOrdres";
   // Auto-free. `identifiantReseau`: the serving side's list (empty: its default list).
@@ -106,6 +109,9 @@ class TInvocateurOrdres : public TImplemente<TObjetInterfacable, IInvocateurServ
   // Raises the exchange's error result or exception.
   QByteArray Invoquer(const TGUID& service, int32_t methode, const QByteArray& donneesEntree,
                       uint32_t options) override;
+  IPtr<IInterface> GetContexteInvocation() override {
+    return FInterlocuteur ? FInterlocuteur->GetInterfaceAssociee() : IPtr<IInterface>();
+  }
 
  private:
   IPtr<IInterlocuteur> FInterlocuteur;

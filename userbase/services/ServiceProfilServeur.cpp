@@ -3,6 +3,7 @@
 #include "foundation/dates/Horloge.h"
 #include "foundation/noyau/ChainesRessource.h"
 #include "serialisation/invocation/AppelService.h"
+#include "userbase/fichier/NetTablesBaseUtilisateurs.h"
 #include "userbase/notification/GlobalesNotificationBaseUtilisateurs.h"
 #include "userbase/services/AnnoncesDifferees.h"
 #include "userbase/services/ServiceAffectationUtilisateur.h"
@@ -68,23 +69,27 @@ bool EstLoopbackProfilUTI(const sockaddr_in& a) { return (ntohl(a.sin_addr.s_add
 
 bool EstZeroProfilUTI(const sockaddr_in& a) { return a.sin_family == 0 && a.sin_port == 0 && a.sin_addr.s_addr == 0; }
 
+// The parameters that carry article numbers (identities on the wire).
+constexpr TNumeroDeclare NumerosServiceProfilServeur[] = {
+    {"Creer", "aNumeroCree", NetTablesBaseUtilisateurs::ProfilServeur},
+    {"ModifierNom", "aNumeroProfilServeur", NetTablesBaseUtilisateurs::ProfilServeur},
+    {"ModifierPortTcp", "aNumeroProfilServeur", NetTablesBaseUtilisateurs::ProfilServeur},
+    {"SupprimerAssociationPosteHote", "aNumeroProfilServeur", NetTablesBaseUtilisateurs::ProfilServeur},
+    {"ModifierBaseAssociee", "aNumeroProfilServeur", NetTablesBaseUtilisateurs::ProfilServeur},
+    {"ModifierPlanningCharge", "aNumeroProfilServeur", NetTablesBaseUtilisateurs::ProfilServeur},
+    {"ModifierPlanningEnService", "aNumeroProfilServeur", NetTablesBaseUtilisateurs::ProfilServeur},
+    {"Supprimer", "aNumeroProfilServeur", NetTablesBaseUtilisateurs::ProfilServeur},
+};
+
 }  // namespace
 
 void EnregistrerAppelantServiceProfilServeur() {
-  EnregistrerAppelant<IServiceProfilServeur, TAppelantServiceProfilServeur>();
+  EnregistrerAppelant<IServiceProfilServeur, TAppelantServiceProfilServeur>(
+      [](TProxyGeneriqueServiceInvocable& local) { DeclarerNumerosArticles(local, NumerosServiceProfilServeur); });
 }
 
 void TServiceProfilServeur::DeclarerProxy() {
-  TXiClientServeur_* p = &BaseUTI().Profils();
-  DeclarerProxyAvecNumeros(IServiceProfilServeur::IID, IServiceProfilServeur::InfoType(),
-                           {{"Creer", "aNumeroCree", p},
-                            {"ModifierNom", "aNumeroProfilServeur", p},
-                            {"ModifierPortTcp", "aNumeroProfilServeur", p},
-                            {"SupprimerAssociationPosteHote", "aNumeroProfilServeur", p},
-                            {"ModifierBaseAssociee", "aNumeroProfilServeur", p},
-                            {"ModifierPlanningCharge", "aNumeroProfilServeur", p},
-                            {"ModifierPlanningEnService", "aNumeroProfilServeur", p},
-                            {"Supprimer", "aNumeroProfilServeur", p}},
+  DeclarerProxyAvecNumeros(IServiceProfilServeur::IID, IServiceProfilServeur::InfoType(), NumerosServiceProfilServeur,
                            MasqueServicesBaseUtilisateurs);
 }
 
