@@ -12,7 +12,8 @@
 // length and bytes. The service's own outcome travels inside the out-bytes.
 // Serving (Traiter): the list of the interlocutor, the proxy, the client
 // kind of the interlocutor (ITypeDeClient) checked against the proxy's mask,
-// then the invocation through the list; unknown lists and services, refused
+// then the invocation through the list (TInvocationEnCours gives the kind
+// and the connection the order came on to the service); unknown lists and services, refused
 // kinds and the method's exceptions are raised (the exchange answers them
 // with its exception order). Lengths read are bounded by the bytes left.
 //

@@ -103,6 +103,12 @@ void TServiceProfilServeur::Enregistrer(uint32_t numero, const TypeProfilServeur
   Annoncer(TypeGenreModif::GM_Modification, BaseUTI().Profils().IdentParNumero(numero));
 }
 
+int32_t TServiceProfilServeur::ConnexionAppelante(int32_t aIdentConnexion) {
+  // Served for a peer, the call stands for the connection it came on,
+  // whatever identifier the peer gave.
+  return TInvocationEnCours::EnCours() ? int32_t(TInvocationEnCours::Connexion()) : aIdentConnexion;
+}
+
 bool TServiceProfilServeur::LireAdresseClient(int32_t identConnexion, sockaddr_in& adresse) {
   // The controller's own identifier never names a peer's connection.
   if (identConnexion == IdentConnexionControleur) return false;
@@ -170,7 +176,7 @@ void TServiceProfilServeur::ModifierBaseAssociee(uint32_t n, int32_t aIdentConne
   if (!aPourCopiePlanning) {
     if (!p.Charge) throw Exception(ChargerChaine(ServiceProfil_RS_BaseSansCharge));
     sockaddr_in adresse{};
-    if (!LireAdresseClient(aIdentConnexion, adresse) || !EstPosteHote(p, adresse))
+    if (!LireAdresseClient(ConnexionAppelante(aIdentConnexion), adresse) || !EstPosteHote(p, adresse))
       throw Exception(ChargerChaine(ServiceProfil_RS_BaseAutrePoste));
   }
   p.BaseAssociee = aNomBase;
@@ -182,6 +188,7 @@ void TServiceProfilServeur::ModifierPlanningCharge(uint32_t n, int32_t aIdentCon
   TypeProfilServeur p = BaseUTI().Profils().Lire(n);
   if (aCharge == p.Charge) return;
   // A call served for a peer never stands for the controller.
+  aIdentConnexion = ConnexionAppelante(aIdentConnexion);
   const bool controleur = aIdentConnexion == IdentConnexionControleur && !TInvocationEnCours::EnCours();
   sockaddr_in adresse{};
   const bool connue = LireAdresseClient(aIdentConnexion, adresse);
@@ -203,7 +210,8 @@ void TServiceProfilServeur::ModifierPlanningEnService(uint32_t n, int32_t aIdent
   TypeProfilServeur p = BaseUTI().Profils().Lire(n);
   if (aEnService == p.EnService) return;
   sockaddr_in adresse{};
-  if (!LireAdresseClient(aIdentConnexion, adresse)) throw Exception(ChargerChaine(ServiceProfil_RS_EmetteurInconnu));
+  if (!LireAdresseClient(ConnexionAppelante(aIdentConnexion), adresse))
+    throw Exception(ChargerChaine(ServiceProfil_RS_EmetteurInconnu));
   if (p.Charge && !EstPosteHote(p, adresse)) throw Exception(ChargerChaine(ServiceProfil_RS_EnService));
   p.EnService = aEnService;
   if (aEnService) p.HeureActivation = HorlogeCourante().Maintenant();
