@@ -15,6 +15,7 @@
 #include "serialisation/tests/AttentePairEssai.h"
 #include "serialisation/tests/TransportTcpEssai.h"
 #include "userbase/fichier/NetBaseUtilisateurs.h"
+#include "userbase/tests/ServiceFluxEssaiUTI.h"
 #include "userbase/tests/ServicesBaseUtilisateursEssai.h"
 
 namespace {
@@ -38,7 +39,10 @@ QByteArray OctetsFichierDeuxProcessusUTI(const QString& nom) {
 
 class ServicesDeuxProcessus : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { TServicesUTIEssai::Enregistrer(); }
+  static void SetUpTestSuite() {
+    TServicesUTIEssai::Enregistrer();
+    EnregistrerServiceFluxEssaiUTI();
+  }
 
   void SetUp() override {
     Application = CreerApplicationQtEssai<QCoreApplication>();
@@ -55,6 +59,7 @@ class ServicesDeuxProcessus : public ::testing::Test {
     // The peer's copy still has this user: its identity is unknown here.
     IdentAncien = E.Ident(ancien);
     E.Service->Supprimer(ancien);
+    Flux = CreerService<TServiceFluxEssaiUTI>(E.Liste.get());
     Contexte = E.Gestion->GetNetBase()->GetContexteSerialisation();
     Servi = IPtr<TInterlocuteurServiUTI>(Creer<TInterlocuteurServiUTI>(std::move(E.Liste), Contexte.get()));
   }
@@ -108,6 +113,7 @@ class ServicesDeuxProcessus : public ::testing::Test {
   uint32_t Dupont = 0;
   uint32_t Martin = 0;
   uint32_t IdentAncien = 0;
+  TServiceFluxEssaiUTI* Flux = nullptr;  // held by its proxy in the list
   QString CopiePair;
   IPtr<IContexteSerialisation> Contexte;
   IPtr<TInterlocuteurServiUTI> Servi;
@@ -151,6 +157,10 @@ TEST_F(ServicesDeuxProcessus, LesChangementsDuPairPortentSurLesMemesUtilisateurs
   EXPECT_TRUE(E.Lire(Dupont).IdentifiantCAS.isEmpty());
   EXPECT_EQ(E.Lire(Martin).Nom, QStringLiteral("Martin"));
   EXPECT_EQ(E.Lire(Martin).IdentifiantCAS, QStringLiteral("cas-m"));
+  // A serialisable stream crosses both ways with its content and position.
+  EXPECT_EQ(Flux->Recu, QByteArrayLiteral("contenu du flux"));
+  EXPECT_EQ(Flux->PositionRecue, 7);
+  EXPECT_EQ(Ligne(fin, QStringLiteral("flux")), QStringLiteral("contenu du flux 7"));
   // Renamed, CAS set, CAS cleared: each announced with the identity.
   const TAnnonceUTI modification{TypeGenreModif::GM_Modification, E.Ident(Dupont)};
   EXPECT_EQ(ecoute.Utilisateurs, (std::vector<TAnnonceUTI>{modification, modification, modification}));

@@ -7,7 +7,7 @@
 //     bytes, one of a user the serving side no longer has, and a deletion
 //     that the serving side refuses after deleting the assignments;
 //   changements: a renaming, a CAS identifier set then cleared with 0 in the
-//     array.
+//     array, a serialisable stream sent and its copy received.
 // Exit code 0 when everything ran, 1 on an exception, 2 on bad usage.
 
 #include <QCoreApplication>
@@ -21,6 +21,7 @@
 #include "userbase/fichier/NetBaseUtilisateurs.h"
 #include "userbase/gestion/GestionBaseUtilisateurs.h"
 #include "userbase/services/ProxiesServicesLocauxUTI.h"
+#include "userbase/tests/ServiceFluxEssaiUTI.h"
 
 namespace {
 
@@ -57,11 +58,13 @@ int DialoguePairUTI(TBaseXiUtilisateurs& base, TInterlocuteurReseau* serveur, co
   sortie << "annexes " << (annexes && annexes->Base() == &base ? "liees" : "non liees") << "\n";
   invocateur->SetGestionDonneesAnnexes(gestion.get());
   IPtr<IServiceUtilisateur> service;
+  IPtr<IServiceFluxEssaiUTI> flux;
   for (const auto& p : proxies) {
     p->SetInvocateur(invocateur.get());
     if (p->GetGUIDService() == IServiceUtilisateur::IID) service = InterfaceDuProxy<IServiceUtilisateur>(p.get());
+    if (p->GetGUIDService() == IServiceFluxEssaiUTI::IID) flux = InterfaceDuProxy<IServiceFluxEssaiUTI>(p.get());
   }
-  if (!service) return 1;
+  if (!service || !flux) return 1;
   TXiUtilisateur& table = base.Utilisateurs();
   const uint32_t dupont = table.RechercherParLogin(LoginPairUTI("jdupont"));
   const uint32_t martin = table.RechercherParLogin(LoginPairUTI("martin"));
@@ -89,6 +92,13 @@ int DialoguePairUTI(TBaseXiUtilisateurs& base, TInterlocuteurReseau* serveur, co
     const uint32_t tableau[] = {0, dupont};
     service->EffacerIdentifiantCASTableau(TTableauOuvert<uint32_t>(tableau, 2));
     sortie << "changements faits\n";
+    TObjetPossede<TFluxSerialisable> envoye = CreerPossede<TFluxSerialisable>();
+    envoye->Flux().write("contenu du flux");
+    envoye->Flux().seek(7);
+    TFluxSerialisable* copie = nullptr;
+    flux->Copier(envoye.get(), copie);
+    TObjetPossede<TFluxSerialisable> recue(copie);
+    if (recue) sortie << "flux " << QString::fromUtf8(recue->Flux().data()) << " " << recue->Flux().pos() << "\n";
   }
   sortie << "fin\n";
   return 0;
@@ -105,6 +115,7 @@ int main(int argc, char* argv[]) {
   EnregistrerClassesOrdres();
   EnregistrerClassesInvocation();
   EnregistrerServicesBaseUtilisateurs();
+  EnregistrerServiceFluxEssaiUTI();
   IPtr<IGestionNetBaseUtilisateurs> gestion(
       ::Creer<TGestionBaseUtilisateurs>(CreerPersonnalisationBaseUtilisateurs(), QString(), nullptr));
   gestion->SetNomFichier(QString::fromLocal8Bit(argv[2]));
