@@ -47,10 +47,8 @@ constexpr TNumeroDeclare NumerosServiceAffectationUtilisateur[] = {
 }  // namespace
 
 void EnregistrerAppelantServiceAffectationUtilisateur() {
-  EnregistrerAppelant<IServiceAffectationUtilisateur, TAppelantServiceAffectationUtilisateur>(
-      [](TProxyGeneriqueServiceInvocable& local) {
-        DeclarerNumerosArticles(local, NumerosServiceAffectationUtilisateur);
-      });
+  EnregistrerAppelantAvecNumeros<IServiceAffectationUtilisateur, TAppelantServiceAffectationUtilisateur,
+                                 NumerosServiceAffectationUtilisateur>();
 }
 
 void TServiceAffectationUtilisateur::DeclarerProxy() {

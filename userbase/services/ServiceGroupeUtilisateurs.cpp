@@ -72,8 +72,8 @@ constexpr TNumeroDeclare NumerosServiceGroupeUtilisateurs[] = {
 }  // namespace
 
 void EnregistrerAppelantServiceGroupeUtilisateurs() {
-  EnregistrerAppelant<IServiceGroupeUtilisateurs, TAppelantServiceGroupeUtilisateurs>(
-      [](TProxyGeneriqueServiceInvocable& local) { DeclarerNumerosArticles(local, NumerosServiceGroupeUtilisateurs); });
+  EnregistrerAppelantAvecNumeros<IServiceGroupeUtilisateurs, TAppelantServiceGroupeUtilisateurs,
+                                 NumerosServiceGroupeUtilisateurs>();
 }
 
 void TServiceGroupeUtilisateurs::DeclarerProxy() {

@@ -42,8 +42,7 @@ constexpr TNumeroDeclare NumerosServicePalvex[] = {
 }  // namespace
 
 void EnregistrerAppelantServicePalvex() {
-  EnregistrerAppelant<IServicePalvex, TAppelantServicePalvex>(
-      [](TProxyGeneriqueServiceInvocable& local) { DeclarerNumerosArticles(local, NumerosServicePalvex); });
+  EnregistrerAppelantAvecNumeros<IServicePalvex, TAppelantServicePalvex, NumerosServicePalvex>();
 }
 
 void TServicePalvex::DeclarerProxy() {

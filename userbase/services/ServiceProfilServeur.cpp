@@ -84,8 +84,7 @@ constexpr TNumeroDeclare NumerosServiceProfilServeur[] = {
 }  // namespace
 
 void EnregistrerAppelantServiceProfilServeur() {
-  EnregistrerAppelant<IServiceProfilServeur, TAppelantServiceProfilServeur>(
-      [](TProxyGeneriqueServiceInvocable& local) { DeclarerNumerosArticles(local, NumerosServiceProfilServeur); });
+  EnregistrerAppelantAvecNumeros<IServiceProfilServeur, TAppelantServiceProfilServeur, NumerosServiceProfilServeur>();
 }
 
 void TServiceProfilServeur::DeclarerProxy() {

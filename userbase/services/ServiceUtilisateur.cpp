@@ -124,8 +124,7 @@ constexpr TNumeroDeclare NumerosServiceUtilisateur[] = {
 }  // namespace
 
 void EnregistrerAppelantServiceUtilisateur() {
-  EnregistrerAppelant<IServiceUtilisateur, TAppelantServiceUtilisateur>(
-      [](TProxyGeneriqueServiceInvocable& local) { DeclarerNumerosArticles(local, NumerosServiceUtilisateur); });
+  EnregistrerAppelantAvecNumeros<IServiceUtilisateur, TAppelantServiceUtilisateur, NumerosServiceUtilisateur>();
 }
 
 void TServiceUtilisateur::DeclarerProxy() {

@@ -34,6 +34,7 @@
 
 #include "database/base/BaseXi.h"
 #include "database/base/TransactionBase.h"
+#include "serialisation/invocation/AppelService.h"
 #include "serialisation/invocation/ProxyGenerique.h"
 #include "serialisation/invocation/SerialisateursParametres.h"
 #include "serialisation/invocation/ServiceInvocable.h"
@@ -52,6 +53,13 @@ struct TNumeroDeclare {
 // declaration, AppelService.h). An absent method or parameter raises.
 void DeclarerNumerosArticles(TProxyGeneriqueServiceInvocable& proxy, std::span<const TNumeroDeclare> numeros,
                              const std::function<TXiClientServeur_*(const QString&)>& table = {});
+
+// Registers the caller class C of interface I, whose local declaration
+// carries the number serialisers of `Numeros` (by name), as the service's proxy does.
+template <class I, class C, const auto& Numeros>
+void EnregistrerAppelantAvecNumeros() {
+  EnregistrerAppelant<I, C>([](TProxyGeneriqueServiceInvocable& local) { DeclarerNumerosArticles(local, Numeros); });
+}
 
 class TServicesBase : public TServiceInvocable {
  public:

@@ -50,14 +50,6 @@ class ServiceProfilServeur : public ::testing::Test {
     Service->Creer("Lycée", "4000", Profil);
   }
   TypeProfilServeur Lire() const { return E.Base->Profils().Lire(Profil); }
-  QString MessageDe(const std::function<void()>& f) {
-    try {
-      f();
-    } catch (const Exception& e) {
-      return e.Message();
-    }
-    return QString();
-  }
   TServicesUTIEssai E;
   IPtr<TServeurProfilsEssai> Serveur;
   IPtr<IServiceProfilServeur> Service;

@@ -21,15 +21,6 @@ class ServiceUtilisateur : public ::testing::Test {
   TServicesUTIEssai E;
 };
 
-QString MessageDe(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const Exception& e) {
-    return e.Message();
-  }
-  return QString();
-}
-
 TEST_F(ServiceUtilisateur, LaListeTientLesServicesAvecLeursMasques) {
   EXPECT_EQ(E.Liste->GetProxy(IServiceUtilisateur::IID)->GetMasqueTypesDeClient(), 16u);
   EXPECT_EQ(E.Liste->GetProxy(IServiceGroupeUtilisateurs::IID)->GetMasqueTypesDeClient(), 16u);

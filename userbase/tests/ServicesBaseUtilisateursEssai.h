@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "database/EnregistrementDatabase.h"
 #include "database/net/ExceptionsNetBase.h"
@@ -87,7 +88,17 @@ class TServicesUTIEssai {
   int ProfilsCrees = 0;
 };
 
-// The announcements of the users, groups and assignments lists, in order.
+// The message of the exception `appel` raises; empty when it raises none.
+inline QString MessageDe(const std::function<void()>& appel) {
+  try {
+    appel();
+  } catch (const Exception& e) {
+    return e.Message();
+  }
+  return QString();
+}
+
+// The announcements of the users, groups, assignments and profiles lists, in order.
 struct TAnnonceUTI {
   TypeGenreModif Genre;
   uint32_t Ident;

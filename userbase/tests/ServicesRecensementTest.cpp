@@ -15,15 +15,6 @@ class ServicesRecensement : public ::testing::Test {
   TServicesUTIEssai E;
 };
 
-QString MessageRecensementUTI(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const Exception& e) {
-    return e.Message();
-  }
-  return QString();
-}
-
 TEST_F(ServicesRecensement, LesServicesEtLeursMasques) {
   const TListeProxiesServicesInvocables vide;
   struct Cas {
@@ -43,8 +34,7 @@ TEST_F(ServicesRecensement, LesServicesEtLeursMasques) {
     EXPECT_EQ(E.Liste->GetProxy(c.Guid)->GetMasqueTypesDeClient(), c.Masque) << c.Guid.ToString().toStdString();
     if (!c.Get) continue;
     EXPECT_TRUE(E.Liste->GetService(c.Guid));
-    EXPECT_EQ(MessageRecensementUTI([&] { c.Get(vide); }),
-              QStringLiteral("Service non recensé %1").arg(c.Guid.ToString()));
+    EXPECT_EQ(MessageDe([&] { c.Get(vide); }), QStringLiteral("Service non recensé %1").arg(c.Guid.ToString()));
   }
 }
 

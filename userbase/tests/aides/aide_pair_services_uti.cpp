@@ -12,16 +12,10 @@
 
 #include <QCoreApplication>
 
-#include "database/EnregistrementDatabase.h"
-#include "database/net/ExceptionsNetBase.h"
-#include "serialisation/EnregistrementSerialisation.h"
-#include "serialisation/invocation/EnregistrementInvocation.h"
-#include "serialisation/ordres/EnregistrementOrdres.h"
 #include "serialisation/tests/PairTcpEssai.h"
 #include "userbase/fichier/NetBaseUtilisateurs.h"
-#include "userbase/gestion/GestionBaseUtilisateurs.h"
-#include "userbase/services/ProxiesServicesLocauxUTI.h"
 #include "userbase/tests/ServiceFluxEssaiUTI.h"
+#include "userbase/tests/ServicesBaseUtilisateursEssai.h"
 
 namespace {
 
@@ -41,12 +35,8 @@ TypeLoginCrypte LoginPairUTI(const char* texte) {
 }
 
 QString MessagePairUTI(const std::function<void()>& appel) {
-  try {
-    appel();
-  } catch (const Exception& e) {
-    return e.Message();
-  }
-  return QStringLiteral("sans exception");
+  const QString message = MessageDe(appel);
+  return message.isEmpty() ? QStringLiteral("sans exception") : message;
 }
 
 int DialoguePairUTI(TBaseXiUtilisateurs& base, TInterlocuteurReseau* serveur, const QString& mode,
@@ -109,12 +99,7 @@ int DialoguePairUTI(TBaseXiUtilisateurs& base, TInterlocuteurReseau* serveur, co
 int main(int argc, char* argv[]) {
   QCoreApplication application(argc, argv);
   if (argc < 4) return 2;
-  EnregistrerClassesSerialisation();
-  DeclarerExceptionsNetBase();
-  EnregistrerClassesDatabase();
-  EnregistrerClassesOrdres();
-  EnregistrerClassesInvocation();
-  EnregistrerServicesBaseUtilisateurs();
+  TServicesUTIEssai::Enregistrer();
   EnregistrerServiceFluxEssaiUTI();
   IPtr<IGestionNetBaseUtilisateurs> gestion(
       ::Creer<TGestionBaseUtilisateurs>(CreerPersonnalisationBaseUtilisateurs(), QString(), nullptr));
