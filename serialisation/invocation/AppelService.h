@@ -13,7 +13,9 @@
 // A proxy whose GUIDService is the interface's then answers the interface
 // with an instance of the class, aggregated under the proxy (its counting
 // is the proxy's). Arguments are laid out with the local declaration of the
-// interface. Main thread only.
+// interface, completed by `declaration` when one is given (a service whose
+// proxy carries serialisers of its own registers the same ones here).
+// Main thread only.
 
 #include <memory>
 #include <type_traits>
@@ -48,12 +50,14 @@ class TAppelantService : public TImplemente<TObjetInterfacable, I> {
 };
 
 template <class I, class C>
-void EnregistrerAppelant() {
-  EnregistrerFabriqueAppelant(I::InfoType(),
-                              [](TProxyGeneriqueServiceInvocable* proxy, TProxyGeneriqueServiceInvocable* local) {
-                                TObjetInterfacable* appelant = Creer<C>(proxy, local);
-                                return appelant;
-                              });
+void EnregistrerAppelant(TDeclarationAppelant declaration = nullptr) {
+  EnregistrerFabriqueAppelant(
+      I::InfoType(),
+      [](TProxyGeneriqueServiceInvocable* proxy, TProxyGeneriqueServiceInvocable* local) {
+        TObjetInterfacable* appelant = Creer<C>(proxy, local);
+        return appelant;
+      },
+      declaration);
 }
 
 // The interface I of a proxy; raises when the proxy's table does not match I's declaration.

@@ -72,7 +72,7 @@ void TOrdreInvocationService::Traiter(IPtr<IResultat>& resultat) {
   if ((proxy->GetMasqueTypesDeClient() & typeDeClient) == 0)
     throw Exception(Format(ChargerChaine(Invocation_RS_ServiceNonAutorise_S), {GUIDService.ToString()}));
   IPtr<IInterface> contexte = interlocuteur->GetInterfaceAssociee();
-  TInvocationEnCours invocation(typeDeClient);
+  TInvocationEnCours invocation(typeDeClient, IdentifiantEmetteur());
   DonneesSortie = liste->InvoquerViaProxy(GUIDService, Methode, contexte.get(), DonneesEntree, DonneesAnnexes);
 }
 

@@ -12,7 +12,8 @@
 // length and bytes. The service's own outcome travels inside the out-bytes.
 // Serving (Traiter): the list of the interlocutor, the proxy, the client
 // kind of the interlocutor (ITypeDeClient) checked against the proxy's mask,
-// then the invocation through the list; unknown lists and services, refused
+// then the invocation through the list (TInvocationEnCours gives the kind
+// and the connection the order came on to the service); unknown lists and services, refused
 // kinds and the method's exceptions are raised (the exchange answers them
 // with its exception order). Lengths read are bounded by the bytes left.
 //
@@ -23,11 +24,14 @@
 // raises when the exchange answers an error.
 //
 // TInvocateurOrdres is the calling side: it carries each invocation to an
-// interlocutor as a synchronous TOrdreInvocationService.
+// interlocutor as a synchronous TOrdreInvocationService; the bytes of its
+// calls are written and read with the interlocutor's associated interface
+// as the serialisation context.
 // Main thread only.
 
 #include <QByteArray>
 
+#include "serialisation/invocation/ContexteInvocation.h"
 #include "serialisation/ordres/CommandesReseau.h"
 #include "serialisation/ordres/ProxiesServices.h"
 
@@ -95,7 +99,7 @@ class TOrdreIdentifiantConnexion : public TSerializableDerive<TOrdreIdentifiantC
 
 uint32_t DemanderIdentifiantConnexion(IInterlocuteur* interlocuteur);
 
-class TInvocateurOrdres : public TImplemente<TObjetInterfacable, IInvocateurService> {
+class TInvocateurOrdres : public TImplemente<TObjetInterfacable, IInvocateurService, IContexteInvocation> {
  public:
   static constexpr const char* NomClasse = "TInvocateurOrdres";
   // Auto-free. `identifiantReseau`: the serving side's list (empty: its default list).
@@ -106,6 +110,9 @@ class TInvocateurOrdres : public TImplemente<TObjetInterfacable, IInvocateurServ
   // Raises the exchange's error result or exception.
   QByteArray Invoquer(const TGUID& service, int32_t methode, const QByteArray& donneesEntree,
                       uint32_t options) override;
+  IPtr<IInterface> GetContexteInvocation() override {
+    return FInterlocuteur ? FInterlocuteur->GetInterfaceAssociee() : IPtr<IInterface>();
+  }
 
  private:
   IPtr<IInterlocuteur> FInterlocuteur;

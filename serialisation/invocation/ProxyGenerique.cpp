@@ -64,6 +64,7 @@ namespace {
 struct TEntreeAppelant {
   const TTypeInfo* Info = nullptr;
   TFabriqueAppelant Fabrique = nullptr;
+  TDeclarationAppelant Declaration = nullptr;
   TProxyGeneriqueServiceInvocable* Local = nullptr;  // made on first use, kept for the process
 };
 
@@ -118,11 +119,12 @@ TObjetPossede<TBinaryFormatter> FormatterInvocation(QBuffer* flux, IInterface* c
 
 }  // namespace
 
-void EnregistrerFabriqueAppelant(const TTypeInfo* info, TFabriqueAppelant fabrique) {
+void EnregistrerFabriqueAppelant(const TTypeInfo* info, TFabriqueAppelant fabrique, TDeclarationAppelant declaration) {
   if (!info || !info->Interface) throw EArgumentException(QStringLiteral("EnregistrerFabriqueAppelant"));
   TEntreeAppelant& entree = Appelants()[info->Interface->Guid];
   entree.Info = info;
   entree.Fabrique = fabrique;
+  entree.Declaration = declaration;
 }
 
 // --- TProxyGeneriqueServiceInvocable --------------------------------------------
@@ -232,11 +234,14 @@ void TProxyGeneriqueServiceInvocable::InvoquerDepuisArguments(int32_t indice, vo
   IPtr<IInvocateurService> invocateur = emetteur.GetInvocateur();
   if (!invocateur)
     throw Exception(Format(ChargerChaine(Invocation_RS_SansInvocateur_S), {emetteur.GetGUIDService().ToString()}));
+  IPtr<IInterface> contexte;
+  if (IPtr<IContexteInvocation> c = QueryInterfacePtr<IContexteInvocation>(invocateur.get()))
+    contexte = c->GetContexteInvocation();
 
   QBuffer envoi;
   envoi.open(QIODevice::WriteOnly);
   {
-    TObjetPossede<TBinaryFormatter> f = FormatterInvocation(&envoi, nullptr);
+    TObjetPossede<TBinaryFormatter> f = FormatterInvocation(&envoi, contexte.get());
     for (int32_t i = 0; i < n; ++i) {
       TInfoParametreServiceInvocable* p = parametres.GetIemeParametre(i);
       if (!(p->Mode & ModeEnvoye)) continue;
@@ -249,7 +254,7 @@ void TProxyGeneriqueServiceInvocable::InvoquerDepuisArguments(int32_t indice, vo
   QBuffer reponse;
   reponse.setData(emetteur.InvoquerDistant(indice, envoi.data(), uint32_t(m->Options)));
   reponse.open(QIODevice::ReadOnly);
-  TObjetPossede<TBinaryFormatter> f = FormatterInvocation(&reponse, nullptr);
+  TObjetPossede<TBinaryFormatter> f = FormatterInvocation(&reponse, contexte.get());
   for (int32_t i = n; i-- > 0;) {
     TInfoParametreServiceInvocable* p = parametres.GetIemeParametre(i);
     if (!(p->Mode & ModeRetourne)) continue;
@@ -270,7 +275,11 @@ bool TProxyGeneriqueServiceInvocable::ChercherInterface(const TGUID& iid, void**
   if (!FAppelant) {
     auto it = Appelants().find(iid);
     if (it == Appelants().end()) return false;
-    if (!it->Local) it->Local = TProxyAutoServiceInvocable::CreerDepuisInterface(it->Info).detacher();
+    if (!it->Local) {
+      IPtr<TProxyAutoServiceInvocable> local = TProxyAutoServiceInvocable::CreerDepuisInterface(it->Info);
+      if (it->Declaration) it->Declaration(*local);
+      it->Local = local.detacher();
+    }
     if (it->Local != this && !MemeTable(*it->Local)) return false;
     FAppelant = it->Fabrique(this, it->Local);
   }

@@ -25,8 +25,12 @@
 // Client path: the service interface is answered by a per-interface caller
 // class (TAppelantService, AppelService.h) registered for its GUID and made
 // when the proxy is first asked for it, aggregated under the proxy. The
-// caller lays the arguments out with the local declaration; a proxy read
-// from a peer is used only when its table matches that declaration.
+// caller lays the arguments out with the local declaration: the one built
+// from the interface, completed by the declaration function registered with
+// the caller (the serialisers the service itself puts on some parameters);
+// a proxy read from a peer is used only when its table matches it. The
+// bytes of a call are written and read with the serialisation context of
+// the invocator when it offers one (IContexteInvocation).
 //
 // Complete form: GUIDService (16 bytes), NomService (string), Integer count,
 // then each method: Nom (string), TaillePile (Word), ResultatRegistre
@@ -37,6 +41,7 @@
 #include <vector>
 
 #include "foundation/reflexion/InfosInterfaces.h"
+#include "serialisation/invocation/ContexteInvocation.h"
 #include "serialisation/invocation/SerialisateursParametres.h"
 
 class TProxyGeneriqueServiceInvocable;
@@ -74,8 +79,13 @@ class TInfoMethodeServiceInvocable : public TImplemente<TObjetInterfacable, IFSC
 // Makes the caller object of one interface for a proxy (see AppelService.h).
 using TFabriqueAppelant = TObjetInterfacable* (*)(TProxyGeneriqueServiceInvocable* proxy,
                                                   TProxyGeneriqueServiceInvocable* local);
-// Registers the caller class of the interface `info` describes (at start-up).
-void EnregistrerFabriqueAppelant(const TTypeInfo* info, TFabriqueAppelant fabrique);
+// Completes the local declaration built from the interface as the service
+// completes its own proxy (SetSerialisateurParametre on its methods).
+using TDeclarationAppelant = void (*)(TProxyGeneriqueServiceInvocable& local);
+// Registers the caller class of the interface `info` describes (at start-up,
+// once: the local declaration is built on first use and kept).
+void EnregistrerFabriqueAppelant(const TTypeInfo* info, TFabriqueAppelant fabrique,
+                                 TDeclarationAppelant declaration = nullptr);
 
 class TProxyGeneriqueServiceInvocable
     : public TSerialisableDerive<TProxyGeneriqueServiceInvocable, TProxyServiceInvocable> {
@@ -98,7 +108,8 @@ class TProxyGeneriqueServiceInvocable
   QByteArray Invoquer(int32_t methode, IInterface* contexte, const QByteArray& donneesEntree) override;
   // The client path of entry `indice` of this (local) table: `arguments[i]`
   // is the address of declared parameter i, `resultat` of the result (null
-  // for a procedure); the bytes go through `emetteur`'s invocator.
+  // for a procedure); the bytes go through `emetteur`'s invocator, with its
+  // serialisation context.
   void InvoquerDepuisArguments(int32_t indice, void* const* arguments, void* resultat,
                                TProxyServiceInvocable& emetteur);
 

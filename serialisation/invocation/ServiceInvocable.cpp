@@ -9,8 +9,8 @@ uint32_t TypeDeClientDe(IInterface* interlocuteur) {
   return type ? type->GetTypeDeClient() : 0;
 }
 
-TInvocationEnCours::TInvocationEnCours(uint32_t typeDeClient)
-    : FTypeDeClient(typeDeClient), FPrecedente(InvocationCourante) {
+TInvocationEnCours::TInvocationEnCours(uint32_t typeDeClient, uint32_t connexion)
+    : FTypeDeClient(typeDeClient), FConnexion(connexion), FPrecedente(InvocationCourante) {
   InvocationCourante = this;
 }
 
@@ -19,6 +19,8 @@ TInvocationEnCours::~TInvocationEnCours() { InvocationCourante = FPrecedente; }
 bool TInvocationEnCours::EnCours() { return InvocationCourante != nullptr; }
 
 uint32_t TInvocationEnCours::TypeDeClient() { return InvocationCourante ? InvocationCourante->FTypeDeClient : 0; }
+
+uint32_t TInvocationEnCours::Connexion() { return InvocationCourante ? InvocationCourante->FConnexion : 0; }
 
 TServiceInvocable::TServiceInvocable(TListeProxiesServicesInvocables* liste) : TImplemente(true), FListe(liste) {}
 

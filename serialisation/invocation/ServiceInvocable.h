@@ -34,19 +34,23 @@ inline constexpr uint32_t MasqueGestionProxies = 0x80000000u;
 // The kind the interlocutor gives through ITypeDeClient; 0 without it.
 uint32_t TypeDeClientDe(IInterface* interlocuteur);
 
-// The client kind of the invocation being served, for its time.
+// The client kind and the calling connection (the one the order came on)
+// of the invocation being served, for its time.
 class TInvocationEnCours {
  public:
-  explicit TInvocationEnCours(uint32_t typeDeClient);
+  explicit TInvocationEnCours(uint32_t typeDeClient, uint32_t connexion = 0);
   ~TInvocationEnCours();
   TInvocationEnCours(const TInvocationEnCours&) = delete;
   TInvocationEnCours& operator=(const TInvocationEnCours&) = delete;
 
   static bool EnCours();
   static uint32_t TypeDeClient();
+  // 0 when none is being served.
+  static uint32_t Connexion();
 
  private:
   uint32_t FTypeDeClient;
+  uint32_t FConnexion;
   TInvocationEnCours* FPrecedente;
 };
 

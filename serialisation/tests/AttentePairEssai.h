@@ -16,9 +16,9 @@ struct TFinPairEssai {
   QString Erreurs;
 };
 
-// The test: starts the helper program on the port and runs the event loop
-// until it ends (killed after 120 s).
-inline TFinPairEssai AttendrePairEssai(const QString& programme, quint16 port) {
+// The test: starts the helper program on the port (then `autres`) and runs
+// the event loop until it ends (killed after 120 s).
+inline TFinPairEssai AttendrePairEssai(const QString& programme, quint16 port, const QStringList& autres = {}) {
   TFinPairEssai fin;
   QProcess pair;
   QEventLoop boucle;
@@ -29,7 +29,7 @@ inline TFinPairEssai AttendrePairEssai(const QString& programme, quint16 port) {
     fin.DelaiDepasse = true;
     boucle.quit();
   });
-  pair.start(QStringLiteral(KV_TEST_HELPERS_DIR "/") + programme, {QString::number(port)});
+  pair.start(QStringLiteral(KV_TEST_HELPERS_DIR "/") + programme, QStringList{QString::number(port)} + autres);
   fin.Demarre = pair.waitForStarted();
   if (!fin.Demarre) return fin;
   chien.start(120000);

@@ -2,6 +2,7 @@
 
 #include "foundation/noyau/ChainesRessource.h"
 #include "serialisation/invocation/AppelService.h"
+#include "userbase/fichier/NetTablesBaseUtilisateurs.h"
 #include "userbase/notification/GlobalesNotificationBaseUtilisateurs.h"
 #include "userbase/services/AnnoncesDifferees.h"
 
@@ -32,26 +33,27 @@ class TAppelantServiceAffectationUtilisateur : public TAppelantService<IServiceA
   void Supprimer(uint32_t a) override { AppelDistant<&I::Supprimer>(a); }
 };
 
+// The parameters that carry article numbers (identities on the wire).
+constexpr TNumeroDeclare NumerosServiceAffectationUtilisateur[] = {
+    {"Creer", "aNumeroProfilServeur", NetTablesBaseUtilisateurs::ProfilServeur},
+    {"Creer", "aNumeroUtilisateur", NetTablesBaseUtilisateurs::Utilisateur},
+    {"Creer", "aNumeroGroupe", NetTablesBaseUtilisateurs::GroupeUtilisateurs},
+    {"Creer", "aNumeroCree", NetTablesBaseUtilisateurs::AffectationUtilisateur},
+    {"ModifierGroupe", "aNumeroAffectation", NetTablesBaseUtilisateurs::AffectationUtilisateur},
+    {"ModifierGroupe", "aNumeroGroupe", NetTablesBaseUtilisateurs::GroupeUtilisateurs},
+    {"Supprimer", "aNumeroAffectation", NetTablesBaseUtilisateurs::AffectationUtilisateur},
+};
+
 }  // namespace
 
 void EnregistrerAppelantServiceAffectationUtilisateur() {
-  EnregistrerAppelant<IServiceAffectationUtilisateur, TAppelantServiceAffectationUtilisateur>();
+  EnregistrerAppelantAvecNumeros<IServiceAffectationUtilisateur, TAppelantServiceAffectationUtilisateur,
+                                 NumerosServiceAffectationUtilisateur>();
 }
 
 void TServiceAffectationUtilisateur::DeclarerProxy() {
-  TXiClientServeur_* a = &BaseUTI().Affectations();
-  TXiClientServeur_* p = &BaseUTI().Profils();
-  TXiClientServeur_* u = &BaseUTI().Utilisateurs();
-  TXiClientServeur_* g = &BaseUTI().Groupes();
   DeclarerProxyAvecNumeros(IServiceAffectationUtilisateur::IID, IServiceAffectationUtilisateur::InfoType(),
-                           {{"Creer", "aNumeroProfilServeur", p},
-                            {"Creer", "aNumeroUtilisateur", u},
-                            {"Creer", "aNumeroGroupe", g},
-                            {"Creer", "aNumeroCree", a},
-                            {"ModifierGroupe", "aNumeroAffectation", a},
-                            {"ModifierGroupe", "aNumeroGroupe", g},
-                            {"Supprimer", "aNumeroAffectation", a}},
-                           MasqueServicesBaseUtilisateurs);
+                           NumerosServiceAffectationUtilisateur, MasqueServicesBaseUtilisateurs);
 }
 
 void TServiceAffectationUtilisateur::Annoncer(TypeGenreModif genre, uint32_t ident) {

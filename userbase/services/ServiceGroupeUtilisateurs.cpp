@@ -2,6 +2,7 @@
 
 #include "foundation/noyau/ChainesRessource.h"
 #include "serialisation/invocation/AppelService.h"
+#include "userbase/fichier/NetTablesBaseUtilisateurs.h"
 #include "userbase/notification/GlobalesNotificationBaseUtilisateurs.h"
 #include "userbase/services/AnnoncesDifferees.h"
 #include "userbase/services/ServiceAffectationUtilisateur.h"
@@ -57,23 +58,27 @@ class TAppelantServiceGroupeUtilisateurs : public TAppelantService<IServiceGroup
   void Supprimer(uint32_t g) override { AppelDistant<&I::Supprimer>(g); }
 };
 
+// The parameters that carry article numbers (identities on the wire).
+constexpr TNumeroDeclare NumerosServiceGroupeUtilisateurs[] = {
+    {"Creer", "aNumeroCree", NetTablesBaseUtilisateurs::GroupeUtilisateurs},
+    {"ModifierNom", "aNumeroGroupe", NetTablesBaseUtilisateurs::GroupeUtilisateurs},
+    {"ModifierDroits", "aNumeroGroupe", NetTablesBaseUtilisateurs::GroupeUtilisateurs},
+    {"ModifierDroitsTessel", "aNumeroGroupe", NetTablesBaseUtilisateurs::GroupeUtilisateurs},
+    {"ModifierAutorisations", "aNumeroGroupe", NetTablesBaseUtilisateurs::GroupeUtilisateurs},
+    {"ModifierOptionsDeconnexionAutomatique", "aNumeroGroupe", NetTablesBaseUtilisateurs::GroupeUtilisateurs},
+    {"Supprimer", "aNumeroGroupeUtilisateurs", NetTablesBaseUtilisateurs::GroupeUtilisateurs},
+};
+
 }  // namespace
 
 void EnregistrerAppelantServiceGroupeUtilisateurs() {
-  EnregistrerAppelant<IServiceGroupeUtilisateurs, TAppelantServiceGroupeUtilisateurs>();
+  EnregistrerAppelantAvecNumeros<IServiceGroupeUtilisateurs, TAppelantServiceGroupeUtilisateurs,
+                                 NumerosServiceGroupeUtilisateurs>();
 }
 
 void TServiceGroupeUtilisateurs::DeclarerProxy() {
-  TXiClientServeur_* g = &BaseUTI().Groupes();
   DeclarerProxyAvecNumeros(IServiceGroupeUtilisateurs::IID, IServiceGroupeUtilisateurs::InfoType(),
-                           {{"Creer", "aNumeroCree", g},
-                            {"ModifierNom", "aNumeroGroupe", g},
-                            {"ModifierDroits", "aNumeroGroupe", g},
-                            {"ModifierDroitsTessel", "aNumeroGroupe", g},
-                            {"ModifierAutorisations", "aNumeroGroupe", g},
-                            {"ModifierOptionsDeconnexionAutomatique", "aNumeroGroupe", g},
-                            {"Supprimer", "aNumeroGroupeUtilisateurs", g}},
-                           MasqueServicesBaseUtilisateurs);
+                           NumerosServiceGroupeUtilisateurs, MasqueServicesBaseUtilisateurs);
 }
 
 void TServiceGroupeUtilisateurs::Annoncer(TypeGenreModif genre, uint32_t numero) {

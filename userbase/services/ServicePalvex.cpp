@@ -1,6 +1,7 @@
 #include "userbase/services/ServicePalvex.h"
 
 #include "serialisation/invocation/AppelService.h"
+#include "userbase/fichier/NetTablesBaseUtilisateurs.h"
 
 const TTypeInfo* IServicePalvex::InfoType() {
   using I = IServicePalvex;
@@ -31,16 +32,25 @@ class TAppelantServicePalvex : public TAppelantService<IServicePalvex> {
   }
 };
 
+// The parameters that carry article numbers (identities on the wire).
+constexpr TNumeroDeclare NumerosServicePalvex[] = {
+    {"Creer", "ANumeroCree", NetTablesBaseUtilisateurs::Palvex},
+    {"ModifierSurSuccesCreation", "ANumeroPalvex", NetTablesBaseUtilisateurs::Palvex},
+    {"ModifierSurEchecCreation", "ANumeroPalvex", NetTablesBaseUtilisateurs::Palvex},
+};
+
 }  // namespace
 
-void EnregistrerAppelantServicePalvex() { EnregistrerAppelant<IServicePalvex, TAppelantServicePalvex>(); }
+void EnregistrerAppelantServicePalvex() {
+  EnregistrerAppelantAvecNumeros<IServicePalvex, TAppelantServicePalvex, NumerosServicePalvex>();
+}
 
 void TServicePalvex::DeclarerProxy() {
-  DeclarerProxyAvecNumeros(IServicePalvex::IID, IServicePalvex::InfoType(),
-                           {{"Creer", "ANumeroCree", FPalvex},
-                            {"ModifierSurSuccesCreation", "ANumeroPalvex", FPalvex},
-                            {"ModifierSurEchecCreation", "ANumeroPalvex", FPalvex}},
-                           MasqueTousClients);
+  DeclarerProxyAvecNumeros(IServicePalvex::IID, IServicePalvex::InfoType(), NumerosServicePalvex, MasqueTousClients);
+}
+
+TXiClientServeur_* TServicePalvex::TableDesNumeros(const QString& nomTable) {
+  return nomTable == QLatin1String(NetTablesBaseUtilisateurs::Palvex) ? FPalvex : nullptr;
 }
 
 template <class F>

@@ -30,6 +30,9 @@ class TServicePalvex : public TImplemente<TServicesBaseTransactionnel, IServiceP
   void ModifierSurSuccesCreation(uint32_t ANumeroPalvex, const QString& AGuid) override;
   void ModifierSurEchecCreation(uint32_t ANumeroPalvex, const QString& AErreur) override;
 
+ protected:
+  TXiClientServeur_* TableDesNumeros(const QString& nomTable) override;
+
  private:
   template <class F>
   void EnTransaction(F&& etapes);

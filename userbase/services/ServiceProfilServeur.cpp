@@ -3,6 +3,7 @@
 #include "foundation/dates/Horloge.h"
 #include "foundation/noyau/ChainesRessource.h"
 #include "serialisation/invocation/AppelService.h"
+#include "userbase/fichier/NetTablesBaseUtilisateurs.h"
 #include "userbase/notification/GlobalesNotificationBaseUtilisateurs.h"
 #include "userbase/services/AnnoncesDifferees.h"
 #include "userbase/services/ServiceAffectationUtilisateur.h"
@@ -68,23 +69,26 @@ bool EstLoopbackProfilUTI(const sockaddr_in& a) { return (ntohl(a.sin_addr.s_add
 
 bool EstZeroProfilUTI(const sockaddr_in& a) { return a.sin_family == 0 && a.sin_port == 0 && a.sin_addr.s_addr == 0; }
 
+// The parameters that carry article numbers (identities on the wire).
+constexpr TNumeroDeclare NumerosServiceProfilServeur[] = {
+    {"Creer", "aNumeroCree", NetTablesBaseUtilisateurs::ProfilServeur},
+    {"ModifierNom", "aNumeroProfilServeur", NetTablesBaseUtilisateurs::ProfilServeur},
+    {"ModifierPortTcp", "aNumeroProfilServeur", NetTablesBaseUtilisateurs::ProfilServeur},
+    {"SupprimerAssociationPosteHote", "aNumeroProfilServeur", NetTablesBaseUtilisateurs::ProfilServeur},
+    {"ModifierBaseAssociee", "aNumeroProfilServeur", NetTablesBaseUtilisateurs::ProfilServeur},
+    {"ModifierPlanningCharge", "aNumeroProfilServeur", NetTablesBaseUtilisateurs::ProfilServeur},
+    {"ModifierPlanningEnService", "aNumeroProfilServeur", NetTablesBaseUtilisateurs::ProfilServeur},
+    {"Supprimer", "aNumeroProfilServeur", NetTablesBaseUtilisateurs::ProfilServeur},
+};
+
 }  // namespace
 
 void EnregistrerAppelantServiceProfilServeur() {
-  EnregistrerAppelant<IServiceProfilServeur, TAppelantServiceProfilServeur>();
+  EnregistrerAppelantAvecNumeros<IServiceProfilServeur, TAppelantServiceProfilServeur, NumerosServiceProfilServeur>();
 }
 
 void TServiceProfilServeur::DeclarerProxy() {
-  TXiClientServeur_* p = &BaseUTI().Profils();
-  DeclarerProxyAvecNumeros(IServiceProfilServeur::IID, IServiceProfilServeur::InfoType(),
-                           {{"Creer", "aNumeroCree", p},
-                            {"ModifierNom", "aNumeroProfilServeur", p},
-                            {"ModifierPortTcp", "aNumeroProfilServeur", p},
-                            {"SupprimerAssociationPosteHote", "aNumeroProfilServeur", p},
-                            {"ModifierBaseAssociee", "aNumeroProfilServeur", p},
-                            {"ModifierPlanningCharge", "aNumeroProfilServeur", p},
-                            {"ModifierPlanningEnService", "aNumeroProfilServeur", p},
-                            {"Supprimer", "aNumeroProfilServeur", p}},
+  DeclarerProxyAvecNumeros(IServiceProfilServeur::IID, IServiceProfilServeur::InfoType(), NumerosServiceProfilServeur,
                            MasqueServicesBaseUtilisateurs);
 }
 
@@ -96,6 +100,12 @@ void TServiceProfilServeur::Annoncer(TypeGenreModif genre, uint32_t ident) {
 void TServiceProfilServeur::Enregistrer(uint32_t numero, const TypeProfilServeur& profil) {
   BaseUTI().Profils().ModifierVerifie(numero, profil);
   Annoncer(TypeGenreModif::GM_Modification, BaseUTI().Profils().IdentParNumero(numero));
+}
+
+int32_t TServiceProfilServeur::ConnexionAppelante(int32_t aIdentConnexion) {
+  // Served for a peer, the call stands for the connection it came on,
+  // whatever identifier the peer gave.
+  return TInvocationEnCours::EnCours() ? int32_t(TInvocationEnCours::Connexion()) : aIdentConnexion;
 }
 
 bool TServiceProfilServeur::LireAdresseClient(int32_t identConnexion, sockaddr_in& adresse) {
@@ -165,7 +175,7 @@ void TServiceProfilServeur::ModifierBaseAssociee(uint32_t n, int32_t aIdentConne
   if (!aPourCopiePlanning) {
     if (!p.Charge) throw Exception(ChargerChaine(ServiceProfil_RS_BaseSansCharge));
     sockaddr_in adresse{};
-    if (!LireAdresseClient(aIdentConnexion, adresse) || !EstPosteHote(p, adresse))
+    if (!LireAdresseClient(ConnexionAppelante(aIdentConnexion), adresse) || !EstPosteHote(p, adresse))
       throw Exception(ChargerChaine(ServiceProfil_RS_BaseAutrePoste));
   }
   p.BaseAssociee = aNomBase;
@@ -177,6 +187,7 @@ void TServiceProfilServeur::ModifierPlanningCharge(uint32_t n, int32_t aIdentCon
   TypeProfilServeur p = BaseUTI().Profils().Lire(n);
   if (aCharge == p.Charge) return;
   // A call served for a peer never stands for the controller.
+  aIdentConnexion = ConnexionAppelante(aIdentConnexion);
   const bool controleur = aIdentConnexion == IdentConnexionControleur && !TInvocationEnCours::EnCours();
   sockaddr_in adresse{};
   const bool connue = LireAdresseClient(aIdentConnexion, adresse);
@@ -198,7 +209,8 @@ void TServiceProfilServeur::ModifierPlanningEnService(uint32_t n, int32_t aIdent
   TypeProfilServeur p = BaseUTI().Profils().Lire(n);
   if (aEnService == p.EnService) return;
   sockaddr_in adresse{};
-  if (!LireAdresseClient(aIdentConnexion, adresse)) throw Exception(ChargerChaine(ServiceProfil_RS_EmetteurInconnu));
+  if (!LireAdresseClient(ConnexionAppelante(aIdentConnexion), adresse))
+    throw Exception(ChargerChaine(ServiceProfil_RS_EmetteurInconnu));
   if (p.Charge && !EstPosteHote(p, adresse)) throw Exception(ChargerChaine(ServiceProfil_RS_EnService));
   p.EnService = aEnService;
   if (aEnService) p.HeureActivation = HorlogeCourante().Maintenant();

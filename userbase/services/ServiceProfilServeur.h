@@ -5,8 +5,9 @@
 // machine that holds the timetable (its host address; a loopback peer is
 // the controller's machine through its local addresses). The connection
 // identifier IdentConnexionControleur stands for the controller itself:
-// it is accepted only from a call made in process (a call served for a
-// peer may not claim it). Each change is announced on the profiles'
+// it is accepted only from a call made in process. A call served for a
+// peer stands for the connection the order came on (TInvocationEnCours),
+// whatever identifier the peer gave. Each change is announced on the profiles'
 // notifier list with its identity, once committed.
 
 #include <QString>
@@ -53,6 +54,7 @@ class TServiceProfilServeur : public TImplemente<TServiceBaseUtilisateurs, IServ
   void Supprimer(uint32_t aNumeroProfilServeur) override;
 
  private:
+  static int32_t ConnexionAppelante(int32_t aIdentConnexion);
   bool LireAdresseClient(int32_t identConnexion, sockaddr_in& adresse);
   bool AssocierPosteHote(TypeProfilServeur& profil, const sockaddr_in& adresse, const QString& poste);
   bool EstPosteHote(const TypeProfilServeur& profil, const sockaddr_in& adresse);

@@ -2,6 +2,7 @@
 
 #include "foundation/noyau/ChainesRessource.h"
 #include "serialisation/invocation/AppelService.h"
+#include "userbase/fichier/NetTablesBaseUtilisateurs.h"
 #include "userbase/gestion/GestionUtilisateurConnecte.h"
 #include "userbase/notification/GlobalesNotificationBaseUtilisateurs.h"
 #include "userbase/services/AnnoncesDifferees.h"
@@ -100,31 +101,34 @@ bool EstArticleInitialServiceUtilisateur(const TypeUtilisateur& u) {
          u.GenreUtilisateur == TypeGenreUtilisateur::GU_Invite;
 }
 
+// The parameters that carry article numbers (identities on the wire).
+constexpr TNumeroDeclare NumerosServiceUtilisateur[] = {
+    {"Creer", "aNumeroCree", NetTablesBaseUtilisateurs::Utilisateur},
+    {"ModifierCivilite", "aNumeroUtilisateur", NetTablesBaseUtilisateurs::Utilisateur},
+    {"ModifierNom", "aNumeroUtilisateur", NetTablesBaseUtilisateurs::Utilisateur},
+    {"ModifierPrenom", "aNumeroUtilisateur", NetTablesBaseUtilisateurs::Utilisateur},
+    {"ModifierLogin", "aNumeroUtilisateur", NetTablesBaseUtilisateurs::Utilisateur},
+    {"ModifierMotDePasse", "aNumeroUtilisateur", NetTablesBaseUtilisateurs::Utilisateur},
+    {"ModifierAdminPotentiel", "aNumeroUtilisateur", NetTablesBaseUtilisateurs::Utilisateur},
+    {"ModifierMDPModifiable", "aNumeroUtilisateur", NetTablesBaseUtilisateurs::Utilisateur},
+    {"ModifierEmail", "aNumeroUtilisateur", NetTablesBaseUtilisateurs::Utilisateur},
+    {"ModifierTelephonePortable", "aNumeroUtilisateur", NetTablesBaseUtilisateurs::Utilisateur},
+    {"ModifierTelephoneFixe", "aNumeroUtilisateur", NetTablesBaseUtilisateurs::Utilisateur},
+    {"ModifierIdentifiantLDAP", "aNumeroUtilisateur", NetTablesBaseUtilisateurs::Utilisateur},
+    {"ModifierIdentifiantCAS", "aNumeroUtilisateur", NetTablesBaseUtilisateurs::Utilisateur},
+    {"EffacerIdentifiantCASTableau", "aTableau.Elements", NetTablesBaseUtilisateurs::Utilisateur},
+    {"Supprimer", "aNumeroUtilisateur", NetTablesBaseUtilisateurs::Utilisateur},
+    {"CreerPalvexUtilisateur", "aNumeroUtilisateur", NetTablesBaseUtilisateurs::Utilisateur},
+};
+
 }  // namespace
 
 void EnregistrerAppelantServiceUtilisateur() {
-  EnregistrerAppelant<IServiceUtilisateur, TAppelantServiceUtilisateur>();
+  EnregistrerAppelantAvecNumeros<IServiceUtilisateur, TAppelantServiceUtilisateur, NumerosServiceUtilisateur>();
 }
 
 void TServiceUtilisateur::DeclarerProxy() {
-  TXiClientServeur_* u = &BaseUTI().Utilisateurs();
-  DeclarerProxyAvecNumeros(IServiceUtilisateur::IID, IServiceUtilisateur::InfoType(),
-                           {{"Creer", "aNumeroCree", u},
-                            {"ModifierCivilite", "aNumeroUtilisateur", u},
-                            {"ModifierNom", "aNumeroUtilisateur", u},
-                            {"ModifierPrenom", "aNumeroUtilisateur", u},
-                            {"ModifierLogin", "aNumeroUtilisateur", u},
-                            {"ModifierMotDePasse", "aNumeroUtilisateur", u},
-                            {"ModifierAdminPotentiel", "aNumeroUtilisateur", u},
-                            {"ModifierMDPModifiable", "aNumeroUtilisateur", u},
-                            {"ModifierEmail", "aNumeroUtilisateur", u},
-                            {"ModifierTelephonePortable", "aNumeroUtilisateur", u},
-                            {"ModifierTelephoneFixe", "aNumeroUtilisateur", u},
-                            {"ModifierIdentifiantLDAP", "aNumeroUtilisateur", u},
-                            {"ModifierIdentifiantCAS", "aNumeroUtilisateur", u},
-                            {"EffacerIdentifiantCASTableau", "aTableau.Elements", u},
-                            {"Supprimer", "aNumeroUtilisateur", u},
-                            {"CreerPalvexUtilisateur", "aNumeroUtilisateur", u}},
+  DeclarerProxyAvecNumeros(IServiceUtilisateur::IID, IServiceUtilisateur::InfoType(), NumerosServiceUtilisateur,
                            MasqueServicesBaseUtilisateurs);
 }
 

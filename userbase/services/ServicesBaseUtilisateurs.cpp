@@ -1,18 +1,42 @@
 #include "userbase/services/ServicesBaseUtilisateurs.h"
 
+#include "database/netbase/NetBase.h"
+#include "database/netdonnees/NetXi.h"
 #include "database/session/ResultatsBase.h"
 #include "database/transactions/DonneesAnnexesBase.h"
 #include "database/xi/Xi.h"
+#include "foundation/dates/Format.h"
 #include "foundation/noyau/ChainesRessource.h"
 #include "serialisation/ordres/ContexteSerialisationObjets.h"
+#include "userbase/fichier/NetTablesBaseUtilisateurs.h"
+#include "userbase/services/FluxSerialisable.h"
+#include "userbase/services/ProxyServiceLocal.h"
 
 RESOURCESTRING(ServicesUTI_RS_SansTransaction, "La base n'accepte pas de transaction");
+RESOURCESTRING(ServicesUTI_RS_TableNumerosAbsente, "Table des numéros d'articles absente : %s");
 
 namespace {
 
 QString NomNetTableServicesUTI(TXiClientServeur_& table) {
   IPersistanceXi* p = table.GetPersistance();
   return p ? p->GetNom() : QString::fromLatin1(table.ClassName());
+}
+
+// The object of that name in the formatter's serialisation context; null when none.
+TObjetInterfacable* ObjetDuContexteServicesUTI(IFormatter* formatter, const QString& nom) {
+  IPtr<IContexteSerialisation> contexte = formatter ? formatter->GetContexteSerialisation() : nullptr;
+  IPtr<IContexteSerialisationObjets> objets = QueryInterfacePtr<IContexteSerialisationObjets>(contexte.get());
+  if (!objets || nom.isEmpty()) return nullptr;
+  try {
+    return objets->GetObjet(nom);
+  } catch (const Exception&) {
+    return nullptr;
+  }
+}
+
+TXiClientServeur_* TableDuContexteServicesUTI(IFormatter* formatter, const QString& nom) {
+  auto* net = dynamic_cast<TNetXi*>(ObjetDuContexteServicesUTI(formatter, nom));
+  return net ? net->Table() : nullptr;
 }
 
 [[noreturn]] void RefuserArticleParDefautServicesUTI(TXiClientServeur_& table) {
@@ -35,16 +59,37 @@ void TServicesBase::VerifierSuppressionAutorisee(TXiClientServeur_& table, uint3
   if (!table.SuppressionAutorisee(numero)) RefuserArticleParDefautServicesUTI(table);
 }
 
-void TServicesBase::DeclarerProxyAvecNumeros(const TGUID& service, const TTypeInfo* info,
-                                             std::initializer_list<TNumeroDeclare> numeros, uint32_t masque) {
-  IPtr<TProxyAutoServiceInvocable> proxy = TProxyAutoServiceInvocable::CreerDepuisInterface(info);
+void DeclarerNumerosArticles(TProxyGeneriqueServiceInvocable& proxy, std::span<const TNumeroDeclare> numeros,
+                             const std::function<TXiClientServeur_*(const QString&)>& table) {
   for (const TNumeroDeclare& n : numeros) {
-    TInfoMethodeServiceInvocable* methode = proxy->GetInfoMethode(QString::fromLatin1(n.Methode));
+    TInfoMethodeServiceInvocable* methode = proxy.GetInfoMethode(QString::fromLatin1(n.Methode));
     if (!methode) throw EArgumentException(QString::fromLatin1(n.Methode));
-    IPtr<TSerialisateurNumeroArticle> s(Creer<TSerialisateurNumeroArticle>(n.Table));
+    const QString nomTable = QString::fromLatin1(n.NomTable);
+    TXiClientServeur_* lie = table ? table(nomTable) : nullptr;
+    if (table && !lie) throw EArgumentException(nomTable);
+    IPtr<TSerialisateurNumeroArticle> s(Creer<TSerialisateurNumeroArticle>(nomTable, lie));
     methode->SetSerialisateurParametre(QString::fromLatin1(n.Parametre), s.get());
   }
+}
+
+void TServicesBase::DeclarerProxyAvecNumeros(const TGUID& service, const TTypeInfo* info,
+                                             std::span<const TNumeroDeclare> numeros, uint32_t masque) {
+  IPtr<TProxyAutoServiceInvocable> proxy = TProxyAutoServiceInvocable::CreerDepuisInterface(info);
+  DeclarerNumerosArticles(*proxy, numeros, [this](const QString& nom) { return TableDesNumeros(nom); });
   RecenserService(service, proxy.get(), masque);
+}
+
+TXiClientServeur_* TServicesBase::TableDesNumeros(const QString&) { return nullptr; }
+
+TXiClientServeur_* TServiceBaseUtilisateurs::TableDesNumeros(const QString& nomTable) {
+  namespace N = NetTablesBaseUtilisateurs;
+  TBaseXiUtilisateurs& b = BaseUTI();
+  if (nomTable == QLatin1String(N::Utilisateur)) return &b.Utilisateurs();
+  if (nomTable == QLatin1String(N::GroupeUtilisateurs)) return &b.Groupes();
+  if (nomTable == QLatin1String(N::AffectationUtilisateur)) return &b.Affectations();
+  if (nomTable == QLatin1String(N::ProfilServeur)) return &b.Profils();
+  if (nomTable == QLatin1String(N::Palvex)) return &b.Palvex();
+  return nullptr;
 }
 
 // --- Annex data ----------------------------------------------------------------------------
@@ -72,22 +117,37 @@ void TGestionDonneesAnnexesBaseXi::TerminerInvocation(IInterface* contexteAnnexe
   gestion->TerminerInvocation(contexteAnnexe, succes);
 }
 
+void TGestionDonneesAnnexesBaseXi::Deserialiser(IFormatter* formatter, TypeClasseFormatSerialisation format) {
+  TSerialisableDerive::Deserialiser(formatter, format);
+  FBase = nullptr;
+  for (const char* nom : {"BaseXi", "NetBase"}) {
+    if (auto* net = dynamic_cast<TNetBase*>(ObjetDuContexteServicesUTI(formatter, QString::fromLatin1(nom)))) {
+      FBase = net->GetBaseXi();
+      if (FBase) return;
+    }
+  }
+}
+
 // --- Article numbers -----------------------------------------------------------------------
 
 TSerialisateurNumeroArticle::TSerialisateurNumeroArticle(TLiberationAuto)
     : TSerialisableDerive(4, sizeof(uint32_t), TypesBase::Cardinal()) {}
 
-TSerialisateurNumeroArticle::TSerialisateurNumeroArticle(TXiClientServeur_* table)
-    : TSerialisableDerive(4, sizeof(uint32_t), TypesBase::Cardinal()), FTable(table) {
-  if (table) FNomTable = NomNetTableServicesUTI(*table);
+TSerialisateurNumeroArticle::TSerialisateurNumeroArticle(const QString& nomTable, TXiClientServeur_* table)
+    : TSerialisableDerive(4, sizeof(uint32_t), TypesBase::Cardinal()), FTable(table), FNomTable(nomTable) {}
+
+TXiClientServeur_& TSerialisateurNumeroArticle::TableDeLAppel(IFormatter* formatter) {
+  if (FTable) return *FTable;
+  TXiClientServeur_* table = TableDuContexteServicesUTI(formatter, FNomTable);
+  if (!table) throw Exception(Format(ChargerChaine(ServicesUTI_RS_TableNumerosAbsente), {FNomTable}));
+  return *table;
 }
 
 void TSerialisateurNumeroArticle::SerialiserValeur(TConteneurParametre* conteneur, IFormatter* formatter,
                                                    bool entreeSortie) {
   auto* valeur = static_cast<uint32_t*>(conteneur->FAdresseValeur);
   const uint32_t numero = *valeur;
-  uint32_t ident = numero;
-  if (FTable) ident = FTable->IdentParNumeroAvecException(numero);
+  const uint32_t ident = TableDeLAppel(formatter).IdentParNumeroAvecException(numero);
   *valeur = ident;
   try {
     TSerialisateurParametreRaw::SerialiserValeur(conteneur, formatter, entreeSortie);
@@ -100,24 +160,23 @@ void TSerialisateurNumeroArticle::SerialiserValeur(TConteneurParametre* conteneu
 
 void TSerialisateurNumeroArticle::DeserialiserValeur(TConteneurParametre* conteneur, IFormatter* formatter,
                                                      bool entreeSortie) {
+  TXiClientServeur_& table = TableDeLAppel(formatter);
   TSerialisateurParametreRaw::DeserialiserValeur(conteneur, formatter, entreeSortie);
   auto* valeur = static_cast<uint32_t*>(conteneur->FAdresseValeur);
-  if (FTable) {
-    const uint32_t ident = *valeur;
-    *valeur = 0;
-    *valeur = FTable->NumeroParIdentAvecException(ident);
-  }
+  const uint32_t ident = *valeur;
+  *valeur = 0;
+  *valeur = table.NumeroParIdentAvecException(ident);
 }
 
 void TSerialisateurNumeroArticle::Serialiser(IFormatter* formatter, TypeClasseFormatSerialisation format) {
   TSerialisateurParametreRaw::Serialiser(formatter, format);
-  formatter->EcrireString(FNomTable);
+  ExigerEcrit(formatter->EcrireString(FNomTable));
 }
 
 void TSerialisateurNumeroArticle::Deserialiser(IFormatter* formatter, TypeClasseFormatSerialisation format) {
   TSerialisateurParametreRaw::Deserialiser(formatter, format);
-  formatter->LireString(FNomTable);
-  FTable = nullptr;
+  ExigerLu(formatter->LireString(FNomTable));
+  FTable = TableDuContexteServicesUTI(formatter, FNomTable);
 }
 
 void TSerialisateurNumeroArticle::SerialiserTraceInfoInvocation(IFormatter* formatter) {
@@ -130,4 +189,6 @@ void TSerialisateurNumeroArticle::SerialiserTraceInfoInvocation(IFormatter* form
 void DeclarerClassesServicesBaseUtilisateurs() {
   TGestionDonneesAnnexesBaseXi::DeclarerMetaInfoClasse();
   TSerialisateurNumeroArticle::DeclarerMetaInfoClasse();
+  TFluxSerialisable::DeclarerMetaInfoClasse();
+  TProxyServiceLocal::DeclarerMetaInfoClasse();
 }

@@ -15,21 +15,51 @@
 // simulation, else nothing. Serving side: no bytes open a normal
 // transaction, exactly "SIMULATION" a simulation, anything else raises
 // "Le serveur a reçu des données dans un format inconnu"; the end commits a
-// successful non-simulated call and rolls back every other.
+// successful non-simulated call and rolls back every other. Read back from
+// a stream (a peer receives it with the proxies), it takes the base of the
+// network base named "BaseXi", else "NetBase", in the serialisation context.
 //
 // TSerialisateurNumeroArticle: a 4-byte article-number parameter that
 // travels as the article's identity (0 stays 0; a number or identity naming
 // no article raises EExceptionArticleInexistant). Its complete form is the
-// name of its table's network table. Main thread only.
+// raw one then the name of its table's network table. Its table is the one
+// it was made with; otherwise (read back from a stream, or made with the
+// name alone for a caller's declaration) the network table of that name in
+// the serialisation context of the read, else of each call; a call with no
+// such table raises rather than send a number raw. Main thread only.
 
 #include <QByteArray>
+#include <functional>
+#include <span>
 
 #include "database/base/BaseXi.h"
 #include "database/base/TransactionBase.h"
+#include "serialisation/invocation/AppelService.h"
 #include "serialisation/invocation/ProxyGenerique.h"
 #include "serialisation/invocation/SerialisateursParametres.h"
 #include "serialisation/invocation/ServiceInvocable.h"
 #include "userbase/tables/BaseXiUtilisateurs.h"
+
+// A parameter that carries an article number: the method, the parameter
+// (dotted members allowed: "aTableau.Elements") and the network table.
+struct TNumeroDeclare {
+  const char* Methode;
+  const char* Parametre;
+  const char* NomTable;
+};
+
+// Gives the parameters of `numeros` a number serialiser: bound to
+// `table(nomTable)` when `table` is given, else by name alone (a caller's
+// declaration, AppelService.h). An absent method or parameter raises.
+void DeclarerNumerosArticles(TProxyGeneriqueServiceInvocable& proxy, std::span<const TNumeroDeclare> numeros,
+                             const std::function<TXiClientServeur_*(const QString&)>& table = {});
+
+// Registers the caller class C of interface I, whose local declaration
+// carries the number serialisers of `Numeros` (by name), as the service's proxy does.
+template <class I, class C, const auto& Numeros>
+void EnregistrerAppelantAvecNumeros() {
+  EnregistrerAppelant<I, C>([](TProxyGeneriqueServiceInvocable& local) { DeclarerNumerosArticles(local, Numeros); });
+}
 
 class TServicesBase : public TServiceInvocable {
  public:
@@ -40,16 +70,12 @@ class TServicesBase : public TServiceInvocable {
  protected:
   static void VerifierModificationAutorisee(TXiClientServeur_& table, uint32_t numero);
   static void VerifierSuppressionAutorisee(TXiClientServeur_& table, uint32_t numero);
-  // Builds the proxy of `info`, gives the parameters named in `numeros`
-  // ("Methode.Parametre", dotted members allowed) a number serialiser of
-  // `table`, and registers it.
-  struct TNumeroDeclare {
-    const char* Methode;
-    const char* Parametre;
-    TXiClientServeur_* Table;
-  };
-  void DeclarerProxyAvecNumeros(const TGUID& service, const TTypeInfo* info,
-                                std::initializer_list<TNumeroDeclare> numeros, uint32_t masque);
+  // Builds the proxy of `info`, gives the parameters of `numeros` a number
+  // serialiser bound to the table TableDesNumeros names, and registers it.
+  void DeclarerProxyAvecNumeros(const TGUID& service, const TTypeInfo* info, std::span<const TNumeroDeclare> numeros,
+                                uint32_t masque);
+  // The table of a network-table name; null when the service has none.
+  virtual TXiClientServeur_* TableDesNumeros(const QString& nomTable);
 
  private:
   TBaseXi* FBase;
@@ -72,6 +98,9 @@ class TServiceBaseUtilisateurs : public TServicesBaseTransactionnel {
       : TServicesBaseTransactionnel(liste, base), FBaseUTI(base) {}
   TBaseXiUtilisateurs& BaseUTI() const { return *FBaseUTI; }
 
+ protected:
+  TXiClientServeur_* TableDesNumeros(const QString& nomTable) override;
+
  private:
   TBaseXiUtilisateurs* FBaseUTI;
 };
@@ -83,9 +112,11 @@ class TGestionDonneesAnnexesBaseXi
   explicit TGestionDonneesAnnexesBaseXi(TLiberationAuto = {}) : TSerialisableDerive(TLiberationAuto{true}) {}
   explicit TGestionDonneesAnnexesBaseXi(TBaseXi* base) : TSerialisableDerive(TLiberationAuto{true}), FBase(base) {}
 
+  TBaseXi* Base() const { return FBase; }
   QByteArray LireDonneesAnnexes() override;
   IPtr<IInterface> DebuterInvocation(const QByteArray& donneesAnnexes) override;
   void TerminerInvocation(IInterface* contexteAnnexe, bool succes) override;
+  void Deserialiser(IFormatter* formatter, TypeClasseFormatSerialisation format) override;
 
  private:
   TBaseXi* FBase = nullptr;
@@ -96,8 +127,9 @@ class TSerialisateurNumeroArticle
  public:
   static constexpr const char* NomClasse = "TSerialisateurNumeroArticle";
   explicit TSerialisateurNumeroArticle(TLiberationAuto = {});
-  explicit TSerialisateurNumeroArticle(TXiClientServeur_* table);
+  TSerialisateurNumeroArticle(const QString& nomTable, TXiClientServeur_* table);
   TXiClientServeur_* Table() const { return FTable; }
+  const QString& NomTable() const { return FNomTable; }
   void SerialiserValeur(TConteneurParametre* conteneur, IFormatter* formatter, bool entreeSortie) override;
   void DeserialiserValeur(TConteneurParametre* conteneur, IFormatter* formatter, bool entreeSortie) override;
   void Serialiser(IFormatter* formatter, TypeClasseFormatSerialisation format) override;
@@ -105,6 +137,7 @@ class TSerialisateurNumeroArticle
   void SerialiserTraceInfoInvocation(IFormatter* formatter) override;
 
  private:
+  TXiClientServeur_& TableDeLAppel(IFormatter* formatter);
   TXiClientServeur_* FTable = nullptr;
   QString FNomTable;
 };

@@ -50,14 +50,6 @@ class ServiceProfilServeur : public ::testing::Test {
     Service->Creer("Lycée", "4000", Profil);
   }
   TypeProfilServeur Lire() const { return E.Base->Profils().Lire(Profil); }
-  QString MessageDe(const std::function<void()>& f) {
-    try {
-      f();
-    } catch (const Exception& e) {
-      return e.Message();
-    }
-    return QString();
-  }
   TServicesUTIEssai E;
   IPtr<TServeurProfilsEssai> Serveur;
   IPtr<IServiceProfilServeur> Service;
@@ -146,6 +138,48 @@ TEST_F(ServiceProfilServeur, MonoProfilEtSuppression) {
   Service->Supprimer(Profil);
   EXPECT_EQ(E.Base->Profils().NombreArticles(), 0u);
   EXPECT_EQ(E.Base->Affectations().NombreArticles(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// Served for a peer, a call stands for the connection it came on: the
+// identifier the peer names (another's, the controller's) is not taken.
+TEST_F(ServiceProfilServeur, UnPairAgitPourSaPropreConnexion) {
+  struct Cas {
+    const char* Nom;
+    int32_t Nomme;
+    std::function<void(int32_t)> Appel;
+    const char* Message;
+  } cas[] = {
+      {"charger au nom d'une autre", 2, [&](int32_t c) { Service->ModifierPlanningCharge(Profil, c, true, "A"); }, ""},
+      {"decharger au nom du controleur", IdentConnexionControleur,
+       [&](int32_t c) { Service->ModifierPlanningCharge(Profil, c, false, ""); }, ""},
+      {"recharger au nom d'une connexion inconnue", 9,
+       [&](int32_t c) { Service->ModifierPlanningCharge(Profil, c, true, "A"); }, ""},
+      {"mettre en service au nom d'une autre", 2,
+       [&](int32_t c) { Service->ModifierPlanningEnService(Profil, c, true); }, ""},
+      {"base associee au nom d'une autre", 2,
+       [&](int32_t c) { Service->ModifierBaseAssociee(Profil, c, "Base A", false); }, ""},
+  };
+  for (const Cas& c : cas) {
+    TInvocationEnCours invocation(MasqueServicesBaseUtilisateurs, 1);  // the order came on connection 1 (machine A)
+    EXPECT_EQ(MessageDe([&] { c.Appel(c.Nomme); }), QString::fromUtf8(c.Message)) << c.Nom;
+  }
+  EXPECT_TRUE(Lire().Charge);
+  EXPECT_TRUE(Lire().EnService);
+  EXPECT_EQ(Lire().AdresseHote.sin_addr.s_addr, Serveur->Connexions[1].sin_addr.s_addr);
+  EXPECT_EQ(Lire().BaseAssociee, QStringLiteral("Base A"));
+  EXPECT_EQ(Serveur->ProfilsServis.value(1), Lire().Ident);
+  EXPECT_FALSE(Serveur->ProfilsServis.contains(2));
+  // Machine B, through its own connection, is refused what A holds, whoever it names.
+  TInvocationEnCours invocation(MasqueServicesBaseUtilisateurs, 2);
+  for (int32_t nomme : {1, IdentConnexionControleur})
+    EXPECT_EQ(MessageDe([&] { Service->ModifierPlanningCharge(Profil, nomme, false, ""); }),
+              QStringLiteral("Impossible de décharger ce planning depuis ce poste !"))
+        << nomme;
+  EXPECT_TRUE(Lire().Charge);
 }
 
 }  // namespace

@@ -15,45 +15,11 @@ namespace {
 constexpr int32_t EntreeCreerUTI = 3;
 constexpr int32_t EntreeModifierNomUTI = 5;
 
-struct TAnnonceUTI {
-  TypeGenreModif Genre;
-  uint32_t Ident;
-  bool operator==(const TAnnonceUTI&) const = default;
-};
-
-class TEcouteAnnoncesUTI {
- public:
-  TEcouteAnnoncesUTI() {
-    AjouterNotifierChangementUtilisateurs(this, &TEcouteAnnoncesUTI::SurUtilisateur);
-    AjouterNotifierChangementAffectationsUtilisateurs(this, &TEcouteAnnoncesUTI::SurAffectation);
-  }
-  ~TEcouteAnnoncesUTI() {
-    RetirerNotifierChangementUtilisateurs(this, &TEcouteAnnoncesUTI::SurUtilisateur);
-    RetirerNotifierChangementAffectationsUtilisateurs(this, &TEcouteAnnoncesUTI::SurAffectation);
-  }
-  void SurUtilisateur(TypeGenreModif g, uint32_t ident, TXiUtilisateur*) { Utilisateurs.push_back({g, ident}); }
-  void SurAffectation(TypeGenreModif g, uint32_t ident, TXiAffectationUtilisateur*) {
-    Affectations.push_back({g, ident});
-  }
-  std::vector<TAnnonceUTI> Utilisateurs;
-  std::vector<TAnnonceUTI> Affectations;
-  std::vector<int> Ordre;
-};
-
 class ServiceUtilisateur : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { TServicesUTIEssai::Enregistrer(); }
   TServicesUTIEssai E;
 };
-
-QString MessageDe(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const Exception& e) {
-    return e.Message();
-  }
-  return QString();
-}
 
 TEST_F(ServiceUtilisateur, LaListeTientLesServicesAvecLeursMasques) {
   EXPECT_EQ(E.Liste->GetProxy(IServiceUtilisateur::IID)->GetMasqueTypesDeClient(), 16u);
@@ -69,6 +35,7 @@ TEST_F(ServiceUtilisateur, LaListeTientLesServicesAvecLeursMasques) {
 TEST_F(ServiceUtilisateur, ReglesDeCreationEtDeModification) {
   const uint32_t spr = E.Utilisateur("SPR", "Superviseur", TypeGenreUtilisateur::GU_SuperUtilisateur);
   EXPECT_TRUE(E.Lire(spr).MDPModifiable);
+  const uint32_t inv = E.Utilisateur("INV", "Invité", TypeGenreUtilisateur::GU_Invite);
   const uint32_t dupont = E.Utilisateur("jdupont", "Dupont");
   EXPECT_FALSE(E.Lire(dupont).MDPModifiable);
   E.Utilisateur("sso1", "Sso", TypeGenreUtilisateur::GU_SSO);
@@ -86,6 +53,8 @@ TEST_F(ServiceUtilisateur, ReglesDeCreationEtDeModification) {
       {"login vide", [&] { E.Service->ModifierLogin(dupont, TServicesUTIEssai::Login("")); },
        "Un utilisateur ne peut pas avoir un login vide !!"},
       {"login du superviseur", [&] { E.Service->ModifierLogin(spr, TServicesUTIEssai::Login("AUTRE")); },
+       "Le login et le genre de cet utilisateur ne peuvent pas changer"},
+      {"login de l'invite", [&] { E.Service->ModifierLogin(inv, TServicesUTIEssai::Login("AUTRE")); },
        "Le login et le genre de cet utilisateur ne peuvent pas changer"},
       {"mot de passe sans connexion", [&] { E.Service->ModifierMotDePasse(dupont, {}); },
        "Autorisation de modification du mot de passe refusée"},
@@ -146,26 +115,14 @@ TEST_F(ServiceUtilisateur, ReglesDeLIdentifiantCAS) {
 
 TEST_F(ServiceUtilisateur, SuppressionAnnonceLesAffectationsPuisLUtilisateur) {
   const uint32_t u = E.Utilisateur("jdupont", "Dupont");
-  TypeGroupeUtilisateurs g = E.Base->Groupes().NouvelEnregistrement();
-  g.Nom = "Profs";
-  g.Autorisations = TypeGenreAutorisation::GA_Modif;
-  const uint32_t ng = E.Base->Groupes().Creer(g);
-  std::vector<uint32_t> idents;
-  for (int i = 0; i < 3; ++i) {
-    TypeProfilServeur p = E.Base->Profils().NouvelEnregistrement();
-    p.Nom = QStringLiteral("Profil %1").arg(i);
-    p.PortTcpEcoute = QString::number(4000 + i);
-    TypeAffectationUtilisateur a = E.Base->Affectations().NouvelEnregistrement();
-    a.NumeroUtilisateur = u;
-    a.NumeroGroupeUtilisateurs = ng;
-    a.NumeroProfilServeur = E.Base->Profils().Creer(p);
-    idents.push_back(E.Base->Affectations().IdentParNumero(E.Base->Affectations().Creer(a)));
-  }
+  std::vector<TAnnonceUTI> attendues;
+  for (uint32_t a : E.Affecter(u, 3))
+    attendues.push_back({TypeGenreModif::GM_Suppression, E.Base->Affectations().IdentParNumero(a)});
   const uint32_t identU = E.Ident(u);
   TEcouteAnnoncesUTI ecoute;
   E.Service->Supprimer(u);
-  ASSERT_EQ(ecoute.Affectations.size(), 3u);
-  for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(ecoute.Affectations[i].Genre, TypeGenreModif::GM_Suppression);
+  EXPECT_EQ(ecoute.Ordre, "AAAU");
+  EXPECT_EQ(ecoute.Affectations, attendues);
   EXPECT_EQ(ecoute.Utilisateurs, (std::vector<TAnnonceUTI>{{TypeGenreModif::GM_Suppression, identU}}));
   EXPECT_EQ(E.Base->Affectations().NombreArticles(), 0u);
   EXPECT_FALSE(E.Base->Utilisateurs().EnregistrementDe(u));
@@ -258,6 +215,62 @@ TEST_F(ServiceUtilisateur, UnAppelQuiEchoueEstAnnule) {
   EXPECT_EQ(E.Lire(martin).Nom, QStringLiteral("Martin"));
   EXPECT_TRUE(ecoute.Utilisateurs.empty());
   EXPECT_FALSE(E.Base->EnTransaction());
+}
+
+}  // namespace
+
+namespace {
+
+// Deleting a user, a group or a profile deletes its assignments first; when
+// its own deletion then fails, the assignments come back and nothing is
+// announced.
+TEST_F(ServiceUtilisateur, SuppressionQuiEchoueEnDernierRendLesAffectations) {
+  enum class Genre { Utilisateur, Groupe, Profil };
+  struct Cas {
+    const char* Nom;
+    Genre Cible;
+    const char* Annonces;
+  } cas[] = {
+      {"utilisateur", Genre::Utilisateur, "AAU"}, {"groupe", Genre::Groupe, "AAG"}, {"profil", Genre::Profil, "AP"}};
+  for (const Cas& c : cas) {
+    const uint32_t u = E.Utilisateur(QStringLiteral("u-%1").arg(c.Nom), QStringLiteral("U %1").arg(c.Nom));
+    const uint32_t g = E.Groupe(QStringLiteral("G %1").arg(c.Nom));
+    const std::vector<uint32_t> affectations = E.Affecter(u, 2, g);
+    const uint32_t p = E.Base->Affectations().Lire(affectations[0]).NumeroProfilServeur;
+    TXi* table = nullptr;
+    uint32_t cible = 0;
+    std::function<void()> supprimer;
+    switch (c.Cible) {
+      case Genre::Utilisateur:
+        table = &E.Base->Utilisateurs();
+        cible = u;
+        supprimer = [&] { E.Service->Supprimer(u); };
+        break;
+      case Genre::Groupe:
+        table = &E.Base->Groupes();
+        cible = g;
+        supprimer = [&] { GetServiceGroupeUtilisateurs(*E.Liste)->Supprimer(g); };
+        break;
+      case Genre::Profil:
+        table = &E.Base->Profils();
+        cible = p;
+        supprimer = [&] { GetServiceProfilServeur(*E.Liste)->Supprimer(p); };
+        break;
+    }
+    THookRefusSuppressionUTI* refus = table->CreerHook<THookRefusSuppressionUTI>(cible);
+    TEcouteAnnoncesUTI ecoute;
+    EXPECT_THROW(supprimer(), Exception) << c.Nom;
+    refus->Actif = false;
+    EXPECT_TRUE(ecoute.Vide()) << c.Nom << " " << ecoute.Ordre;
+    EXPECT_EQ(E.Base->Affectations().ListerAffectationsDeLUtilisateur(u), affectations) << c.Nom;
+    EXPECT_TRUE(E.Base->Utilisateurs().EnregistrementDe(u)) << c.Nom;
+    EXPECT_TRUE(E.Base->Groupes().EnregistrementDe(g)) << c.Nom;
+    EXPECT_TRUE(E.Base->Profils().EnregistrementDe(p)) << c.Nom;
+    EXPECT_FALSE(E.Base->EnTransaction()) << c.Nom;
+    // Once allowed, the deletion goes through: the assignments first, then the article.
+    supprimer();
+    EXPECT_EQ(ecoute.Ordre, c.Annonces) << c.Nom;
+  }
 }
 
 }  // namespace
