@@ -161,23 +161,20 @@ class TImportBaseUtilisateurs {
     return u;
   }
 
-  void RemplacerGroupe(const TypeGroupeUtilisateurs& source, uint32_t numero) {
-    const TypeGroupeUtilisateurs g = GroupeRemplacant(source, numero);
-    C.Groupes().ModifierVerifie(numero, g);
-    TXiGroupeUtilisateurs* table = &C.Groupes();
-    const uint32_t ident = g.Ident;
-    AnnoncerApresCommit(C, [table, ident] {
-      NotifierChangementGroupesUtilisateurs(table, TypeGenreModif::GM_Modification, ident);
-    });
+  // The client/server modification, announced once committed.
+  template <class Table, class R>
+  void Remplacer(Table& table, uint32_t numero, const R& enregistrement,
+                 void (*notifier)(Table*, TypeGenreModif, uint32_t)) {
+    table.ModifierVerifie(numero, enregistrement);
+    Table* t = &table;
+    const uint32_t ident = enregistrement.Ident;
+    AnnoncerApresCommit(C, [t, ident, notifier] { notifier(t, TypeGenreModif::GM_Modification, ident); });
   }
-
+  void RemplacerGroupe(const TypeGroupeUtilisateurs& source, uint32_t numero) {
+    Remplacer(C.Groupes(), numero, GroupeRemplacant(source, numero), &NotifierChangementGroupesUtilisateurs);
+  }
   void RemplacerUtilisateur(const TypeUtilisateur& source, uint32_t numero) {
-    const TypeUtilisateur u = UtilisateurRemplacant(source, numero);
-    C.Utilisateurs().ModifierVerifie(numero, u);
-    TXiUtilisateur* table = &C.Utilisateurs();
-    const uint32_t ident = u.Ident;
-    AnnoncerApresCommit(C,
-                        [table, ident] { NotifierChangementUtilisateurs(table, TypeGenreModif::GM_Modification, ident); });
+    Remplacer(C.Utilisateurs(), numero, UtilisateurRemplacant(source, numero), &NotifierChangementUtilisateurs);
   }
 
   void ImporterGroupe(uint32_t n) {
