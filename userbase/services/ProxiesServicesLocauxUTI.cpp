@@ -2,6 +2,7 @@
 
 #include "serialisation/MetaInfo.h"
 #include "serialisation/invocation/GestionProxies.h"
+#include "userbase/import/ServiceImportBaseUtilisateurs.h"
 
 TProxiesServicesLocauxUTI::TProxiesServicesLocauxUTI(TBaseXiUtilisateurs* base)
     : TListeProxiesServicesInvocables(), FBase(base) {
@@ -11,6 +12,7 @@ TProxiesServicesLocauxUTI::TProxiesServicesLocauxUTI(TBaseXiUtilisateurs* base)
   CreerService<TServiceUtilisateur>(this, base);
   CreerService<TServiceProfilServeur>(this, base);
   CreerService<TServiceGroupeUtilisateurs>(this, base);
+  CreerService<TServiceImportBaseUtilisateurs>(this, base);
   CreerService<TServicePalvex>(this, base, &base->Palvex());
 }
 
@@ -44,6 +46,8 @@ void EnregistrerServicesBaseUtilisateurs() {
   EnregistrerAppelantServicePalvex();
   EnregistrerAppelantServiceUtilisateur();
   EnregistrerAppelantServiceGroupeUtilisateurs();
+  EnregistrerAppelantServiceImportBaseUtilisateurs();
   TVerrouMetaInfo verrou;
   DeclarerClassesServicesBaseUtilisateurs();
+  DeclarerClassesImportBaseUtilisateurs();
 }
