@@ -294,9 +294,27 @@ void TXiClientServeur_::DeclarerReference(const QString& nomChamp, TXiClientServ
     AjouterReference(std::make_unique<TReferencementSimple>(champ, this, destination, nullAutorise));
 }
 
-uint32_t TXiClientServeur_::Creer(void* enregistrement) {
+void TXiClientServeur_::VerifierCreation(const void* enregistrement) {
   QList<TReferencement*> invalides = ReferencesInvalides(enregistrement);
   if (!invalides.isEmpty()) throw EExceptionReferencementInvalide(std::move(invalides));
+}
+
+void TXiClientServeur_::VerifierModification(uint32_t numero, const void* enregistrement) {
+  const void* actuel = numero ? EnregistrementDe(numero) : nullptr;
+  if (!actuel) throw EExceptionArticleInexistant(this, numero);
+  QList<TReferencement*> invalides;
+  for (const auto& r : FReferences)
+    if (!r->MemeValeur(actuel, enregistrement) && !r->Verifier(enregistrement)) invalides << r.get();
+  if (!invalides.isEmpty()) throw EExceptionReferencementInvalide(std::move(invalides));
+  if (IdentDe(actuel) != IdentDe(enregistrement)) throw EExceptionModificationIdent();
+}
+
+void TXiClientServeur_::VerifierSuppression(uint32_t numero) {
+  if (numero != 0 && EstReference(numero)) throw EExceptionReferencementArticleSurSuppression(this, numero);
+}
+
+uint32_t TXiClientServeur_::Creer(void* enregistrement) {
+  VerifierCreation(enregistrement);
   if (FPersistance) return FPersistance->Creer(enregistrement);
   const bool avecIdent = FIndexIdent != nullptr;
   if (avecIdent) SetIdentDe(enregistrement, NouvelIdent());
@@ -309,13 +327,7 @@ uint32_t TXiClientServeur_::Creer(void* enregistrement) {
 }
 
 void TXiClientServeur_::ModifierVerifie(uint32_t numero, const void* enregistrement) {
-  const void* actuel = numero ? EnregistrementDe(numero) : nullptr;
-  if (!actuel) throw EExceptionArticleInexistant(this, numero);
-  QList<TReferencement*> invalides;
-  for (const auto& r : FReferences)
-    if (!r->MemeValeur(actuel, enregistrement) && !r->Verifier(enregistrement)) invalides << r.get();
-  if (!invalides.isEmpty()) throw EExceptionReferencementInvalide(std::move(invalides));
-  if (IdentDe(actuel) != IdentDe(enregistrement)) throw EExceptionModificationIdent();
+  VerifierModification(numero, enregistrement);
   if (FPersistance) {
     FPersistance->Modifier(numero, enregistrement);
     return;
@@ -324,7 +336,7 @@ void TXiClientServeur_::ModifierVerifie(uint32_t numero, const void* enregistrem
 }
 
 void TXiClientServeur_::SupprimerVerifie(uint32_t numero) {
-  if (numero != 0 && EstReference(numero)) throw EExceptionReferencementArticleSurSuppression(this, numero);
+  VerifierSuppression(numero);
   if (FPersistance) {
     FPersistance->Supprimer(numero);
     return;

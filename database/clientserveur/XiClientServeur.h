@@ -226,6 +226,13 @@ class TXiClientServeur_ : public TXiCourant, public IXiClientServeur {
   uint32_t Creer(void* enregistrement);
   void ModifierVerifie(uint32_t numero, const void* enregistrement);
   void SupprimerVerifie(uint32_t numero);
+  // Their checks alone, raising as they do (a change from elsewhere that
+  // is applied directly passes them first): the references of a new
+  // record; the article, the changed references and the ident of a
+  // modification; the references to an article that would go.
+  void VerifierCreation(const void* enregistrement);
+  void VerifierModification(uint32_t numero, const void* enregistrement);
+  void VerifierSuppression(uint32_t numero);
 
   // --- References
   // One reference by number per field the name designates ("[*]": one per
@@ -284,11 +291,13 @@ class TXiClientServeur_ : public TXiCourant, public IXiClientServeur {
 
 // The typed face of a client/server table of T records.
 template <class T>
-class TXiClientServeur : public TXiClientServeur_ {
+class TXiClientServeur : public TXiAccesType<T, TXiClientServeur_> {
+  using Acces = TXiAccesType<T, TXiClientServeur_>;
+
  public:
   explicit TXiClientServeur(TypeModeIndexation modeIdent = TypeModeIndexation::modeUnique)
-      : TXiClientServeur_(TArticle<T>::DecrireArticle(), modeIdent) {}
-  TGestionCourant<T>& Courant() { return static_cast<TGestionCourant<T>&>(*GestionCourant()); }
+      : Acces(TArticle<T>::DecrireArticle(), modeIdent) {}
+  TGestionCourant<T>& Courant() { return static_cast<TGestionCourant<T>&>(*this->GestionCourant()); }
 
   using TXiClientServeur_::Creer;
   using TXiClientServeur_::ModifierVerifie;
@@ -296,20 +305,6 @@ class TXiClientServeur : public TXiClientServeur_ {
   void ModifierVerifie(uint32_t numero, const T& enregistrement) {
     ModifierVerifie(numero, static_cast<const void*>(&enregistrement));
   }
-  using TXi::Inserer;
-  using TXi::Modifier;
-  uint32_t Inserer(const T& enregistrement) { return Inserer(static_cast<const void*>(&enregistrement)); }
-  bool Modifier(uint32_t numero, const T& enregistrement) {
-    return Modifier(numero, static_cast<const void*>(&enregistrement));
-  }
-  // Raises EExceptionArticleInexistant when absent.
-  T Lire(uint32_t numero) const { return Ref(numero); }
-  const T& Ref(uint32_t numero) const {
-    const void* e = EnregistrementDe(numero);
-    if (!e) throw EExceptionArticleInexistant(this, numero);
-    return *static_cast<const T*>(e);
-  }
-  void InitialiserArticle(void* enregistrement) override { *static_cast<T*>(enregistrement) = T{}; }
 
  protected:
   std::unique_ptr<TGestionCourant_> GetGestionCourant() override { return std::make_unique<TGestionCourant<T>>(*this); }

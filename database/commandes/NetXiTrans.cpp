@@ -4,11 +4,22 @@
 
 #include "database/commandes/CommandesModification.h"
 #include "database/netbase/InterfacesNetBase.h"
+#include "database/session/ResultatsBase.h"
+#include "foundation/dates/Format.h"
+#include "foundation/journal/JournalEvenements.h"
 #include "foundation/noyau/ChainesRessource.h"
 #include "serialisation/BinaryFormatter.h"
 
 RESOURCESTRING(NetXiTrans_RS_ExpediteurRefuse,
                "Commande d'article refusée : l'expéditeur n'est pas le serveur de la base");
+RESOURCESTRING(NetXiTrans_RS_OperationInconnue, "Commande d'article refusée : opération inconnue (%d)");
+RESOURCESTRING(NetXiTrans_RS_IdentInvalide, "Commande d'article refusée : ident invalide (%d)");
+RESOURCESTRING(NetXiTrans_RS_IdentEnDouble, "Commande d'article refusée : l'ident %d existe déjà");
+RESOURCESTRING(NetXiTrans_RS_CommandeRefusee, "Commande d'article reçue refusée");
+RESOURCESTRING(NetXiTrans_RS_CommandeRefuseeDetail, "%s, %s de l'article d'ident %d : %s");
+RESOURCESTRING(NetXiTrans_RS_OpCreation, "création");
+RESOURCESTRING(NetXiTrans_RS_OpModification, "modification");
+RESOURCESTRING(NetXiTrans_RS_OpSuppression, "suppression");
 
 namespace {
 
@@ -17,6 +28,20 @@ TObjetPossede<TBinaryFormatter> FormatterValeursNetXi(const TEncodage* encodage,
 }
 
 int32_t zeroNetXiTrans = 0;
+
+// A scratch article of the table, released in every case.
+class TArticleRecuNetXiTrans {
+ public:
+  explicit TArticleRecuNetXiTrans(TXi* table) : FTable(table), FArticle(table->AllouerArticleTemporaire()) {}
+  ~TArticleRecuNetXiTrans() { FTable->LibererArticleTemporaire(FArticle); }
+  TArticleRecuNetXiTrans(const TArticleRecuNetXiTrans&) = delete;
+  TArticleRecuNetXiTrans& operator=(const TArticleRecuNetXiTrans&) = delete;
+  void* Article() const { return FArticle; }
+
+ private:
+  TXi* FTable;
+  void* FArticle;
+};
 
 }  // namespace
 
@@ -114,30 +139,90 @@ void TNetXiTrans::ApresModification(int32_t operation, uint32_t numero) {
   else if (operation == GenreCommandeNet::Suppression) Publier(OpApresSuppression, &zeroNetXiTrans, 0);
 }
 
+bool TNetXiTrans::ExpediteurEstServeur(IInterlocuteur* expediteur) const {
+  IPtr<IGestionnaireInterlocuteurs> gestionnaire = GetGestionnaireInterlocuteurs();
+  IPtr<IInterlocuteur> serveur = gestionnaire ? gestionnaire->GetInterlocuteur(1) : nullptr;
+  return serveur && serveur.get() == expediteur;
+}
+
+void TNetXiTrans::VerifierCommandeRecue(int32_t operation, uint32_t ident) {
+  TXiClientServeur_* table = Table();
+  if (!table) return;
+  uint32_t numero = 0;
+  if (operation != GenreCommandeNet::Creation) {
+    numero = table->NumeroParIdent(ident);
+    // An article that is gone: TraiterCommande says so and changes nothing.
+    if (!numero) return;
+  }
+  if (operation == GenreCommandeNet::Suppression) {
+    table->VerifierSuppression(numero);
+    if (!table->SuppressionAutorisee(numero)) {
+      IPtr<TResultatBaseArticleParDefaut> refus(::Creer<TResultatBaseArticleParDefaut>(Nom()));
+      throw Exception(refus->GetMessage());
+    }
+    return;
+  }
+  const TArticleRecuNetXiTrans nouveau(table);
+  if (numero) table->LireArticle(numero, nouveau.Article());
+  else table->InitialiserArticle(nouveau.Article());
+  IPtr<IResultat> conversion;
+  EcrireArticle(Enregistrement(), nouveau.Article(), operation, conversion);
+  if (conversion && conversion->EstErreur()) throw Exception(conversion->GetMessage());
+  if (operation == GenreCommandeNet::Modification) {
+    table->VerifierModification(numero, nouveau.Article());
+    return;
+  }
+  if (table->AIdents()) {
+    const uint32_t identNouveau = table->IdentDe(nouveau.Article());
+    if (identNouveau == 0 || identNouveau != ident)
+      throw Exception(Format(ChargerChaine(NetXiTrans_RS_IdentInvalide), {int64_t(identNouveau)}));
+    if (table->NumeroParIdent(identNouveau))
+      throw Exception(Format(ChargerChaine(NetXiTrans_RS_IdentEnDouble), {int64_t(identNouveau)}));
+  }
+  table->VerifierCreation(nouveau.Article());
+}
+
+void TNetXiTrans::JournaliserRefus(int32_t operation, uint32_t ident, const QString& message) const {
+  IPtr<IJournauxEvenements> journal;
+  if (!TryGetJournauxEvenements(journal) || !journal) return;
+  static const TChaineRessource* const operations[] = {&NetXiTrans_RS_OpCreation, &NetXiTrans_RS_OpModification,
+                                                       &NetXiTrans_RS_OpSuppression};
+  const QString nomOperation =
+      operation >= 0 && operation <= 2 ? ChargerChaine(*operations[operation]) : QString::number(operation);
+  journal->Ecrire(
+      QStringLiteral("Base"), PrioriteJournal::Anomalie(), ChargerChaine(NetXiTrans_RS_CommandeRefusee),
+      Format(ChargerChaine(NetXiTrans_RS_CommandeRefuseeDetail), {Nom(), nomOperation, int64_t(ident), message}), 1);
+}
+
 void TNetXiTrans::AppliquerCommande(TCommandeModification* commande, IPtr<IResultat>& resultat) {
   resultat = nullptr;
   auto* article = dynamic_cast<TCommandeModificationArticle*>(commande);
   if (!article) return;
+  // Received from a peer (replayed commands have no interlocutor).
+  IPtr<IInterlocuteur> expediteur = article->Interlocuteur();
+  uint32_t ident = 0;
   try {
-    if (IPtr<IInterlocuteur> expediteur = article->Interlocuteur()) {
-      IPtr<IGestionnaireInterlocuteurs> gestionnaire = GetGestionnaireInterlocuteurs();
-      IPtr<IInterlocuteur> serveur = gestionnaire ? gestionnaire->GetInterlocuteur(1) : nullptr;
-      if (!serveur || serveur.get() != expediteur.get()) {
-        resultat = IPtr<IResultat>(NouvelleErreur(ChargerChaine(NetXiTrans_RS_ExpediteurRefuse)).get());
-        return;
-      }
-    }
+    if (expediteur && !ExpediteurEstServeur(expediteur.get()))
+      throw Exception(ChargerChaine(NetXiTrans_RS_ExpediteurRefuse));
+    const int32_t operation = article->Operation();
+    if (operation != GenreCommandeNet::Creation && operation != GenreCommandeNet::Modification &&
+        operation != GenreCommandeNet::Suppression)
+      throw Exception(Format(ChargerChaine(NetXiTrans_RS_OperationInconnue), {int64_t(operation)}));
     TArticleNetXiSerialise& contenu = article->Article();
+    ident = contenu.Ident();
     QByteArray valeurs = contenu.Valeurs();
     QBuffer tampon(&valeurs);
     tampon.open(QIODevice::ReadOnly);
     TObjetPossede<TBinaryFormatter> f = FormatterValeursNetXi(TEncodage::UTF8().get(), &tampon);
     ViderEnregistrement(Enregistrement());
-    if (article->Operation() != GenreCommandeNet::Suppression) LireEnregistrement(f.get(), Enregistrement());
-    TraiterCommande(Enregistrement(), article->Operation(), contenu.Ident(), resultat);
+    if (operation != GenreCommandeNet::Suppression) LireEnregistrement(f.get(), Enregistrement());
+    if (expediteur) VerifierCommandeRecue(operation, ident);
+    TraiterCommande(Enregistrement(), operation, ident, resultat);
   } catch (const Exception& e) {
     resultat = IPtr<IResultat>(NouvelleErreur(e.Message()).get());
   } catch (const std::exception& e) {
     resultat = IPtr<IResultat>(NouvelleErreur(QString::fromUtf8(e.what())).get());
   }
+  if (expediteur && resultat && resultat->EstErreur())
+    JournaliserRefus(article->Operation(), ident, resultat->GetMessage());
 }

@@ -6,8 +6,14 @@
 // A deletion's command is made before the article goes (it carries the last
 // record) and handed over only once the deletion succeeded.
 // Commands received from a peer are applied only when they come from the
-// interlocutor registered as this side's server (identifier 1); replayed
-// commands (no interlocutor) always are.
+// interlocutor registered as this side's server (identifier 1), and only
+// when they pass the checks of the table's checked operations: the
+// references of the record, its ident (a new ident not already used, an
+// ident never changed) and, for a deletion, the references to the article
+// and the table's deletion right. A refused command changes nothing, comes
+// back as an error result and is journalled ("Base", "Anomalie"). Replayed
+// commands (no interlocutor) are applied as they were recorded. A command
+// of an unknown operation is refused.
 // Main thread only.
 
 #include <QByteArray>
@@ -42,6 +48,11 @@ class TNetXiTrans : public TSerialisableDerive<TNetXiTrans, TNetXi>, public ICod
 
  private:
   INetBaseCommandes* BaseCommandes() const;
+  bool ExpediteurEstServeur(IInterlocuteur* expediteur) const;
+  // Raises what the checked operation would for that received change (the
+  // record is in Enregistrement()).
+  void VerifierCommandeRecue(int32_t operation, uint32_t ident);
+  void JournaliserRefus(int32_t operation, uint32_t ident, const QString& message) const;
   bool DoitEnregistrer() const;
   void Publier(int operation, void* argument, uint32_t numero);
   void RemettreCommande(TCommandeModification* commande);

@@ -35,6 +35,7 @@
 
 #include "database/xi/AllocateurParBloc.h"
 #include "database/xi/CollectionTransactionnelle.h"
+#include "database/xi/XiAccesType.h"
 #include "foundation/noyau/Exceptions.h"
 #include "foundation/noyau/Interface.h"
 #include "foundation/reflexion/InfosTypes.h"
@@ -321,24 +322,10 @@ class TGardeTransactionXi {
 
 // The typed face of a table of T records.
 template <class T>
-class TXiTypee : public TXi {
+class TXiTypee : public TXiAccesType<T, TXi> {
  public:
-  TXiTypee() : TXi(TArticle<T>::DecrireArticle()) {}
+  TXiTypee() : TXiAccesType<T, TXi>(TArticle<T>::DecrireArticle()) {}
 
-  using TXi::Inserer;
-  using TXi::Modifier;
-  uint32_t Inserer(const T& enregistrement) { return Inserer(static_cast<const void*>(&enregistrement)); }
-  bool Modifier(uint32_t numero, const T& enregistrement) {
-    return Modifier(numero, static_cast<const void*>(&enregistrement));
-  }
-  // Raises EExceptionArticleInexistant when absent.
-  T Lire(uint32_t numero) const { return Ref(numero); }
-  const T& Ref(uint32_t numero) const {
-    const void* e = EnregistrementDe(numero);
-    if (!e) throw EExceptionArticleInexistant(this, numero);
-    return *static_cast<const T*>(e);
-  }
   // The record or a blank one; whether the article exists.
-  bool LireSiExiste(uint32_t numero, T& enregistrement) const { return LireArticle(numero, &enregistrement); }
-  void InitialiserArticle(void* enregistrement) override { *static_cast<T*>(enregistrement) = T{}; }
+  bool LireSiExiste(uint32_t numero, T& enregistrement) const { return this->LireArticle(numero, &enregistrement); }
 };
