@@ -273,7 +273,6 @@ void EnregistrerAppelantServiceImportBaseUtilisateurs() {
   EnregistrerAppelant<IServiceImportBaseUtilisateurs, TAppelantServiceImportBaseUtilisateurs>();
 }
 
-void DeclarerClassesImportBaseUtilisateurs() { TFluxSerialisable::DeclarerMetaInfoClasse(); }
 
 void TServiceImportBaseUtilisateurs::DeclarerProxy() {
   DeclarerProxyAvecNumeros(IServiceImportBaseUtilisateurs::IID, IServiceImportBaseUtilisateurs::InfoType(), {},

@@ -23,7 +23,7 @@
 // The answer is always nil. Main thread only.
 
 #include "serialisation/Resultat.h"
-#include "userbase/import/FluxSerialisable.h"
+#include "userbase/services/FluxSerialisable.h"
 #include "userbase/services/ServicesBaseUtilisateurs.h"
 
 struct IServiceImportBaseUtilisateurs : IInterface {
@@ -51,5 +51,3 @@ class TServiceImportBaseUtilisateurs : public TImplemente<TServiceBaseUtilisateu
 
 // Registers the calling-side class of the interface (at start-up).
 void EnregistrerAppelantServiceImportBaseUtilisateurs();
-// Declares TFluxSerialisable (with the meta-information lock held).
-void DeclarerClassesImportBaseUtilisateurs();

@@ -1,9 +1,11 @@
 #include "userbase/services/FluxSerialisable.h"
 
+#include "foundation/noyau/ExceptionsFlux.h"
 #include "foundation/noyau/ExceptionsTranstypage.h"
 
 namespace {
 
+// A stream value needs the binary layout.
 IPtr<IBinaryFormatter> FormatterBinaireFluxSerialisable(IFormatter* formatter) {
   IPtr<IBinaryFormatter> binaire = QueryInterfacePtr<IBinaryFormatter>(formatter);
   if (!binaire) throw EInvalidCast(QStringLiteral("TFluxSerialisable"));
@@ -16,27 +18,31 @@ TFluxSerialisable::TFluxSerialisable(TLiberationAuto liberation) : TSerialisable
   FFlux.open(QIODevice::ReadWrite);
 }
 
+TFluxSerialisable::TFluxSerialisable(const QByteArray& contenu) : TSerialisableDerive(TLiberationAuto{}) {
+  FFlux.setData(contenu);
+  FFlux.open(QIODevice::ReadWrite);
+}
+
 void TFluxSerialisable::Serialiser(IFormatter* formatter, TypeClasseFormatSerialisation) {
   IPtr<IBinaryFormatter> binaire = FormatterBinaireFluxSerialisable(formatter);
-  const int64_t position = FFlux.pos();
-  try {
-    ExigerEcrit(binaire->EcrireFlux(&FFlux));
-  } catch (...) {
-    FFlux.seek(position);
-    throw;
-  }
-  FFlux.seek(position);
+  const qint64 position = FFlux.pos();
+  QBuffer copie;
+  copie.setData(FFlux.data());
+  copie.open(QIODevice::ReadOnly);
+  ExigerEcrit(binaire->EcrireFlux(&copie));
   ExigerEcrit(formatter->EcrireInt64(position));
 }
 
 void TFluxSerialisable::Deserialiser(IFormatter* formatter, TypeClasseFormatSerialisation) {
   IPtr<IBinaryFormatter> binaire = FormatterBinaireFluxSerialisable(formatter);
-  FFlux.close();
-  FFlux.setData(QByteArray());
-  FFlux.open(QIODevice::ReadWrite);
-  ExigerLu(binaire->LireFlux(&FFlux));
+  QBuffer lu;
+  lu.open(QIODevice::ReadWrite);
+  ExigerLu(binaire->LireFlux(&lu));
   int64_t position = 0;
   ExigerLu(formatter->LireInt64(position));
-  if (position < 0 || position > FFlux.size()) throw CreerErreurLecture();
+  if (position < 0 || position > lu.size()) throw CreerErreurLecture();
+  FFlux.close();
+  FFlux.setData(lu.data());
+  FFlux.open(QIODevice::ReadWrite);
   FFlux.seek(position);
 }

@@ -7,6 +7,7 @@
 // owner, or the reader that rebuilt it, frees it. Main thread only.
 
 #include <QBuffer>
+#include <QByteArray>
 
 #include "serialisation/ObjetSerialisable.h"
 
@@ -14,9 +15,11 @@ class TFluxSerialisable : public TSerialisableDerive<TFluxSerialisable, TObjetSe
  public:
   static constexpr const char* NomClasse = "TFluxSerialisable";
   explicit TFluxSerialisable(TLiberationAuto liberation = {});
+  explicit TFluxSerialisable(const QByteArray& contenu);
 
   // Open for reading and writing.
   QBuffer& Flux() { return FFlux; }
+  QByteArray Contenu() const { return FFlux.data(); }
 
   void Serialiser(IFormatter* formatter, TypeClasseFormatSerialisation format) override;
   void Deserialiser(IFormatter* formatter, TypeClasseFormatSerialisation format) override;

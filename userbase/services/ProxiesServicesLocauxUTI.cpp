@@ -49,5 +49,4 @@ void EnregistrerServicesBaseUtilisateurs() {
   EnregistrerAppelantServiceImportBaseUtilisateurs();
   TVerrouMetaInfo verrou;
   DeclarerClassesServicesBaseUtilisateurs();
-  DeclarerClassesImportBaseUtilisateurs();
 }
