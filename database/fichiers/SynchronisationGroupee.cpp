@@ -1,0 +1,81 @@
+#include "database/fichiers/SynchronisationGroupee.h"
+
+#include <unistd.h>
+
+#include <QString>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "database/net/ExceptionsNetBase.h"
+#include "serialisation/Resultat.h"
+
+namespace SynchronisationGroupee {
+namespace {
+
+struct TGroupe {
+  bool Ouvert = false;
+  std::vector<int> Descripteurs;
+  std::vector<std::function<void()>> Actions;
+  long long AjoutsEnAttente = 0;
+  TStatistiques Statistiques;
+};
+
+TGroupe& Groupe() {
+  static TGroupe groupe;
+  return groupe;
+}
+
+}  // namespace
+
+void Ouvrir() { Groupe().Ouvert = true; }
+
+bool EstOuverte() { return Groupe().Ouvert; }
+
+void AttendreSynchronisation(int descripteur) {
+  TGroupe& groupe = Groupe();
+  ++groupe.AjoutsEnAttente;
+  if (std::find(groupe.Descripteurs.begin(), groupe.Descripteurs.end(), descripteur) == groupe.Descripteurs.end())
+    groupe.Descripteurs.push_back(descripteur);
+}
+
+bool SynchroniserDescripteur(int descripteur) {
+  TGroupe& groupe = Groupe();
+  const auto trouve = std::find(groupe.Descripteurs.begin(), groupe.Descripteurs.end(), descripteur);
+  if (trouve == groupe.Descripteurs.end()) return true;
+  groupe.Descripteurs.erase(trouve);
+  return ::fdatasync(descripteur) == 0;
+}
+
+void ApresDurable(std::function<void()> action) {
+  TGroupe& groupe = Groupe();
+  if (groupe.Ouvert || !groupe.Descripteurs.empty())
+    groupe.Actions.push_back(std::move(action));
+  else
+    action();
+}
+
+void Synchroniser() {
+  TGroupe& groupe = Groupe();
+  groupe.Ouvert = false;
+  std::vector<int> descripteurs;
+  descripteurs.swap(groupe.Descripteurs);
+  int erreur = 0;
+  for (int descripteur : descripteurs)
+    if (::fdatasync(descripteur) != 0 && erreur == 0) erreur = errno;
+  if (!descripteurs.empty()) {
+    ++groupe.Statistiques.Synchronisations;
+    groupe.Statistiques.Ajouts += groupe.AjoutsEnAttente;
+  }
+  groupe.AjoutsEnAttente = 0;
+  std::vector<std::function<void()>> actions;
+  actions.swap(groupe.Actions);
+  if (erreur != 0) throw EExceptionEcritureFichier(IPtr<IResultat>(NouvelleErreur(QString::fromLocal8Bit(std::strerror(erreur))).get()));
+  for (auto& action : actions) action();
+}
+
+TStatistiques Statistiques() { return Groupe().Statistiques; }
+
+}  // namespace SynchronisationGroupee

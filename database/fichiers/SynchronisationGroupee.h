@@ -1,0 +1,41 @@
+#pragma once
+// Group commit of the base files. While a group is open (the server, as it
+// handles the frames received in one turn of its loop), an append is
+// written without its fdatasync: its descriptor waits in the group. What
+// must not happen before the appended changes are durable (an answer to the
+// peer, a replication order) is handed to ApresDurable. Synchroniser()
+// syncs every waiting descriptor once, closes the group, then runs the
+// deferred actions in order. Without an open group an append syncs at once
+// and ApresDurable runs its action at once.
+//
+// A failed sync drops the deferred actions (nothing that depends on the
+// changes leaves) and raises EExceptionEcritureFichier. Main thread only.
+
+#include <functional>
+
+namespace SynchronisationGroupee {
+
+void Ouvrir();
+bool EstOuverte();
+
+// An append written without its sync, to be synced by Synchroniser().
+void AttendreSynchronisation(int descripteur);
+// Before a waiting descriptor is closed: syncs it now (false on failure,
+// errno set) and takes it out of the group.
+bool SynchroniserDescripteur(int descripteur);
+
+void ApresDurable(std::function<void()> action);
+
+// Syncs, closes the group and runs the deferred actions. Raises on a failed
+// sync, after dropping the actions and closing the group.
+void Synchroniser();
+
+// Changes made durable by the last Synchroniser() calls (appends per sync),
+// for the benchmarks.
+struct TStatistiques {
+  long long Synchronisations = 0;
+  long long Ajouts = 0;
+};
+TStatistiques Statistiques();
+
+}  // namespace SynchronisationGroupee

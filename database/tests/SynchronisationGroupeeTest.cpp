@@ -1,0 +1,57 @@
+#include "database/fichiers/SynchronisationGroupee.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QTemporaryDir>
+#include <vector>
+
+#include "database/net/ExceptionsNetBase.h"
+
+namespace {
+
+TEST(SynchronisationGroupeeTest, SansGroupeLActionPartAussitot) {
+  std::vector<int> faites;
+  SynchronisationGroupee::ApresDurable([&] { faites.push_back(1); });
+  EXPECT_EQ(faites, std::vector<int>{1});
+}
+
+TEST(SynchronisationGroupeeTest, LesActionsAttendentLaSynchronisationDansLOrdre) {
+  QTemporaryDir dossier;
+  const int fd = ::open(dossier.filePath("f").toLocal8Bit().constData(), O_CREAT | O_RDWR, 0600);
+  ASSERT_GE(fd, 0);
+  std::vector<int> faites;
+  SynchronisationGroupee::Ouvrir();
+  SynchronisationGroupee::AttendreSynchronisation(fd);
+  SynchronisationGroupee::AttendreSynchronisation(fd);
+  SynchronisationGroupee::ApresDurable([&] { faites.push_back(1); });
+  SynchronisationGroupee::ApresDurable([&] { faites.push_back(2); });
+  EXPECT_TRUE(faites.empty());
+  const auto avant = SynchronisationGroupee::Statistiques();
+  SynchronisationGroupee::Synchroniser();
+  EXPECT_EQ(faites, (std::vector<int>{1, 2}));
+  EXPECT_FALSE(SynchronisationGroupee::EstOuverte());
+  const auto apres = SynchronisationGroupee::Statistiques();
+  EXPECT_EQ(apres.Synchronisations - avant.Synchronisations, 1);
+  EXPECT_EQ(apres.Ajouts - avant.Ajouts, 2);
+  ::close(fd);
+}
+
+TEST(SynchronisationGroupeeTest, UneSynchronisationEchoueeAbandonneLesActions) {
+  int tube[2];
+  ASSERT_EQ(::pipe(tube), 0);
+  ::close(tube[0]);
+  ::close(tube[1]);
+  bool faite = false;
+  SynchronisationGroupee::Ouvrir();
+  SynchronisationGroupee::AttendreSynchronisation(tube[0]);  // closed: the sync fails
+  SynchronisationGroupee::ApresDurable([&] { faite = true; });
+  EXPECT_THROW(SynchronisationGroupee::Synchroniser(), EExceptionEcritureFichier);
+  EXPECT_FALSE(faite);
+  EXPECT_FALSE(SynchronisationGroupee::EstOuverte());
+  SynchronisationGroupee::ApresDurable([&] { faite = true; });
+  EXPECT_TRUE(faite);
+}
+
+}  // namespace
