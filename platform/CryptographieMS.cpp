@@ -3,6 +3,10 @@
 #include <openssl/err.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
+#include <pthread.h>
+
+#include <atomic>
+#include <cstring>
 
 #include "foundation/dates/Format.h"
 #include "foundation/noyau/ChainesRessource.h"
@@ -42,6 +46,47 @@ void Ecrire32(QByteArray& b, uint32_t v) {
   b.append(reinterpret_cast<const char*>(octets), 4);
 }
 
+// Small requests (vectors, challenges) are served from a per-thread block of
+// the generator's output: one RAND_bytes call per block instead of one per
+// request (each costs a system call for OpenSSL's fork check). Served bytes
+// are wiped from the block; a fork empties every block, so a child never
+// serves what its parent has served.
+constexpr int TailleReserveAleatoire = 4096;
+constexpr int TailleMaxDepuisReserve = 64;
+std::atomic<unsigned> g_generationFork{0};
+
+void ApresFork() { g_generationFork.fetch_add(1, std::memory_order_relaxed); }
+
+struct TReserveAleatoire {
+  unsigned char Octets[TailleReserveAleatoire];
+  int Reste = 0;
+  unsigned Generation = 0;
+  ~TReserveAleatoire() { OPENSSL_cleanse(Octets, sizeof Octets); }
+};
+
+void TirerDepuisReserve(unsigned char* sortie, int n) {
+  static const int inscription = pthread_atfork(nullptr, nullptr, ApresFork);
+  (void)inscription;
+  thread_local TReserveAleatoire reserve;
+  const unsigned generation = g_generationFork.load(std::memory_order_relaxed);
+  if (reserve.Generation != generation) {
+    OPENSSL_cleanse(reserve.Octets, sizeof reserve.Octets);
+    reserve.Reste = 0;
+    reserve.Generation = generation;
+  }
+  if (reserve.Reste < n) {
+    if (RAND_bytes(reserve.Octets, TailleReserveAleatoire) != 1) {
+      reserve.Reste = 0;
+      EchecOpenSSL();
+    }
+    reserve.Reste = TailleReserveAleatoire;
+  }
+  unsigned char* debut = reserve.Octets + (TailleReserveAleatoire - reserve.Reste);
+  std::memcpy(sortie, debut, std::size_t(n));
+  OPENSSL_cleanse(debut, std::size_t(n));
+  reserve.Reste -= n;
+}
+
 }  // namespace
 
 void TSingletonCryptographieMS::Initialiser() {
@@ -77,7 +122,11 @@ const evp_md_st* TSingletonCryptographieMS::MD5() {
 QByteArray TSingletonCryptographieMS::OctetsAleatoires(int n) {
   Initialiser();
   QByteArray r(n, '\0');
-  if (n > 0 && RAND_bytes(reinterpret_cast<unsigned char*>(r.data()), n) != 1) EchecOpenSSL();
+  auto* octets = reinterpret_cast<unsigned char*>(r.data());
+  if (n > 0 && n <= TailleMaxDepuisReserve)
+    TirerDepuisReserve(octets, n);
+  else if (n > 0 && RAND_bytes(octets, n) != 1)
+    EchecOpenSSL();
   return r;
 }
 

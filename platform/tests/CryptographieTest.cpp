@@ -1,3 +1,8 @@
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QSet>
+
 #include <gtest/gtest.h>
 
 #include <QBuffer>
@@ -77,6 +82,33 @@ TEST(CryptographieMS, InitialisesOnce) {
   EXPECT_NE(TSingletonCryptographieMS::OctetsAleatoires(16), TSingletonCryptographieMS::OctetsAleatoires(16));
   TSingletonCryptographieMS::Finaliser();
   EXPECT_FALSE(TSingletonCryptographieMS::EstInitialise());
+}
+
+// Small requests come from a per-thread block of the generator's output:
+// across refills nothing repeats, and a forked child never serves the bytes
+// its parent serves next.
+TEST(CryptographieMS, OctetsAleatoiresSansRepetitionNiPartageApresFork) {
+  QSet<QByteArray> vus;
+  for (int i = 0; i < 600; ++i) vus.insert(TSingletonCryptographieMS::OctetsAleatoires(16));
+  EXPECT_EQ(vus.size(), 600);
+
+  int tube[2];
+  ASSERT_EQ(pipe(tube), 0);
+  const pid_t fils = fork();
+  ASSERT_GE(fils, 0);
+  if (fils == 0) {
+    const QByteArray b = TSingletonCryptographieMS::OctetsAleatoires(16);
+    _exit(write(tube[1], b.constData(), 16) == 16 ? 0 : 1);
+  }
+  close(tube[1]);
+  const QByteArray parent = TSingletonCryptographieMS::OctetsAleatoires(16);
+  char recu[16];
+  ASSERT_EQ(read(tube[0], recu, 16), 16);
+  close(tube[0]);
+  int statut = 0;
+  ASSERT_EQ(waitpid(fils, &statut, 0), fils);
+  EXPECT_EQ(statut, 0);
+  EXPECT_NE(QByteArray(recu, 16), parent);
 }
 
 TEST(CleAES128, PublishedTestVectors) {
