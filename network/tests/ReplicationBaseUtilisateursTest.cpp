@@ -475,6 +475,15 @@ TEST_F(ReplicationBaseUtilisateurs, LaBaseDuControleurRefuseLesOrdresRecus) {
     EXPECT_FALSE(MessageDe([&] { ordre->ExecuterLocalement(resultat); }).isEmpty());
     EXPECT_EQ(E.Lire(Martin).Nom, "Martin");
   }
+  // Sent by a logged-in data server, even allowed, it comes back as an exception.
+  S.OrdresAutorises().Autoriser(uint8_t(TypeGenreProcess::GP_Serveur), true,
+                                {QString::fromLatin1(TOrdreModificationUtilisateur::NomClasse)});
+  TPairEssai a;
+  const int32_t idA = Connecter(a, TypeGenreProcess::GP_Serveur, TypeStatutConnection::AutoriseModif);
+  TObjetPossede<TOrdreModificationUtilisateur> recu = CreerPossede<TOrdreModificationUtilisateur>(
+      nullptr, pirate, 0, IdentUtilisateur(Martin), TypeGenreModif::GM_Modification);
+  EXPECT_EQ(Demander(a, idA, *recu).first.toUpper(), "TORDREDECLENCHEREXCEPTION");
+  EXPECT_EQ(E.Lire(Martin).Nom, "Martin");
 }
 
 // The base and its file go to logged-in data servers, HTTP servers and
@@ -613,6 +622,54 @@ TEST(ReplicationBaseUtilisateursFormat, UneSuppressionNePorteQueLeGenreEtLIdenti
   EXPECT_EQ(EcrireRequeteOrdre(ordre.get(), nullptr).toHex(),
             QByteArray("1d000000") + QByteArray("TORDREMODIFICATIONUTILISATEUR").toHex() + "00" + "02000000" +
                 "07000000");
+}
+
+// The base asked by a connection behind a relay: the relay hears of it when
+// the connection unloads its base or asks for the published one.
+TEST_F(ReplicationBaseUtilisateurs, UnIntermediaireApprendLaBaseDemandeeDerriereLui) {
+  TPairEssai relais;
+  const int32_t r = Connecter(relais, TypeGenreProcess::GP_Relais, TypeStatutConnection::AutoriseModif);
+  const QString cle = QStringLiteral("clé du relais");
+  uint32_t numero = 0;
+  TypeClientIP client;
+  ASSERT_TRUE(S.GetTransportTcp()->LireConnexion(r, numero, client));
+  for (TypeInfosFlux& f : client.InfosFluxDonnees) {
+    f.Mode = TypeModeFlux::Chiffre;
+    f.Cle = TypeChaineCourte60(cle);
+  }
+  S.GetTransportTcp()->EcrireConnexion(numero, client);
+  ASSERT_TRUE(relais.Envoyer(
+      TrameChiffree(TrameClaire(CodesOrdres::CM_DEMANDER_IDENT_CONNEXION, r, 2, TEcrivain().I32(77).Octets), cle)));
+  int32_t fille = 0;
+  ASSERT_TRUE(AttendreQue([&] {
+    for (uint32_t n : S.GetTransportTcp()->GetConnexions()->ListeNumerosArticles()) {
+      const TypeClientIP& c = S.GetTransportTcp()->GetConnexions()->Ref(n);
+      if (c.IdentConnexionParent == r && c.IdentConnexion != r) fille = c.IdentConnexion;
+    }
+    return fille != 0;
+  }));
+  R->ChangerBaseDemandee(fille, TypeGenreBaseDemandee::GBD_BaseArchive, QStringLiteral("2025"));
+  R->ChangerBaseDemandee(fille, TypeGenreBaseDemandee::GBD_BasePubliee, QStringLiteral("2026"));
+  ASSERT_TRUE(S.GetTransportTcp()->LireConnexion(fille, numero, client));
+  EXPECT_EQ(client.GenreBaseDemandee, TypeGenreBaseDemandee::GBD_BasePubliee);
+  EXPECT_EQ(client.StrBaseDemandee, "2026");
+  // The archive asked first sent nothing: the relay's first order is the notice of the published base.
+  for (;;) {
+    const TTrameLueEssai lue = LireTrameEssai(relais.LireTrame(), cle);
+    ASSERT_TRUE(lue.Valide);
+    if (lue.Code != CodesOrdres::CM_ENVOYER_OrdreReseau) continue;
+    TypeEnvoiOrdreReseau envoi;
+    ASSERT_TRUE(TypeEnvoiOrdreReseau::Lire(lue.Parametre.constData(), uint32_t(lue.Parametre.size()), envoi));
+    EXPECT_EQ(envoi.Canal, (TypeInfosEchange{r, TypeGenreEchange::GE_Unique}));
+    TLecteurOrdreReplication l(envoi.Ordre);
+    EXPECT_EQ(l.Texte(), "TCOMMANDEMODIFICATIONCHARGEMENTBASE");
+    EXPECT_FALSE(l.Booleen());
+    EXPECT_EQ(l.Cardinal(), uint32_t(fille));
+    EXPECT_EQ(l.Texte(), "2026");
+    EXPECT_EQ(l.Cardinal(), uint32_t(TypeGenreBaseDemandee::GBD_BasePubliee));
+    EXPECT_TRUE(l.Fin());
+    break;
+  }
 }
 
 }  // namespace
