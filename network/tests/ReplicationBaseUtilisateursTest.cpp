@@ -672,4 +672,26 @@ TEST_F(ReplicationBaseUtilisateurs, UnIntermediaireApprendLaBaseDemandeeDerriere
   }
 }
 
+// Who may copy the base file: logged-in data servers, HTTP servers and relays.
+TEST_F(ReplicationBaseUtilisateurs, LeFichierNeVaQuAuxServeursConnectes) {
+  const struct {
+    TypeGenreProcess Genre;
+    TypeStatutConnection Statut;
+    const char* Reponse;
+  } cas[] = {
+      {TypeGenreProcess::GP_Serveur, TypeStatutConnection::AutoriseConsult, "TCOMMANDEFICHIERPROFILS"},
+      {TypeGenreProcess::GP_ServeurHttp, TypeStatutConnection::AutoriseModif, "TCOMMANDEFICHIERPROFILS"},
+      {TypeGenreProcess::GP_Relais, TypeStatutConnection::AutoriseModif, "TCOMMANDEFICHIERPROFILS"},
+      {TypeGenreProcess::GP_Client, TypeStatutConnection::AutoriseModif, "TORDREDECLENCHEREXCEPTION"},
+      {TypeGenreProcess::GP_ServiceWeb, TypeStatutConnection::AutoriseModif, "TORDREDECLENCHEREXCEPTION"},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(int(c.Genre));
+    TPairEssai pair;
+    const int32_t id = Connecter(pair, c.Genre, c.Statut);
+    TObjetPossede<TCommandeFichierProfils> fichier = CreerPossede<TCommandeFichierProfils>();
+    EXPECT_EQ(Demander(pair, id, *fichier).first.toUpper(), c.Reponse);
+  }
+}
+
 }  // namespace
