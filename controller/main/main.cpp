@@ -14,6 +14,7 @@
 #include "foundation/application/VerbesServiceNT.h"
 #include "foundation/noyau/ClassesFinalisables.h"
 #include "foundation/noyau/DictionnaireExtensions.h"
+#include "network/replication/EnregistrementReplication.h"
 #include "platform/GestionMessageSimpleQt.h"
 #include "platform/Journaux.h"
 #include "platform/PersistanceParametresApplicatif.h"
@@ -148,6 +149,7 @@ int main(int argc, char* argv[]) {
   EnregistrerClassesOrdres();
   EnregistrerClassesInvocation();
   EnregistrerClassesDatabase();
+  EnregistrerClassesReplication();
   DefinirCreateurErreurRegroupee(&CreerErreurRegroupeeResultat);
   EnregistrerPlateforme();
   // The developer switches, honoured in debug builds only.

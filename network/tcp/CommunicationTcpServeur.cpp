@@ -503,7 +503,7 @@ void TCommunicationTcpServeur::EmettreTrame(const TypeInfosEchange& canal, const
           break;
         default: break;
       }
-      if (choisie) cibles.push_back(numero);
+      if (choisie && (!FiltreDiffusion || FiltreDiffusion(c))) cibles.push_back(numero);
     }
   }
   for (uint32_t numero : cibles) {

@@ -81,6 +81,9 @@ class TCommunicationTcpServeur : public TCommunicationTcp {
   // An exception while reading a connection (class name, message); the connection is closed.
   std::function<void(const QString& classe, const QString& message)> SurExceptionCommunication;
 
+  // While set, a frame for several connections goes only to the ones it accepts.
+  std::function<bool(const TypeClientIP& client)> FiltreDiffusion;
+
   bool DeconnecterClientsInactifs = false;
   int64_t TailleMaxEmission = 0x0C800000;
 

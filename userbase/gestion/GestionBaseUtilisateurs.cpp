@@ -82,7 +82,7 @@ TGestionBaseUtilisateurs::~TGestionBaseUtilisateurs() { LibererBase(); }
 
 void TGestionBaseUtilisateurs::CreerBase() {
   LibererBase();
-  FBaseXi = TBaseXiUtilisateurs::CreerBase().release();
+  FBaseXi = TBaseXiUtilisateurs::CreerBase(FGenreBase).release();
   FNetBase = new TNetBaseUtilisateurs(0, FBaseXi, 0, FPersonnalisation.get(), FEvenements);
   FNetBase->SetGestionnaireVerrou(::Creer<TGestionnaireResultatVerrouillageFichierUTI>());
 }
@@ -98,7 +98,7 @@ void TGestionBaseUtilisateurs::LibererBase() {
 }
 
 void TGestionBaseUtilisateurs::InstancierBase(TBaseXiUtilisateurs*& base, TNetBaseUtilisateurs*& netBase) {
-  base = TBaseXiUtilisateurs::CreerBase().release();
+  base = TBaseXiUtilisateurs::CreerBase(FGenreBase).release();
   netBase = new TNetBaseUtilisateurs(1, base, 0, FPersonnalisation.get(), FEvenements);
 }
 

@@ -82,6 +82,9 @@ class TGestionBaseUtilisateurs : public TImplemente<TObjetInterfacable, IGestion
 
   // The message of the last failed OuvrirBase (also shown to the administrator).
   QString DernierMessage() const { return FDernierMessage; }
+  // The kind of the bases it makes (GenresBaseUtilisateurs): the controller's
+  // (1) unless a peer's copy is wanted (2).
+  void SetGenreBase(int32_t genre) { FGenreBase = genre; }
 
  private:
   bool LireFichier(const QString& nom, const QList<TypeModeOuvertureFichier>& modes, QString& message);
@@ -92,6 +95,7 @@ class TGestionBaseUtilisateurs : public TImplemente<TObjetInterfacable, IGestion
   TNetBaseUtilisateurs* FNetBase = nullptr;  // owned
   TMulticastEventsManager* FEvenements;
   QString FDernierMessage;
+  int32_t FGenreBase = 1;
 };
 
 // The customisation of the user base: its formatter classes and the file

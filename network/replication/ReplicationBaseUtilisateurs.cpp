@@ -1,0 +1,193 @@
+#include "network/replication/ReplicationBaseUtilisateurs.h"
+
+#include "database/fichiers/SynchronisationGroupee.h"
+#include "foundation/noyau/DictionnaireExtensions.h"
+#include "network/interlocuteurs/CommuniquantTransport.h"
+#include "network/interlocuteurs/InterlocuteursReseau.h"
+#include "network/replication/OrdresModificationBaseUtilisateurs.h"
+#include "serialisation/ordres/EchangeOrdres.h"
+#include "userbase/gestion/InterfacesGestionBaseUtilisateurs.h"
+#include "userbase/notification/GlobalesNotificationBaseUtilisateurs.h"
+#include "userbase/tables/BaseXiUtilisateurs.h"
+
+struct TReplicationBaseUtilisateurs::TEtat {
+  TBRServeur* Serveur = nullptr;  // null once the replication is gone
+};
+
+namespace {
+
+// The frame of one replication order and who gets it.
+struct TEnvoiReplication {
+  QString Nom;
+  QByteArray Octets;
+  TypeGenreEchange Genre = TypeGenreEchange::GE_TousLogues;
+  uint32_t Drapeaux = 0;
+  // 1: only the peers that may have passwords, -1: only the others, 0: all.
+  int Privilegies = 0;
+};
+
+void EnvoyerReplication(TBRServeur* serveur, const TEnvoiReplication& envoi) {
+  TCommunicationTcpServeur* tcp = serveur ? serveur->GetTransportTcp() : nullptr;
+  if (!tcp || !tcp->Actif()) return;
+  if (envoi.Privilegies != 0) {
+    const bool privilegies = envoi.Privilegies > 0;
+    tcp->FiltreDiffusion = [privilegies](const TypeClientIP& c) { return EstPairPrivilegieUTI(c) == privilegies; };
+  }
+  struct TFinFiltre {
+    TCommunicationTcpServeur* Tcp;
+    ~TFinFiltre() { Tcp->FiltreDiffusion = nullptr; }
+  } fin{tcp};
+  tcp->EnvoyerOrdreReseau({0, envoi.Genre}, TypeChaineCourte128(envoi.Nom), envoi.Octets,
+                          uint32_t(TReplicationBaseUtilisateurs::IdentInterlocuteurReplication), envoi.Drapeaux);
+}
+
+TEnvoiReplication EnvoiDeOrdre(TOrdreReseau& ordre, uint32_t drapeaux, int privilegies) {
+  TEnvoiReplication envoi;
+  envoi.Octets = EcrireRequeteOrdre(&ordre, nullptr);
+  envoi.Nom = NomClasseOrdreSerialise(envoi.Octets);
+  envoi.Genre = GetCanalDiffusionTcp(drapeaux).Genre;
+  envoi.Drapeaux = drapeaux;
+  envoi.Privilegies = privilegies;
+  return envoi;
+}
+
+}  // namespace
+
+TReplicationBaseUtilisateurs::TReplicationBaseUtilisateurs(TBRServeur& serveur)
+    : TImplemente(false), FEtat(std::make_shared<TEtat>()) {
+  FEtat->Serveur = &serveur;
+  AjouterNotifierChangementUtilisateurs(this, &TReplicationBaseUtilisateurs::SurUtilisateur);
+  AjouterNotifierChangementGroupesUtilisateurs(this, &TReplicationBaseUtilisateurs::SurGroupe);
+  AjouterNotifierChangementAffectationsUtilisateurs(this, &TReplicationBaseUtilisateurs::SurAffectation);
+  AjouterNotifierChangementProfilsServeurs(this, &TReplicationBaseUtilisateurs::SurProfil);
+  const QStringList commandes = {QString::fromLatin1(TCommandeRecupererBaseUtilisateurs::NomClasse),
+                                 QString::fromLatin1(TCommandeFichierProfils::NomClasse),
+                                 QString::fromLatin1(TCommandeSignalerDechargementBase::NomClasse)};
+  for (TypeGenreProcess genre :
+       {TypeGenreProcess::GP_Serveur, TypeGenreProcess::GP_ServeurHttp, TypeGenreProcess::GP_Relais})
+    serveur.OrdresAutorises().Autoriser(uint8_t(genre), true, commandes);
+  for (TypeGenreProcess genre : {TypeGenreProcess::GP_Inconnu, TypeGenreProcess::GP_Controleur,
+                                 TypeGenreProcess::GP_Client, TypeGenreProcess::GP_ServiceWeb})
+    serveur.OrdresAutorises().Autoriser(uint8_t(genre), true,
+                                        {QString::fromLatin1(TCommandeSignalerDechargementBase::NomClasse)});
+}
+
+TReplicationBaseUtilisateurs::~TReplicationBaseUtilisateurs() {
+  RetirerNotifierChangementUtilisateurs(this, &TReplicationBaseUtilisateurs::SurUtilisateur);
+  RetirerNotifierChangementGroupesUtilisateurs(this, &TReplicationBaseUtilisateurs::SurGroupe);
+  RetirerNotifierChangementAffectationsUtilisateurs(this, &TReplicationBaseUtilisateurs::SurAffectation);
+  RetirerNotifierChangementProfilsServeurs(this, &TReplicationBaseUtilisateurs::SurProfil);
+  FEtat->Serveur = nullptr;
+}
+
+bool TReplicationBaseUtilisateurs::LireConnexionBase(int32_t identConnexion, TypeClientIP& client) {
+  uint32_t numero = 0;
+  return FEtat->Serveur && FEtat->Serveur->GetTransportTcp() &&
+         FEtat->Serveur->GetTransportTcp()->LireConnexion(identConnexion, numero, client);
+}
+
+void TReplicationBaseUtilisateurs::ChangerBaseDemandee(int32_t identConnexion, TypeGenreBaseDemandee genre,
+                                                       const QString& base) {
+  TCommunicationTcpServeur* tcp = FEtat->Serveur ? FEtat->Serveur->GetTransportTcp() : nullptr;
+  if (!tcp) return;
+  tcp->SetBaseDemandee(identConnexion, genre, base);
+  if (genre != TypeGenreBaseDemandee::GBD_Nul && genre != TypeGenreBaseDemandee::GBD_BasePubliee) return;
+  uint32_t numero = 0;
+  TypeClientIP client;
+  if (!tcp->LireConnexion(identConnexion, numero, client) || client.IdentConnexionParent == client.IdentConnexion)
+    return;
+  TObjetPossede<TCommandeModificationChargementBase> notice =
+      CreerPossede<TCommandeModificationChargementBase>(nullptr, client.IdentConnexion, base, genre);
+  const QByteArray octets = EcrireRequeteOrdre(notice.get(), nullptr);
+  tcp->EnvoyerOrdreReseau(tcp->GetCanalUnique(client.IdentConnexionParent),
+                          TypeChaineCourte128(NomClasseOrdreSerialise(octets)), octets,
+                          uint32_t(IdentInterlocuteurReplication), 0);
+}
+
+TBaseXiUtilisateurs* TReplicationBaseUtilisateurs::BaseSource(const void* table) const {
+  if (!FEtat->Serveur || !FEtat->Serveur->EstTcpActif()) return nullptr;
+  IPtr<IGestionBaseUtilisateurs> gestion = GetService<IGestionBaseUtilisateurs>();
+  TBaseXiUtilisateurs* base = gestion ? gestion->GetBaseXi() : nullptr;
+  if (!base || base->Genre() != GenresBaseUtilisateurs::Controleur) return nullptr;
+  const bool propre = table == &base->Utilisateurs() || table == &base->Groupes() ||
+                      table == &base->Affectations() || table == &base->Profils();
+  return propre ? base : nullptr;
+}
+
+void TReplicationBaseUtilisateurs::Diffuser(TOrdreReseau& complet, TOrdreReseau* restreint, uint32_t drapeaux) {
+  std::vector<TEnvoiReplication> envois;
+  envois.push_back(EnvoiDeOrdre(complet, drapeaux, restreint ? 1 : 0));
+  if (restreint) envois.push_back(EnvoiDeOrdre(*restreint, drapeaux, -1));
+  SynchronisationGroupee::ApresDurable([etat = FEtat, envois = std::move(envois)] {
+    for (const TEnvoiReplication& envoi : envois) EnvoyerReplication(etat->Serveur, envoi);
+  });
+}
+
+void TReplicationBaseUtilisateurs::SurUtilisateur(TypeGenreModif genre, uint32_t ident, TXiUtilisateur* table) {
+  TBaseXiUtilisateurs* base = BaseSource(table);
+  if (!base) return;
+  TypeUtilisateur u;
+  uint32_t identPalvex = 0;
+  if (genre != TypeGenreModif::GM_Suppression) {
+    const uint32_t numero = table->NumeroParIdent(ident);
+    if (!numero) return;  // gone again before its announcement
+    table->LireArticle(numero, u);
+    identPalvex = u.NumeroPalvex ? base->Palvex().IdentParNumero(u.NumeroPalvex) : 0;
+  }
+  TObjetPossede<TOrdreModificationUtilisateur> complet =
+      CreerPossede<TOrdreModificationUtilisateur>(nullptr, u, identPalvex, ident, genre);
+  if (genre == TypeGenreModif::GM_Suppression) {
+    Diffuser(*complet, nullptr, DrapeauxTousLogues);
+    return;
+  }
+  TypeUtilisateur sansMotDePasse = u;
+  sansMotDePasse.MotDePasse.SetValeur(QString());
+  TObjetPossede<TOrdreModificationUtilisateur> restreint =
+      CreerPossede<TOrdreModificationUtilisateur>(nullptr, sansMotDePasse, identPalvex, ident, genre);
+  Diffuser(*complet, restreint.get(), DrapeauxTousLogues);
+}
+
+void TReplicationBaseUtilisateurs::SurGroupe(TypeGenreModif genre, uint32_t ident, TXiGroupeUtilisateurs* table) {
+  if (!BaseSource(table)) return;
+  TypeGroupeUtilisateurs g;
+  if (genre != TypeGenreModif::GM_Suppression) {
+    const uint32_t numero = table->NumeroParIdent(ident);
+    if (!numero) return;
+    table->LireArticle(numero, g);
+  }
+  TObjetPossede<TOrdreModificationGroupeUtilisateurs> ordre =
+      CreerPossede<TOrdreModificationGroupeUtilisateurs>(nullptr, g, ident, genre);
+  Diffuser(*ordre, nullptr, DrapeauxTousLogues);
+}
+
+void TReplicationBaseUtilisateurs::SurAffectation(TypeGenreModif genre, uint32_t ident,
+                                                  TXiAffectationUtilisateur* table) {
+  TBaseXiUtilisateurs* base = BaseSource(table);
+  if (!base) return;
+  TypeAffectationUtilisateur a;
+  TOrdreModificationAffectationUtilisateur::TIdents idents;
+  if (genre != TypeGenreModif::GM_Suppression) {
+    const uint32_t numero = table->NumeroParIdent(ident);
+    if (!numero) return;
+    table->LireArticle(numero, a);
+    idents.Profil = base->Profils().IdentParNumero(a.NumeroProfilServeur);
+    idents.Groupe = base->Groupes().IdentParNumero(a.NumeroGroupeUtilisateurs);
+    idents.Utilisateur = base->Utilisateurs().IdentParNumero(a.NumeroUtilisateur);
+  }
+  TObjetPossede<TOrdreModificationAffectationUtilisateur> ordre =
+      CreerPossede<TOrdreModificationAffectationUtilisateur>(nullptr, a, idents, ident, genre);
+  Diffuser(*ordre, nullptr, DrapeauxTousLogues);
+}
+
+void TReplicationBaseUtilisateurs::SurProfil(TypeGenreModif genre, uint32_t ident, TXiProfilServeur* table) {
+  if (!BaseSource(table)) return;
+  TypeProfilServeur p;
+  if (genre != TypeGenreModif::GM_Suppression) {
+    const uint32_t numero = table->NumeroParIdent(ident);
+    if (!numero) return;
+    table->LireArticle(numero, p);
+  }
+  TObjetPossede<TOrdreModificationProfilServeur> ordre =
+      CreerPossede<TOrdreModificationProfilServeur>(nullptr, p, ident, genre);
+  Diffuser(*ordre, nullptr, DrapeauxTousConnectes);
+}
