@@ -190,7 +190,8 @@ bool TCommunicationTcpServeur::TraiterEnvoiTraitementLong(const sockaddr_in&, co
                                                           const void* p, uint32_t) {
   uint32_t numero = 0;
   TypeClientIP client;
-  if (!LireConnexion(canal.IdentConnexion, numero, client)) return true;
+  // Only a logged-in connection takes part in long processing.
+  if (!LireConnexion(canal.IdentConnexion, numero, client) || !client.EstLogue()) return true;
   const bool actif = *static_cast<const uint8_t*>(p) != 0;
   uint8_t reponse = 0;
   if (actif != FTraitementLongGlobal) {
