@@ -99,8 +99,19 @@ class TBRServeur : public TBRClientServeur {
 };
 
 // The controller's server: ports "49300", a server process, product code "KV".
+// A new connection is sent its identifiers (the one its intermediary gave
+// it, 0 for a direct one, and its own, each twice). A connection that
+// announces its disconnection goes: a direct one is closed without
+// announcement, one behind an intermediary is removed (announced to the
+// screens); the frame's connection is its own or, for an intermediary, one
+// announced through it.
 class TBRServeurControleur : public TBRServeur {
  public:
   static constexpr const char* PortParDefaut = "49300";
   TBRServeurControleur();
+
+ protected:
+  void SurDeconnexionApplicatif(int32_t identConnexion, TypeModeDeconnexionApplicatif cause,
+                                TDateTime dateHeure) override;
+  void SurCommunicationPreteTcp(int32_t identDonne, int32_t identConnexion) override;
 };
