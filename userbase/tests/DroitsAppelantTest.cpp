@@ -105,4 +105,18 @@ TEST_F(DroitsAppelant, UnAppelEnProcessusNEstPasCeluiDUnPair) {
   EXPECT_FALSE(E.Base->Utilisateurs().EnregistrementDe(Martin));
 }
 
+TEST_F(DroitsAppelant, LeConnecteDonneALaListePrimeSurCeluiDuProcessus) {
+  IPtr<TGestionUtilisateurConnecte> consultation(::Creer<TGestionUtilisateurConnecte>(E.Gestion.get()));
+  consultation->SetEtat(TypeStatutConnection::AutoriseConsult, 0, E.Ident(Superviseur), 0);
+  E.Liste->SetUtilisateurConnecte(consultation.get());
+  TInvocationEnCours invocation(MasqueServicesBaseUtilisateurs, 1);
+  EXPECT_EQ(MessageDe([&] { E.Service->ModifierNom(Martin, QStringLiteral("Durand")); }),
+            QStringLiteral("Modification refusée pour cette connexion"));
+  EXPECT_EQ(MessageDe([&] { GetServiceGroupeUtilisateurs(*E.Liste)->ModifierNom(Groupe, QStringLiteral("X")); }),
+            QStringLiteral("Modification refusée pour cette connexion"));
+  E.Liste->SetUtilisateurConnecte(nullptr);
+  E.Service->ModifierNom(Martin, QStringLiteral("Durand"));
+  EXPECT_EQ(E.Lire(Martin).Nom, QStringLiteral("Durand"));
+}
+
 }  // namespace
