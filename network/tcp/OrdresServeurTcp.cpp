@@ -123,8 +123,13 @@ bool TCommunicationTcpServeur::TraiterEnvoiHost(const sockaddr_in&, const TypeIn
         return false;
       }
     }
-    client.GenreClient = host.GenreProcess;
-    client.GenreProduit = host.GenreProduit;
+    // The kind a login is decided for, and runs its orders as, holds from the identification on.
+    const bool identifie = client.EstLogue() || client.InfosFluxDonnees[FluxReception].Mode == TypeModeFlux::Chiffre ||
+                           !client.Login.GetValeur().isEmpty();
+    if (!identifie) {
+      client.GenreClient = host.GenreProcess;
+      client.GenreProduit = host.GenreProduit;
+    }
     client.Host = host.Host.Texte();
     client.Version = host.Version;
     EcrireConnexion(numero, client);

@@ -313,6 +313,28 @@ TEST_F(SecuriteOrdres, AucuneClasseRecenseeNeTourneAvantLeLogin) {
   }
 }
 
+// A host record sets the peer's kind only before its identification: a
+// client cannot become a data server (whose orders run as the supervisor).
+TEST_F(SecuriteOrdres, LeGenreDuPairNeChangePlusApresLIdentification) {
+  TypeEnvoiHostClient host;
+  host.GenreProcess = TypeGenreProcess::GP_Serveur;
+  host.GenreProduit = TypeProduitBrenmoor::PBR_KV;
+  host.Host = TypeChaineCourte31Ansi(QStringLiteral("poste"));
+  TRouteLoginEssai a(S, Connectes);
+  for (TEtatSec etat : {TEtatSec::Connecte, TEtatSec::Identifie, TEtatSec::Authentifie, TEtatSec::Logue}) {
+    SCOPED_TRACE(int(etat));
+    a.Amener(etat, BrunoSecurite);
+    a.Envoyer(CodesOrdres::CM_ENVOYER_HOST, host.Ecrire());
+    a.Barriere(1);
+    uint32_t numero = 0;
+    TypeClientIP client;
+    ASSERT_TRUE(S.GetTransportTcp()->LireConnexion(a.Id, numero, client));
+    EXPECT_EQ(client.GenreClient,
+              etat == TEtatSec::Connecte ? TypeGenreProcess::GP_Serveur : TypeGenreProcess::GP_Client);
+    EXPECT_EQ(client.Host, "poste");
+  }
+}
+
 // The keys of the identification are kept between attempts: a changed
 // password or login is taken at the next identification.
 TEST_F(SecuriteOrdres, UnIdentifiantChangeEstPrisALIdentificationSuivante) {
