@@ -100,3 +100,39 @@ TEST_F(ServeurControleur, UneConnexionDerriereUnRelaisEstRetireeSurSonAnnonce) {
 }
 
 }  // namespace
+
+namespace {
+
+// The client/server component alone hands a received message to its event.
+TEST(ComposantMessage, UnMessageRecuVaALEvenementDuComposant) {
+  auto qt = CreerApplicationQtEssai<QCoreApplication>();
+  TBRClientServeur c;
+  c.SetTransportTcp(std::make_unique<TCommunicationTcpServeur>());
+  c.GetTransportTcp()->AdresseLocale = QStringLiteral("127.0.0.1");
+  c.GetTransportTcp()->Port = QStringLiteral("0");
+  std::vector<int32_t> connectes;
+  c.GetTransportTcp()->SurConnexion = [&](TCommunicationTcpServeur*, int32_t id) { connectes.push_back(id); };
+  std::vector<QString> recus;
+  c.SurReceptionMessage = [&](const TypeMessageServeur& m) {
+    recus.push_back(m.Texte);
+    return true;
+  };
+  ASSERT_TRUE(c.ActiverTransports(DrapeauxTransports::Tcp));
+  TPairEssai pair;
+  ASSERT_TRUE(pair.Connecter(c.GetTransportTcp()->GetPortEcoute()));
+  ASSERT_TRUE(AttendreQue([&] { return !connectes.empty(); }));
+  TypeMessageServeur m;
+  m.Texte = QStringLiteral("réunion à 10 h");
+  m.Valeur = 7;
+  ASSERT_TRUE(pair.Envoyer(TrameClaire(CodesOrdres::CM_ENVOYER_MESSAGE, connectes[0], 2, m.Ecrire())));
+  ASSERT_TRUE(AttendreQue([&] { return !recus.empty(); }));
+  EXPECT_EQ(recus, std::vector<QString>{QStringLiteral("réunion à 10 h")});
+  // The record's layout: kind, target, login, date, text, value.
+  const QByteArray o = m.Ecrire();
+  ASSERT_EQ(o.size(), 424);
+  EXPECT_EQ(uint8_t(o[160]), 14);
+  EXPECT_EQ(CodageOctets::LireLE<int32_t>(reinterpret_cast<const uint8_t*>(o.constData()) + 416), 7);
+  c.DesactiverTransports(TypeModeDeconnexionApplicatif::MDA_Aucun, 0, true);
+}
+
+}  // namespace
