@@ -1,5 +1,11 @@
 #include "network/composant/BRClientServeur.h"
 
+#include "foundation/application/MessageSimple.h"
+#include "foundation/noyau/ChainesRessource.h"
+#include "network/ordres/CodesOrdres.h"
+
+RESOURCESTRING(VclClientServeur_RS_MessageDuServeur, "Message du serveur");
+
 TBRClientServeur::TBRClientServeur() = default;
 
 TBRClientServeur::~TBRClientServeur() { LibererTransports(); }
@@ -56,6 +62,30 @@ void TBRClientServeur::LierEvenementsTcp() {
     if (OnActivation) OnActivation(this);
   };
   FTcp->SurDesactivation = [this](TCommunicationIp*) { SurDesactivationTcp(); };
+  FTcp->OnDeconnexionApplicatif = [this](TCommunicationTcpServeur*, int32_t ident, TypeModeDeconnexionApplicatif cause,
+                                         TDateTime date) { SurDeconnexionApplicatif(ident, cause, date); };
+  FTcp->SurNouvelleConnexion = [this](int32_t identDonne, int32_t ident) { SurCommunicationPreteTcp(identDonne, ident); };
+  FTcp->DeclarerOrdre(CodesOrdres::CM_ENVOYER_MESSAGE, QStringLiteral("CM_ENVOYER_MESSAGE"), TypeMessageServeur::Taille,
+                      TypeMessageServeur::Taille,
+                      [this](const sockaddr_in& adresse, const TypeInfosEchange& canal, uint32_t, const void* p,
+                             uint32_t n) { return TraiterEnvoiMessage(adresse, canal, p, n); });
+}
+
+void TBRClientServeur::SurDeconnexionApplicatif(int32_t identConnexion, TypeModeDeconnexionApplicatif cause,
+                                                TDateTime dateHeure) {
+  if (OnDeconnexionApplicatif) OnDeconnexionApplicatif(this, identConnexion, cause, dateHeure);
+}
+
+void TBRClientServeur::SurCommunicationPreteTcp(int32_t identDonne, int32_t identConnexion) {
+  if (SurCommunicationPrete) SurCommunicationPrete(identDonne, identConnexion);
+}
+
+bool TBRClientServeur::TraiterEnvoiMessage(const sockaddr_in&, const TypeInfosEchange&, const void* p, uint32_t n) {
+  TypeMessageServeur message;
+  if (!TypeMessageServeur::Lire(p, n, message)) return true;
+  if (!SurReceptionMessage || !SurReceptionMessage(message))
+    AfficherInformation(message.Texte, ChargerChaine(VclClientServeur_RS_MessageDuServeur));
+  return true;
 }
 
 void TBRClientServeur::SurDesactivationTcp() {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "network/composant/MessageServeur.h"
 #include "network/tcp/CommunicationTcpServeur.h"
 #include "network/udp/CommunicationUdpServeur.h"
 
@@ -30,6 +31,14 @@ class TBRClientServeur {
   std::function<bool(TBRClientServeur* emetteur)> SurRequeteDesactivationUdp;
   std::function<void(TBRClientServeur* emetteur)> OnActivation;
   std::function<void(TBRClientServeur* emetteur)> OnDesactivation;
+  // A peer announced its disconnection (the connection its frame came for, the cause, the date).
+  std::function<void(TBRClientServeur* emetteur, int32_t identConnexion, TypeModeDeconnexionApplicatif cause,
+                     TDateTime dateHeure)>
+      OnDeconnexionApplicatif;
+  // A connection is ready: the identifier its intermediary gave it (0 for a direct one), its own.
+  std::function<void(int32_t identDonne, int32_t identConnexion)> SurCommunicationPrete;
+  // A message (order 0x12) received; true: handled, else it is shown.
+  std::function<bool(const TypeMessageServeur& message)> SurReceptionMessage;
 
   TCommunicationUdpServeur* GetTransportUdp() const { return FUdp.get(); }
   TCommunicationTcpServeur* GetTransportTcp() const { return FTcp.get(); }
@@ -52,6 +61,13 @@ class TBRClientServeur {
   virtual void LierEvenementsTcp();
   // The TCP transport stopped.
   virtual void SurDesactivationTcp();
+  // Relay the transport's announced disconnection and new connection to the events.
+  virtual void SurDeconnexionApplicatif(int32_t identConnexion, TypeModeDeconnexionApplicatif cause,
+                                        TDateTime dateHeure);
+  virtual void SurCommunicationPreteTcp(int32_t identDonne, int32_t identConnexion);
+  // Order 0x12 (424 bytes): shown as "Message du serveur" unless SurReceptionMessage takes it.
+  virtual bool TraiterEnvoiMessage(const sockaddr_in& adresse, const TypeInfosEchange& canal, const void* p,
+                                   uint32_t n);
   // Stops (not forced) and frees both transports.
   void LibererTransports();
   bool DemandeActivationUdp();

@@ -4,6 +4,7 @@
 
 #include "foundation/journal/JournalEvenements.h"
 #include "foundation/noyau/CodageOctets.h"
+#include "foundation/noyau/DictionnaireExtensions.h"
 #include "foundation/noyau/ObjetPossede.h"
 #include "network/chiffrement/ChiffreurClientServeur.h"
 #include "network/composant/TextesComposant.h"
@@ -141,7 +142,11 @@ bool TBRServeur::TraiterOrdreRecuTcp(const TypeInfosEchange& canal, uint32_t ide
   if (!GetTransportTcp()->LireConnexion(canal.IdentConnexion, numero, client)) return true;
   TReceptionOrdre reception;
   {
-    TContexteOrdreServeur contexte(FGestionUtilisateur, client);
+    // The process's connected-user context when none was given.
+    IPtr<IGestionUtilisateurConnecte> gestion =
+        FGestionUtilisateur ? IPtr<IGestionUtilisateurConnecte>(FGestionUtilisateur)
+                            : GetService<IGestionUtilisateurConnecte>();
+    TContexteOrdreServeur contexte(gestion.get(), client);
     reception = TraiterRequeteOrdre(
         ordre, interlocuteur.get(), uint32_t(canal.IdentConnexion),
         FOrdresAutorises.Classes(uint8_t(client.GenreClient), EstStatutAccordeServeur(client.Statut)));

@@ -32,7 +32,8 @@ class TBRServeur : public TBRClientServeur {
 
   TClassBlackListageClientServeur& BlackListage() { return FBlackListage; }
   TOrdresAutorises& OrdresAutorises() { return FOrdresAutorises; }
-  // The connected-user context set around each order (not owned; none: no context).
+  // The connected-user context set around each order (not owned; none: the
+  // process's IGestionUtilisateurConnecte, the one the services read).
   void SetGestionUtilisateurConnecte(IGestionUtilisateurConnecte* gestion) { FGestionUtilisateur = gestion; }
 
   // The user base the logins are decided on (not owned; none: every login refused).
@@ -56,6 +57,12 @@ class TBRServeur : public TBRClientServeur {
   void SetPortTcpServeur(const QString& port);
   void InitialiserPorts() override;
 
+  // Order 0x12 to one connection, kind 0 and value 0 for a text.
+  void EnvoyerMessage(int32_t identConnexion, uint8_t genre, int32_t valeur, const QString& texte);
+  void EnvoyerMessageTexte(int32_t identConnexion, const QString& texte) { EnvoyerMessage(identConnexion, 0, 0, texte); }
+  // A text to every logged-in connection of that login.
+  void EnvoyerMessageAuLogin(const TypeLoginCrypte& login, const QString& texte);
+
   // A failure that requires the server to stop: both transports stop
   // (cause MDA_ArretFonctionServeur) and the journal gets one "Base" entry.
   void GestionExceptionArretServeur(const QString& operation);
@@ -64,6 +71,10 @@ class TBRServeur : public TBRClientServeur {
   void LierEvenementsTcp() override;
   virtual void SurReceptionOrdreTcp(const TypeInfosEchange& canal, const QString& nomClasse,
                                     uint32_t identInterlocuteur, const QByteArray& ordre);
+  // A message of target 0 from a logged-in sender, for its own login, is
+  // relayed to the other logged-in connections of that login; nothing is shown.
+  bool TraiterEnvoiMessage(const sockaddr_in& adresse, const TypeInfosEchange& canal, const void* p,
+                           uint32_t n) override;
   // False when no interlocutor takes the order.
   virtual bool TraiterOrdreRecuTcp(const TypeInfosEchange& canal, uint32_t identInterlocuteur, const QByteArray& ordre);
 
@@ -88,8 +99,19 @@ class TBRServeur : public TBRClientServeur {
 };
 
 // The controller's server: ports "49300", a server process, product code "KV".
+// A new connection is sent its identifiers (the one its intermediary gave
+// it, 0 for a direct one, and its own, each twice). A connection that
+// announces its disconnection goes: a direct one is closed without
+// announcement, one behind an intermediary is removed (announced to the
+// screens); the frame's connection is its own or, for an intermediary, one
+// announced through it.
 class TBRServeurControleur : public TBRServeur {
  public:
   static constexpr const char* PortParDefaut = "49300";
   TBRServeurControleur();
+
+ protected:
+  void SurDeconnexionApplicatif(int32_t identConnexion, TypeModeDeconnexionApplicatif cause,
+                                TDateTime dateHeure) override;
+  void SurCommunicationPreteTcp(int32_t identDonne, int32_t identConnexion) override;
 };

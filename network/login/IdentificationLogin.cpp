@@ -1,11 +1,63 @@
 #include "network/login/IdentificationLogin.h"
 
+#include <cstring>
+#include <memory>
+#include <vector>
+
 #include "network/chiffrement/ChiffreurClientServeur.h"
 #include "userbase/tables/BaseXiUtilisateurs.h"
 
 namespace {
 
 enum class TDirectionIdentification { Serveur, Client };
+
+bool MemesOctetsIdentification(const TypeLoginCrypte& a, const TypeLoginCrypte& b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// The identification ciphers derived from the users' logins, by direction
+// and user article. An entry stands while the stored logins it came from
+// (the user's, and the guest's for the direction "server") are the same
+// bytes: any change of a login, or a new base, derives the key again.
+class TCacheClesIdentification {
+ public:
+  TChiffreurClientServeur& Chiffreur(const TBaseXiUtilisateurs& base, TDirectionIdentification direction,
+                                     uint32_t numero, const TypeLoginCrypte& loginInvite,
+                                     const TypeLoginCrypte& loginUtilisateur) {
+    if (&base != FBase) {
+      FEntrees[0].clear();
+      FEntrees[1].clear();
+      FBase = &base;
+    }
+    const bool serveur = direction == TDirectionIdentification::Serveur;
+    std::vector<TEntree>& entrees = FEntrees[serveur ? 0 : 1];
+    if (entrees.size() <= numero) entrees.resize(std::size_t(numero) + 1);
+    TEntree& e = entrees[numero];
+    if (!e.Chiffreur || !MemesOctetsIdentification(e.Login, loginUtilisateur) ||
+        (serveur && !MemesOctetsIdentification(e.LoginInvite, loginInvite))) {
+      TypeLoginCrypte vide;
+      vide.SetValeur(QString());
+      e.Chiffreur = serveur ? std::make_unique<TChiffreurClientServeur>(loginInvite, loginUtilisateur)
+                            : std::make_unique<TChiffreurClientServeur>(loginUtilisateur, vide);
+      e.Login = loginUtilisateur;
+      e.LoginInvite = loginInvite;
+    }
+    return *e.Chiffreur;
+  }
+
+ private:
+  struct TEntree {
+    TypeLoginCrypte Login, LoginInvite;
+    std::unique_ptr<TChiffreurClientServeur> Chiffreur;
+  };
+  const TBaseXiUtilisateurs* FBase = nullptr;
+  std::vector<TEntree> FEntrees[2];
+};
+
+TCacheClesIdentification& CacheClesIdentification() {
+  static TCacheClesIdentification cache;
+  return cache;
+}
 
 bool UtilisateurEligibleIdentification(TBaseXiUtilisateurs& base, uint32_t numero, const TypeUtilisateur& u, int filtre,
                                        uint32_t identProfil) {
@@ -34,11 +86,10 @@ int IdentifierParEssai(TBaseXiUtilisateurs& base, TDirectionIdentification direc
   int nombre = 0;
   for (uint32_t numero = 1; numero <= table.NumeroMaximum(); ++numero) {
     if (numero == invite || !table.ArticleExiste(numero)) continue;
-    const TypeUtilisateur u = table.Lire(numero);
+    const TypeUtilisateur& u = table.Ref(numero);
     if (!UtilisateurEligibleIdentification(base, numero, u, filtre, identProfil)) continue;
-    TChiffreurClientServeur chiffreur = direction == TDirectionIdentification::Serveur
-                                            ? TChiffreurClientServeur(loginInvite, u.LoginUtilisateur)
-                                            : TChiffreurClientServeur(u.LoginUtilisateur, vide);
+    TChiffreurClientServeur& chiffreur =
+        CacheClesIdentification().Chiffreur(base, direction, numero, loginInvite, u.LoginUtilisateur);
     TypeMasqueCryptage masque{};
     if (!chiffreur.TryDechiffrer(bloc.constData(), bloc.size(), masque.data(), int64_t(masque.size()))) continue;
     if (++nombre > 1) break;

@@ -6,6 +6,8 @@
 // "server" (the key of the guest's and the user's logins); a client program
 // or a web service with the direction "client" (the user's login alone).
 // Other login modes of a client program, and other kinds, fail.
+// The keys derived from the logins are kept between attempts and derived
+// again as soon as a stored login they came from changes.
 
 #include <QByteArray>
 

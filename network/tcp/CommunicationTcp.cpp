@@ -77,8 +77,9 @@ bool TCommunicationTcp::TraiterOrdreReseauRecu(const sockaddr_in& adresse, const
       CreerPossede<TOrdreDeclencherException>(nullptr, Exception(MessageReponseForcee));
   TFormatterTcp f;
   f->EcrireObjetClasse(ordre->AsInterface(), TFSModeReponse::Classe());
-  RepondreOrdreReseau(canal, TypeChaineCourte128(QString::fromLatin1(TOrdreDeclencherException::NomClasse)),
-                      f.Octets());
+  // Back to the sender alone, whatever kind of channel its frame named.
+  RepondreOrdreReseau({canal.IdentConnexion, TypeGenreEchange::GE_Unique},
+                      TypeChaineCourte128(QString::fromLatin1(TOrdreDeclencherException::NomClasse)), f.Octets());
   return true;
 }
 

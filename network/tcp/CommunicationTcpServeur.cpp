@@ -545,6 +545,12 @@ void TCommunicationTcpServeur::DeconnecterConnexion(int32_t identConnexion, Type
     DeconnecterClient(numero, cause, dateHeure);
 }
 
+void TCommunicationTcpServeur::RetirerConnexionIndirecte(int32_t identConnexion) {
+  uint32_t numero = 0;
+  TypeClientIP client;
+  if (LireConnexion(identConnexion, numero, client) && !EstDirecte(client)) ClientNumeroDeconnecte(numero, true);
+}
+
 void TCommunicationTcpServeur::FermerSocket(int socket, bool proprement) {
   NePlusSurveiller(socket);
   DeconnexionSocket(socket);

@@ -107,6 +107,8 @@ class TCommunicationTcpServeur : public TCommunicationTcp {
   // --- Connections
   void DeconnecterClient(uint32_t numero, TypeModeDeconnexionApplicatif cause, TDateTime dateHeure);
   void DeconnecterConnexion(int32_t identConnexion, TypeModeDeconnexionApplicatif cause, TDateTime dateHeure);
+  // Removes the record of a connection behind an intermediary (and its own), announced.
+  void RetirerConnexionIndirecte(int32_t identConnexion);
   void AjouterClientAContacter(const TypeClientAContacter& client);
   void AbandonnerConnexion(int32_t identConnexion) override {
     DeconnecterConnexion(identConnexion, TypeModeDeconnexionApplicatif::MDA_Aucun, 0);

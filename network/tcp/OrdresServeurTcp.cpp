@@ -123,8 +123,13 @@ bool TCommunicationTcpServeur::TraiterEnvoiHost(const sockaddr_in&, const TypeIn
         return false;
       }
     }
-    client.GenreClient = host.GenreProcess;
-    client.GenreProduit = host.GenreProduit;
+    // The kind a login is decided for, and runs its orders as, holds from the identification on.
+    const bool identifie = client.EstLogue() || client.InfosFluxDonnees[FluxReception].Mode == TypeModeFlux::Chiffre ||
+                           !client.Login.GetValeur().isEmpty();
+    if (!identifie) {
+      client.GenreClient = host.GenreProcess;
+      client.GenreProduit = host.GenreProduit;
+    }
     client.Host = host.Host.Texte();
     client.Version = host.Version;
     EcrireConnexion(numero, client);
@@ -190,7 +195,8 @@ bool TCommunicationTcpServeur::TraiterEnvoiTraitementLong(const sockaddr_in&, co
                                                           const void* p, uint32_t) {
   uint32_t numero = 0;
   TypeClientIP client;
-  if (!LireConnexion(canal.IdentConnexion, numero, client)) return true;
+  // Only a logged-in connection takes part in long processing.
+  if (!LireConnexion(canal.IdentConnexion, numero, client) || !client.EstLogue()) return true;
   const bool actif = *static_cast<const uint8_t*>(p) != 0;
   uint8_t reponse = 0;
   if (actif != FTraitementLongGlobal) {

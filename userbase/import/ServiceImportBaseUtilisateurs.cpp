@@ -285,6 +285,7 @@ IPtr<IResultat> TServiceImportBaseUtilisateurs::RecupererDonnees(TFluxSerialisab
                                                                  uint32_t& ANbGroupesUtilisateursModifies,
                                                                  uint32_t& ANbUtilisateursCrees,
                                                                  uint32_t& ANbUtilisateursModifies) {
+  VerifierAppelant();
   ANbGroupesUtilisateursCrees = 0;
   ANbGroupesUtilisateursModifies = 0;
   ANbUtilisateursCrees = 0;

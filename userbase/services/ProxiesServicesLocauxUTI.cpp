@@ -16,6 +16,23 @@ TProxiesServicesLocauxUTI::TProxiesServicesLocauxUTI(TBaseXiUtilisateurs* base)
   CreerService<TServicePalvex>(this, base, &base->Palvex());
 }
 
+namespace {
+template <class I>
+void DonnerUtilisateurConnecteUTI(const TListeProxiesServicesInvocables& liste, IGestionUtilisateurConnecte* connecte) {
+  if (!liste.ProxyRecense(I::IID)) return;
+  IPtr<I> service = QueryInterfacePtr<I>(liste.GetService(I::IID));
+  if (auto* s = dynamic_cast<TServiceBaseUtilisateurs*>(service.get())) s->SetUtilisateurConnecte(connecte);
+}
+}  // namespace
+
+void TProxiesServicesLocauxUTI::SetUtilisateurConnecte(IGestionUtilisateurConnecte* connecte) {
+  DonnerUtilisateurConnecteUTI<IServiceUtilisateur>(*this, connecte);
+  DonnerUtilisateurConnecteUTI<IServiceGroupeUtilisateurs>(*this, connecte);
+  DonnerUtilisateurConnecteUTI<IServiceAffectationUtilisateur>(*this, connecte);
+  DonnerUtilisateurConnecteUTI<IServiceProfilServeur>(*this, connecte);
+  DonnerUtilisateurConnecteUTI<IServiceImportBaseUtilisateurs>(*this, connecte);
+}
+
 IPtr<IServiceUtilisateur> GetServiceUtilisateur(const TListeProxiesServicesInvocables& liste) {
   liste.GetProxy(IServiceUtilisateur::IID);
   return QueryInterfacePtr<IServiceUtilisateur>(liste.GetService(IServiceUtilisateur::IID));

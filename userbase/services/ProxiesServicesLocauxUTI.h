@@ -18,6 +18,9 @@ class TProxiesServicesLocauxUTI : public TListeProxiesServicesInvocables {
  public:
   explicit TProxiesServicesLocauxUTI(TBaseXiUtilisateurs* base);
   TBaseXiUtilisateurs* Base() const { return FBase; }
+  // Gives the services of the base the connected user they read (not
+  // counted); without one they read the process's IGestionUtilisateurConnecte.
+  void SetUtilisateurConnecte(IGestionUtilisateurConnecte* connecte);
 
  private:
   TBaseXiUtilisateurs* FBase;

@@ -71,6 +71,7 @@ void TServiceAffectationUtilisateur::VerifierAdministrateur(uint32_t utilisateur
 
 void TServiceAffectationUtilisateur::Creer(uint32_t aNumeroProfilServeur, uint32_t aNumeroUtilisateur,
                                            uint32_t aNumeroGroupe, uint32_t& aNumeroCree) {
+  VerifierAppelant();
   aNumeroCree = 0;
   VerifierAdministrateur(aNumeroUtilisateur, aNumeroGroupe);
   TXiAffectationUtilisateur& table = BaseUTI().Affectations();
@@ -83,6 +84,7 @@ void TServiceAffectationUtilisateur::Creer(uint32_t aNumeroProfilServeur, uint32
 }
 
 void TServiceAffectationUtilisateur::ModifierGroupe(uint32_t aNumeroAffectation, uint32_t aNumeroGroupe) {
+  VerifierAppelant();
   TXiAffectationUtilisateur& table = BaseUTI().Affectations();
   TypeAffectationUtilisateur a = table.Lire(aNumeroAffectation);
   BaseUTI().Groupes().Ref(aNumeroGroupe);
@@ -93,6 +95,7 @@ void TServiceAffectationUtilisateur::ModifierGroupe(uint32_t aNumeroAffectation,
 }
 
 void TServiceAffectationUtilisateur::Supprimer(uint32_t aNumeroAffectation) {
+  VerifierAppelant();
   TXiAffectationUtilisateur& table = BaseUTI().Affectations();
   VerifierSuppressionAutorisee(table, aNumeroAffectation);
   const uint32_t ident = table.IdentParNumero(aNumeroAffectation);

@@ -95,6 +95,7 @@ uint32_t TServiceGroupeUtilisateurs::GroupeAdmin() {
 
 template <class F>
 void TServiceGroupeUtilisateurs::ModifierChamp(uint32_t numero, F&& changer) {
+  VerifierAppelant();
   TXiGroupeUtilisateurs& table = BaseUTI().Groupes();
   TypeGroupeUtilisateurs g = table.Lire(numero);
   changer(g);
@@ -105,6 +106,7 @@ void TServiceGroupeUtilisateurs::ModifierChamp(uint32_t numero, F&& changer) {
 void TServiceGroupeUtilisateurs::Creer(TypeGenreAutorisation aAutorisation, const QString& aNom,
                                        const std::vector<uint8_t>& aDroits, const std::vector<uint8_t>& aDroitsTessel,
                                        uint32_t& aNumeroCree) {
+  VerifierAppelant();
   aNumeroCree = 0;
   if (aAutorisation == TypeGenreAutorisation::GA_Admin && GroupeAdmin())
     throw Exception(ChargerChaine(ServiceGroupe_RS_AdminExiste));
@@ -150,6 +152,7 @@ void TServiceGroupeUtilisateurs::ModifierOptionsDeconnexionAutomatique(uint32_t 
 }
 
 void TServiceGroupeUtilisateurs::Supprimer(uint32_t n) {
+  VerifierAppelant();
   TXiGroupeUtilisateurs& table = BaseUTI().Groupes();
   VerifierSuppressionAutorisee(table, n);
   IPtr<ITransactionBase> transaction = DebuterTransaction(false);

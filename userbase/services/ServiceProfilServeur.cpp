@@ -98,6 +98,7 @@ void TServiceProfilServeur::Annoncer(TypeGenreModif genre, uint32_t ident) {
 }
 
 void TServiceProfilServeur::Enregistrer(uint32_t numero, const TypeProfilServeur& profil) {
+  VerifierAppelant();
   BaseUTI().Profils().ModifierVerifie(numero, profil);
   Annoncer(TypeGenreModif::GM_Modification, BaseUTI().Profils().IdentParNumero(numero));
 }
@@ -137,6 +138,7 @@ bool TServiceProfilServeur::EstPosteHote(const TypeProfilServeur& profil, const 
 }
 
 void TServiceProfilServeur::Creer(const QString& aNom, const QString& aPortTcp, uint32_t& aNumeroCree) {
+  VerifierAppelant();
   aNumeroCree = 0;
   TXiProfilServeur& table = BaseUTI().Profils();
   if (table.ModeProfilUnique() && table.NombreArticles() > 0)
@@ -218,6 +220,7 @@ void TServiceProfilServeur::ModifierPlanningEnService(uint32_t n, int32_t aIdent
 }
 
 void TServiceProfilServeur::Supprimer(uint32_t n) {
+  VerifierAppelant();
   TXiProfilServeur& table = BaseUTI().Profils();
   table.Ref(n);
   IPtr<ITransactionBase> transaction = DebuterTransaction(false);

@@ -139,7 +139,8 @@ void TServiceUtilisateur::Annoncer(TypeGenreModif genre, uint32_t numero) {
 }
 
 template <class F>
-void TServiceUtilisateur::ModifierChamp(uint32_t numero, F&& changer) {
+void TServiceUtilisateur::ModifierChamp(uint32_t numero, F&& changer, TypeChangementAppelant changement) {
+  VerifierAppelant(changement, numero);
   TXiUtilisateur& table = BaseUTI().Utilisateurs();
   TypeUtilisateur u = table.Lire(numero);
   changer(u);
@@ -149,6 +150,7 @@ void TServiceUtilisateur::ModifierChamp(uint32_t numero, F&& changer) {
 
 void TServiceUtilisateur::Creer(const QString& aCivilite, const QString& aNom, const QString& aPrenom,
                                 const TypeLoginCrypte& aLogin, TypeGenreUtilisateur aGenre, uint32_t& aNumeroCree) {
+  VerifierAppelant();
   aNumeroCree = 0;
   TXiUtilisateur& table = BaseUTI().Utilisateurs();
   if (aGenre != TypeGenreUtilisateur::GU_Standard) {
@@ -195,11 +197,13 @@ void TServiceUtilisateur::ModifierLogin(uint32_t n, const TypeLoginCrypte& v) {
 void TServiceUtilisateur::ModifierMotDePasse(uint32_t n, const TypeMotDePasseCrypte& v) {
   TXiUtilisateur& table = BaseUTI().Utilisateurs();
   const TypeUtilisateur& u = table.Ref(n);
-  const bool super = FConnecte && FConnecte->EstSuperUtilisateur();
+  VerifierAppelant(TypeChangementAppelant::MotDePasse, n);
+  const IPtr<IGestionUtilisateurConnecte> connecte = UtilisateurConnecte();
+  const bool super = connecte && connecte->EstSuperUtilisateur();
   const bool soiMeme =
-      FConnecte && FConnecte->GetGenreUtilisateur() == 0 && FConnecte->GetIdentUtilisateur() == u.Ident;
+      connecte && connecte->GetGenreUtilisateur() == 0 && connecte->GetIdentUtilisateur() == u.Ident;
   if (!super && !(soiMeme && u.MDPModifiable)) throw Exception(ChargerChaine(ServiceUtilisateur_RS_MotDePasseRefuse));
-  ModifierChamp(n, [&](TypeUtilisateur& m) { m.MotDePasse = v; });
+  ModifierChamp(n, [&](TypeUtilisateur& m) { m.MotDePasse = v; }, TypeChangementAppelant::MotDePasse);
 }
 
 void TServiceUtilisateur::ModifierAdminPotentiel(uint32_t n, bool v) {
@@ -242,6 +246,7 @@ void TServiceUtilisateur::ModifierIdentifiantCAS(uint32_t n, const QString& v) {
 }
 
 void TServiceUtilisateur::EffacerIdentifiantCASTableau(const TTableauOuvert<uint32_t>& aTableau) {
+  VerifierAppelant();
   for (qsizetype i = 0; i < aTableau.Nombre(); ++i) {
     try {
       ModifierIdentifiantCAS(aTableau[i], QString());
@@ -250,6 +255,7 @@ void TServiceUtilisateur::EffacerIdentifiantCASTableau(const TTableauOuvert<uint
 }
 
 void TServiceUtilisateur::Supprimer(uint32_t n) {
+  VerifierAppelant();
   TXiUtilisateur& table = BaseUTI().Utilisateurs();
   VerifierSuppressionAutorisee(table, n);
   IPtr<ITransactionBase> transaction = DebuterTransaction(false);
@@ -269,6 +275,7 @@ void TServiceUtilisateur::Supprimer(uint32_t n) {
 }
 
 void TServiceUtilisateur::CreerPalvexUtilisateur(uint32_t n, const QString& aEmail, const QString& aMotDePasse) {
+  VerifierAppelant();
   TXiUtilisateur& table = BaseUTI().Utilisateurs();
   table.Ref(n);
   uint32_t compte = 0;

@@ -52,9 +52,6 @@ class TServiceUtilisateur : public TImplemente<TServiceBaseUtilisateurs, IServic
   using TImplemente::TImplemente;
   void DeclarerProxy() override;
 
-  // Who is connected, for the password rule (not counted; null: nobody).
-  void SetUtilisateurConnecte(IGestionUtilisateurConnecte* connecte) { FConnecte = connecte; }
-
   void Creer(const QString& aCivilite, const QString& aNom, const QString& aPrenom, const TypeLoginCrypte& aLogin,
              TypeGenreUtilisateur aGenre, uint32_t& aNumeroCree) override;
   void ModifierCivilite(uint32_t aNumeroUtilisateur, const QString& aCivilite) override;
@@ -75,9 +72,9 @@ class TServiceUtilisateur : public TImplemente<TServiceBaseUtilisateurs, IServic
 
  private:
   template <class F>
-  void ModifierChamp(uint32_t numero, F&& changer);
+  void ModifierChamp(uint32_t numero, F&& changer,
+                     TypeChangementAppelant changement = TypeChangementAppelant::Quelconque);
   void Annoncer(TypeGenreModif genre, uint32_t numero);
-  IGestionUtilisateurConnecte* FConnecte = nullptr;
 };
 
 // Registers the calling-side class of the interface (at start-up).

@@ -7,8 +7,10 @@
 #include "database/xi/Xi.h"
 #include "foundation/dates/Format.h"
 #include "foundation/noyau/ChainesRessource.h"
+#include "foundation/noyau/DictionnaireExtensions.h"
 #include "serialisation/ordres/ContexteSerialisationObjets.h"
 #include "userbase/fichier/NetTablesBaseUtilisateurs.h"
+#include "userbase/gestion/GestionUtilisateurConnecte.h"
 #include "userbase/services/FluxSerialisable.h"
 #include "userbase/services/ProxyServiceLocal.h"
 
@@ -90,6 +92,16 @@ TXiClientServeur_* TServiceBaseUtilisateurs::TableDesNumeros(const QString& nomT
   if (nomTable == QLatin1String(N::ProfilServeur)) return &b.Profils();
   if (nomTable == QLatin1String(N::Palvex)) return &b.Palvex();
   return nullptr;
+}
+
+IPtr<IGestionUtilisateurConnecte> TServiceBaseUtilisateurs::UtilisateurConnecte() const {
+  if (FConnecte) return IPtr<IGestionUtilisateurConnecte>(FConnecte);
+  return GetService<IGestionUtilisateurConnecte>();
+}
+
+void TServiceBaseUtilisateurs::VerifierAppelant(TypeChangementAppelant changement, uint32_t numeroUtilisateur) const {
+  if (!TInvocationEnCours::EnCours()) return;
+  VerifierDroitsAppelant(BaseUTI(), UtilisateurConnecte().get(), changement, numeroUtilisateur);
 }
 
 // --- Annex data ----------------------------------------------------------------------------

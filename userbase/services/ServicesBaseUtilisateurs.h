@@ -38,6 +38,7 @@
 #include "serialisation/invocation/ProxyGenerique.h"
 #include "serialisation/invocation/SerialisateursParametres.h"
 #include "serialisation/invocation/ServiceInvocable.h"
+#include "userbase/services/DroitsAppelantUTI.h"
 #include "userbase/tables/BaseXiUtilisateurs.h"
 
 // A parameter that carries an article number: the method, the parameter
@@ -98,11 +99,19 @@ class TServiceBaseUtilisateurs : public TServicesBaseTransactionnel {
       : TServicesBaseTransactionnel(liste, base), FBaseUTI(base) {}
   TBaseXiUtilisateurs& BaseUTI() const { return *FBaseUTI; }
 
+  // Who is connected (not counted); null: the process's IGestionUtilisateurConnecte.
+  void SetUtilisateurConnecte(IGestionUtilisateurConnecte* connecte) { FConnecte = connecte; }
+
  protected:
   TXiClientServeur_* TableDesNumeros(const QString& nomTable) override;
+  IPtr<IGestionUtilisateurConnecte> UtilisateurConnecte() const;
+  // The rights of the peer whose call is being served (DroitsAppelantUTI.h).
+  void VerifierAppelant(TypeChangementAppelant changement = TypeChangementAppelant::Quelconque,
+                        uint32_t numeroUtilisateur = 0) const;
 
  private:
   TBaseXiUtilisateurs* FBaseUTI;
+  IGestionUtilisateurConnecte* FConnecte = nullptr;
 };
 
 class TGestionDonneesAnnexesBaseXi

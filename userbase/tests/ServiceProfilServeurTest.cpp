@@ -51,6 +51,7 @@ class ServiceProfilServeur : public ::testing::Test {
   }
   TypeProfilServeur Lire() const { return E.Base->Profils().Lire(Profil); }
   TServicesUTIEssai E;
+  TConnecteEssaiUTI Connecte{E};  // a data server's orders run as the supervisor
   IPtr<TServeurProfilsEssai> Serveur;
   IPtr<IServiceProfilServeur> Service;
   uint32_t Profil = 0;

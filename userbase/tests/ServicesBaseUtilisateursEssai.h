@@ -15,7 +15,9 @@
 #include "serialisation/ordres/EnregistrementOrdres.h"
 #include "userbase/fichier/NetBaseUtilisateurs.h"
 #include "userbase/fichier/ProduitBaseUtilisateurs.h"
+#include "foundation/noyau/DictionnaireExtensions.h"
 #include "userbase/gestion/GestionBaseUtilisateurs.h"
+#include "userbase/gestion/GestionUtilisateurConnecte.h"
 #include "userbase/notification/GlobalesNotificationBaseUtilisateurs.h"
 #include "userbase/services/ProxiesServicesLocauxUTI.h"
 
@@ -86,6 +88,25 @@ class TServicesUTIEssai {
   std::unique_ptr<TProxiesServicesLocauxUTI> Liste;
   IPtr<IServiceUtilisateur> Service;
   int ProfilsCrees = 0;
+};
+
+// The process's connected user for the test's time, as the server sets it
+// for a peer's order: the supervisor in modification unless told otherwise
+// (the supervisor is made when the base has none).
+class TConnecteEssaiUTI {
+ public:
+  explicit TConnecteEssaiUTI(TServicesUTIEssai& e) : Connecte(::Creer<TGestionUtilisateurConnecte>(e.Gestion.get())) {
+    TXiUtilisateur& table = e.Base->Utilisateurs();
+    Superviseur = table.NumeroSuperviseur();
+    if (!Superviseur) Superviseur = e.Utilisateur("SPR", "Superviseur", TypeGenreUtilisateur::GU_SuperUtilisateur);
+    Connecte->SetEtat(TypeStatutConnection::AutoriseModif, 0, e.Ident(Superviseur), 0);
+    AjouterService<IGestionUtilisateurConnecte>(Connecte.get());
+  }
+  ~TConnecteEssaiUTI() { TSingletonDictionnaireExtensions::SupprimerExtension(IGestionUtilisateurConnecte::IID); }
+  TConnecteEssaiUTI(const TConnecteEssaiUTI&) = delete;
+  TConnecteEssaiUTI& operator=(const TConnecteEssaiUTI&) = delete;
+  IPtr<TGestionUtilisateurConnecte> Connecte;
+  uint32_t Superviseur = 0;
 };
 
 // The message of the exception `appel` raises; empty when it raises none.

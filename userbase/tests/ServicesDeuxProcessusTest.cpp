@@ -110,6 +110,7 @@ class ServicesDeuxProcessus : public ::testing::Test {
 
   std::unique_ptr<QCoreApplication> Application;
   TServicesUTIEssai E;
+  TConnecteEssaiUTI Connecte{E};  // a data server's orders run as the supervisor
   uint32_t Dupont = 0;
   uint32_t Martin = 0;
   uint32_t IdentAncien = 0;
