@@ -12,6 +12,8 @@ cat <<FIN
 Starting $programme $*
   program folder (Config.lng, Francais.lng, settings kvcontroleur.xcfg): $dossier
   event journal (HTML page): $donnees/JournalEvenements/Journal.log (also sent to syslog)
+  user base: $donnees/DudEruRA2012.profils (created with its initial articles when missing)
+  listening: TCP and UDP port 49300 on 127.0.0.1 (-PortTcp/-PortUdp <port> for others); stop with Ctrl-C or SIGTERM
   registry (user hive): ${XDG_CONFIG_HOME:-$HOME/.config}/Brenmoor/Registre.xml
   shared settings copies: ${KV_DONNEES_COMMUNES:-/var/lib}/Brenmoor/Korvane/Controleur/
   "$programme --help" lists the options and the environment variables that move these.

@@ -2,10 +2,13 @@
 
 #include <QApplication>
 #include <cstdio>
+#include <memory>
 
+#include "controller/demarrage/ArretParSignal.h"
+#include "controller/demarrage/ControleurEnService.h"
 #include "controls/gestionskin/DemarrageSkin.h"
 #include "database/EnregistrementDatabase.h"
-
+#include "database/net/ExceptionsNetBase.h"
 #include "foundation/application/ApplicationBrenmoor.h"
 #include "foundation/application/ErreurRegroupee.h"
 #include "foundation/application/InformationApplication.h"
@@ -27,6 +30,7 @@
 #include "serialisation/Resultat.h"
 #include "serialisation/invocation/EnregistrementInvocation.h"
 #include "serialisation/ordres/EnregistrementOrdres.h"
+#include "userbase/services/ProxiesServicesLocauxUTI.h"
 
 namespace {
 
@@ -42,6 +46,14 @@ const char* const Usage =
     "                              désinstalle le service (-uninstall : sans message)\n"
     "  -DesinstallerServicesNTBrenmoor -Critere <texte>\n"
     "                              désinstalle les services Brenmoor dont le nom contient le texte\n"
+    "  -PortTcp <port>, -PortUdp <port>\n"
+    "                              ports d'écoute TCP et UDP (un numéro ou un nom de service ; 0 : un port\n"
+    "                              libre) ; par défaut 49300\n"
+    "\n"
+    "Le contrôleur ouvre sa base utilisateurs (DudEruRA2012.profils dans son dossier de données, créée\n"
+    "avec ses articles initiaux si elle n'existe pas), écoute en TCP et UDP sur l'adresse AdresseEcoute\n"
+    "de la section CONNEXIONCONTROLEUR de kvcontroleur.xcfg (127.0.0.1 par défaut) et fonctionne\n"
+    "jusqu'à SIGTERM ou SIGINT (Ctrl-C).\n"
     "\n"
     "Environnement :\n"
     "  KV_REPERTOIRE_PROGRAMME         dossier des fichiers placés à côté du programme (Config.lng,\n"
@@ -52,12 +64,16 @@ const char* const Usage =
     "  KV_REGISTRE_MACHINE             dossier de la ruche machine du registre (/etc/xdg/Brenmoor)\n"
     "  XDG_CONFIG_HOME                 dossier de la ruche utilisateur : <dossier>/Brenmoor (~/.config)\n"
     "  KV_DONNEES_COMMUNES             dossier des données communes, copies partagées des paramètres (/var/lib)\n"
-    "  XDG_DATA_HOME, HOME             dossier des données de l'utilisateur, où est le journal\n"
-    "                                  d'évènements (~/.local/share/Brenmoor)\n"
+    "  XDG_DATA_HOME, HOME             dossier des données de l'utilisateur, où sont le journal\n"
+    "                                  d'évènements et la base utilisateurs (~/.local/share/Brenmoor)\n"
     "  TMPDIR                          dossier temporaire (/tmp)\n"
     "  KVCONTROLEUR_CLE_CRYPTAGE       clé du brouillage des identifiants (valeur intégrée par défaut)\n"
     "  KVCONTROLEUR_SYSLOG             socket du journal système (/dev/log)\n"
     "  KVCONTROLEUR_DELAI_MISE_A_JOUR  délai de la mise à jour du module de langue, en secondes (10)\n"
+    "  KVCONTROLEUR_PORT_TCP, KVCONTROLEUR_PORT_UDP\n"
+    "                                  ports d'écoute quand -PortTcp, -PortUdp ne sont pas donnés (49300)\n"
+    "  KVCONTROLEUR_ARRET_APRES_DEMARRAGE\n"
+    "                                  1 : le contrôleur s'arrête dès qu'il est démarré (essais)\n"
     "  NOTIFY_SOCKET                   socket de notification de systemd (donné par systemd)\n"
     "  QT_QPA_PLATFORM, DISPLAY, WAYLAND_DISPLAY\n"
     "                                  affichage des fenêtres (sans affichage : offscreen)\n"
@@ -74,8 +90,9 @@ TErreurService CreerErreurRegroupeeResultat(const QString& message, const QList<
   return QueryInterfacePtr<IInterface>(garde);
 }
 
-// The controller's application until its own level is built: it registers
-// the process-wide services, reports them and ends.
+// The controller's application until its window is built: it registers the
+// process-wide services, opens the user base, puts the server in service and
+// runs until it is stopped (SIGTERM, SIGINT, or the service's stop).
 class TApplicationControleur : public TApplicationDBBrenmoor {
  public:
   static constexpr const char* NomClasse = "TApplicationControleur";
@@ -112,16 +129,31 @@ class TApplicationControleur : public TApplicationDBBrenmoor {
   }
 
   void Demarrer() override {
+    // In service mode the service's pilot turns the signals into its stop.
+    if (!EstLanceCommeServiceNT()) {
+      FArret = std::make_unique<TArretParSignal>();
+      FArret->Installer([this] { DemanderTerminaison(); });
+    }
     TApplicationDBBrenmoor::Demarrer();
     std::printf("kvcontroleur %s: %d service(s) de processus enregistré(s)\n",
                 qPrintable(QCoreApplication::applicationVersion()),
                 TSingletonDictionnaireExtensions::Instance().Nombre());
     std::fflush(stdout);
-    DemanderTerminaison();  // nothing more to run yet
+    IPtr<IPersistanceParametresApplicatif> parametres = GetService<IPersistanceParametresApplicatif>();
+    FControleur = std::make_unique<TControleurEnService>(GetRepertoireDonneesApplication(), &Evenements());
+    FControleur->Demarrer(TReglagesEcouteControleur::Lire(parametres.get()), parametres.get());
+    const QString ecoute = FControleur->DescriptionEcoute();
+    std::printf("kvcontroleur: base utilisateurs %s ; %s\n", qPrintable(FControleur->NomFichierBase()),
+                ecoute.isEmpty() ? qPrintable(QStringLiteral("hors service (%1)").arg(FControleur->EchecActivation()))
+                                 : qPrintable(QStringLiteral("en service, écoute ") + ecoute));
+    std::fflush(stdout);
+    if (qEnvironmentVariable("KVCONTROLEUR_ARRET_APRES_DEMARRAGE") == QLatin1String("1")) DemanderTerminaison();
   }
 
   void Finaliser() override {
     const bool dernier = NiveauInitialisation() == 1;
+    if (dernier) FControleur.reset();  // out of service, base freed, before the settings go
+    if (dernier) FArret.reset();
     if (dernier) TSingletonDictionnaireExtensions::SupprimerExtension(IInformationApplication::IID);
     TApplicationDBBrenmoor::Finaliser();
     if (dernier) ArreterSkinControleur();  // once the forms are gone
@@ -129,6 +161,10 @@ class TApplicationControleur : public TApplicationDBBrenmoor {
     if (dernier) TSingletonDictionnaireExtensions::SupprimerExtension(IPersistanceParametresApplicatif::IID);
     if (NiveauInitialisation() == 0) RetirerGestionMessageSimple();
   }
+
+ private:
+  std::unique_ptr<TControleurEnService> FControleur;
+  std::unique_ptr<TArretParSignal> FArret;
 };
 
 }  // namespace
@@ -149,6 +185,8 @@ int main(int argc, char* argv[]) {
   EnregistrerClassesOrdres();
   EnregistrerClassesInvocation();
   EnregistrerClassesDatabase();
+  DeclarerExceptionsNetBase();
+  EnregistrerServicesBaseUtilisateurs();
   EnregistrerClassesReplication();
   DefinirCreateurErreurRegroupee(&CreerErreurRegroupeeResultat);
   EnregistrerPlateforme();

@@ -84,7 +84,9 @@ class TProgrammeEssai {
   // Extra environment of the next runs (an empty value removes the variable).
   void Definir(const QString& nom, const QString& valeur) { FEnvironnement.insert(nom, valeur); }
 
-  TExecution Lancer(const QStringList& arguments) {
+  // The program's environment: the test's folders, no proxy, and, unless
+  // Definir says otherwise, any free ports and a stop once started.
+  QProcessEnvironment Environnement() const {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("KV_REPERTOIRE_PROGRAMME"), Chemin(QStringLiteral("programme")));
     env.insert(QStringLiteral("HOME"), FRacine.path());
@@ -98,18 +100,30 @@ class TProgrammeEssai {
     env.insert(QStringLiteral("TMPDIR"), Chemin(QStringLiteral("tmp")));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("no_proxy"), QStringLiteral("*"));
+    env.insert(QStringLiteral("KVCONTROLEUR_PORT_TCP"), QStringLiteral("0"));
+    env.insert(QStringLiteral("KVCONTROLEUR_PORT_UDP"), QStringLiteral("0"));
+    env.insert(QStringLiteral("KVCONTROLEUR_ARRET_APRES_DEMARRAGE"), QStringLiteral("1"));
     for (const char* nom : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
       env.remove(QString::fromLatin1(nom));
     for (auto it = FEnvironnement.cbegin(); it != FEnvironnement.cend(); ++it) {
       if (it.value().isEmpty()) env.remove(it.key());
       else env.insert(it.key(), it.value());
     }
-    QProcess processus;
-    processus.setProcessEnvironment(env);
+    return env;
+  }
+
+  // The program started in the test's folders; the caller waits for it.
+  void Demarrer(QProcess& processus, const QStringList& arguments) const {
+    processus.setProcessEnvironment(Environnement());
     processus.setWorkingDirectory(FRacine.path());
+    processus.start(QStringLiteral(KV_TEST_HELPERS_DIR "/kvcontroleur"), arguments);
+  }
+
+  TExecution Lancer(const QStringList& arguments) {
+    QProcess processus;
     QElapsedTimer duree;
     duree.start();
-    processus.start(QStringLiteral(KV_TEST_HELPERS_DIR "/kvcontroleur"), arguments);
+    Demarrer(processus, arguments);
     TExecution execution;
     if (!processus.waitForFinished(120000)) {
       processus.kill();

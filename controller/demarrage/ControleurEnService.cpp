@@ -1,0 +1,162 @@
+#include "controller/demarrage/ControleurEnService.h"
+
+#include <QDir>
+
+#include "foundation/application/LigneDeCommande.h"
+#include "foundation/application/MessageSimple.h"
+#include "foundation/dates/Format.h"
+#include "foundation/journal/JournalEvenements.h"
+#include "foundation/noyau/ChainesRessource.h"
+#include "foundation/noyau/DictionnaireExtensions.h"
+#include "network/adresses/ExceptionsReseau.h"
+#include "network/adresses/IPAddress.h"
+#include "network/securite/ParametreSecuriteClientServeur.h"
+#include "platform/PersistanceParametresApplicatif.h"
+#include "platform/XMLUtils.h"
+#include "serialisation/ordres/Interlocuteur.h"
+#include "userbase/gestion/GestionBaseUtilisateurs.h"
+#include "userbase/gestion/GestionUtilisateurConnecte.h"
+#include "userbase/instanciation/InstanciateursBaseUTI.h"
+#include "userbase/tables/BaseXiUtilisateurs.h"
+
+RESOURCESTRING(ControleurEnService_RS_ProblemeFichierProfils, "problème fichier profils");
+RESOURCESTRING(ControleurEnService_RS_AdresseIncorrecte,
+               "Adresse d'écoute incorrecte dans les paramètres (%s) : %s est utilisée");
+RESOURCESTRING(ControleurEnService_RS_ActivationImpossible, "Activation du contrôleur impossible");
+
+namespace {
+
+void JournaliserControleur(const QString& priorite, const QString& titre, const QString& texte) {
+  IPtr<IJournauxEvenements> journaux;
+  if (TryGetJournauxEvenements(journaux) && journaux)
+    journaux->Ecrire(QStringLiteral("Interne"), priorite, titre, texte, 0);
+}
+
+QString PortReglage(const QString& option, const char* variable) {
+  QString valeur;
+  if (TCmdLine::ValeurParam(option, valeur) && !valeur.isEmpty()) return valeur;
+  return qEnvironmentVariable(variable);
+}
+
+}  // namespace
+
+TReglagesEcouteControleur TReglagesEcouteControleur::Lire(IPersistanceParametresApplicatif* parametres) {
+  TReglagesEcouteControleur reglages;
+  TNoeudXML section;
+  int version = 0;
+  bool depuisCopie = false;
+  if (parametres && parametres->LireNoeud(NomSection, section, version, depuisCopie)) {
+    const QString adresse = LireTexteNoeud(section, NomAdresse, QString()).trimmed();
+    if (EstAdresseIPValide(adresse)) {
+      reglages.Adresse = adresse;
+    } else if (!adresse.isEmpty()) {
+      JournaliserControleur(
+          PrioriteJournal::Avertissement(), NomSection,
+          Format(ChargerChaine(ControleurEnService_RS_AdresseIncorrecte), {adresse, AdresseParDefaut}));
+    }
+  }
+  reglages.PortTcp = PortReglage(QStringLiteral("PortTcp"), "KVCONTROLEUR_PORT_TCP");
+  reglages.PortUdp = PortReglage(QStringLiteral("PortUdp"), "KVCONTROLEUR_PORT_UDP");
+  return reglages;
+}
+
+TControleurEnService::TControleurEnService(QString dossierDonnees, TMulticastEventsManager* evenements)
+    : FDossierDonnees(std::move(dossierDonnees)), FEvenements(evenements) {}
+
+TControleurEnService::~TControleurEnService() { Arreter(); }
+
+QString TControleurEnService::NomFichierBase() const {
+  return QDir(FDossierDonnees).filePath(QString::fromLatin1(FichierBaseUtilisateursControleur));
+}
+
+void TControleurEnService::Demarrer(const TReglagesEcouteControleur& reglages,
+                                    IPersistanceParametresApplicatif* parametres) {
+  // Interlocutor 8 first: the base is published to it as soon as it is read.
+  FInterlocuteurs = GetGestionnaireInterlocuteurs();
+  if (!FInterlocuteurs) {
+    FInterlocuteurs = IPtr<IGestionnaireInterlocuteurs>(Creer<TGestionnaireInterlocuteurs>());
+    AjouterService<IGestionnaireInterlocuteurs>(FInterlocuteurs.get());
+    FInterlocuteursPropres = true;
+  }
+  FInterlocuteurs->Ajouter(
+      {TInstanciateurBaseUTIServeur::InterlocuteurPublication},
+      IPtr<IInterlocuteur>(Creer<TInterlocuteur>(TInstanciateurBaseUTIServeur::InterlocuteurPublication, nullptr))
+          .get());
+
+  auto* gestion =
+      Creer<TGestionBaseUtilisateurs>(Creer<TInstanciateurBaseUTIKVControleur>(GenresBaseUtilisateurs::Controleur),
+                                      QString::fromLatin1(FichierBaseUtilisateursControleur), FEvenements);
+  FGestionBase = IPtr<IGestionNetBaseUtilisateurs>(gestion);
+  QDir().mkpath(FDossierDonnees);
+  FGestionBase->SetNomFichier(NomFichierBase());
+  TSingletonDictionnaireExtensions::AjouterExtension({IGestionBaseUtilisateurs::IID, IGestionNetBaseUtilisateurs::IID},
+                                                     VersIInterface(FGestionBase.get()));
+  FUtilisateurConnecte = IPtr<IGestionUtilisateurConnecte>(Creer<TGestionUtilisateurConnecte>(FGestionBase.get()));
+  AjouterService<IGestionUtilisateurConnecte>(FUtilisateurConnecte.get());
+
+  FServeur = std::make_unique<TBRServeurControleur>();
+  FServeur->GetTransportTcp()->AdresseLocale = reglages.Adresse;
+  FServeur->GetTransportUdp()->AdresseLocale = reglages.Adresse;
+  if (!reglages.PortTcp.isEmpty()) FServeur->SetPortTcpServeur(reglages.PortTcp);
+  if (!reglages.PortUdp.isEmpty()) FServeur->SetPortUdpServeur(reglages.PortUdp);
+  FServeur->SetGestionUtilisateurConnecte(FUtilisateurConnecte.get());
+
+  auto* securite = Creer<TParametreSecuriteClientServeur>(parametres, true);
+  DefinirParametresSecuriteClientServeur(securite);
+  FParametresSecurite = true;
+  securite->AttacherBlackListes(&FServeur->BlackListage(), &FServeur->GetTransportUdp()->GetLimitationPresence());
+  securite->SetDossierJournaux(QStringLiteral("journaux"));
+  securite->SetSousDossierConnexions(QStringLiteral("connexions_controleur"));
+  securite->Recharger();
+  securite->ReglerTimerRapport();
+
+  FGestionBase->CreerBase();
+  if (!FGestionBase->OuvrirBase(true)) throw Exception(ChargerChaine(ControleurEnService_RS_ProblemeFichierProfils));
+  FServeur->SetBaseUtilisateurs(FGestionBase->GetBaseXi());
+
+  try {
+    if (!FServeur->ActiverTransports(DrapeauxTransports::Udp | DrapeauxTransports::Tcp))
+      FEchecActivation = ChargerChaine(ControleurEnService_RS_ActivationImpossible);
+  } catch (const EExceptionReseau& e) {
+    FEchecActivation = e.Message();
+  }
+  if (!FEchecActivation.isEmpty()) {
+    JournaliserControleur(PrioriteJournal::Anomalie(), ChargerChaine(ControleurEnService_RS_ActivationImpossible),
+                          FEchecActivation);
+    AfficherMessageSimple(true, FEchecActivation, QString(), 3, 8);
+  }
+}
+
+void TControleurEnService::Arreter() {
+  if (FServeur) FServeur->DesactiverTransports(TypeModeDeconnexionApplicatif::MDA_Aucun, 0, false);
+  if (FParametresSecurite) {
+    DefinirParametresSecuriteClientServeur(nullptr);
+    FParametresSecurite = false;
+  }
+  if (FGestionBase) FGestionBase->LibererBase();
+  if (FServeur) FServeur->SetBaseUtilisateurs(nullptr);
+  if (FInterlocuteurs) FInterlocuteurs->Vider();
+  if (FUtilisateurConnecte) TSingletonDictionnaireExtensions::SupprimerExtension(IGestionUtilisateurConnecte::IID);
+  if (FGestionBase) {
+    TSingletonDictionnaireExtensions::SupprimerExtension(IGestionBaseUtilisateurs::IID);
+    TSingletonDictionnaireExtensions::SupprimerExtension(IGestionNetBaseUtilisateurs::IID);
+  }
+  if (FInterlocuteursPropres) TSingletonDictionnaireExtensions::SupprimerExtension(IGestionnaireInterlocuteurs::IID);
+  FInterlocuteursPropres = false;
+  FServeur.reset();
+  FUtilisateurConnecte = nullptr;
+  FGestionBase = nullptr;
+  FInterlocuteurs = nullptr;
+}
+
+QString TControleurEnService::DescriptionEcoute() const {
+  if (!FServeur || !FServeur->EstTcpActif()) return QString();
+  QString texte = QStringLiteral("TCP %1:%2")
+                      .arg(FServeur->GetTransportTcp()->AdresseLocale)
+                      .arg(FServeur->GetTransportTcp()->GetPortEcoute());
+  if (FServeur->EstActifUdp())
+    texte += QStringLiteral(", UDP %1:%2")
+                 .arg(FServeur->GetTransportUdp()->AdresseLocale)
+                 .arg(FServeur->GetTransportUdp()->GetPortLocal());
+  return texte;
+}

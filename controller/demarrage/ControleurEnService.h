@@ -1,0 +1,77 @@
+#pragma once
+// The controller put in service: the user base and the server component,
+// until the window and its screens exist.
+//
+// Demarrer, in order: interlocutor 8 (where the base's services are
+// published) in the interlocutor registry, made and registered when none
+// is; the user-base manager on "DudEruRA2012.profils" in the program's data
+// folder with the controller's instantiator, registered under
+// IGestionBaseUtilisateurs and IGestionNetBaseUtilisateurs; the
+// connected-user manager; the server component TBRServeurControleur on that
+// base, listening as the settings say; the process-wide security parameters
+// attached to its blacklist and presence limiter; CreerBase and
+// OuvrirBase(True) (a missing file is created with its initial articles; a
+// base that does not open raises "problème fichier profils"); then both
+// transports are put in service. A network failure there (a port in use) is
+// shown and journalled, the program goes on out of service. Arreter (and
+// the destructor) undoes it all in reverse order. Main thread only.
+
+#include <QString>
+#include <memory>
+
+#include "network/composant/BRServeur.h"
+
+struct IGestionNetBaseUtilisateurs;
+struct IGestionUtilisateurConnecte;
+struct IGestionnaireInterlocuteurs;
+struct IPersistanceParametresApplicatif;
+class TMulticastEventsManager;
+class TInterlocuteur;
+
+inline constexpr const char* FichierBaseUtilisateursControleur = "DudEruRA2012.profils";
+
+// Where and on what the server listens. The address is the section
+// "CONNEXIONCONTROLEUR" of the settings file, element "AdresseEcoute", a
+// dotted IPv4 address (127.0.0.1 when absent; a wrong one is journalled and
+// 127.0.0.1 taken). The ports: the options -PortTcp and -PortUdp, else the
+// variables KVCONTROLEUR_PORT_TCP and KVCONTROLEUR_PORT_UDP, else the
+// server's defaults ("49300"); a number or a service name, "0" any free port.
+struct TReglagesEcouteControleur {
+  static inline const QString NomSection = QStringLiteral("CONNEXIONCONTROLEUR");
+  static inline const QString NomAdresse = QStringLiteral("AdresseEcoute");
+  static inline const QString AdresseParDefaut = QStringLiteral("127.0.0.1");
+  QString Adresse = AdresseParDefaut;
+  QString PortTcp;  // empty: the server's default
+  QString PortUdp;
+
+  static TReglagesEcouteControleur Lire(IPersistanceParametresApplicatif* parametres);
+};
+
+class TControleurEnService {
+ public:
+  TControleurEnService(QString dossierDonnees, TMulticastEventsManager* evenements);
+  ~TControleurEnService();
+  TControleurEnService(const TControleurEnService&) = delete;
+  TControleurEnService& operator=(const TControleurEnService&) = delete;
+
+  void Demarrer(const TReglagesEcouteControleur& reglages, IPersistanceParametresApplicatif* parametres);
+  void Arreter();
+
+  QString NomFichierBase() const;
+  TBRServeurControleur* Serveur() const { return FServeur.get(); }
+  // The message of the failed activation, empty when in service.
+  const QString& EchecActivation() const { return FEchecActivation; }
+  // "TCP 127.0.0.1:49300, UDP 127.0.0.1:49300" (the ports bound), or empty out of service.
+  QString DescriptionEcoute() const;
+
+ private:
+  QString FDossierDonnees;
+  TMulticastEventsManager* FEvenements;
+  IPtr<IGestionnaireInterlocuteurs> FInterlocuteurs;
+  bool FInterlocuteursPropres = false;  // registered here
+  IPtr<IGestionNetBaseUtilisateurs> FGestionBase;
+  IPtr<IGestionUtilisateurConnecte> FUtilisateurConnecte;
+  std::unique_ptr<TBRServeurControleur> FServeur;
+  bool FParametresSecurite = false;
+  QString FEchecActivation;
+};

@@ -1,0 +1,194 @@
+// The real program put in service: its user-base file, its two ports, its
+// stop on SIGTERM or SIGINT, and where the settings make it listen.
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/time.h>
+
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <csignal>
+
+#include "controller/tests/ProgrammeEssai.h"
+#include "database/EnregistrementDatabase.h"
+#include "database/net/ExceptionsNetBase.h"
+#include "network/ordres/CodesOrdres.h"
+#include "network/tests/EcrivainTrames.h"
+#include "network/trames/EnvoiHost.h"
+#include "serialisation/EnregistrementSerialisation.h"
+#include "serialisation/invocation/EnregistrementInvocation.h"
+#include "serialisation/ordres/EnregistrementOrdres.h"
+#include "userbase/gestion/GestionBaseUtilisateurs.h"
+#include "userbase/services/ProxiesServicesLocauxUTI.h"
+#include "userbase/tables/BaseXiUtilisateurs.h"
+
+namespace {
+
+using test_programme::TExecution;
+using test_programme::TProgrammeEssai;
+
+// What the program says once started: its base file and where it listens.
+struct TEnService {
+  QString Fichier;
+  QString Adresse;
+  uint16_t PortTcp = 0;
+  uint16_t PortUdp = 0;
+};
+
+bool LireEnService(const QString& sortie, TEnService& e) {
+  static const QRegularExpression ligne(QStringLiteral(
+      "kvcontroleur: base utilisateurs (.+) ; en service, écoute TCP ([0-9.]+):([0-9]+), UDP ([0-9.]+):([0-9]+)"));
+  const QRegularExpressionMatch m = ligne.match(sortie);
+  if (!m.hasMatch()) return false;
+  e.Fichier = m.captured(1);
+  e.Adresse = m.captured(2);
+  e.PortTcp = m.captured(3).toUShort();
+  e.PortUdp = m.captured(5).toUShort();
+  return true;
+}
+
+sockaddr_in AdresseEssai(const QString& ip, uint16_t port) {
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(port);
+  ::inet_pton(AF_INET, ip.toLatin1().constData(), &a.sin_addr);
+  return a;
+}
+
+bool ConnexionTcpAcceptee(const QString& ip, uint16_t port) {
+  const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  const sockaddr_in a = AdresseEssai(ip, port);
+  const bool ok = ::connect(s, reinterpret_cast<const sockaddr*>(&a), sizeof a) == 0;
+  ::close(s);
+  return ok;
+}
+
+// A presence request of a client of the product; true when a datagram comes back within the bound.
+bool PresenceUdpRepondue(const QString& ip, uint16_t port) {
+  const int s = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  const timeval delai{30, 0};
+  ::setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, &delai, sizeof delai);
+  const QByteArray demande =
+      TrameClaire(CodesOrdres::CM_DEMANDER_PRESENCE, 0, 5,
+                  TEcrivain().U8(uint8_t(TypeGenreProcess::GP_Client)).ChaineAnsi("KV", 10).Octets);
+  const sockaddr_in a = AdresseEssai(ip, port);
+  ::sendto(s, demande.constData(), size_t(demande.size()), 0, reinterpret_cast<const sockaddr*>(&a), sizeof a);
+  char tampon[4096];
+  const ssize_t n = ::recv(s, tampon, sizeof tampon, 0);
+  ::close(s);
+  return n > 0;
+}
+
+class ControleurEnService : public testing::TestWithParam<const char*> {
+ protected:
+  static void SetUpTestSuite() {
+    EnregistrerClassesSerialisation();
+    DeclarerExceptionsNetBase();
+    EnregistrerClassesDatabase();
+    EnregistrerClassesOrdres();
+    EnregistrerClassesInvocation();
+    EnregistrerServicesBaseUtilisateurs();
+  }
+  QStringList Arguments() const { return *GetParam() ? QStringList{QString::fromLatin1(GetParam())} : QStringList{}; }
+  TProgrammeEssai programme;
+};
+
+TEST_P(ControleurEnService, EcouteSurSesPortsAvecSaBaseJusquAuSignalDArret) {
+  for (const int signal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(signal);
+    programme.Definir("KVCONTROLEUR_ARRET_APRES_DEMARRAGE", "");
+    QProcess processus;
+    programme.Demarrer(processus, Arguments());
+    QString sortie;
+    TEnService e;
+    QElapsedTimer attente;
+    attente.start();
+    while (!LireEnService(sortie, e) && attente.elapsed() < 120000 && processus.state() != QProcess::NotRunning)
+      if (processus.waitForReadyRead(1000)) sortie += QString::fromUtf8(processus.readAllStandardOutput());
+    ASSERT_TRUE(LireEnService(sortie, e)) << qPrintable(sortie) << qPrintable(processus.readAllStandardError());
+    EXPECT_EQ(e.Adresse, QStringLiteral("127.0.0.1"));
+    EXPECT_TRUE(e.Fichier.startsWith(programme.Chemin("donnees/"))) << qPrintable(e.Fichier);
+    EXPECT_TRUE(e.Fichier.endsWith(QStringLiteral("/DudEruRA2012.profils")));
+    EXPECT_TRUE(QFileInfo::exists(e.Fichier));
+    EXPECT_TRUE(ConnexionTcpAcceptee(e.Adresse, e.PortTcp));
+    EXPECT_TRUE(PresenceUdpRepondue(e.Adresse, e.PortUdp));
+    // Still running: nothing stops it but the signal.
+    EXPECT_EQ(processus.state(), QProcess::Running);
+    ::kill(pid_t(processus.processId()), signal);
+    ASSERT_TRUE(processus.waitForFinished(60000));
+    EXPECT_EQ(processus.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(processus.exitCode(), 0) << qPrintable(processus.readAllStandardError());
+
+    // The file is whole and holds the initial articles.
+    IPtr<IGestionNetBaseUtilisateurs> gestion(
+        ::Creer<TGestionBaseUtilisateurs>(CreerPersonnalisationBaseUtilisateurs(), QString(), nullptr));
+    gestion->SetNomFichier(e.Fichier);
+    gestion->CreerBase();
+    ASSERT_TRUE(gestion->OuvrirBase(false));
+    TBaseXiUtilisateurs& base = *gestion->GetBaseXi();
+    QStringList logins, groupes;
+    for (uint32_t n = 1; n <= base.Utilisateurs().NumeroMaximum(); ++n)
+      if (base.Utilisateurs().EnregistrementDe(n)) logins << base.Utilisateurs().Ref(n).LoginUtilisateur.GetValeur();
+    for (uint32_t n = 1; n <= base.Groupes().NumeroMaximum(); ++n)
+      if (base.Groupes().EnregistrementDe(n)) groupes << base.Groupes().Ref(n).Nom;
+    logins.sort();
+    groupes.sort();
+    EXPECT_EQ(logins, (QStringList{"INV", "SPR"}));
+    EXPECT_EQ(groupes, (QStringList{"Administration", "Consultation", "Modification"}));
+    gestion->LibererBase();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ControleurEnService, testing::Values("", "-svc"),
+                         [](const testing::TestParamInfo<const char*>& mode) {
+                           return std::string(*mode.param ? "Service" : "Fenetre");
+                         });
+
+TEST(AdresseEcouteControleur, LesParametresChoisissentLAdresseUneAdresseFausseEstJournalisee) {
+  struct Cas {
+    const char* Reglage;  // null: no section
+    const char* Attendue;
+    bool Journalisee;
+  } cas[] = {
+      {nullptr, "127.0.0.1", false},
+      {"127.0.0.2", "127.0.0.2", false},
+      {"ailleurs", "127.0.0.1", true},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.Reglage ? c.Reglage : "(rien)");
+    TProgrammeEssai programme;
+    if (c.Reglage)
+      programme.Ecrire(programme.Programme("kvcontroleur.xcfg"),
+                       QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><ROOT><CONNEXIONCONTROLEUR "
+                                  "VERSION=\"1\"><AdresseEcoute>") +
+                           c.Reglage + "</AdresseEcoute></CONNEXIONCONTROLEUR></ROOT>");
+    const TExecution execution = programme.Lancer({});
+    EXPECT_EQ(execution.Code, 0) << qPrintable(execution.Erreurs);
+    TEnService e;
+    ASSERT_TRUE(LireEnService(execution.Sortie, e)) << qPrintable(execution.Sortie);
+    EXPECT_EQ(e.Adresse, QString::fromLatin1(c.Attendue));
+    EXPECT_EQ(programme.PageJournal().contains(QStringLiteral("incorrecte dans les paramètres (ailleurs)")),
+              c.Journalisee)
+        << qPrintable(programme.PageJournal().right(600));
+  }
+}
+
+TEST(PortsControleur, UnPortOccupeLaisseLeControleurHorsServiceEnLeDisant) {
+  // A port the test holds: the program cannot listen on it, says so and stops as asked.
+  const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in a = AdresseEssai(QStringLiteral("127.0.0.1"), 0);
+  ASSERT_EQ(::bind(s, reinterpret_cast<const sockaddr*>(&a), sizeof a), 0);
+  ASSERT_EQ(::listen(s, 1), 0);
+  socklen_t taille = sizeof a;
+  ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &taille);
+  TProgrammeEssai programme;
+  programme.Definir("KVCONTROLEUR_PORT_TCP", QString::number(ntohs(a.sin_port)));
+  const TExecution execution = programme.Lancer({});
+  ::close(s);
+  EXPECT_EQ(execution.Code, 0) << qPrintable(execution.Erreurs);
+  EXPECT_TRUE(execution.Sortie.contains("hors service")) << qPrintable(execution.Sortie);
+  EXPECT_TRUE(programme.PageJournal().contains("Activation du contrôleur impossible"))
+      << qPrintable(programme.PageJournal().right(600));
+}
+
+}  // namespace
