@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <memory>
 #include <QProcess>
 
 #include "database/fichiers/SynchronisationGroupee.h"
@@ -224,6 +225,9 @@ class ReplicationBaseUtilisateurs : public testing::Test {
     DefinirHorloge(&Horloge);
     AjouterService<IGestionBaseUtilisateurs>(static_cast<IGestionBaseUtilisateurs*>(E.Gestion.get()));
     Martin = E.Utilisateur(QStringLiteral("martin"), QStringLiteral("Martin"));
+    // The process's connected user, which the server sets for each peer's order.
+    Connecte = std::make_unique<TConnecteEssaiUTI>(E);
+    E.Base->Utilisateurs().SetNumeroSuperviseur(Connecte->Superviseur);
     Durand = E.Utilisateur(QStringLiteral("durand"), QStringLiteral("Durand"));
     TypeUtilisateur avecMotDePasse = E.Lire(Martin);
     avecMotDePasse.MotDePasse.SetValeur(QStringLiteral("secret1"));
@@ -261,6 +265,7 @@ class ReplicationBaseUtilisateurs : public testing::Test {
     S.DesactiverTransports(TypeModeDeconnexionApplicatif::MDA_Aucun, 0, true);
     TSingletonDictionnaireExtensions::SupprimerExtension(IServeurBaseUtilisateurs::IID);
     TSingletonDictionnaireExtensions::SupprimerExtension(IGestionBaseUtilisateurs::IID);
+    Connecte.reset();
     R.reset();
     S.InterlocuteurRecepteur = nullptr;
     Servi = nullptr;
@@ -312,6 +317,7 @@ class ReplicationBaseUtilisateurs : public testing::Test {
   static inline std::unique_ptr<QCoreApplication> Qt;
   THorlogeManuelle Horloge;
   TServicesUTIEssai E;
+  std::unique_ptr<TConnecteEssaiUTI> Connecte;
   IPtr<IServiceProfilServeur> ServiceProfil;
   IPtr<IServiceGroupeUtilisateurs> ServiceGroupe;
   IPtr<IServiceAffectationUtilisateur> ServiceAffectation;

@@ -5,6 +5,7 @@
 
 #include <QRegularExpression>
 
+#include "foundation/noyau/Exceptions.h"
 #include "userbase/autotest/RandomMot.h"
 
 namespace {
