@@ -21,7 +21,8 @@ bool EstOuverte();
 // An append written without its sync, to be synced by Synchroniser().
 void AttendreSynchronisation(int descripteur);
 // Before a waiting descriptor is closed: syncs it now (false on failure,
-// errno set) and takes it out of the group.
+// errno set; the next Synchroniser() then fails too) and takes it out of
+// the group.
 bool SynchroniserDescripteur(int descripteur);
 
 void ApresDurable(std::function<void()> action);

@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 
+#include "database/fichiers/SynchronisationGroupee.h"
 #include "foundation/journal/JournalEvenements.h"
 #include "foundation/noyau/CodageOctets.h"
 #include "foundation/noyau/ObjetPossede.h"
@@ -83,11 +84,19 @@ TBRServeur::TBRServeur() {
   SetTransportTcp(std::make_unique<TCommunicationTcpServeur>());
   GetTransportUdp()->BlackListage = &FBlackListage;
   GetTransportTcp()->BlackListage = &FBlackListage;
+  for (TCommunicationIp* t : {static_cast<TCommunicationIp*>(GetTransportUdp()),
+                              static_cast<TCommunicationIp*>(GetTransportTcp())})
+    t->SurRemplirHostServeur = [this](TCommunicationIp*, int32_t identConnexion, TypeEnvoiHostServeur& host) {
+      host.PortTCP = GetTransportTcp()->GetPortEcoute();
+      if (RemplirHost) RemplirHost(identConnexion, host);
+    };
   SetGenreProcess(TypeGenreProcess::GP_Serveur);
   InitialiserPorts();
 }
 
 TBRServeur::~TBRServeur() {
+  // What waits for the sync still leaves while the transports are there.
+  FGroupe.Synchroniser();
   // The transports use the blacklist and the communicating object: they go first.
   LibererTransports();
   FCommuniquant = nullptr;
@@ -140,6 +149,7 @@ bool TBRServeur::TraiterOrdreRecuTcp(const TypeInfosEchange& canal, uint32_t ide
   TypeClientIP client;
   if (!GetTransportTcp()->LireConnexion(canal.IdentConnexion, numero, client)) return true;
   TReceptionOrdre reception;
+  FGroupe.Ouvrir();
   {
     TContexteOrdreServeur contexte(FGestionUtilisateur, client);
     reception = TraiterRequeteOrdre(
@@ -152,9 +162,10 @@ bool TBRServeur::TraiterOrdreRecuTcp(const TypeInfosEchange& canal, uint32_t ide
     return true;
   }
   if (reception.Repondre)
-    GetTransportTcp()->RepondreOrdreReseau(GetTransportTcp()->GetCanalUnique(canal.IdentConnexion),
-                                           TypeChaineCourte128(NomClasseOrdreSerialise(reception.Reponse)),
-                                           reception.Reponse);
+    SynchronisationGroupee::ApresDurable([this, ident = canal.IdentConnexion, reponse = reception.Reponse] {
+      GetTransportTcp()->RepondreOrdreReseau(GetTransportTcp()->GetCanalUnique(ident),
+                                             TypeChaineCourte128(NomClasseOrdreSerialise(reponse)), reponse);
+    });
   return true;
 }
 
