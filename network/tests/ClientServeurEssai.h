@@ -21,6 +21,7 @@
 #include <QRandomGenerator>
 #include <array>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "foundation/noyau/CodageOctets.h"
@@ -45,61 +46,88 @@ inline void AjouterLE(QByteArray& b, uint32_t v, int n) {
   for (int i = 0; i < n; ++i) b.append(char((v >> (8 * i)) & 0xFF));
 }
 
-inline QByteArray Compresser(const QByteArray& donnees) {
-  uLongf taille = compressBound(uLong(donnees.size()));
-  QByteArray sortie(qsizetype(taille), Qt::Uninitialized);
-  compress2(reinterpret_cast<Bytef*>(sortie.data()), &taille, reinterpret_cast<const Bytef*>(donnees.constData()),
-            uLong(donnees.size()), Z_DEFAULT_COMPRESSION);
-  sortie.truncate(qsizetype(taille));
-  return sortie;
-}
+// One connection's frames: one deflate and one inflate stream, reset for
+// each frame (the bytes of compress2), and one cipher per key.
+class TCodecTrames {
+ public:
+  TCodecTrames() {
+    deflateInit(&FDeflate, Z_DEFAULT_COMPRESSION);
+    inflateInit(&FInflate);
+  }
+  ~TCodecTrames() {
+    deflateEnd(&FDeflate);
+    inflateEnd(&FInflate);
+  }
+  TCodecTrames(const TCodecTrames&) = delete;
+  TCodecTrames& operator=(const TCodecTrames&) = delete;
 
-// The outer frame of one order: clear (format 1), or encrypted with `cle` (format 2).
-inline QByteArray Trame(uint32_t code, uint8_t genre, const QByteArray& parametre, const QString& cle) {
-  QByteArray interne;
-  interne.reserve(15 + parametre.size());
-  interne.append(char(1)).append(char(0));
-  AjouterLE(interne, code, 4);
-  AjouterLE(interne, 0, 4);  // the server knows the connection
-  interne.append(char(genre));
-  AjouterLE(interne, uint32_t(parametre.size()), 4);
-  interne.append(parametre);
-  auto externe = [](uint8_t format, const QByteArray& donnees) {
+  void SetCle(const QString& cle) {
+    FCle = cle;
+    FChiffreur.reset(cle.isEmpty() ? nullptr : new TChiffreurClientServeur(cle));
+  }
+  QByteArray Trame(uint32_t code, uint8_t genre, const QByteArray& parametre) {
+    QByteArray interne;
+    interne.reserve(15 + parametre.size());
+    interne.append(char(1)).append(char(0));
+    AjouterLE(interne, code, 4);
+    AjouterLE(interne, 0, 4);  // the server knows the connection
+    interne.append(char(genre));
+    AjouterLE(interne, uint32_t(parametre.size()), 4);
+    interne.append(parametre);
+    deflateReset(&FDeflate);
+    QByteArray z(qsizetype(deflateBound(&FDeflate, uLong(interne.size()))), Qt::Uninitialized);
+    FDeflate.next_in = reinterpret_cast<Bytef*>(interne.data());
+    FDeflate.avail_in = uInt(interne.size());
+    FDeflate.next_out = reinterpret_cast<Bytef*>(z.data());
+    FDeflate.avail_out = uInt(z.size());
+    deflate(&FDeflate, Z_FINISH);
+    z.truncate(z.size() - qsizetype(FDeflate.avail_out));
+    QByteArray claire = Externe(1, z);
+    if (!FChiffreur) return claire;
+    return Externe(2, FChiffreur->Chiffrer(claire));
+  }
+  bool Lire(const QByteArray& trame, TTrameClientEssai& lue) {
+    if (trame.size() < 6) return false;
+    QByteArray claire;
+    const QByteArray* t = &trame;
+    if (uint8_t(trame[1]) == 2) {
+      if (!FChiffreur || !FChiffreur->TryDechiffrer(trame.mid(6), claire) || claire.size() < 6) return false;
+      t = &claire;
+    }
+    if (FTampon.size() < (1 << 20)) FTampon.resize(1 << 20);
+    inflateReset(&FInflate);
+    FInflate.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(t->constData() + 6));
+    FInflate.avail_in = uInt(t->size() - 6);
+    FInflate.next_out = reinterpret_cast<Bytef*>(FTampon.data());
+    FInflate.avail_out = uInt(FTampon.size());
+    if (inflate(&FInflate, Z_FINISH) != Z_STREAM_END) return false;
+    const uLong taille = uLong(FTampon.size()) - FInflate.avail_out;
+    if (taille < 15) return false;
+    const auto* b = reinterpret_cast<const uint8_t*>(FTampon.constData());
+    lue.Code = CodageOctets::LireLE<uint32_t>(b + 2);
+    lue.Ident = CodageOctets::LireLE<int32_t>(b + 6);
+    lue.Genre = b[10];
+    const int32_t n = CodageOctets::LireLE<int32_t>(b + 11);
+    if (n < 0 || uLong(n) > taille - 15) return false;
+    lue.Parametre = QByteArray(FTampon.constData() + 15, n);
+    return true;
+  }
+  const QString& Cle() const { return FCle; }
+
+ private:
+  static QByteArray Externe(uint8_t format, const QByteArray& donnees) {
     QByteArray t;
     t.reserve(6 + donnees.size());
     t.append(char(1)).append(char(format));
     AjouterLE(t, uint32_t(donnees.size()), 4);
     return t.append(donnees);
-  };
-  const QByteArray claire = externe(1, Compresser(interne));
-  if (cle.isEmpty()) return claire;
-  return externe(2, TChiffreurClientServeur(cle).Chiffrer(claire));
-}
-
-// Reads one inner frame out of a whole outer frame; false when it is not one.
-inline bool LireTrame(QByteArray trame, const QString& cle, QByteArray& tampon, TTrameClientEssai& lue) {
-  if (trame.size() < 6) return false;
-  if (uint8_t(trame[1]) == 2) {
-    QByteArray claire;
-    if (cle.isEmpty() || !TChiffreurClientServeur(cle).TryDechiffrer(trame.mid(6), claire)) return false;
-    trame = claire;
-    if (trame.size() < 6) return false;
   }
-  if (tampon.size() < (1 << 20)) tampon.resize(1 << 20);
-  uLongf taille = uLongf(tampon.size());
-  if (uncompress(reinterpret_cast<Bytef*>(tampon.data()), &taille,
-                 reinterpret_cast<const Bytef*>(trame.constData() + 6), uLong(trame.size() - 6)) != Z_OK ||
-      taille < 15)
-    return false;
-  const auto* b = reinterpret_cast<const uint8_t*>(tampon.constData());
-  lue.Code = CodageOctets::LireLE<uint32_t>(b + 2);
-  lue.Ident = CodageOctets::LireLE<int32_t>(b + 6);
-  lue.Genre = b[10];
-  const int32_t n = CodageOctets::LireLE<int32_t>(b + 11);
-  if (n < 0 || uLongf(n) > taille - 15) return false;
-  lue.Parametre = QByteArray(tampon.constData() + 15, n);
-  return true;
-}
+  z_stream FDeflate{};
+  z_stream FInflate{};
+  QString FCle;
+  std::unique_ptr<TChiffreurClientServeur> FChiffreur;
+  QByteArray FTampon;
+};
 
 inline bool Adresse(const QString& hote, uint16_t port, sockaddr_in& adresse) {
   std::memset(&adresse, 0, sizeof adresse);
@@ -139,12 +167,12 @@ class TClientServeurEssai {
     uint16_t port = 0;
     QElapsedTimer depuis;
     depuis.start();
-    QByteArray tampon;
+    TCodecTrames codec;
     bool presenceRecue = false;
     for (int essai = 0; essai < 20 && !port && Reste(depuis, delaiMs) > 0; ++essai) {
-      const QByteArray a = Trame(presenceRecue ? CodesOrdres::CM_DEMANDER_HOST : CodesOrdres::CM_DEMANDER_PRESENCE,
-                                 uint8_t(TypeGenreEchange::GE_Unique),
-                                 presenceRecue ? QByteArray() : presence, QString());
+      const QByteArray a =
+          codec.Trame(presenceRecue ? CodesOrdres::CM_DEMANDER_HOST : CodesOrdres::CM_DEMANDER_PRESENCE,
+                      uint8_t(TypeGenreEchange::GE_Unique), presenceRecue ? QByteArray() : presence);
       ::sendto(s, a.constData(), size_t(a.size()), 0, reinterpret_cast<const sockaddr*>(&serveur), sizeof serveur);
       pollfd p{s, POLLIN, 0};
       while (!port && ::poll(&p, 1, std::min(500, Reste(depuis, delaiMs))) > 0) {
@@ -153,7 +181,7 @@ class TClientServeurEssai {
         if (n <= 0) break;
         datagramme.truncate(n);
         TTrameClientEssai lue;
-        if (!LireTrame(datagramme, QString(), tampon, lue)) continue;
+        if (!codec.Lire(datagramme, lue)) continue;
         if (lue.Code == CodesOrdres::CM_SIGNALER_PRESENCE) presenceRecue = true;
         TypeEnvoiHostServeur host;
         if (lue.Code == CodesOrdres::CM_ENVOYER_HOST &&
@@ -245,7 +273,7 @@ class TClientServeurEssai {
       return Echec(QStringLiteral("clé illisible"));
     TypeChaineCourte60 cleCourte;
     std::memcpy(&cleCourte, cle.constData(), sizeof cleCourte);
-    FCle = cleCourte.Texte();
+    FCodec.SetCle(cleCourte.Texte());
     QByteArray demande;
     ClientServeurEssai::AjouterLE(demande, 0, 4);
     demande.append(char(statutDemande)).append(3, '\0');
@@ -275,7 +303,7 @@ class TClientServeurEssai {
   }
 
   bool Envoyer(uint32_t code, const QByteArray& parametre) {
-    const QByteArray t = ClientServeurEssai::Trame(code, uint8_t(TypeGenreEchange::GE_Unique), parametre, FCle);
+    const QByteArray t = FCodec.Trame(code, uint8_t(TypeGenreEchange::GE_Unique), parametre);
     qsizetype fait = 0;
     while (fait < t.size()) {
       const ssize_t n = ::send(FSocket, t.constData() + fait, size_t(t.size() - fait), MSG_NOSIGNAL);
@@ -304,7 +332,7 @@ class TClientServeurEssai {
         if (FRecu.size() >= 6 + n) {
           const QByteArray trame = FRecu.left(6 + n);
           FRecu.remove(0, 6 + n);
-          if (!ClientServeurEssai::LireTrame(trame, FCle, FTampon, lue)) return Echec(QStringLiteral("trame illisible"));
+          if (!FCodec.Lire(trame, lue)) return Echec(QStringLiteral("trame illisible"));
           return true;
         }
       }
@@ -318,7 +346,6 @@ class TClientServeurEssai {
   }
 
   const QString& Erreur() const { return FErreur; }
-  const QString& Cle() const { return FCle; }
   uint32_t IdentUtilisateur = 0;
   uint8_t StatutLogin = 6, CodeLogin = 0;
   int Deconnexion = -2;  // the cause of an announced disconnection (-2: none)
@@ -330,8 +357,8 @@ class TClientServeurEssai {
     return false;
   }
   int FSocket = -1;
-  QString FCle;
-  QByteArray FRecu, FTampon;
+  ClientServeurEssai::TCodecTrames FCodec;
+  QByteArray FRecu;
   QString FErreur;
 };
 
