@@ -286,6 +286,7 @@ bool TBRServeur::TraiterDemandeLogin(const sockaddr_in& adresse, const TypeInfos
   uint32_t numero = 0;
   TypeClientIP client;
   if (n < 8 || !tcp->LireConnexion(canal.IdentConnexion, numero, client)) return true;
+  FGroupe.Ouvrir();  // the answer leaves at the end of the turn
   const auto* octets = static_cast<const uint8_t*>(p);
   const uint32_t profil = CodageOctets::LireLE<uint32_t>(octets);
   const uint8_t demande = octets[4];

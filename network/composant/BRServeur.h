@@ -91,7 +91,11 @@ class TBRServeur : public TBRClientServeur {
   IGestionUtilisateurConnecte* FGestionUtilisateur = nullptr;
   TBaseXiUtilisateurs* FBase = nullptr;
   QString FPortUdpGarde, FPortTcpGarde;
-  TGroupeCommitServeur FGroupe{[this] { GestionExceptionArretServeur(QStringLiteral("DeserialiserEtGererOrdreReseauTcp")); }};
+  TGroupeCommitServeur FGroupe{
+      [this] { GestionExceptionArretServeur(QStringLiteral("DeserialiserEtGererOrdreReseauTcp")); },
+      [this] {
+        if (GetTransportTcp()) GetTransportTcp()->EcrireEnAttente();
+      }};
 };
 
 // The controller's server: ports "49300", a server process, product code "KV".

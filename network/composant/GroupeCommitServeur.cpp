@@ -3,7 +3,8 @@
 #include "database/fichiers/SynchronisationGroupee.h"
 #include "database/net/ExceptionsNetBase.h"
 
-TGroupeCommitServeur::TGroupeCommitServeur(std::function<void()> surEchec) : FSurEchec(std::move(surEchec)) {}
+TGroupeCommitServeur::TGroupeCommitServeur(std::function<void()> surEchec, std::function<void()> apres)
+    : FSurEchec(std::move(surEchec)), FApres(std::move(apres)) {}
 
 TGroupeCommitServeur::~TGroupeCommitServeur() {
   if (FPlanifie || SynchronisationGroupee::EstOuverte()) Synchroniser();
@@ -27,5 +28,6 @@ bool TGroupeCommitServeur::Synchroniser() {
     // A deferred action that raised: the changes are durable, the rest of
     // that action is lost, the loop goes on.
   }
+  if (FApres) FApres();
   return true;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The server's group commit: the group of the base files is opened when the
-// server starts handling a received order and synced once the loop has
+// server starts handling a received order (or a login) and synced once the loop has
 // handled what it received (a queued call runs after the socket
 // notifications of the same turn). Answers go through
 // SynchronisationGroupee::ApresDurable. A failed sync drops them and calls
@@ -11,7 +11,8 @@
 
 class TGroupeCommitServeur {
  public:
-  explicit TGroupeCommitServeur(std::function<void()> surEchec);
+  // `apres` runs after each successful sync (the answers it let out are sent then).
+  TGroupeCommitServeur(std::function<void()> surEchec, std::function<void()> apres = {});
   ~TGroupeCommitServeur();
   TGroupeCommitServeur(const TGroupeCommitServeur&) = delete;
   TGroupeCommitServeur& operator=(const TGroupeCommitServeur&) = delete;
@@ -23,6 +24,7 @@ class TGroupeCommitServeur {
 
  private:
   std::function<void()> FSurEchec;
+  std::function<void()> FApres;
   QObject FContexte;
   bool FPlanifie = false;
 };
