@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <utility>
 #include <vector>
 
@@ -80,7 +81,16 @@ void Synchroniser() {
   std::vector<std::function<void()>> actions;
   actions.swap(groupe.Actions);
   if (erreur != 0) throw EExceptionEcritureFichier(IPtr<IResultat>(NouvelleErreur(QString::fromLocal8Bit(std::strerror(erreur))).get()));
-  for (auto& action : actions) action();
+  // One action that raises does not keep the others from running.
+  std::exception_ptr premiere;
+  for (auto& action : actions) {
+    try {
+      action();
+    } catch (...) {
+      if (!premiere) premiere = std::current_exception();
+    }
+  }
+  if (premiere) std::rethrow_exception(premiere);
 }
 
 TStatistiques Statistiques() { return Groupe().Statistiques; }

@@ -28,7 +28,9 @@ bool SynchroniserDescripteur(int descripteur);
 void ApresDurable(std::function<void()> action);
 
 // Syncs, closes the group and runs the deferred actions. Raises on a failed
-// sync, after dropping the actions and closing the group.
+// sync, after dropping the actions and closing the group. An action that
+// raises does not stop the others; the first exception is raised again
+// once they have all run.
 void Synchroniser();
 
 // Changes made durable by the last Synchroniser() calls (appends per sync),

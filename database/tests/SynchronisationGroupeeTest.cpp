@@ -87,3 +87,16 @@ TEST(SynchronisationGroupeeTest, LesAjoutsDeDeuxCommitsPartagentUneSynchronisati
   EssaiBaseTrans::TBaseTransEssai relue(chemin, {}, false);
   EXPECT_EQ(relue.Noms(), QStringList{QStringLiteral("1:d")});
 }
+
+TEST(SynchronisationGroupeeTest, UneActionQuiLeveNEmpechePasLesSuivantes) {
+  std::vector<int> faites;
+  SynchronisationGroupee::Ouvrir();
+  SynchronisationGroupee::ApresDurable([&] {
+    faites.push_back(1);
+    throw Exception(QStringLiteral("envoi impossible"));
+  });
+  SynchronisationGroupee::ApresDurable([&] { faites.push_back(2); });
+  EXPECT_THROW(SynchronisationGroupee::Synchroniser(), Exception);
+  EXPECT_EQ(faites, (std::vector<int>{1, 2}));
+  EXPECT_FALSE(SynchronisationGroupee::EstOuverte());
+}
