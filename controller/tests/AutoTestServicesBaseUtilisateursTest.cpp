@@ -134,7 +134,10 @@ TEST_F(AutoTestControleur, VingtSixTestsSurUneCopieLaBaseVivanteInchangee) {
 // A live base changed since its file was written: the copy holds the file's articles.
 TEST_F(AutoTestControleur, CopieDuFichierPlusAncienQueLaBase) {
   uint32_t numero = 0;
+  // A change that no command brings to the file.
+  Vivante->GetNetBase()->SetMarqueModification(false);
   GetServiceProfilServeur(*Proxies)->Creer(QStringLiteral("Planning 2"), QStringLiteral("49301"), numero);
+  Vivante->GetNetBase()->SetMarqueModification(true);
   const QByteArray avant = Instantane();
   {
     TCopieAutoTestServicesUTI copie(*Vivante);

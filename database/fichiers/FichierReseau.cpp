@@ -17,6 +17,7 @@
 #include "foundation/dates/Format.h"
 #include "foundation/dates/Horloge.h"
 #include "foundation/noyau/ChainesRessource.h"
+#include "database/fichiers/SynchronisationGroupee.h"
 #include "foundation/noyau/FabriqueGuid.h"
 
 RESOURCESTRING(FichierReseau_RS_Creation, "Impossible de créer le fichier %s");
@@ -30,7 +31,11 @@ constexpr qint64 TailleMorceauCopie = 64 * 1024;
 // The file stream, with the share-mode locks of the file it stands for.
 class TFluxFichierReseau : public QFile {
  public:
-  ~TFluxFichierReseau() override { close(); }  // the file first, then its locks
+  ~TFluxFichierReseau() override {
+    // An append that waits in the group is synced before its descriptor goes.
+    if (isOpen()) SynchronisationGroupee::SynchroniserDescripteur(handle());
+    close();  // the file first, then its locks
+  }
   std::unique_ptr<TVerrouPartage> Verrou;
 };
 

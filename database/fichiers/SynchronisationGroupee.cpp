@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <utility>
 #include <vector>
 
@@ -20,6 +21,8 @@ struct TGroupe {
   std::vector<int> Descripteurs;
   std::vector<std::function<void()>> Actions;
   long long AjoutsEnAttente = 0;
+  // A waiting descriptor that failed its sync before Synchroniser().
+  int ErreurEnAttente = 0;
   TStatistiques Statistiques;
 };
 
@@ -46,12 +49,17 @@ bool SynchroniserDescripteur(int descripteur) {
   const auto trouve = std::find(groupe.Descripteurs.begin(), groupe.Descripteurs.end(), descripteur);
   if (trouve == groupe.Descripteurs.end()) return true;
   groupe.Descripteurs.erase(trouve);
-  return ::fdatasync(descripteur) == 0;
+  if (::fdatasync(descripteur) == 0) return true;
+  // What waits on the group depends on it: Synchroniser() fails too.
+  const int erreur = errno;
+  if (groupe.ErreurEnAttente == 0) groupe.ErreurEnAttente = erreur;
+  errno = erreur;
+  return false;
 }
 
 void ApresDurable(std::function<void()> action) {
   TGroupe& groupe = Groupe();
-  if (groupe.Ouvert || !groupe.Descripteurs.empty())
+  if (groupe.Ouvert || !groupe.Descripteurs.empty() || groupe.ErreurEnAttente != 0)
     groupe.Actions.push_back(std::move(action));
   else
     action();
@@ -62,7 +70,7 @@ void Synchroniser() {
   groupe.Ouvert = false;
   std::vector<int> descripteurs;
   descripteurs.swap(groupe.Descripteurs);
-  int erreur = 0;
+  int erreur = std::exchange(groupe.ErreurEnAttente, 0);
   for (int descripteur : descripteurs)
     if (::fdatasync(descripteur) != 0 && erreur == 0) erreur = errno;
   if (!descripteurs.empty()) {
@@ -73,7 +81,16 @@ void Synchroniser() {
   std::vector<std::function<void()>> actions;
   actions.swap(groupe.Actions);
   if (erreur != 0) throw EExceptionEcritureFichier(IPtr<IResultat>(NouvelleErreur(QString::fromLocal8Bit(std::strerror(erreur))).get()));
-  for (auto& action : actions) action();
+  // One action that raises does not keep the others from running.
+  std::exception_ptr premiere;
+  for (auto& action : actions) {
+    try {
+      action();
+    } catch (...) {
+      if (!premiere) premiere = std::current_exception();
+    }
+  }
+  if (premiere) std::rethrow_exception(premiere);
 }
 
 TStatistiques Statistiques() { return Groupe().Statistiques; }

@@ -21,13 +21,16 @@ bool EstOuverte();
 // An append written without its sync, to be synced by Synchroniser().
 void AttendreSynchronisation(int descripteur);
 // Before a waiting descriptor is closed: syncs it now (false on failure,
-// errno set) and takes it out of the group.
+// errno set; the next Synchroniser() then fails too) and takes it out of
+// the group.
 bool SynchroniserDescripteur(int descripteur);
 
 void ApresDurable(std::function<void()> action);
 
 // Syncs, closes the group and runs the deferred actions. Raises on a failed
-// sync, after dropping the actions and closing the group.
+// sync, after dropping the actions and closing the group. An action that
+// raises does not stop the others; the first exception is raised again
+// once they have all run.
 void Synchroniser();
 
 // Changes made durable by the last Synchroniser() calls (appends per sync),

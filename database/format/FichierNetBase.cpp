@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "database/fichiers/SynchronisationGroupee.h"
 #include "database/net/ExceptionsNetBase.h"
 #include "foundation/fichiers/FichierAtomique.h"
 #include "foundation/journal/FichierDefectueux.h"
@@ -499,12 +500,14 @@ void TFichierNetBase::AjouterEnFin(const QByteArray& contenu) {
   }
   FFinLue = -1;
   int erreurSysteme = 0;
+  // In a group the sync is the group's: what depends on this append waits for it.
+  const bool groupe = SynchronisationGroupee::EstOuverte();
   // A failed try is cut off before the second one: nothing of a failed
   // append stays behind the last complete record.
   bool ecrit = false;
   for (int essai = 0; essai < 2 && !ecrit; ++essai) {
     ecrit = EcrireToutNetFichier(descripteur, contenu.constData(), contenu.size(), avant, erreurSysteme) &&
-            (::fdatasync(descripteur) == 0 || ((erreurSysteme = errno), false));
+            (groupe || ::fdatasync(descripteur) == 0 || ((erreurSysteme = errno), false));
     if (!ecrit) {
       [[maybe_unused]] const int coupe = ::ftruncate(descripteur, avant);
     }
@@ -513,6 +516,7 @@ void TFichierNetBase::AjouterEnFin(const QByteArray& contenu) {
     flux->seek(avant);
     throw EExceptionEcritureFichier(ErreurNetFichier(QString::fromLocal8Bit(std::strerror(erreurSysteme))));
   }
+  if (groupe) SynchronisationGroupee::AttendreSynchronisation(descripteur);
   flux->seek(avant + contenu.size());
 }
 

@@ -9,8 +9,10 @@
 //   synced, renamed over the file (the folder synced too), then the new file
 //   is opened again in the base's mode: a crash leaves the old or the new file;
 // - an append is built in memory, written at the end and synced before
-//   EcrireCommandes returns; a failed append cuts the file back to its size
-//   before it;
+//   EcrireCommandes returns, or, while a group is open
+//   (database/fichiers/SynchronisationGroupee.h), synced with the group's
+//   other appends before what depends on it runs; a failed append cuts the
+//   file back to its size before it;
 // - a read stops at the end of the last complete record; the bytes after it
 //   (a record torn by a crash) are journalled once and cut off before the
 //   next append.

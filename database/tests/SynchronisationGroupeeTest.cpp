@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "database/net/ExceptionsNetBase.h"
+#include "database/tests/BaseTransEssai.h"
 
 namespace {
 
@@ -55,3 +56,47 @@ TEST(SynchronisationGroupeeTest, UneSynchronisationEchoueeAbandonneLesActions) {
 }
 
 }  // namespace
+
+// The appends of two commits made while a group is open share one sync; what
+// depends on them runs after it, and the file holds both.
+TEST(SynchronisationGroupeeTest, LesAjoutsDeDeuxCommitsPartagentUneSynchronisation) {
+  EssaiBaseTrans::EnregistrerEssaiBaseTrans();
+  QTemporaryDir dossier;
+  const QString chemin = dossier.filePath(QStringLiteral("groupe.base"));
+  std::vector<int> faites;
+  {
+    EssaiBaseTrans::TBaseTransEssai b(chemin, {QStringLiteral("a")});
+    ASSERT_TRUE(b.Base->EstChargee());
+    const auto avant = SynchronisationGroupee::Statistiques();
+    SynchronisationGroupee::Ouvrir();
+    b.Renommer(QStringLiteral("a"), QStringLiteral("b"));
+    SynchronisationGroupee::ApresDurable([&] { faites.push_back(1); });
+    b.Renommer(QStringLiteral("b"), QStringLiteral("c"));
+    SynchronisationGroupee::ApresDurable([&] { faites.push_back(2); });
+    EXPECT_TRUE(faites.empty());
+    SynchronisationGroupee::Synchroniser();
+    EXPECT_EQ(faites, (std::vector<int>{1, 2}));
+    const auto apres = SynchronisationGroupee::Statistiques();
+    EXPECT_EQ(apres.Synchronisations - avant.Synchronisations, 1);
+    EXPECT_EQ(apres.Ajouts - avant.Ajouts, 2);
+    // A file closed while its append waits is synced first.
+    SynchronisationGroupee::Ouvrir();
+    b.Renommer(QStringLiteral("c"), QStringLiteral("d"));
+  }
+  SynchronisationGroupee::Synchroniser();
+  EssaiBaseTrans::TBaseTransEssai relue(chemin, {}, false);
+  EXPECT_EQ(relue.Noms(), QStringList{QStringLiteral("1:d")});
+}
+
+TEST(SynchronisationGroupeeTest, UneActionQuiLeveNEmpechePasLesSuivantes) {
+  std::vector<int> faites;
+  SynchronisationGroupee::Ouvrir();
+  SynchronisationGroupee::ApresDurable([&] {
+    faites.push_back(1);
+    throw Exception(QStringLiteral("envoi impossible"));
+  });
+  SynchronisationGroupee::ApresDurable([&] { faites.push_back(2); });
+  EXPECT_THROW(SynchronisationGroupee::Synchroniser(), Exception);
+  EXPECT_EQ(faites, (std::vector<int>{1, 2}));
+  EXPECT_FALSE(SynchronisationGroupee::EstOuverte());
+}

@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 
+#include "database/fichiers/SynchronisationGroupee.h"
 #include "foundation/journal/JournalEvenements.h"
 #include "foundation/noyau/CodageOctets.h"
 #include "foundation/noyau/DictionnaireExtensions.h"
@@ -84,11 +85,19 @@ TBRServeur::TBRServeur() {
   SetTransportTcp(std::make_unique<TCommunicationTcpServeur>());
   GetTransportUdp()->BlackListage = &FBlackListage;
   GetTransportTcp()->BlackListage = &FBlackListage;
+  for (TCommunicationIp* t : {static_cast<TCommunicationIp*>(GetTransportUdp()),
+                              static_cast<TCommunicationIp*>(GetTransportTcp())})
+    t->SurRemplirHostServeur = [this](TCommunicationIp*, int32_t identConnexion, TypeEnvoiHostServeur& host) {
+      host.PortTCP = GetTransportTcp()->GetPortEcoute();
+      if (RemplirHost) RemplirHost(identConnexion, host);
+    };
   SetGenreProcess(TypeGenreProcess::GP_Serveur);
   InitialiserPorts();
 }
 
 TBRServeur::~TBRServeur() {
+  // What waits for the sync still leaves while the transports are there.
+  FGroupe.Synchroniser();
   // The transports use the blacklist and the communicating object: they go first.
   LibererTransports();
   FCommuniquant = nullptr;
@@ -141,6 +150,7 @@ bool TBRServeur::TraiterOrdreRecuTcp(const TypeInfosEchange& canal, uint32_t ide
   TypeClientIP client;
   if (!GetTransportTcp()->LireConnexion(canal.IdentConnexion, numero, client)) return true;
   TReceptionOrdre reception;
+  FGroupe.Ouvrir();
   {
     // The process's connected-user context when none was given.
     IPtr<IGestionUtilisateurConnecte> gestion =
@@ -157,9 +167,10 @@ bool TBRServeur::TraiterOrdreRecuTcp(const TypeInfosEchange& canal, uint32_t ide
     return true;
   }
   if (reception.Repondre)
-    GetTransportTcp()->RepondreOrdreReseau(GetTransportTcp()->GetCanalUnique(canal.IdentConnexion),
-                                           TypeChaineCourte128(NomClasseOrdreSerialise(reception.Reponse)),
-                                           reception.Reponse);
+    SynchronisationGroupee::ApresDurable([this, ident = canal.IdentConnexion, reponse = reception.Reponse] {
+      GetTransportTcp()->RepondreOrdreReseau(GetTransportTcp()->GetCanalUnique(ident),
+                                             TypeChaineCourte128(NomClasseOrdreSerialise(reponse)), reponse);
+    });
   return true;
 }
 
@@ -280,6 +291,7 @@ bool TBRServeur::TraiterDemandeLogin(const sockaddr_in& adresse, const TypeInfos
   uint32_t numero = 0;
   TypeClientIP client;
   if (n < 8 || !tcp->LireConnexion(canal.IdentConnexion, numero, client)) return true;
+  FGroupe.Ouvrir();  // the answer leaves at the end of the turn
   const auto* octets = static_cast<const uint8_t*>(p);
   const uint32_t profil = CodageOctets::LireLE<uint32_t>(octets);
   const uint8_t demande = octets[4];

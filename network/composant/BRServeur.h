@@ -13,11 +13,14 @@
 // and runs in the connected-user context of its connection (a data server,
 // an HTTP server or a relay as the supervisor, any other peer as its own
 // user), the previous context set back afterwards whatever happens. Other
-// channels are ignored. Main thread only.
+// channels are ignored. The orders handled in one turn of the loop share one
+// sync of the base files; their answers leave once it is done, none when it
+// fails (the server stops). Main thread only.
 
 #include <functional>
 
 #include "network/composant/BRClientServeur.h"
+#include "network/composant/GroupeCommitServeur.h"
 #include "network/interlocuteurs/CommuniquantTransport.h"
 #include "network/login/DecisionLogin.h"
 #include "network/securite/BlackListageClientServeur.h"
@@ -45,6 +48,9 @@ class TBRServeur : public TBRClientServeur {
   // The interlocutor an order of that connection runs for; empty: one made
   // for that single connection.
   std::function<IPtr<IInterlocuteur>(int32_t identConnexion, uint32_t identInterlocuteur)> InterlocuteurRecepteur;
+
+  // Fills the host record the server sends (its TCP port is set first).
+  std::function<void(int32_t identConnexion, TypeEnvoiHostServeur& host)> RemplirHost;
 
   bool ActivationUdp = true;
   bool ActivationTcp = true;
@@ -96,6 +102,11 @@ class TBRServeur : public TBRClientServeur {
   IGestionUtilisateurConnecte* FGestionUtilisateur = nullptr;
   TBaseXiUtilisateurs* FBase = nullptr;
   QString FPortUdpGarde, FPortTcpGarde;
+  TGroupeCommitServeur FGroupe{
+      [this] { GestionExceptionArretServeur(QStringLiteral("DeserialiserEtGererOrdreReseauTcp")); },
+      [this] {
+        if (GetTransportTcp()) GetTransportTcp()->EcrireEnAttente();
+      }};
 };
 
 // The controller's server: ports "49300", a server process, product code "KV".

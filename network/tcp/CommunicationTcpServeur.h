@@ -103,6 +103,8 @@ class TCommunicationTcpServeur : public TCommunicationTcp {
   void SetInfosFluxDonnees(int32_t identConnexion, const TypeInfosFluxDonnees& infos);
   // The bytes waiting to leave on a direct connection (0 when none or unknown).
   int64_t TailleEnAttenteEmission(int32_t identConnexion) const;
+  // Writes now what waits for the write timer (the owner, at the end of a turn of its loop).
+  void EcrireEnAttente();
 
   // --- Connections
   void DeconnecterClient(uint32_t numero, TypeModeDeconnexionApplicatif cause, TDateTime dateHeure);
@@ -175,7 +177,6 @@ class TCommunicationTcpServeur : public TCommunicationTcp {
   void SurAcceptation();
   void SurLecture(int socket);
   void SurEcriture(int socket);
-  void EcrireEnAttente();
   bool EcrireBuffer(uint32_t numero, TypeClientIP& client);
   void Envoyer(uint32_t numero, TypeClientIP& client, const QByteArray& octets);
   // Closes the socket of a direct connection and removes its record.

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include "database/EnregistrementDatabase.h"
+#include "database/fichiers/SynchronisationGroupee.h"
 #include "database/net/ExceptionsNetBase.h"
 #include "foundation/dates/Horloge.h"
 #include "foundation/noyau/ObjetPossede.h"
@@ -235,6 +238,37 @@ TEST_F(ServeurComposant, UnEchecQuiExigeLArretArreteLesDeuxTransportsSansRepondr
   ASSERT_EQ(journal->Entrees.size(), 1u);
   EXPECT_EQ(journal->Entrees[0].Categorie, "Base");
   EXPECT_EQ(journal->Entrees[0].Priorite, "Anomalie");
+  EXPECT_EQ(journal->Entrees[0].TexteCourt, "DeserialiserEtGererOrdreReseauTcp");
+}
+
+// The answers of one turn wait for the group's sync; a failed sync stops
+// the server before any of them leaves.
+TEST_F(ServeurComposant, UneSynchronisationEchoueeArreteLeServeurAvantToutesReponses) {
+  TJournalEnregistre journal;
+  TPairEssai pair;
+  const int32_t id = Connecter(pair, TypeGenreProcess::GP_Client, TypeStatutConnection::AutoriseModif, 4, 7);
+  int tube[2];
+  ASSERT_EQ(::pipe(tube), 0);
+  // An append of this turn that cannot be synced (a pipe).
+  SynchronisationGroupee::Ouvrir();
+  SynchronisationGroupee::AttendreSynchronisation(tube[0]);
+  ASSERT_TRUE(pair.Envoyer(TrameClaire(CodesOrdres::CM_ENVOYER_OrdreReseau, id, 2,
+                                       OrdreLevantEssai(Exception(QStringLiteral("boum")), id))));
+  bool ferme = false;
+  const QByteArray recu = pair.JusquaFin(ferme);
+  ::close(tube[0]);
+  ::close(tube[1]);
+  EXPECT_TRUE(ferme);
+  EXPECT_FALSE(S.EstTcpActif());
+  EXPECT_FALSE(S.EstActifUdp());
+  const TTrameLueEssai lue = LireTrameEssai(recu);
+  ASSERT_TRUE(lue.Valide);
+  EXPECT_EQ(lue.Code, CodesOrdres::CM_DECONNEXION);
+  ASSERT_FALSE(lue.Parametre.isEmpty());
+  EXPECT_EQ(uint8_t(lue.Parametre[0]), uint8_t(TypeModeDeconnexionApplicatif::MDA_ArretFonctionServeur));
+  EXPECT_FALSE(SynchronisationGroupee::EstOuverte());
+  ASSERT_EQ(journal->Entrees.size(), 1u);
+  EXPECT_EQ(journal->Entrees[0].Categorie, "Base");
   EXPECT_EQ(journal->Entrees[0].TexteCourt, "DeserialiserEtGererOrdreReseauTcp");
 }
 

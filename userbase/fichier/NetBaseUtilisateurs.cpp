@@ -18,6 +18,16 @@ void TNetBaseUtilisateurs::SetBaseXi(TBaseXi* baseXi) {
   FBaseUTI = dynamic_cast<TBaseXiUtilisateurs*>(baseXi);
 }
 
+bool TNetBaseUtilisateurs::PeutEnregistrerCommandes() {
+  if (EnModification() || AEtat(EtatNetBase::LectureEnCours) || (GetOptions() & OptionNetBase::SansCommandes))
+    return false;
+  switch (GetModeOuverture()) {
+    case TypeModeOuvertureFichier::GOF_LectureEcriture:
+    case TypeModeOuvertureFichier::GOF_LectureEcritureExclusive: return EstChargee();
+    default: return false;
+  }
+}
+
 bool TNetBaseUtilisateurs::EstApplicationCompatible(const QString& nom) const {
   return nom.compare(FVersionUTI.NomApplication, Qt::CaseInsensitive) == 0 || FAutresNoms.contains(nom.toUpper());
 }

@@ -8,6 +8,8 @@
 // File check: a file of a later version (first three numbers) is refused
 // ("Lecture de base ultérieure impossible"); any other file a registered
 // formatter class may read is accepted, so an older-format file is read.
+// Its changes are recorded as commands whatever the application's commit
+// mode, unless it is open read-only or on no file.
 // Main thread only.
 
 #include <QSet>
@@ -28,6 +30,7 @@ class TNetBaseUtilisateurs : public TNetBaseTrans {
 
   TypeVersion GetVersionCourante() override { return FVersionUTI; }
   void SetBaseXi(TBaseXi* baseXi) override;
+  bool PeutEnregistrerCommandes() override;
   TBaseXiUtilisateurs* BaseUtilisateurs() const { return FBaseUTI; }
   IInterventionsBaseUtilisateurs* Interventions() const { return FInterventions.get(); }
 

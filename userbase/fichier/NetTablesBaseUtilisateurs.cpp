@@ -1,6 +1,7 @@
 #include "userbase/fichier/NetTablesBaseUtilisateurs.h"
 
 #include "database/net/ExceptionsNetBase.h"
+#include "database/transactions/NetBaseTrans.h"
 #include "foundation/dates/Format.h"
 #include "foundation/noyau/ChainesRessource.h"
 #include "serialisation/Resultat.h"
@@ -105,10 +106,44 @@ void CopierGroupeNetUTI(const N& net, TypeGroupeUtilisateurs& xi) {
 TNetXiBaseUtilisateurs::TNetXiBaseUtilisateurs(IInfosNetBase* base, TBaseXiUtilisateurs* baseXi,
                                                TXiClientServeur_* table, const QString& nom,
                                                IInterventionsBaseUtilisateurs* interventions)
-    : TNetXi(base, baseXi, table, nom, nullptr, QList<uint8_t>{1, 0}),
+    : TNetXiTrans(base, baseXi, table, nom, nullptr, QList<uint8_t>{1, 0}),
       FBaseXi(baseXi),
       FInterventions(interventions),
       FInfos(base) {}
+
+template <class F>
+void TNetXiBaseUtilisateurs::DansUneTransaction(F&& changement) {
+  IBaseTrans* controleur = BaseTables() ? BaseTables()->Controleur() : nullptr;
+  auto* base = dynamic_cast<TNetBaseTrans*>(FInfos);
+  const bool enregistre = controleur && base && !controleur->GetTransactionCourante() && base->GetMarque() &&
+                          base->GetMarqueModification() && base->PeutEnregistrerCommandes();
+  if (!enregistre) {
+    changement();
+    return;
+  }
+  IPtr<ITransactionBase> transaction = controleur->DebuterTransaction(false);
+  try {
+    changement();
+  } catch (...) {
+    transaction->Rollback();
+    throw;
+  }
+  transaction->Commit();
+}
+
+uint32_t TNetXiBaseUtilisateurs::Creer(void* enregistrement) {
+  uint32_t numero = 0;
+  DansUneTransaction([&] { numero = TNetXiTrans::Creer(enregistrement); });
+  return numero;
+}
+
+void TNetXiBaseUtilisateurs::Modifier(uint32_t numero, const void* enregistrement) {
+  DansUneTransaction([&] { TNetXiTrans::Modifier(numero, enregistrement); });
+}
+
+void TNetXiBaseUtilisateurs::Supprimer(uint32_t numero) {
+  DansUneTransaction([&] { TNetXiTrans::Supprimer(numero); });
+}
 
 void TNetXiBaseUtilisateurs::EcrireMarquesControle(IFormatterTypesSimples* formatter) {
   formatter->EcrireCardinal(NetTablesBaseUtilisateurs::MarqueControle);

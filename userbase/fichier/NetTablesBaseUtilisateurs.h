@@ -17,6 +17,11 @@
 // the others when the file is older than the base's own version). A profile
 // of a file older than version 2 goes through the profiles' operation.
 //
+// Every change is recorded as an "MA" command (TNetXiTrans), appended to the
+// file at the outermost commit; a change made outside any transaction, while
+// the base records, runs in one of its own, so that a failed append leaves
+// the table as it was.
+//
 // Check marks: 0x01020304 and the table's article count, read back with
 // "décalage" and "décalage entre nombre d'articles". The profile table adds
 // the run-time state of its profiles after them (the stream copy only).
@@ -24,7 +29,7 @@
 
 #include <vector>
 
-#include "database/netdonnees/NetXi.h"
+#include "database/commandes/NetXiTrans.h"
 #include "userbase/fichier/NetRecordsBaseUtilisateurs.h"
 
 class TBaseXiUtilisateurs;
@@ -39,7 +44,7 @@ inline constexpr const char* AffectationUtilisateur = "AffectationUtilisateur";
 inline constexpr uint32_t MarqueControle = 0x01020304;
 }  // namespace NetTablesBaseUtilisateurs
 
-class TNetXiBaseUtilisateurs : public TNetXi {
+class TNetXiBaseUtilisateurs : public TNetXiTrans {
  public:
   static constexpr const char* NomClasse = "TNetXiBaseUtilisateurs";
   TNetXiBaseUtilisateurs(IInfosNetBase* base, TBaseXiUtilisateurs* baseXi, TXiClientServeur_* table, const QString& nom,
@@ -49,12 +54,21 @@ class TNetXiBaseUtilisateurs : public TNetXi {
   // Raises Exception "décalage" or "décalage entre nombre d'articles".
   void LireMarquesControle(IFormatterTypesSimples* formatter);
 
+  uint32_t Creer(void* enregistrement) override;
+  void Modifier(uint32_t numero, const void* enregistrement) override;
+  void Supprimer(uint32_t numero) override;
+
  protected:
   TBaseXiUtilisateurs& BaseUtilisateurs() const { return *FBaseXi; }
   IInterventionsBaseUtilisateurs* Interventions() const { return FInterventions; }
   IInfosNetBase* InfosBase() const { return FInfos; }
 
  private:
+  // Runs the change in a transaction of its own when none is open and the
+  // base records its commands.
+  template <class F>
+  void DansUneTransaction(F&& changement);
+
   TBaseXiUtilisateurs* FBaseXi;
   IInterventionsBaseUtilisateurs* FInterventions;
   IInfosNetBase* FInfos;

@@ -85,6 +85,9 @@ void TGestionBaseUtilisateurs::CreerBase() {
   FBaseXi = TBaseXiUtilisateurs::CreerBase(FGenreBase).release();
   FNetBase = new TNetBaseUtilisateurs(0, FBaseXi, 0, FPersonnalisation.get(), FEvenements);
   FNetBase->SetGestionnaireVerrou(::Creer<TGestionnaireResultatVerrouillageFichierUTI>());
+  // Its changes reach the file as commands appended at each commit.
+  FNetBase->SetMarque(true);
+  FNetBase->SetMarqueModification(true);
 }
 
 void TGestionBaseUtilisateurs::LibererBase() {
@@ -208,6 +211,8 @@ void TGestionBaseUtilisateurs::LireDepuisFlux(QIODevice* flux, bool remplacer) {
   if (remplacer) {
     IPtr<IResultat> erreur;
     FNetBase->LireDepuisFlux(formatter.get(), nullptr, erreur);
+    // What was read is no command: the file is written whole to hold it.
+    Enregistrer();
   } else {
     FusionnerDepuisFormatter(formatter.get());
   }
@@ -230,6 +235,8 @@ void TGestionBaseUtilisateurs::FusionnerDepuisFormatter(TBinaryFormatterWithSize
   IPtr<IResultat> erreur;
   netBase->LireDepuisFlux(formatter, nullptr, erreur);
   FusionnerBaseUtilisateurs(*FBaseXi, *base);
+  // The merge makes no command: the file is written whole to hold it.
+  Enregistrer();
 }
 
 QIODevice* TGestionBaseUtilisateurs::GetFluxFichier() {

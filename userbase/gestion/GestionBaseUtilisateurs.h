@@ -5,8 +5,11 @@
 // it by another user-base file, copies the base to and from a stream for
 // the peers and merges another base into it.
 //
-// Writing: the whole file at OuvrirBase(True) and Enregistrer only; a base
-// open read-only is never written. RemplacerFichierBase writes the copy
+// Writing: every change reaches the file as a command appended (and synced)
+// at the outermost commit of its transaction; a rollback or a simulation
+// writes nothing. The whole file is written at OuvrirBase(True), Enregistrer
+// and after a stream is read into the base (replaced or merged: no command
+// holds that); a base open read-only is never written. RemplacerFichierBase writes the copy
 // into a temporary file beside the target, synced, then renamed over it: on
 // failure the old file stays.
 //

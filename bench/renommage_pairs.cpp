@@ -1,0 +1,237 @@
+// N logged-in peers over loopback against a server over a base of 100,000
+// users (the server in a child process: this program with --serveur):
+//   - durable renames: each peer renames its own user through
+//     IServiceUtilisateur.ModifierNom and waits for the answer, which leaves
+//     only once the change is synced (group commit); ops/s at 1, 8 and 32
+//     peers, p50 and p99 with one peer, and the changes per flush;
+//   - repeated login orders (a look-up by login each) at 8 peers;
+//   - the reference: a serial loop of write + fdatasync on a file in the
+//     same folder, measured in the same run.
+// Usage: renommage_pairs [--utilisateurs 100000] [--secondes 3] [--dossier <folder>]
+// The folder (by default a new one under the current folder) must be on the
+// disk being measured.
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+#include <vector>
+
+#include "network/tests/PairServicesEssai.h"
+#include "network/tests/ServeurProcessusEssai.h"
+
+namespace {
+
+constexpr const char* MotDePasseBench = "Bench-mdp-42";
+
+using Horloge = std::chrono::steady_clock;
+
+double FsyncsSeriesParSeconde(const QString& dossier, double secondes) {
+  const QByteArray chemin = QDir(dossier).filePath(QStringLiteral("reference-fsync")).toLocal8Bit();
+  const int fd = ::open(chemin.constData(), O_CREAT | O_WRONLY | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return 0;
+  char ligne[128];
+  std::memset(ligne, 'x', sizeof ligne);
+  long n = 0;
+  off_t position = 0;
+  const auto debut = Horloge::now();
+  double ecoule = 0;
+  while (ecoule < secondes) {
+    if (::pwrite(fd, ligne, sizeof ligne, position) != ssize_t(sizeof ligne) || ::fdatasync(fd) != 0) break;
+    position += off_t(sizeof ligne);
+    ++n;
+    ecoule = std::chrono::duration<double>(Horloge::now() - debut).count();
+  }
+  ::close(fd);
+  ::unlink(chemin.constData());
+  return ecoule > 0 ? double(n) / ecoule : 0;
+}
+
+struct TMesure {
+  double OpsParSeconde = 0;
+  double P50Us = 0, P99Us = 0;
+  long Erreurs = 0;
+};
+
+// Each of the first n peers sends its requests in turn (request[i % 2]) and
+// waits for each answer, for `secondes`.
+TMesure Mesurer(std::vector<std::unique_ptr<TClientServeurEssai>>& pairs, int n, double secondes,
+                const std::function<bool(TClientServeurEssai&, int pair, long i)>& operation) {
+  std::vector<std::vector<double>> latences(static_cast<size_t>(n));
+  std::vector<long> erreurs(static_cast<size_t>(n), 0);
+  std::atomic<bool> depart{false};
+  std::vector<std::thread> fils;
+  Horloge::time_point limite;
+  for (int k = 0; k < n; ++k)
+    fils.emplace_back([&, k] {
+      while (!depart.load()) std::this_thread::yield();
+      for (long i = 0; Horloge::now() < limite; ++i) {
+        const auto t0 = Horloge::now();
+        if (!operation(*pairs[size_t(k)], k, i)) {
+          ++erreurs[size_t(k)];
+          break;
+        }
+        latences[size_t(k)].push_back(std::chrono::duration<double, std::micro>(Horloge::now() - t0).count());
+      }
+    });
+  const auto t0 = Horloge::now();
+  limite = t0 + std::chrono::duration_cast<Horloge::duration>(std::chrono::duration<double>(secondes));
+  depart = true;
+  for (auto& f : fils) f.join();
+  const double duree = std::chrono::duration<double>(Horloge::now() - t0).count();
+  TMesure m;
+  std::vector<double> toutes;
+  for (int k = 0; k < n; ++k) {
+    toutes.insert(toutes.end(), latences[size_t(k)].begin(), latences[size_t(k)].end());
+    m.Erreurs += erreurs[size_t(k)];
+  }
+  m.OpsParSeconde = double(toutes.size()) / duree;
+  std::sort(toutes.begin(), toutes.end());
+  if (!toutes.empty()) {
+    m.P50Us = toutes[toutes.size() / 2];
+    m.P99Us = toutes[std::min(toutes.size() - 1, toutes.size() * 99 / 100)];
+  }
+  return m;
+}
+
+// The server child's "stats": syncs and changes so far.
+std::pair<long long, long long> StatsServeur(QProcess& serveur) {
+  serveur.write("stats\n");
+  for (;;) {
+    if (!serveur.canReadLine() && !serveur.waitForReadyRead(10000)) return {0, 0};
+    while (serveur.canReadLine()) {
+      const QStringList mots = QString::fromUtf8(serveur.readLine()).trimmed().split(QLatin1Char(' '));
+      if (mots.size() == 3 && mots[0] == QLatin1String("stats")) return {mots[1].toLongLong(), mots[2].toLongLong()};
+    }
+  }
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  QCoreApplication application(argc, argv);
+  QStringList arguments = QCoreApplication::arguments();
+  if (arguments.size() > 1 && arguments[1] == QLatin1String("--serveur"))
+    return ExecuterServeurEssai(arguments.mid(2));
+  int utilisateurs = 100000;
+  double secondes = 3;
+  QString dossierDemande;
+  for (int i = 1; i + 1 < arguments.size(); i += 2) {
+    if (arguments[i] == QLatin1String("--utilisateurs")) utilisateurs = arguments[i + 1].toInt();
+    else if (arguments[i] == QLatin1String("--secondes")) secondes = arguments[i + 1].toDouble();
+    else if (arguments[i] == QLatin1String("--dossier")) dossierDemande = arguments[i + 1];
+  }
+  constexpr int MaxPairs = 32;
+  utilisateurs = std::max(utilisateurs, MaxPairs);
+  QTemporaryDir temporaire(QDir(dossierDemande.isEmpty() ? QDir::currentPath() : dossierDemande)
+                               .filePath(QStringLiteral("renommage_pairs-XXXXXX")));
+  const QString dossier = temporaire.path();
+  TServicesUTIEssai::Enregistrer();
+
+  std::printf("serial write+fdatasync in %s: measuring...\n", qPrintable(dossier));
+  const double reference = FsyncsSeriesParSeconde(dossier, 2.0);
+  std::printf("reference: %.0f fdatasync/s (serial)\n", reference);
+
+  QProcess serveur;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("KV_ESSAI_MOT_DE_PASSE"), QString::fromLatin1(MotDePasseBench));
+  serveur.setProcessEnvironment(env);
+  serveur.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  QElapsedTimer chrono;
+  chrono.start();
+  serveur.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--serveur"), QDir(dossier).filePath(QStringLiteral("Bench.profils")),
+                 QStringLiteral("--utilisateurs"), QString::number(utilisateurs)});
+  uint16_t portTcp = 0;
+  while (!portTcp && serveur.waitForReadyRead(600000))
+    while (serveur.canReadLine()) {
+      const QStringList mots = QString::fromUtf8(serveur.readLine()).trimmed().split(QLatin1Char(' '));
+      if (mots.size() == 3 && mots[0] == QLatin1String("pret")) portTcp = uint16_t(mots[2].toUInt());
+    }
+  if (!portTcp) {
+    std::fprintf(stderr, "the server did not start\n");
+    return 1;
+  }
+  std::printf("server over %d users ready in %.1f s\n", utilisateurs, double(chrono.elapsed()) / 1000.0);
+
+  // The peers log in one after the other (each identification tries every user's key).
+  chrono.restart();
+  std::vector<std::unique_ptr<TClientServeurEssai>> pairs;
+  for (int k = 1; k <= MaxPairs; ++k) {
+    auto p = std::make_unique<TClientServeurEssai>();
+    if (!p->Connecter(QStringLiteral("127.0.0.1"), portTcp) || !p->EnvoyerHost() ||
+        !p->Ouvrir(QStringLiteral("u%1").arg(k), QString::fromLatin1(MotDePasseBench))) {
+      std::fprintf(stderr, "peer %d: %s\n", k, qPrintable(p->Erreur()));
+      return 1;
+    }
+    pairs.push_back(std::move(p));
+  }
+  std::printf("%d peers logged in in %.1f s\n", MaxPairs, double(chrono.elapsed()) / 1000.0);
+
+  // Each peer's two renames of its own user, written once through the
+  // proxies it fetched (a server's proxies list is its connection's).
+  std::vector<std::array<QByteArray, 2>> renommages(MaxPairs);
+  for (int k = 0; k < MaxPairs; ++k) {
+    TPairServicesEssai services(*pairs[size_t(k)]);
+    if (!services.Ouverte || !services.RecupererServices()) {
+      std::fprintf(stderr, "no user service: %s\n", qPrintable(pairs[size_t(k)]->Erreur()));
+      return 1;
+    }
+    const uint32_t numero = services.Numero(pairs[size_t(k)]->IdentUtilisateur);
+    for (int v = 0; v < 2; ++v)
+      renommages[size_t(k)][size_t(v)] = services.Capturer(
+          [&] { services.Service->ModifierNom(numero, QStringLiteral("Nom %1 %2").arg(k + 1).arg(QChar(u'A' + v))); });
+  }
+  auto renommer = [&](TClientServeurEssai& pair, int k, long i) {
+    QByteArray reponse;
+    return pair.Invoquer(renommages[size_t(k)][size_t(i % 2)], reponse) &&
+           NomClasseOrdreSerialise(reponse).compare(QLatin1String("TOrdreDeclencherException"), Qt::CaseInsensitive) != 0;
+  };
+  QByteArray demandeLogin(8, '\0');
+  demandeLogin[4] = 3;
+  auto login = [&](TClientServeurEssai& pair, int, long) {
+    TTrameClientEssai lue;
+    return pair.Envoyer(CodesOrdres::CM_DEMANDER_LOGIN, demandeLogin) &&
+           pair.Attendre(CodesOrdres::CM_REPONDRE_LOGIN, lue) && lue.Parametre.size() >= 2 && lue.Parametre[0] == 0;
+  };
+
+  std::printf("\n| measure | peers | ops/s | p50 us | p99 us | changes per flush | target |\n");
+  std::printf("|---|---|---|---|---|---|---|\n");
+  std::printf("| serial write+fdatasync (reference) | - | %.0f | | | 1 | |\n", reference);
+  bool ok = true;
+  for (int n : {1, 8, 32}) {
+    const auto avant = StatsServeur(serveur);
+    const TMesure m = Mesurer(pairs, n, secondes, renommer);
+    const auto apres = StatsServeur(serveur);
+    const long long syncs = apres.first - avant.first;
+    const double parFlush = syncs > 0 ? double(apres.second - avant.second) / double(syncs) : 0;
+    const char* cible = n == 1 ? "p50 <= 380 us" : n == 8 ? ">= 4,700 ops/s, > 1 per flush" : ">= 10,000 ops/s, > 1 per flush";
+    std::printf("| durable rename | %d | %.0f | %.0f | %.0f | %.2f | %s |\n", n, m.OpsParSeconde, m.P50Us, m.P99Us,
+                parFlush, cible);
+    if (m.Erreurs) {
+      std::printf("  %ld peers stopped on an error: %s\n", m.Erreurs, qPrintable(pairs[0]->Erreur()));
+      ok = false;
+    }
+  }
+  {
+    const TMesure m = Mesurer(pairs, 8, secondes, login);
+    std::printf("| login order (look-up by login) | 8 | %.0f | %.0f | %.0f | - | >= 36,700 ops/s |\n", m.OpsParSeconde,
+                m.P50Us, m.P99Us);
+    if (m.Erreurs) ok = false;
+  }
+  std::fflush(stdout);
+  pairs.clear();
+  serveur.closeWriteChannel();
+  if (!serveur.waitForFinished(30000)) serveur.kill();
+  return ok ? 0 : 1;
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The server's group commit: the group of the base files is opened when the
+// server starts handling a received order (or a login) and synced once the loop has
+// handled what it received (a queued call runs after the socket
+// notifications of the same turn). Answers go through
+// SynchronisationGroupee::ApresDurable. A failed sync drops them and calls
+// the failure handler (the server stops). Main thread only.
+
+#include <QObject>
+#include <functional>
+
+class TGroupeCommitServeur {
+ public:
+  // `apres` runs after each successful sync (the answers it let out are sent then).
+  TGroupeCommitServeur(std::function<void()> surEchec, std::function<void()> apres = {});
+  ~TGroupeCommitServeur();
+  TGroupeCommitServeur(const TGroupeCommitServeur&) = delete;
+  TGroupeCommitServeur& operator=(const TGroupeCommitServeur&) = delete;
+
+  // Opens the group (when none is open) and plans its sync.
+  void Ouvrir();
+  // Syncs now; false when the sync failed (the handler was called).
+  bool Synchroniser();
+
+ private:
+  std::function<void()> FSurEchec;
+  std::function<void()> FApres;
+  QObject FContexte;
+  bool FPlanifie = false;
+};

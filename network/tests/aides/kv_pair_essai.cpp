@@ -1,0 +1,87 @@
+// The test peer of the controller: a client program that finds the server
+// over UDP, logs in and renames one user through IServiceUtilisateur.
+//   kv_pair_essai [--hote 127.0.0.1] [--port-udp 49300] --login <login>
+//                 [--mot-de-passe <mdp>] [--renommer <ident>] --nom <nouveau nom>
+// The password may come from KV_PAIR_MOT_DE_PASSE instead (it then shows in
+// no process list). --renommer names the user by its identity (the user
+// logged in by default). One line per step:
+//   serveur <port tcp> | connecte | identifie <ident> | logue <status> <code>
+//   | renomme <ident> <nom>   (when the answer has arrived)
+// or "echec <step>: <why>" (exit code 1); 2 on bad usage. Secrets are never printed.
+
+#include <QCoreApplication>
+#include <cstdio>
+
+#include "network/tests/PairServicesEssai.h"
+
+namespace {
+
+void LignePair(const QString& ligne) {
+  const QByteArray octets = ligne.toUtf8() + '\n';
+  std::fwrite(octets.constData(), 1, size_t(octets.size()), stdout);
+  std::fflush(stdout);
+}
+
+int EchecPair(const QString& etape, const QString& raison) {
+  LignePair(QStringLiteral("echec %1: %2").arg(etape, raison));
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  QCoreApplication application(argc, argv);
+  QString hote = QStringLiteral("127.0.0.1"), login, nom;
+  QString motDePasse = qEnvironmentVariable("KV_PAIR_MOT_DE_PASSE");
+  uint16_t portUdp = 49300;
+  uint32_t renommer = 0;
+  const QStringList a = QCoreApplication::arguments();
+  for (int i = 1; i + 1 < a.size(); i += 2) {
+    if (a[i] == QLatin1String("--hote")) hote = a[i + 1];
+    else if (a[i] == QLatin1String("--port-udp")) portUdp = uint16_t(a[i + 1].toUInt());
+    else if (a[i] == QLatin1String("--login")) login = a[i + 1];
+    else if (a[i] == QLatin1String("--mot-de-passe")) motDePasse = a[i + 1];
+    else if (a[i] == QLatin1String("--renommer")) renommer = a[i + 1].toUInt();
+    else if (a[i] == QLatin1String("--nom")) nom = a[i + 1];
+    else return 2;
+  }
+  if (a.size() % 2 == 0 || login.isEmpty() || nom.isEmpty() || !portUdp) {
+    std::fprintf(stderr,
+                 "usage: kv_pair_essai [--hote h] [--port-udp p] --login l [--mot-de-passe m] [--renommer ident] "
+                 "--nom n\n");
+    return 2;
+  }
+  TServicesUTIEssai::Enregistrer();
+
+  QString erreur;
+  const uint16_t portTcp = TClientServeurEssai::Decouvrir(hote, portUdp, 10000, erreur);
+  if (!portTcp) return EchecPair(QStringLiteral("decouverte"), erreur);
+  LignePair(QStringLiteral("serveur %1").arg(portTcp));
+  TClientServeurEssai client;
+  if (!client.Connecter(hote, portTcp) || !client.EnvoyerHost())
+    return EchecPair(QStringLiteral("connexion"), client.Erreur());
+  LignePair(QStringLiteral("connecte"));
+  if (!client.Ouvrir(login, motDePasse)) return EchecPair(QStringLiteral("login"), client.Erreur());
+  LignePair(QStringLiteral("identifie %1").arg(client.IdentUtilisateur));
+  LignePair(QStringLiteral("logue %1 %2").arg(client.StatutLogin).arg(client.CodeLogin));
+  if (!renommer) renommer = client.IdentUtilisateur;
+
+  int code = 0;
+  {
+    TPairServicesEssai services(client);
+    try {
+      if (!services.Ouverte) {
+        code = EchecPair(QStringLiteral("base locale"), QString());
+      } else if (!services.RecupererServices()) {
+        code = EchecPair(QStringLiteral("services"), QStringLiteral("IServiceUtilisateur absent"));
+      } else {
+        services.Service->ModifierNom(services.Numero(renommer), nom);
+        LignePair(QStringLiteral("renomme %1 %2").arg(renommer).arg(nom));
+      }
+    } catch (const Exception& e) {
+      if (client.Deconnexion >= 0) LignePair(QStringLiteral("deconnexion %1").arg(client.Deconnexion));
+      code = EchecPair(QStringLiteral("renommage"), client.Erreur().isEmpty() ? e.Message() : client.Erreur());
+    }
+  }
+  return code;
+}
