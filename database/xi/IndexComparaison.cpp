@@ -346,6 +346,16 @@ bool TIndexComparaison_::AvantAjout(uint32_t numero, const void* enregistrement)
   if (FNouveauMode != TypeModeIndexation::modeUnique) return true;
   FVersTampon = FListe.NiveauxOuverts() == 0 && FListe.Count() >= SeuilTamponIndex;
   if (!FVersTampon || FEnAttente.Count() > 0) PlacerEnAttente();
+  // After every entry (a table filled in key order): no search.
+  const int32_t n = FListe.Count();
+  bool apres = n > 0 && Comparer(Enregistrement(FListe.GetVal(n - 1)), enregistrement, 0) < 0;
+  if (apres && FVersTampon && !FUniquesEnAttente.empty())
+    apres = Comparer(Enregistrement(FUniquesEnAttente.back().Numero), enregistrement, 0) < 0;
+  if (apres) {
+    FRangInsertion = n + 1;
+    FPositionTampon = FUniquesEnAttente.size();
+    return true;
+  }
   bool egal;
   FRangInsertion = ChercherPosition(1, enregistrement, FNouveauMode, numero, 0, egal);
   if (egal || !FVersTampon) return !egal;
