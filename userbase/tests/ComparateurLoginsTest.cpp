@@ -40,7 +40,6 @@ TEST(ComparateurLogins, LesRecherchesDeLoginsInconnusNeFontPasGrandirLaMemoire) 
   EXPECT_NE(utilisateurs.RechercherParLogin(connu), 0u);
 }
 
-
 TEST(ComparateurLogins, LEmpreinteGardeeDansLEnregistrementSuitSonLogin) {
   TXiTypee<TypeUtilisateur> table;
   TComparateurLogins comparateur(table);
