@@ -1,8 +1,10 @@
 // The user-base file of 100,000 users, 100 groups, 10 profiles and 100,000
-// assignments through its manager: time per open (read back into the five
-// tables) and the peak resident memory of the first open (VmHWM, reset
-// before it); beside it the start-up write (OuvrirBase(True) on that file).
-// Reference: reading the same file's bytes in one go.
+// assignments, written whole, then 1,000 renames appended as commands (100
+// commits of 10): time per open through its manager (read back into the five
+// tables, the commands replayed) and the peak resident memory of the first
+// open (VmHWM, reset before it); beside it the start-up write
+// (OuvrirBase(True) on a copy of that file). Reference: reading the same
+// file's bytes in one go.
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -11,6 +13,7 @@
 #include "database/EnregistrementDatabase.h"
 #include "database/net/ExceptionsNetBase.h"
 #include "serialisation/EnregistrementSerialisation.h"
+#include "userbase/fichier/NetBaseUtilisateurs.h"
 #include "userbase/gestion/GestionBaseUtilisateurs.h"
 #include "userbase/tables/BaseXiUtilisateurs.h"
 
@@ -25,19 +28,25 @@ IPtr<IGestionNetBaseUtilisateurs> GestionFichierUTI(const QString& chemin) {
 }
 
 struct TFichierUtilisateursBench {
+  static constexpr int Renommages = 1000;
   QTemporaryDir Dossier;
   QString Chemin;
+  QString CheminDemarrage;
   TFichierUtilisateursBench() {
     EnregistrerClassesSerialisation();
     DeclarerExceptionsNetBase();
     EnregistrerClassesDatabase();
     Chemin = Dossier.filePath(QStringLiteral("DudEruRA2012.profils"));
+    CheminDemarrage = Dossier.filePath(QStringLiteral("Demarrage.profils"));
     EcrireDansEnfantBench([this] { Ecrire(); });
+    QFile::copy(Chemin, CheminDemarrage);
   }
   void Ecrire() {
     IPtr<IGestionNetBaseUtilisateurs> g = GestionFichierUTI(Chemin);
     if (!g->OuvrirBase(true)) return;
     TBaseXiUtilisateurs& b = *g->GetBaseXi();
+    // Filled without commands, then written whole.
+    g->GetNetBase()->SetMarqueModification(false);
     std::vector<uint32_t> groupes, profils;
     for (int i = 0; i < 100; ++i) {
       TypeGroupeUtilisateurs gr = b.Groupes().NouvelEnregistrement();
@@ -65,6 +74,17 @@ struct TFichierUtilisateursBench {
       b.Affectations().Creer(a);
     }
     g->Enregistrer();
+    g->GetNetBase()->SetMarqueModification(true);
+    IPtr<ITransactionBase> transaction;
+    for (int i = 0; i < Renommages; ++i) {
+      if (i % 10 == 0) transaction = b.DebuterTransaction(false);
+      const uint32_t numero = b.Utilisateurs().NumeroParIdent(uint32_t(1 + i * 97));
+      TypeUtilisateur u = b.Utilisateurs().Lire(numero);
+      u.Nom = QStringLiteral("RENOMME %1").arg(i);
+      b.Utilisateurs().ModifierVerifie(numero, u);
+      if (i % 10 == 9) transaction->Commit();
+    }
+    transaction = nullptr;
     g->LibererBase();
   }
 };
@@ -83,8 +103,11 @@ void BM_OuvrirFichierUtilisateurs(benchmark::State& etat) {
     if (premier) RemettrePicResidentBench();
     const bool ouvert = g->OuvrirBase(false);
     if (premier) picKo = ValeurStatutProcessusBench("VmHWM:");
-    if (!ouvert || g->GetBaseXi()->Utilisateurs().NombreArticles() != 100000 ||
-        g->GetBaseXi()->Affectations().NombreArticles() != 100000)
+    TBaseXiUtilisateurs* b = g->GetBaseXi();
+    if (!ouvert || b->Utilisateurs().NombreArticles() != 100000 || b->Affectations().NombreArticles() != 100000 ||
+        b->Utilisateurs()
+                .Lire(b->Utilisateurs().NumeroParIdent(1 + 97 * (TFichierUtilisateursBench::Renommages - 1)))
+                .Nom != QStringLiteral("RENOMME %1").arg(TFichierUtilisateursBench::Renommages - 1))
       etat.SkipWithError("base incomplète");
     etat.PauseTiming();
     g->LibererBase();
@@ -99,7 +122,7 @@ BENCHMARK(BM_OuvrirFichierUtilisateurs)->Unit(benchmark::kMillisecond)->Iteratio
 void BM_DemarrageEcritureUtilisateurs(benchmark::State& etat) {
   TFichierUtilisateursBench& fichier = FichierUtilisateursBench();
   for (auto _ : etat) {
-    IPtr<IGestionNetBaseUtilisateurs> g = GestionFichierUTI(fichier.Chemin);
+    IPtr<IGestionNetBaseUtilisateurs> g = GestionFichierUTI(fichier.CheminDemarrage);
     if (!g->OuvrirBase(true)) etat.SkipWithError("écriture impossible");
     etat.PauseTiming();
     g->LibererBase();

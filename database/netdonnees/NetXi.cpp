@@ -203,8 +203,9 @@ void TNetXi::LireRecord(IFormatter* formatter) {
 }
 
 void TNetXi::LireUnArticle(IFormatter* formatter, IPtr<IErreur>& collecte) {
-  const QString texte = Format(ChargerChaine(NetXi_RS_ErreurChargement), {Nom()});
-  const QString texteConversion = Format(ChargerChaine(NetXi_RS_Conversion), {Nom()});
+  // The texts of the errors, made only when one is reported.
+  const auto texte = [this] { return Format(ChargerChaine(NetXi_RS_ErreurChargement), {Nom()}); };
+  const auto texteConversion = [this] { return Format(ChargerChaine(NetXi_RS_Conversion), {Nom()}); };
   if (Options().AvecCanari) {
     uint32_t canari = 0;
     bool lu = false;
@@ -216,7 +217,7 @@ void TNetXi::LireUnArticle(IFormatter* formatter, IPtr<IErreur>& collecte) {
     if (!lu || (canari != CanariArticle && canari != CanariNonEcrit))
       throw EExceptionLectureStream(ErreurNetXi(Format(ChargerChaine(NetXi_RS_Canari), {Nom()})));
     if (canari == CanariNonEcrit) {
-      AjouterResultatAErreur(ErreurNetXi(Format(ChargerChaine(NetXi_RS_NonEcrit), {Nom()})).get(), collecte, texte);
+      AjouterResultatAErreur(ErreurNetXi(Format(ChargerChaine(NetXi_RS_NonEcrit), {Nom()})).get(), collecte, texte());
       return;
     }
   }
@@ -233,18 +234,18 @@ void TNetXi::LireUnArticle(IFormatter* formatter, IPtr<IErreur>& collecte) {
     EcrireArticle(Enregistrement(), vierge.Article(), GenreCommandeNet::Creation, resultat);
   } catch (EExceptionDeserialisationArticle& e) {
     AjouterDoubleNetXi(ErreurNetXi(e.GetResultat() ? e.GetResultat()->GetMessage() : e.Message()).get(),
-                       texteConversion, collecte, texte);
+                       texteConversion(), collecte, texte());
     return;
   }
   if (resultat) {
     if (Supports<IMarqueurArticleIgnore>(resultat.get())) return;
-    AjouterDoubleNetXi(resultat.get(), texteConversion, collecte, texte);
+    AjouterDoubleNetXi(resultat.get(), texteConversion(), collecte, texte());
   }
   if (FTable->AIdents()) {
     const uint32_t ident = FTable->IdentDe(vierge.Article());
     if (ident == 0) {
-      AjouterDoubleNetXi(ErreurNetXi(Format(ChargerChaine(NetXi_RS_IdentZero), {Nom()})).get(), texteConversion,
-                         collecte, texte);
+      AjouterDoubleNetXi(ErreurNetXi(Format(ChargerChaine(NetXi_RS_IdentZero), {Nom()})).get(), texteConversion(),
+                         collecte, texte());
       return;
     }
     if (ident > FTable->CompteurIdent()) FTable->SetCompteurIdent(ident);
@@ -253,11 +254,11 @@ void TNetXi::LireUnArticle(IFormatter* formatter, IPtr<IErreur>& collecte) {
   if (numero) {
     IPtr<IResultat> apres;
     ApresLectureArticle(Enregistrement(), numero, vierge.Article(), apres);
-    AjouterDoubleNetXi(apres.get(), texteConversion, collecte, texte);
+    if (apres) AjouterDoubleNetXi(apres.get(), texteConversion(), collecte, texte());
   } else {
     AjouterDoubleNetXi(
         ErreurNetXi(Format(ChargerChaine(NetXi_RS_Creation), {Nom(), QString::number(FTable->Statut())})).get(),
-        texteConversion, collecte, texte);
+        texteConversion(), collecte, texte());
   }
 }
 

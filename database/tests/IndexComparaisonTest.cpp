@@ -330,4 +330,53 @@ TEST_F(IndexXi, AleatoireConformeALaTable) {
   }
 }
 
+// Filling outside any level (unique entries buffered) refuses and orders as
+// filling inside a level (each placed at once) does.
+TEST_F(IndexXi, RemplissageHorsTransactionCommeDansUneTransaction) {
+  TXiEssai reference;
+  const auto creer = [this](TXiEssai& t) {
+    std::vector<TIndexComparaison_*> index = {CreerIndex(t, {QStringLiteral("Nom")}, true),
+                                              CreerIndex(t, {QStringLiteral("Groupe")}, false)};
+    const TInfoChamp* actif = GetInfoChamp(t.GetInfosChamps(), QStringLiteral("Actif"));
+    auto filtre = std::make_unique<TFiltreChampBool>(actif->OffsetNatif(), TypeModeIndexation::modeNonUnique,
+                                                     TypeModeIndexation::modeUnique);
+    const TDeclIndex decl = filtre->Declaration();
+    index.push_back(t.CreerHook<TIndexComparaison_>(
+        std::move(filtre), decl,
+        std::make_unique<TComparateurChamps>(QStringList{QStringLiteral("Valeur")}, t.GetInfosChamps())));
+    return index;
+  };
+  const std::vector<TIndexComparaison_*> index = creer(table), indexReference = creer(reference);
+  reference.InitTrans();
+  std::mt19937 alea(7);
+  for (int i = 0; i < 6000; ++i) {
+    const TypeEssaiXi e = Essai(QString::number(alea() % 5000), int32_t(alea() % 20000), alea() % 4 != 0,
+                                static_cast<uint32_t>(alea() % 9));
+    ASSERT_EQ(table.Inserer(e), reference.Inserer(e)) << i;
+    if (i == 3000) {
+      // A change and a deletion while entries wait.
+      table.Modifier(2000, Essai("modifie", -1, true, 1));
+      reference.Modifier(2000, Essai("modifie", -1, true, 1));
+      table.Supprimer(2500);
+      reference.Supprimer(2500);
+    }
+    if (i % 1500 == 0) {
+      for (std::size_t k = 0; k < index.size(); ++k) {
+        ASSERT_EQ(index[k]->GetNumeros(), indexReference[k]->GetNumeros());
+      }
+    }
+  }
+  for (std::size_t k = 0; k < index.size(); ++k) {
+    EXPECT_EQ(index[k]->GetNumeros(), indexReference[k]->GetNumeros());
+    EXPECT_EQ(index[k]->GetNumeros(), ListeAttendue(table, *index[k]));
+  }
+  // A level opened while entries wait keeps them through its rollback.
+  table.Inserer(Essai("avant niveau", 50000, true));
+  table.InitTrans();
+  table.Inserer(Essai("dans niveau", 50001, true));
+  table.Rollback();
+  EXPECT_EQ(index[0]->GetNumeros(), ListeAttendue(table, *index[0]));
+  EXPECT_EQ(table.Inserer(Essai("avant niveau", 50002, true)), 0u);
+}
+
 }  // namespace

@@ -17,6 +17,15 @@ int ComparerAvecChamps(void* data, const void* a, const void* b, int niveau) {
   return static_cast<const TComparateurChamps*>(data)->ComparerArticles(a, b, niveau);
 }
 
+// Below this many entries a unique entry goes straight into the list.
+constexpr int32_t SeuilTamponIndex = 1024;
+
+std::size_t TailleMaxTamponIndex(int32_t nombre) {
+  std::size_t t = 64;
+  while (t * t < std::size_t(nombre)) t *= 2;
+  return t;
+}
+
 }  // namespace
 
 // --- Declarations --------------------------------------------------------------------
@@ -140,7 +149,50 @@ void TIndexComparaison_::VerifierSiDemande() const {
   if (OptionsLibrairies().xi.verifindexes) VerifierOrdre();
 }
 
+std::size_t TIndexComparaison_::PositionDansTampon(int32_t rang, const void* enregistrement, uint32_t numero,
+                                                   bool& egal) const {
+  egal = false;
+  // Ranks rise along the buffer: only the entries of the same rank are compared.
+  const auto debut = std::lower_bound(FUniquesEnAttente.begin(), FUniquesEnAttente.end(), rang,
+                                      [](const TUniqueEnAttente& e, int32_t r) { return e.Rang < r; });
+  auto bas = debut;
+  auto haut = std::upper_bound(debut, FUniquesEnAttente.end(), rang,
+                               [](int32_t r, const TUniqueEnAttente& e) { return r < e.Rang; });
+  while (bas < haut) {
+    const auto milieu = bas + (haut - bas) / 2;
+    const int c = Comparer(Enregistrement(milieu->Numero), enregistrement, 0);
+    if (c == 0) egal = true;
+    if (c > 0 || (c == 0 && milieu->Numero >= numero)) haut = milieu;
+    else bas = milieu + 1;
+  }
+  return std::size_t(bas - FUniquesEnAttente.begin());
+}
+
+void TIndexComparaison_::PlacerUniques() {
+  if (FUniquesEnAttente.empty()) return;
+  std::vector<TUniqueEnAttente> tampon;
+  tampon.swap(FUniquesEnAttente);
+  // The runs of the list between the waiting entries' ranks, copied whole.
+  const int32_t nbListe = FListe.Count();
+  const uint32_t* liste = FListe.begin();
+  std::vector<uint32_t> fusion;
+  fusion.reserve(std::size_t(nbListe) + tampon.size());
+  int32_t depuis = 1;
+  for (const TUniqueEnAttente& e : tampon) {
+    fusion.insert(fusion.end(), liste + depuis - 1, liste + e.Rang - 1);
+    fusion.push_back(e.Numero);
+    depuis = e.Rang;
+  }
+  fusion.insert(fusion.end(), liste + depuis - 1, liste + nbListe);
+  // Room ahead, so that the next merges copy the list once, not twice.
+  if (FListe.Capacity() < int32_t(fusion.size())) FListe.Grow(int32_t(fusion.size() + fusion.size() / 2));
+  FListe.Assign(fusion);
+  FRangCache = 0;
+  VerifierSiDemande();
+}
+
 void TIndexComparaison_::PlacerEnAttente() {
+  PlacerUniques();
   const int32_t n = FEnAttente.Count();
   if (n == 0) return;
   VerifierSiDemande();
@@ -290,16 +342,43 @@ uint32_t TIndexComparaison_::ChercherEtLire(const void* modele, void* trouve, in
 
 bool TIndexComparaison_::AvantAjout(uint32_t numero, const void* enregistrement) {
   FNouveauMode = Mode(enregistrement);
+  FVersTampon = false;
   if (FNouveauMode != TypeModeIndexation::modeUnique) return true;
-  PlacerEnAttente();
+  FVersTampon = FListe.NiveauxOuverts() == 0 && FListe.Count() >= SeuilTamponIndex;
+  if (!FVersTampon || FEnAttente.Count() > 0) PlacerEnAttente();
+  // After every entry (a table filled in key order): no search.
+  const int32_t n = FListe.Count();
+  bool apres = n > 0 && Comparer(Enregistrement(FListe.GetVal(n - 1)), enregistrement, 0) < 0;
+  if (apres && FVersTampon && !FUniquesEnAttente.empty())
+    apres = Comparer(Enregistrement(FUniquesEnAttente.back().Numero), enregistrement, 0) < 0;
+  if (apres) {
+    FRangInsertion = n + 1;
+    FPositionTampon = FUniquesEnAttente.size();
+    return true;
+  }
   bool egal;
   FRangInsertion = ChercherPosition(1, enregistrement, FNouveauMode, numero, 0, egal);
+  if (egal || !FVersTampon) return !egal;
+  FPositionTampon = PositionDansTampon(FRangInsertion, enregistrement, numero, egal);
   return !egal;
 }
 
 void TIndexComparaison_::ApresAjout(uint32_t numero) {
   switch (FNouveauMode) {
     case TypeModeIndexation::modeUnique:
+      if (FVersTampon) {
+        FVersTampon = false;
+        if (FListe.NiveauxOuverts() == 0 && FPositionTampon <= FUniquesEnAttente.size()) {
+          FUniquesEnAttente.insert(FUniquesEnAttente.begin() + std::ptrdiff_t(FPositionTampon),
+                                   TUniqueEnAttente{FRangInsertion, numero});
+          if (FUniquesEnAttente.size() > TailleMaxTamponIndex(FListe.Count())) PlacerUniques();
+          break;
+        }
+        // A level opened since (its first change): the buffer is placed, the entry goes in the list.
+        PlacerUniques();
+        bool egal;
+        FRangInsertion = ChercherPosition(1, Enregistrement(numero), FNouveauMode, numero, 0, egal);
+      }
       FListe.Insert(FRangInsertion - 1, numero);
       VerifierSiDemande();
       break;
@@ -317,6 +396,7 @@ void TIndexComparaison_::Localiser(uint32_t numero, const void* enregistrement, 
 
 bool TIndexComparaison_::AvantModification(uint32_t numero, const void* actuel, const void* nouveau) {
   FAction = TypeAction::aRien;
+  PlacerUniques();
   const TypeModeIndexation modeNouveau = Mode(nouveau);
   const TypeModeIndexation modeActuel = Mode(actuel);
   if (modeNouveau == modeActuel &&
@@ -360,6 +440,7 @@ void TIndexComparaison_::ApresModification(uint32_t numero) {
 }
 
 bool TIndexComparaison_::AvantSuppression(uint32_t numero, const void* enregistrement) {
+  PlacerUniques();
   Localiser(numero, enregistrement, Mode(enregistrement));
   return true;
 }
@@ -374,12 +455,14 @@ void TIndexComparaison_::RetirerLocalise(uint32_t numero) {
 void TIndexComparaison_::ApresSuppression(uint32_t numero) { RetirerLocalise(numero); }
 
 void TIndexComparaison_::ApresVidage() {
+  FUniquesEnAttente.clear();
   FEnAttente.Clear();
   FListe.Clear();
   FRangCache = 0;
 }
 
 std::unique_ptr<TSauvegardeHook> TIndexComparaison_::InitTrans() {
+  PlacerUniques();
   FListe.InitTrans();
   FEnAttente.InitTrans();
   return nullptr;

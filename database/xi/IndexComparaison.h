@@ -9,7 +9,12 @@
 // unique or as non-unique (a Boolean field can filter: "Actif" keeps the
 // articles whose field is True, "!Actif" those whose field is False).
 // Non-unique entries wait in a pending set and are placed, sorted in one go,
-// before the index is next read.
+// before the index is next read. Outside any transaction level, unique
+// entries added to a large index wait in a small sorted buffer (searched with
+// the index, so a duplicate is refused at once) merged in one pass when it
+// outgrows the square root of the index or before the index is next read or
+// changed otherwise: filling a table costs no move of the whole list per
+// article.
 //
 // With the library option xi.verifindexes the order is checked around every
 // placement and after every unique insertion or move.
@@ -130,6 +135,11 @@ class TIndexComparaison_ : public TIndexXi {
   void Localiser(uint32_t numero, const void* enregistrement, TypeModeIndexation mode);
   void RetirerLocalise(uint32_t numero);
   void PlacerEnAttente();
+  // Merges the buffer of unique entries into the list.
+  void PlacerUniques();
+  // The 0-based place in the buffer of a unique entry whose rank in the
+  // list is `rang`; `egal` when an equal key is there.
+  std::size_t PositionDansTampon(int32_t rang, const void* enregistrement, uint32_t numero, bool& egal) const;
   void VerifierOrdre() const;
   void VerifierSiDemande() const;
 
@@ -147,6 +157,15 @@ class TIndexComparaison_ : public TIndexXi {
   bool FEtaitEnAttente = false;
   int32_t FRangLocalise = 0;
   int32_t FRangInsertion = 0;
+  // Unique entries waiting, in index order, each with its rank in the list
+  // (which does not change while they wait); never while a level is open.
+  struct TUniqueEnAttente {
+    int32_t Rang;
+    uint32_t Numero;
+  };
+  std::vector<TUniqueEnAttente> FUniquesEnAttente;
+  bool FVersTampon = false;
+  std::size_t FPositionTampon = 0;
 };
 
 // The index a client/server table makes for its own reference checks.

@@ -112,9 +112,21 @@ const TTypeInfo* TypePalvex::InfoType() {
 }
 
 void AppliquerDefautsUtilisateur(TypeUtilisateur& utilisateur) {
+  // The empty login and password, encrypted once: every record read from a
+  // file starts from these defaults.
+  static const TypeLoginCrypte loginVide = [] {
+    TypeLoginCrypte l;
+    l.SetValeur(QString());
+    return l;
+  }();
+  static const TypeMotDePasseCrypte motDePasseVide = [] {
+    TypeMotDePasseCrypte m;
+    m.SetValeur(QString());
+    return m;
+  }();
   utilisateur.GenreUtilisateur = TypeGenreUtilisateur::GU_Standard;
-  utilisateur.LoginUtilisateur.SetValeur(QString());
-  utilisateur.MotDePasse.SetValeur(QString());
+  utilisateur.LoginUtilisateur = loginVide;
+  utilisateur.MotDePasse = motDePasseVide;
   utilisateur.AdminPotentiel = true;
   utilisateur.Synchronise = true;
 }

@@ -14,6 +14,7 @@
 #include <netinet/in.h>
 
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -60,6 +61,14 @@ struct TypeUtilisateur {
   QString IdentifiantCAS;
   uint32_t NumeroPalvex = 0;
   bool Synchronise = false;
+  // The login index's digest of LoginUtilisateur with the bytes it was made
+  // from (ComparateurLogins.h): neither a field of the record nor stored.
+  struct TEmpreinteLogin {
+    std::array<uint8_t, TypeLoginCrypte::Taille> Octets{};
+    uint64_t Valeur = 0;
+    bool Valide = false;
+  };
+  mutable TEmpreinteLogin EmpreinteLogin;
   static const TTypeInfo* InfoType();
 };
 

@@ -64,9 +64,27 @@ TypeGenreAutorisation AutorisationsNet(uint32_t v) {
                                                           : TypeGenreAutorisation::GA_Consult;
 }
 
+// The digits "0"-"9" and "A"-"F" only, as the credential types read them;
+// false (the bytes partly written) for any other text.
+template <std::size_t N>
+bool HexaRapideUTI(const QString& texte, std::array<uint8_t, N>& octets) {
+  if (texte.size() != qsizetype(2 * N)) return false;
+  const char16_t* c = reinterpret_cast<const char16_t*>(texte.utf16());
+  const auto valeur = [](char16_t x) {
+    return x >= u'0' && x <= u'9' ? int(x - u'0') : x >= u'A' && x <= u'F' ? int(x - u'A' + 10) : -1;
+  };
+  for (std::size_t i = 0; i < N; ++i) {
+    const int fort = valeur(c[2 * i]), faible = valeur(c[2 * i + 1]);
+    if (fort < 0 || faible < 0) return false;
+    octets[i] = uint8_t(fort << 4 | faible);
+  }
+  return true;
+}
+
 void CredentialsDepuisHexaUTI(const QString& login, const QString& motDePasse, TypeUtilisateur& xi) {
-  xi.LoginUtilisateur.SetValeurCrypteeHexa(login);
-  xi.MotDePasse.SetValeurCrypteeHexa(motDePasse);
+  // A text the quick reading refuses is read again by the types, which raise.
+  if (!HexaRapideUTI(login, xi.LoginUtilisateur.FValeurCryptee)) xi.LoginUtilisateur.SetValeurCrypteeHexa(login);
+  if (!HexaRapideUTI(motDePasse, xi.MotDePasse.FValeurCryptee)) xi.MotDePasse.SetValeurCrypteeHexa(motDePasse);
 }
 
 // The fields every form of a user record shares.

@@ -7,16 +7,22 @@
 // encryption of a text has its own bytes, and always the same digest).
 // The digests are not the logins: no clear text is kept. The store is
 // emptied whenever it outgrows twice the table plus a margin, so that
-// searches for unknown logins cannot make it grow without end.
+// searches for unknown logins cannot make it grow without end. Comparing
+// two user records needs no store: each record keeps the digest of its
+// login's bytes beside them. The store is
+// an open-addressed table (one probe for most look-ups), and the last two
+// logins looked up are kept beside it (a search compares one model with
+// many entries).
 
 #include <QString>
 #include <array>
 #include <cstdint>
-#include <unordered_map>
+#include <vector>
 
 #include "platform/Cryptage.h"
 
 class TXi;
+struct TypeUtilisateur;
 
 class TComparateurLogins {
  public:
@@ -24,15 +30,26 @@ class TComparateurLogins {
   // A TFonctionComparaisonXi over two user records (`data` is the comparer).
   static int Comparer(void* data, const void* a, const void* b, int niveau);
   int ComparerLogins(const TypeLoginCrypte& a, const TypeLoginCrypte& b);
-  std::size_t TailleMemoire() const { return FEmpreintes.size(); }
+  // The same for two user records, whose digests are kept in the records.
+  int ComparerUtilisateurs(const TypeUtilisateur& a, const TypeUtilisateur& b);
+  std::size_t TailleMemoire() const { return FEntrees.size(); }
 
  private:
   using TypeOctetsLogin = std::array<uint8_t, TypeLoginCrypte::Taille>;
-  struct THachageOctets {
-    std::size_t operator()(const TypeOctetsLogin& octets) const;
+  struct TEntree {
+    TypeOctetsLogin Octets;
+    uint64_t Empreinte;
   };
   uint64_t Empreinte(const TypeLoginCrypte& login);
+  uint64_t EmpreinteStockee(const TypeOctetsLogin& octets);
+  void Agrandir();
 
   const TXi& FTable;
-  std::unordered_map<TypeOctetsLogin, uint64_t, THachageOctets> FEmpreintes;
+  std::vector<TEntree> FEntrees;
+  // Open addressing over FEntrees: 1 + the entry's place, 0 for a free slot;
+  // a power of two, at most half full.
+  std::vector<uint32_t> FPlaces;
+  TEntree FRecents[2]{};
+  bool FRecentsValides[2]{};
+  int FPlusRecent = 0;
 };

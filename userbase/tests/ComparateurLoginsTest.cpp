@@ -40,4 +40,23 @@ TEST(ComparateurLogins, LesRecherchesDeLoginsInconnusNeFontPasGrandirLaMemoire) 
   EXPECT_NE(utilisateurs.RechercherParLogin(connu), 0u);
 }
 
+TEST(ComparateurLogins, LEmpreinteGardeeDansLEnregistrementSuitSonLogin) {
+  TXiTypee<TypeUtilisateur> table;
+  TComparateurLogins comparateur(table);
+  TypeUtilisateur a, b;
+  a.LoginUtilisateur = LoginBrut("ALPHA");
+  b.LoginUtilisateur = LoginBrut("alpha");
+  EXPECT_EQ(comparateur.ComparerUtilisateurs(a, b), 0);
+  // The login changed after a comparison: the kept digest is not used.
+  b.LoginUtilisateur = LoginBrut("BETA");
+  const int ab = comparateur.ComparerUtilisateurs(a, b);
+  EXPECT_NE(ab, 0);
+  EXPECT_EQ(ab, comparateur.ComparerLogins(a.LoginUtilisateur, b.LoginUtilisateur));
+  EXPECT_EQ(comparateur.ComparerUtilisateurs(b, a), -ab);
+  const TypeUtilisateur copie = b;
+  EXPECT_EQ(comparateur.ComparerUtilisateurs(copie, b), 0);
+  a.LoginUtilisateur = LoginBrut("beta");
+  EXPECT_EQ(comparateur.ComparerUtilisateurs(a, copie), 0);
+}
+
 }  // namespace

@@ -157,6 +157,28 @@ TEST(NetTablesUtilisateurs, UneBaseSeRelitChampPourChamp) {
   EXPECT_EQ(la.NumeroProfilServeur, 1u);
 }
 
+// Credentials in hexadecimal: upper-case digits of the exact length only.
+TEST(NetTablesUtilisateurs, CredentialsHexadecimaux) {
+  TNetBaseEssaiUTI a;
+  auto* table = static_cast<TNetUtilisateur*>(a.Tables[2]);
+  TypeLoginCrypte login;
+  login.SetValeur(QStringLiteral("jdupont"));
+  TypeNetUtilisateur net;
+  net.Ident = 1;
+  net.LoginUtilisateurHexa = login.GetValeurCrypteeHexa();
+  net.MotDePasseHexa = TypeMotDePasseCrypte().GetValeurCrypteeHexa();
+  TypeUtilisateur xi;
+  EXPECT_FALSE(table->ConvertirNetVersXi(net, xi));
+  EXPECT_EQ(xi.LoginUtilisateur.FValeurCryptee, login.FValeurCryptee);
+  for (const QString& faux : {net.LoginUtilisateurHexa.toLower(), net.LoginUtilisateurHexa.left(134),
+                              net.LoginUtilisateurHexa.left(134) + QStringLiteral("G0")}) {
+    if (faux == net.LoginUtilisateurHexa) continue;
+    TypeNetUtilisateur mauvais = net;
+    mauvais.LoginUtilisateurHexa = faux;
+    EXPECT_THROW(table->ConvertirNetVersXi(mauvais, xi), EConvertError) << faux.toStdString();
+  }
+}
+
 TEST(NetTablesUtilisateurs, ClasseSelonLaVersionDuFichier) {
   struct Cas {
     TypeVersion Version;
