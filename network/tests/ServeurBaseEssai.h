@@ -15,9 +15,11 @@
 
 class TInterlocuteurServiEssai : public TImplemente<TInterlocuteur, ITypeDeClient> {
  public:
-  TInterlocuteurServiEssai(TBaseXiUtilisateurs* base, IInterface* contexte)
+  TInterlocuteurServiEssai(TBaseXiUtilisateurs* base, IInterface* contexte, IGestionUtilisateurConnecte* connecte)
       : TImplemente(4, TComportementLocal::Classe()) {
-    SetListeProxiesDefaut(std::make_unique<TProxiesServicesLocauxUTI>(base));
+    auto liste = std::make_unique<TProxiesServicesLocauxUTI>(base);
+    liste->SetUtilisateurConnecte(connecte);
+    SetListeProxiesDefaut(std::move(liste));
     SetInterfaceAssociee(contexte);
   }
   uint32_t GetTypeDeClient() override { return MasqueGestionProxies | MasqueServicesBaseUtilisateurs; }
@@ -44,7 +46,7 @@ class TServeurBaseEssai {
                                   {QStringLiteral("TOrdreInvocationService")});
     S.InterlocuteurRecepteur = [this](int32_t connexion, uint32_t) -> IPtr<IInterlocuteur> {
       IPtr<IInterlocuteur>& i = FInterlocuteurs[connexion];
-      if (!i) i = IPtr<IInterlocuteur>(Creer<TInterlocuteurServiEssai>(Base, Contexte.get()));
+      if (!i) i = IPtr<IInterlocuteur>(Creer<TInterlocuteurServiEssai>(Base, Contexte.get(), Connecte.get()));
       return i;
     };
     S.GetTransportTcp()->SurDeconnexion = [this](TCommunicationTcpServeur*, int32_t connexion, int32_t) {
@@ -69,7 +71,32 @@ class TServeurBaseEssai {
     u.Nom = nom;
     u.GenreUtilisateur = TypeGenreUtilisateur::GU_Standard;
     u.AdminPotentiel = admin;
-    return Base->Utilisateurs().Creer(u);
+    const uint32_t numero = Base->Utilisateurs().Creer(u);
+    if (admin) AdministrerLeProfilEssai(numero);
+    return numero;
+  }
+
+  // Assigns the user to the test profile in the administration group: a
+  // profile administrator may change the base through the services.
+  void AdministrerLeProfilEssai(uint32_t utilisateur) {
+    TXiGroupeUtilisateurs& groupes = Base->Groupes();
+    if (!groupes.NumeroGroupeAdministration()) {
+      TypeGroupeUtilisateurs g = groupes.NouvelEnregistrement();
+      g.Nom = QStringLiteral("Administration");
+      g.Autorisations = TypeGenreAutorisation::GA_Admin;
+      groupes.SetNumeroGroupeAdministration(groupes.Creer(g));
+    }
+    if (!FProfilEssai) {
+      TypeProfilServeur p = Base->Profils().NouvelEnregistrement();
+      p.Nom = QStringLiteral("Profil essai");
+      p.PortTcpEcoute = QStringLiteral("49400");
+      FProfilEssai = Base->Profils().Creer(p);
+    }
+    TypeAffectationUtilisateur a = Base->Affectations().NouvelEnregistrement();
+    a.NumeroUtilisateur = utilisateur;
+    a.NumeroGroupeUtilisateurs = groupes.NumeroGroupeAdministration();
+    a.NumeroProfilServeur = FProfilEssai;
+    Base->Affectations().Creer(a);
   }
 
   IPtr<IGestionNetBaseUtilisateurs> Gestion;
@@ -81,4 +108,5 @@ class TServeurBaseEssai {
 
  private:
   QHash<int32_t, IPtr<IInterlocuteur>> FInterlocuteurs;
+  uint32_t FProfilEssai = 0;
 };
