@@ -16,6 +16,7 @@
 RESOURCESTRING(FenetreTests_RS_Titre, "Tests");
 RESOURCESTRING(FenetreTests_RS_Executer, "Exécuter");
 RESOURCESTRING(FenetreTests_RS_SelectionnerEchecs, "Sélectionner les échecs");
+RESOURCESTRING(FenetreTests_RS_Fermer, "Fermer");
 RESOURCESTRING(FenetreTests_RS_Test, "Test");
 RESOURCESTRING(FenetreTests_RS_Message, "Message");
 RESOURCESTRING(FenetreTests_RS_Classe, "Exception");
@@ -92,7 +93,7 @@ TGUITestRunnerBrenmoor::TGUITestRunnerBrenmoor(TSuiteAutoTest& suite, QWidget* p
   QPushButton* executer = boutons->addButton(ChargerChaine(FenetreTests_RS_Executer), QDialogButtonBox::ActionRole);
   QPushButton* echecs =
       boutons->addButton(ChargerChaine(FenetreTests_RS_SelectionnerEchecs), QDialogButtonBox::ActionRole);
-  boutons->addButton(QDialogButtonBox::Close);
+  boutons->addButton(ChargerChaine(FenetreTests_RS_Fermer), QDialogButtonBox::RejectRole);
   connect(executer, &QPushButton::clicked, this, [this] { Executer(); });
   connect(echecs, &QPushButton::clicked, this, [this] { SelectionnerEchecs(); });
   connect(boutons, &QDialogButtonBox::rejected, this, &QDialog::reject);
