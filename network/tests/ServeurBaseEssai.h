@@ -15,9 +15,12 @@
 
 class TInterlocuteurServiEssai : public TImplemente<TInterlocuteur, ITypeDeClient> {
  public:
-  TInterlocuteurServiEssai(TBaseXiUtilisateurs* base, IInterface* contexte)
+  TInterlocuteurServiEssai(TBaseXiUtilisateurs* base, IInterface* contexte, IGestionUtilisateurConnecte* connecte)
       : TImplemente(4, TComportementLocal::Classe()) {
-    SetListeProxiesDefaut(std::make_unique<TProxiesServicesLocauxUTI>(base));
+    auto proxies = std::make_unique<TProxiesServicesLocauxUTI>(base);
+    // The services read the user the server sets for each order.
+    proxies->SetUtilisateurConnecte(connecte);
+    SetListeProxiesDefaut(std::move(proxies));
     SetInterfaceAssociee(contexte);
   }
   uint32_t GetTypeDeClient() override { return MasqueGestionProxies | MasqueServicesBaseUtilisateurs; }
@@ -44,7 +47,7 @@ class TServeurBaseEssai {
                                   {QStringLiteral("TOrdreInvocationService")});
     S.InterlocuteurRecepteur = [this](int32_t connexion, uint32_t) -> IPtr<IInterlocuteur> {
       IPtr<IInterlocuteur>& i = FInterlocuteurs[connexion];
-      if (!i) i = IPtr<IInterlocuteur>(Creer<TInterlocuteurServiEssai>(Base, Contexte.get()));
+      if (!i) i = IPtr<IInterlocuteur>(Creer<TInterlocuteurServiEssai>(Base, Contexte.get(), Connecte.get()));
       return i;
     };
     S.GetTransportTcp()->SurDeconnexion = [this](TCommunicationTcpServeur*, int32_t connexion, int32_t) {
