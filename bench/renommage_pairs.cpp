@@ -116,13 +116,48 @@ std::pair<long long, long long> StatsServeur(QProcess& serveur) {
   }
 }
 
+// The peers' users "u1".."un", administrators of one profile (a peer renames
+// only as the supervisor or a profile administrator), written to the file
+// before the server adds the others.
+bool PreparerAdministrateurs(const QString& fichier, int n) {
+  IPtr<IGestionNetBaseUtilisateurs> gestion(
+      ::Creer<TGestionBaseUtilisateurs>(CreerPersonnalisationBaseUtilisateurs(), QString(), nullptr));
+  gestion->SetNomFichier(fichier);
+  gestion->CreerBase();
+  if (!gestion->OuvrirBase(true)) return false;
+  TBaseXiUtilisateurs& base = *gestion->GetBaseXi();
+  TypeGroupeUtilisateurs g = base.Groupes().NouvelEnregistrement();
+  g.Nom = QStringLiteral("Administration");
+  g.Autorisations = TypeGenreAutorisation::GA_Admin;
+  const uint32_t groupe = base.Groupes().Creer(g);
+  TypeProfilServeur p = base.Profils().NouvelEnregistrement();
+  p.Nom = QStringLiteral("Profil bench");
+  p.PortTcpEcoute = QStringLiteral("4001");
+  const uint32_t profil = base.Profils().Creer(p);
+  for (int k = 1; k <= n; ++k) {
+    TypeUtilisateur u = base.Utilisateurs().NouvelEnregistrement();
+    u.LoginUtilisateur.SetValeur(QStringLiteral("u%1").arg(k));
+    u.MotDePasse.SetValeur(QString::fromLatin1(MotDePasseBench));
+    u.Nom = QStringLiteral("Nom %1").arg(k);
+    u.GenreUtilisateur = TypeGenreUtilisateur::GU_Standard;
+    u.AdminPotentiel = true;
+    TypeAffectationUtilisateur a = base.Affectations().NouvelEnregistrement();
+    a.NumeroUtilisateur = base.Utilisateurs().Creer(u);
+    a.NumeroGroupeUtilisateurs = groupe;
+    a.NumeroProfilServeur = profil;
+    base.Affectations().Creer(a);
+  }
+  const bool ecrit = gestion->Enregistrer();
+  gestion->LibererBase();
+  return ecrit;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
   QCoreApplication application(argc, argv);
   QStringList arguments = QCoreApplication::arguments();
-  if (arguments.size() > 1 && arguments[1] == QLatin1String("--serveur"))
-    return ExecuterServeurEssai(arguments.mid(2));
+  if (arguments.size() > 1 && arguments[1] == QLatin1String("--serveur")) return ExecuterServeurEssai(arguments.mid(2));
   int utilisateurs = 100000;
   double secondes = 3;
   QString dossierDemande;
@@ -142,6 +177,11 @@ int main(int argc, char* argv[]) {
   const double reference = FsyncsSeriesParSeconde(dossier, 2.0);
   std::printf("reference: %.0f fdatasync/s (serial)\n", reference);
 
+  const QString fichier = QDir(dossier).filePath(QStringLiteral("Bench.profils"));
+  if (!PreparerAdministrateurs(fichier, MaxPairs)) {
+    std::fprintf(stderr, "cannot write %s\n", qPrintable(fichier));
+    return 1;
+  }
   QProcess serveur;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QStringLiteral("KV_ESSAI_MOT_DE_PASSE"), QString::fromLatin1(MotDePasseBench));
@@ -149,9 +189,9 @@ int main(int argc, char* argv[]) {
   serveur.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   QElapsedTimer chrono;
   chrono.start();
-  serveur.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--serveur"), QDir(dossier).filePath(QStringLiteral("Bench.profils")),
-                 QStringLiteral("--utilisateurs"), QString::number(utilisateurs)});
+  serveur.start(
+      QCoreApplication::applicationFilePath(),
+      {QStringLiteral("--serveur"), fichier, QStringLiteral("--utilisateurs"), QString::number(utilisateurs)});
   uint16_t portTcp = 0;
   while (!portTcp && serveur.waitForReadyRead(600000))
     while (serveur.canReadLine()) {
@@ -195,7 +235,8 @@ int main(int argc, char* argv[]) {
   auto renommer = [&](TClientServeurEssai& pair, int k, long i) {
     QByteArray reponse;
     return pair.Invoquer(renommages[size_t(k)][size_t(i % 2)], reponse) &&
-           NomClasseOrdreSerialise(reponse).compare(QLatin1String("TOrdreDeclencherException"), Qt::CaseInsensitive) != 0;
+           NomClasseOrdreSerialise(reponse).compare(QLatin1String("TOrdreDeclencherException"), Qt::CaseInsensitive) !=
+               0;
   };
   QByteArray demandeLogin(8, '\0');
   demandeLogin[4] = 3;
@@ -215,7 +256,9 @@ int main(int argc, char* argv[]) {
     const auto apres = StatsServeur(serveur);
     const long long syncs = apres.first - avant.first;
     const double parFlush = syncs > 0 ? double(apres.second - avant.second) / double(syncs) : 0;
-    const char* cible = n == 1 ? "p50 <= 380 us" : n == 8 ? ">= 4,700 ops/s, > 1 per flush" : ">= 10,000 ops/s, > 1 per flush";
+    const char* cible = n == 1   ? "p50 <= 380 us"
+                        : n == 8 ? ">= 4,700 ops/s, > 1 per flush"
+                                 : ">= 10,000 ops/s, > 1 per flush";
     std::printf("| durable rename | %d | %.0f | %.0f | %.0f | %.2f | %s |\n", n, m.OpsParSeconde, m.P50Us, m.P99Us,
                 parFlush, cible);
     if (m.Erreurs) {

@@ -27,6 +27,25 @@ const QString EvenementConnexion = QStringLiteral("Connexion");
 
 int64_t TicksTcp() { return HorlogeCourante().TicksMs(); }
 
+// What the socket holds, appended to `reception` while it stays within
+// `limite`: one recv per wake-up unless it fills the block. False when
+// nothing came (the peer closed, the socket failed, or the limit is passed).
+bool LireSocketServeur(TBufferDynamique& reception, int socket, int64_t limite) {
+  uint8_t bloc[65536];
+  bool lu = false;
+  while (reception.Taille() <= limite) {
+    ssize_t recus = 0;
+    do {
+      recus = ::recv(socket, bloc, sizeof bloc, MSG_DONTWAIT);
+    } while (recus < 0 && errno == EINTR);
+    if (recus <= 0) break;
+    reception.Put(bloc, int32_t(recus));
+    lu = true;
+    if (size_t(recus) < sizeof bloc) break;
+  }
+  return lu;
+}
+
 TTraceSimple* TraceTcp() {
   TTraceSimple* trace = TTraceSimple::Trouver(QStringLiteral("Reseau"));
   return trace && trace->NiveauActivation() > 0 ? trace : nullptr;
@@ -379,9 +398,7 @@ void TCommunicationTcpServeur::SurLecture(int socket) {
   }
   const int64_t limite = client.EstLogue() ? TailleMaxReception : TailleMaxReceptionAvantLogin;
   TRefBuffer reception = client.BuffersCommunication[FluxReception];
-  bool lu = false;
-  while (reception->Taille() <= limite && reception->LireSocket(socket)) lu = true;
-  if (!lu) {  // the peer closed, or the socket failed
+  if (!LireSocketServeur(*reception.get(), socket, limite)) {  // the peer closed, or the socket failed
     FermerSocket(socket, false);
     return;
   }

@@ -49,8 +49,7 @@ class TProcessusRoute {
         if (l.startsWith(debut)) return l;
       }
       if (garde.elapsed() > gardeMs) return {};
-      if (!FProcessus.waitForReadyRead(200) && FProcessus.state() == QProcess::NotRunning &&
-          !FProcessus.canReadLine())
+      if (!FProcessus.waitForReadyRead(200) && FProcessus.state() == QProcess::NotRunning && !FProcessus.canReadLine())
         return {};
     }
   }
@@ -103,13 +102,13 @@ class RouteDeuxProcessus : public testing::Test {
 };
 
 TEST_F(RouteDeuxProcessus, LeRenommageEstDansLeFichierQuandLaReponseArrive) {
-  TProcessusRoute serveur(QStringLiteral("kv_serveur_essai"),
-                          {Fichier(), QStringLiteral("--utilisateur"), QStringLiteral("bruno"), QStringLiteral("Bruno")});
+  TProcessusRoute serveur(QStringLiteral("kv_serveur_essai"), {Fichier(), QStringLiteral("--administrateur"),
+                                                               QStringLiteral("bruno"), QStringLiteral("Bruno")});
   const uint16_t port = PortUdp(serveur.Ligne(QStringLiteral("pret")));
   ASSERT_NE(port, 0) << serveur.Lignes.join(QLatin1Char('\n')).toStdString();
-  TProcessusRoute pair(QStringLiteral("kv_pair_essai"), {QStringLiteral("--port-udp"), QString::number(port),
-                                                         QStringLiteral("--login"), QStringLiteral("bruno"),
-                                                         QStringLiteral("--nom"), QStringLiteral("Durand")});
+  TProcessusRoute pair(QStringLiteral("kv_pair_essai"),
+                       {QStringLiteral("--port-udp"), QString::number(port), QStringLiteral("--login"),
+                        QStringLiteral("bruno"), QStringLiteral("--nom"), QStringLiteral("Durand")});
   const QString renomme = pair.Ligne(QStringLiteral("renomme"));
   // The answer has arrived: the server dies before anything else it might do.
   serveur.Tuer();
@@ -123,15 +122,14 @@ TEST_F(RouteDeuxProcessus, LeRenommageEstDansLeFichierQuandLaReponseArrive) {
 
 TEST_F(RouteDeuxProcessus, UnAjoutRefuseArreteLeServeurSansRepondre) {
   TProcessusRoute serveur(QStringLiteral("kv_serveur_essai"),
-                          {Fichier(), QStringLiteral("--utilisateur"), QStringLiteral("bruno"), QStringLiteral("Bruno"),
-                           QStringLiteral("--limite-ajout"), QStringLiteral("0")});
+                          {Fichier(), QStringLiteral("--administrateur"), QStringLiteral("bruno"),
+                           QStringLiteral("Bruno"), QStringLiteral("--limite-ajout"), QStringLiteral("0")});
   const uint16_t port = PortUdp(serveur.Ligne(QStringLiteral("pret")));
   ASSERT_NE(port, 0) << serveur.Lignes.join(QLatin1Char('\n')).toStdString();
-  TProcessusRoute pair(QStringLiteral("kv_pair_essai"), {QStringLiteral("--port-udp"), QString::number(port),
-                                                         QStringLiteral("--login"), QStringLiteral("bruno"),
-                                                         QStringLiteral("--nom"), QStringLiteral("Durand")});
-  EXPECT_EQ(pair.Ligne(QStringLiteral("deconnexion")), QStringLiteral("deconnexion 4"))
-      << pair.Tout().toStdString();
+  TProcessusRoute pair(QStringLiteral("kv_pair_essai"),
+                       {QStringLiteral("--port-udp"), QString::number(port), QStringLiteral("--login"),
+                        QStringLiteral("bruno"), QStringLiteral("--nom"), QStringLiteral("Durand")});
+  EXPECT_EQ(pair.Ligne(QStringLiteral("deconnexion")), QStringLiteral("deconnexion 4")) << pair.Tout().toStdString();
   EXPECT_TRUE(pair.Ligne(QStringLiteral("echec renommage")).startsWith(QStringLiteral("echec")));
   const QString sortiePair = pair.Tout();
   EXPECT_FALSE(sortiePair.contains(QStringLiteral("renomme")));

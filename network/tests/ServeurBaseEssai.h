@@ -17,9 +17,10 @@ class TInterlocuteurServiEssai : public TImplemente<TInterlocuteur, ITypeDeClien
  public:
   TInterlocuteurServiEssai(TBaseXiUtilisateurs* base, IInterface* contexte, IGestionUtilisateurConnecte* connecte)
       : TImplemente(4, TComportementLocal::Classe()) {
-    auto liste = std::make_unique<TProxiesServicesLocauxUTI>(base);
-    liste->SetUtilisateurConnecte(connecte);
-    SetListeProxiesDefaut(std::move(liste));
+    auto proxies = std::make_unique<TProxiesServicesLocauxUTI>(base);
+    // The services read the user the server sets for each order.
+    proxies->SetUtilisateurConnecte(connecte);
+    SetListeProxiesDefaut(std::move(proxies));
     SetInterfaceAssociee(contexte);
   }
   uint32_t GetTypeDeClient() override { return MasqueGestionProxies | MasqueServicesBaseUtilisateurs; }
@@ -71,32 +72,7 @@ class TServeurBaseEssai {
     u.Nom = nom;
     u.GenreUtilisateur = TypeGenreUtilisateur::GU_Standard;
     u.AdminPotentiel = admin;
-    const uint32_t numero = Base->Utilisateurs().Creer(u);
-    if (admin) AdministrerLeProfilEssai(numero);
-    return numero;
-  }
-
-  // Assigns the user to the test profile in the administration group: a
-  // profile administrator may change the base through the services.
-  void AdministrerLeProfilEssai(uint32_t utilisateur) {
-    TXiGroupeUtilisateurs& groupes = Base->Groupes();
-    if (!groupes.NumeroGroupeAdministration()) {
-      TypeGroupeUtilisateurs g = groupes.NouvelEnregistrement();
-      g.Nom = QStringLiteral("Administration");
-      g.Autorisations = TypeGenreAutorisation::GA_Admin;
-      groupes.SetNumeroGroupeAdministration(groupes.Creer(g));
-    }
-    if (!FProfilEssai) {
-      TypeProfilServeur p = Base->Profils().NouvelEnregistrement();
-      p.Nom = QStringLiteral("Profil essai");
-      p.PortTcpEcoute = QStringLiteral("49400");
-      FProfilEssai = Base->Profils().Creer(p);
-    }
-    TypeAffectationUtilisateur a = Base->Affectations().NouvelEnregistrement();
-    a.NumeroUtilisateur = utilisateur;
-    a.NumeroGroupeUtilisateurs = groupes.NumeroGroupeAdministration();
-    a.NumeroProfilServeur = FProfilEssai;
-    Base->Affectations().Creer(a);
+    return Base->Utilisateurs().Creer(u);
   }
 
   IPtr<IGestionNetBaseUtilisateurs> Gestion;
@@ -108,5 +84,4 @@ class TServeurBaseEssai {
 
  private:
   QHash<int32_t, IPtr<IInterlocuteur>> FInterlocuteurs;
-  uint32_t FProfilEssai = 0;
 };

@@ -1,11 +1,12 @@
 #pragma once
 // A server component over a user-base file, in its own process, for the
 // two-process tests and the benchmarks:
-//   <program> <fichier> [--utilisateur <login> <nom>]... [--utilisateurs <n>]
-//                    [--limite-ajout <octets>]
+//   <program> <fichier> [--utilisateur <login> <nom>]... [--administrateur <login> <nom>]...
+//                    [--utilisateurs <n>] [--limite-ajout <octets>]
 // The password of the users it adds is read from KV_ESSAI_MOT_DE_PASSE.
 // It opens (or creates) the file, adds the users it is given that the base
-// lacks (--utilisateurs: n users "u1".."un", named "Nom 1"...), writes the
+// lacks (--administrateur: one who administers a profile, and so may change
+// the base; --utilisateurs: n users "u1".."un", named "Nom 1"...), writes the
 // base, then listens on 127.0.0.1 and prints "pret <port udp> <port tcp>".
 // --limite-ajout: the files it writes may grow by that many bytes at most
 // (RLIMIT_FSIZE), so that an append fails.
@@ -16,11 +17,11 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QSocketNotifier>
 #include <cstdio>
-#include <unistd.h>
 
 #include "database/fichiers/SynchronisationGroupee.h"
 #include "database/tests/JournauxEssai.h"
@@ -40,7 +41,8 @@ class TJournauxServeurEssai : public TJournauxEssaiMuet {
  public:
   void Ecrire(const QString& categorie, const QString& priorite, const QString& texteCourt, const QString&,
               uint32_t) override {
-    LigneServeurEssai(QStringLiteral("journal ") + QStringList{categorie, priorite, texteCourt}.join(QStringLiteral(" | ")));
+    LigneServeurEssai(QStringLiteral("journal ") +
+                      QStringList{categorie, priorite, texteCourt}.join(QStringLiteral(" | ")));
   }
 };
 
@@ -50,8 +52,9 @@ class TJournauxServeurEssai : public TJournauxEssaiMuet {
 inline int ExecuterServeurEssai(const QStringList& parametres) {
   const QStringList arguments = QStringList{QString()} + parametres;
   if (arguments.size() < 2) {
-    std::fprintf(stderr, "usage: kv_serveur_essai fichier [--utilisateur login nom]... [--utilisateurs n] "
-                         "[--limite-ajout octets]\n");
+    std::fprintf(stderr,
+                 "usage: kv_serveur_essai fichier [--utilisateur login nom]... [--utilisateurs n] "
+                 "[--limite-ajout octets]\n");
     return 2;
   }
   using namespace ServeurProcessusEssai;
@@ -64,9 +67,29 @@ inline int ExecuterServeurEssai(const QStringList& parametres) {
     return 1;
   }
   qlonglong limite = -1;
+  uint32_t groupeAdmin = 0, profilAdmin = 0;
   for (int i = 2; i < arguments.size(); ++i) {
     if (arguments[i] == QLatin1String("--utilisateur") && i + 2 < arguments.size()) {
       serveur.Utilisateur(arguments[i + 1], motDePasse, arguments[i + 2]);
+      i += 2;
+    } else if (arguments[i] == QLatin1String("--administrateur") && i + 2 < arguments.size()) {
+      if (!groupeAdmin) {
+        TypeGroupeUtilisateurs g = serveur.Base->Groupes().NouvelEnregistrement();
+        g.Nom = QStringLiteral("Administration");
+        g.Autorisations = TypeGenreAutorisation::GA_Admin;
+        groupeAdmin = serveur.Base->Groupes().Creer(g);
+        TypeProfilServeur p = serveur.Base->Profils().NouvelEnregistrement();
+        p.Nom = QStringLiteral("Profil essai");
+        p.PortTcpEcoute = QStringLiteral("4001");
+        profilAdmin = serveur.Base->Profils().Creer(p);
+      }
+      TypeAffectationUtilisateur a = serveur.Base->Affectations().NouvelEnregistrement();
+      a.NumeroUtilisateur = serveur.Utilisateur(arguments[i + 1], motDePasse, arguments[i + 2]);
+      a.NumeroGroupeUtilisateurs = groupeAdmin;
+      a.NumeroProfilServeur = profilAdmin;
+      TypeAffectationUtilisateur existante;
+      if (!serveur.Base->Affectations().RechercherAffectation(a.NumeroUtilisateur, profilAdmin, existante))
+        serveur.Base->Affectations().Creer(a);
       i += 2;
     } else if (arguments[i] == QLatin1String("--utilisateurs") && i + 1 < arguments.size()) {
       const int n = arguments[++i].toInt();

@@ -298,6 +298,31 @@ TEST_F(Trames, EmissionPuisReceptionChiffreesDeBoutEnBout) {
   EXPECT_EQ(Recus[0].Parametre, "aller");
 }
 
+// The ciphers are kept per key: frames of two connections interleaved, one of
+// them changing its key more often than the cache holds keys.
+TEST_F(Trames, ChaqueConnexionLitEtEcritAvecSaCleMemeQuandLesClesChangent) {
+  Chiffrer(1);
+  Chiffrer(2);
+  for (int i = 0; i < int(TCacheChiffreursTrames::TailleMax) + 3; ++i) {
+    const QString cle = QStringLiteral("clé %1").arg(i);
+    for (TypeInfosFlux& f : T.Connexion(2).Flux) f.Cle = cle;
+    T.Recevoir(2, TrameChiffree(Essai("deux"), cle));
+    T.Recevoir(1, TrameChiffree(Essai("un"), CleSession));
+    ASSERT_TRUE(T.EnvoyerOrdre({0, TypeGenreEchange::GE_TousConnectes}, CodeEssai, 0, "retour"));
+    T.Recevoir(1, T.Connexion(1).Envoyes.back());
+    T.Recevoir(2, T.Connexion(2).Envoyes.back());
+    ASSERT_TRUE(Rapports.isEmpty()) << i << ": " << Rapports.join(QLatin1Char(' ')).toStdString();
+    ASSERT_EQ(Recus.size(), size_t(4 * (i + 1)));
+    EXPECT_EQ(Recus[Recus.size() - 4].Parametre, "deux");
+    EXPECT_EQ(Recus[Recus.size() - 3].Parametre, "un");
+    EXPECT_EQ(Recus[Recus.size() - 2].Parametre, "retour");
+    EXPECT_EQ(Recus[Recus.size() - 1].Parametre, "retour");
+  }
+  // A frame under a key the connection left is refused.
+  T.Recevoir(2, TrameChiffree(Essai("ancienne"), QStringLiteral("clé 0")));
+  EXPECT_EQ(Rapports, QStringList{"Trame chiffrée indéchiffrable"});
+}
+
 TEST_F(Trames, ChaqueRapportCompteEchangeDonneesALaBlacklist) {
   TClassBlackListageClientServeur blackListe;
   blackListe.SetLimiteBlackListage(TypeGenreEntiteABlacklister::EntiteIP, 1000000);

@@ -172,11 +172,7 @@ bool TCommunicationIp::EnvoyerHost(const TypeInfosEchange& canal) {
 
 QByteArray TCommunicationIp::PreparerEmission(const QByteArray& trameClaire, const TypeInfosFlux& fluxEmission) const {
   if (fluxEmission.Mode != TypeModeFlux::Chiffre) return trameClaire;
-  const QString cle = fluxEmission.Cle.Texte();
-  if (!FChiffreurEmission || cle != FCleEmission) {
-    FChiffreurEmission = std::make_unique<TChiffreurClientServeur>(cle);
-    FCleEmission = cle;
-  }
+  TChiffreurClientServeur& chiffreur = FChiffreurs.Chiffreur(fluxEmission.Cle.Texte());
   const int64_t taille = TChiffreurClientServeur::TailleApresChiffrement(trameClaire.size());
   if (taille > Trames::TailleMaxDonnees) throw EExceptionChiffrement::Incoherence();
   QByteArray trame(qsizetype(Trames::TailleEnteteExterne + taille), Qt::Uninitialized);
@@ -184,7 +180,7 @@ QByteArray TCommunicationIp::PreparerEmission(const QByteArray& trameClaire, con
   b[0] = Trames::Version;
   b[1] = Trames::FormatChiffre;
   CodageOctets::EcrireLE(b + 2, int32_t(taille));
-  FChiffreurEmission->Chiffrer(trameClaire.constData(), trameClaire.size(), b + Trames::TailleEnteteExterne, taille);
+  chiffreur.Chiffrer(trameClaire.constData(), trameClaire.size(), b + Trames::TailleEnteteExterne, taille);
   return trame;
 }
 
@@ -206,7 +202,7 @@ bool TCommunicationIp::ConvertirHostClient(const void* recu, uint32_t taille, Ty
 void TCommunicationIp::TraiterReception(TBufferDynamique& reception, const sockaddr_in& adresse,
                                         const TypeInfosFlux& fluxReception, const QString& identifiantMachine) {
   while (FActif) {
-    TypeDecodageTrame d = DecoderTrame(reception, fluxReception, TailleMaxDecompressee());
+    TypeDecodageTrame d = DecoderTrame(reception, fluxReception, TailleMaxDecompressee(), &FChiffreurs);
     switch (d.Resultat) {
       case TypeResultatDecodage::Incomplet: return;
       case TypeResultatDecodage::Erreur: SignalerEchangeErrone(adresse, identifiantMachine, d.Raison); return;

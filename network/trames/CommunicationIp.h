@@ -153,9 +153,8 @@ class TCommunicationIp {
   bool FActif = false;
   std::unique_ptr<TXiOrdreReseau> FOrdres;
   std::unique_ptr<TCompresseurZlib> FCompresseur;
-  // The last emission key, kept so that a run of frames to one connection derives it once.
-  mutable QString FCleEmission;
-  mutable std::unique_ptr<TChiffreurClientServeur> FChiffreurEmission;
+  // The frame keys' ciphers, for both directions.
+  mutable TCacheChiffreursTrames FChiffreurs;
 };
 
 // The dotted form of a socket address.

@@ -1,6 +1,7 @@
 #include "network/trames/DecodeurTrames.h"
 
 #include <new>
+#include <optional>
 
 #include "foundation/conteneurs/BufferDynamique.h"
 #include "foundation/dates/Format.h"
@@ -38,12 +39,24 @@ QByteArray DonneesDuBlocClair(const QByteArray& clair) {
 
 }  // namespace
 
+TCacheChiffreursTrames::TCacheChiffreursTrames() = default;
+TCacheChiffreursTrames::~TCacheChiffreursTrames() = default;
+
+TChiffreurClientServeur& TCacheChiffreursTrames::Chiffreur(const QString& cle) {
+  auto it = FChiffreurs.find(cle);
+  if (it == FChiffreurs.end()) {
+    if (FChiffreurs.size() >= TailleMax) FChiffreurs.clear();
+    it = FChiffreurs.insert(cle, std::make_shared<TChiffreurClientServeur>(cle));
+  }
+  return **it;
+}
+
 TypeTrameInterne DecoderTrameClaire(const QByteArray& donneesCompressees, int64_t tailleMaxDecompressee) {
   return LireTrameInterne(DecompresserZlib(donneesCompressees, tailleMaxDecompressee));
 }
 
-TypeDecodageTrame DecoderTrame(TBufferDynamique& buffer, const TypeInfosFlux& reception,
-                               int64_t tailleMaxDecompressee) {
+TypeDecodageTrame DecoderTrame(TBufferDynamique& buffer, const TypeInfosFlux& reception, int64_t tailleMaxDecompressee,
+                               TCacheChiffreursTrames* chiffreurs) {
   buffer.Sauver();
   try {
     uint8_t version = 0, format = 0;
@@ -83,7 +96,9 @@ TypeDecodageTrame DecoderTrame(TBufferDynamique& buffer, const TypeInfosFlux& re
     const bool chiffre = reception.Mode == TypeModeFlux::Chiffre;
     if (format == Trames::FormatChiffre) {
       if (!chiffre) return Resultat(TypeResultatDecodage::Rejetee);
-      TChiffreurClientServeur chiffreur(reception.Cle.Texte());
+      std::optional<TChiffreurClientServeur> propre;
+      TChiffreurClientServeur& chiffreur =
+          chiffreurs ? chiffreurs->Chiffreur(reception.Cle.Texte()) : propre.emplace(reception.Cle.Texte());
       QByteArray clair;
       if (!chiffreur.TryDechiffrer(donnees, clair))
         return Resultat(TypeResultatDecodage::Rejetee, ChargerChaine(CommunicationIp_RS_DechiffrementImpossible));

@@ -10,13 +10,33 @@
 //   Erreur:    the buffer was emptied; `Raison` is to be reported.
 // Only an out-of-memory error passes (after the buffer is emptied).
 
+#include <QHash>
 #include <QString>
 #include <cstdint>
+#include <memory>
 
 #include "network/trames/InfosFluxDonnees.h"
 #include "network/trames/Trames.h"
 
 class TBufferDynamique;
+class TChiffreurClientServeur;
+
+// The ciphers of the frame keys in use, each derived once (a server speaks
+// to its connections in turn); at most TailleMax, the oldest set dropped
+// whole beyond. One thread.
+class TCacheChiffreursTrames {
+ public:
+  static constexpr qsizetype TailleMax = 256;
+  TCacheChiffreursTrames();
+  ~TCacheChiffreursTrames();
+  TCacheChiffreursTrames(const TCacheChiffreursTrames&) = delete;
+  TCacheChiffreursTrames& operator=(const TCacheChiffreursTrames&) = delete;
+  TChiffreurClientServeur& Chiffreur(const QString& cle);
+  void Vider() { FChiffreurs.clear(); }
+
+ private:
+  QHash<QString, std::shared_ptr<TChiffreurClientServeur>> FChiffreurs;
+};
 
 enum class TypeResultatDecodage : uint8_t { Incomplet, Trame, Rejetee, Erreur };
 
@@ -26,7 +46,9 @@ struct TypeDecodageTrame {
   QString Raison;
 };
 
-TypeDecodageTrame DecoderTrame(TBufferDynamique& buffer, const TypeInfosFlux& reception, int64_t tailleMaxDecompressee);
+// `chiffreurs`: where the reception key's cipher is taken (else derived for the frame).
+TypeDecodageTrame DecoderTrame(TBufferDynamique& buffer, const TypeInfosFlux& reception, int64_t tailleMaxDecompressee,
+                               TCacheChiffreursTrames* chiffreurs = nullptr);
 
 // The clear frame's data (after its header) inflated and read.
 TypeTrameInterne DecoderTrameClaire(const QByteArray& donneesCompressees, int64_t tailleMaxDecompressee);

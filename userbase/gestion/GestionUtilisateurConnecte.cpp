@@ -29,6 +29,19 @@ TypeLoginCrypte TGestionUtilisateurConnecte::LoginDe(uint32_t numero) const {
   return login;
 }
 
+void TGestionUtilisateurConnecte::LoginAFaire(uint32_t numero) {
+  FLoginAFaire = true;
+  FNumeroLogin = numero;
+}
+
+void TGestionUtilisateurConnecte::GetLogin(TypeLoginCrypte& login) {
+  if (FLoginAFaire) {
+    FLogin = LoginDe(FNumeroLogin ? FNumeroLogin : GetNumeroUtilisateur());
+    FLoginAFaire = false;
+  }
+  login = FLogin;
+}
+
 uint32_t TGestionUtilisateurConnecte::GetNumeroUtilisateur() {
   TXiUtilisateur* table = Utilisateurs();
   return table && FIdentUtilisateur != 0 ? table->NumeroParIdent(FIdentUtilisateur) : 0;
@@ -48,7 +61,7 @@ void TGestionUtilisateurConnecte::SetEtat(TypeStatutConnection statut, uint8_t g
   FGenreUtilisateur = genre;
   FIdentUtilisateur = ident;
   FIdentEtendu = identEtendu;
-  FLogin = LoginDe(GetNumeroUtilisateur());
+  LoginAFaire(0);
 }
 
 void TGestionUtilisateurConnecte::SetSuperviseur() {
@@ -58,7 +71,7 @@ void TGestionUtilisateurConnecte::SetSuperviseur() {
   TXiUtilisateur* table = Utilisateurs();
   const uint32_t numero = table ? table->NumeroSuperviseur() : 0;
   FIdentUtilisateur = numero ? table->IdentParNumero(numero) : 0;
-  FLogin = LoginDe(numero);
+  LoginAFaire(numero);
 }
 
 void TGestionUtilisateurConnecte::Reinitialiser() {
@@ -67,6 +80,7 @@ void TGestionUtilisateurConnecte::Reinitialiser() {
   FIdentUtilisateur = 0;
   FIdentEtendu = 0;
   FLogin = LoginVideConnecte();
+  FLoginAFaire = false;
 }
 
 bool TGestionUtilisateurConnecte::EstSuperUtilisateur() {

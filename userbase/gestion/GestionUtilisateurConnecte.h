@@ -56,7 +56,7 @@ class TGestionUtilisateurConnecte : public TImplemente<TObjetInterfacable, IGest
   explicit TGestionUtilisateurConnecte(IGestionBaseUtilisateurs* gestion);
 
   uint8_t GetGenreUtilisateur() override { return FGenreUtilisateur; }
-  void GetLogin(TypeLoginCrypte& login) override { login = FLogin; }
+  void GetLogin(TypeLoginCrypte& login) override;
   uint32_t GetIdentUtilisateur() override { return FIdentUtilisateur; }
   uint32_t GetNumeroUtilisateur() override;
   uint32_t GetIdentEtendu() override { return FIdentEtendu; }
@@ -75,11 +75,17 @@ class TGestionUtilisateurConnecte : public TImplemente<TObjetInterfacable, IGest
   TXiUtilisateur* Utilisateurs() const;
   // The login of the user of that number, re-encrypted; empty when none.
   TypeLoginCrypte LoginDe(uint32_t numero) const;
+  // The login is encrypted on the first GetLogin after a change of state
+  // (the state is set around every peer's order, the login rarely read).
+  void LoginAFaire(uint32_t numero);
 
   IPtr<IGestionBaseUtilisateurs> FGestion;
   uint8_t FGenreUtilisateur = 0;
   uint32_t FIdentUtilisateur = 0;
   TypeLoginCrypte FLogin;
+  bool FLoginAFaire = false;
+  // The user whose login FLogin is to hold; 0: the user of FIdentUtilisateur.
+  uint32_t FNumeroLogin = 0;
   uint32_t FIdentEtendu = 0;
   TypeStatutConnection FStatut = TypeStatutConnection::NonAutorise;
 };
