@@ -1,8 +1,12 @@
 // The main road in the real program: the test peer finds kvcontroleur over
 // UDP, logs in and renames a user; the change is in the file when the peer
 // has its answer (the controller is killed at that moment). A consultation
-// user is refused the rename and the file keeps the name.
+// user is refused the rename and the file keeps the name. A failed append
+// stops the server with cause 4, journalled under "Base".
 
+#include <sys/resource.h>
+
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <csignal>
 
@@ -107,10 +111,18 @@ class RoutePrincipaleProgramme : public testing::Test {
 
   // Runs the controller, then the peer logged in as `login`, renaming the
   // guest; the controller is killed (SIGKILL) as soon as the peer has its
-  // answer or ends. The peer's output.
-  QString RenommerInvite(const QString& login, const QString& motDePasse, const QString& nom, int& codePair) {
+  // answer or ends. The peer's output. `tailleMax`: the controller's files
+  // may not grow beyond it (RLIMIT_FSIZE), so that an append fails.
+  QString RenommerInvite(const QString& login, const QString& motDePasse, const QString& nom, int& codePair,
+                         qint64 tailleMax = -1) {
     programme.Definir(QStringLiteral("KVCONTROLEUR_ARRET_APRES_DEMARRAGE"), QString());
     QProcess controleur;
+    if (tailleMax >= 0)
+      controleur.setChildProcessModifier([tailleMax] {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit r{rlim_t(tailleMax), rlim_t(tailleMax)};
+        ::setrlimit(RLIMIT_FSIZE, &r);
+      });
     programme.Demarrer(controleur, {});
     QString sortie;
     TEcoute e;
@@ -172,6 +184,36 @@ TEST_F(RoutePrincipaleProgramme, UnUtilisateurEnConsultationNeRenommePersonne) {
   EXPECT_TRUE(lu.contains(QStringLiteral("logue 2 0"))) << qPrintable(lu);
   EXPECT_TRUE(lu.contains(QStringLiteral("echec renommage: Modification refusée"))) << qPrintable(lu);
   EXPECT_FALSE(lu.contains(QStringLiteral("renomme "))) << qPrintable(lu);
+  TFichierControleur f(Fichier);
+  ASSERT_TRUE(f.Ouverte);
+  EXPECT_EQ(f.Nom(QStringLiteral("INV")), NomInvite);
+}
+
+TEST_F(RoutePrincipaleProgramme, UnAjoutRefuseArreteLeServeurSansRepondreEtVaAuJournal) {
+  {
+    // A base larger than the journal page, so that the page may still grow under the bound.
+    TFichierControleur f(Fichier);
+    ASSERT_TRUE(f.Ouverte);
+    for (int i = 0; i < 400; ++i) {
+      TypeUtilisateur u = f.Utilisateurs().NouvelEnregistrement();
+      u.LoginUtilisateur.SetValeur(QStringLiteral("u%1").arg(i));
+      u.Nom = QStringLiteral("Utilisateur %1").arg(i);
+      u.GenreUtilisateur = TypeGenreUtilisateur::GU_Standard;
+      ASSERT_NE(f.Utilisateurs().Creer(u), 0u);
+    }
+    ASSERT_TRUE(f.Gestion->Enregistrer());
+  }
+  const qint64 taille = QFileInfo(Fichier).size();
+  int code = -1;
+  const QString lu =
+      RenommerInvite(QStringLiteral("SPR"), MotDePasseSuperviseur, QStringLiteral("Invité renommé"), code, taille);
+  EXPECT_EQ(code, 1) << qPrintable(lu);
+  EXPECT_TRUE(lu.contains(QStringLiteral("deconnexion 4"))) << qPrintable(lu);
+  EXPECT_FALSE(lu.contains(QStringLiteral("renomme "))) << qPrintable(lu);
+  // The stop is in the journal page under "Base" (a declared category) and in the system log.
+  const QString page = programme.PageJournal();
+  EXPECT_TRUE(page.contains(QStringLiteral("DeserialiserEtGererOrdreReseauTcp"))) << qPrintable(page.right(3000));
+  EXPECT_TRUE(programme.JournalSysteme().contains(QStringLiteral("Base | DeserialiserEtGererOrdreReseauTcp")));
   TFichierControleur f(Fichier);
   ASSERT_TRUE(f.Ouverte);
   EXPECT_EQ(f.Nom(QStringLiteral("INV")), NomInvite);
