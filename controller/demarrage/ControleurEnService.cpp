@@ -10,6 +10,8 @@
 #include "foundation/noyau/DictionnaireExtensions.h"
 #include "network/adresses/ExceptionsReseau.h"
 #include "network/adresses/IPAddress.h"
+#include "network/composant/ServicesServeurControleur.h"
+#include "network/replication/ReplicationBaseUtilisateurs.h"
 #include "network/securite/ParametreSecuriteClientServeur.h"
 #include "platform/PersistanceParametresApplicatif.h"
 #include "platform/XMLUtils.h"
@@ -71,18 +73,6 @@ QString TControleurEnService::NomFichierBase() const {
 
 void TControleurEnService::Demarrer(const TReglagesEcouteControleur& reglages,
                                     IPersistanceParametresApplicatif* parametres) {
-  // Interlocutor 8 first: the base is published to it as soon as it is read.
-  FInterlocuteurs = GetGestionnaireInterlocuteurs();
-  if (!FInterlocuteurs) {
-    FInterlocuteurs = IPtr<IGestionnaireInterlocuteurs>(Creer<TGestionnaireInterlocuteurs>());
-    AjouterService<IGestionnaireInterlocuteurs>(FInterlocuteurs.get());
-    FInterlocuteursPropres = true;
-  }
-  FInterlocuteurs->Ajouter(
-      {TInstanciateurBaseUTIServeur::InterlocuteurPublication},
-      IPtr<IInterlocuteur>(Creer<TInterlocuteur>(TInstanciateurBaseUTIServeur::InterlocuteurPublication, nullptr))
-          .get());
-
   auto* gestion =
       Creer<TGestionBaseUtilisateurs>(Creer<TInstanciateurBaseUTIKVControleur>(GenresBaseUtilisateurs::Controleur),
                                       QString::fromLatin1(FichierBaseUtilisateursControleur), FEvenements);
@@ -100,6 +90,10 @@ void TControleurEnService::Demarrer(const TReglagesEcouteControleur& reglages,
   if (!reglages.PortTcp.isEmpty()) FServeur->SetPortTcpServeur(reglages.PortTcp);
   if (!reglages.PortUdp.isEmpty()) FServeur->SetPortUdpServeur(reglages.PortUdp);
   FServeur->SetGestionUtilisateurConnecte(FUtilisateurConnecte.get());
+  // Interlocutor 8 before the base is read: the base is published to it.
+  FServices = std::make_unique<TServicesServeurControleur>(*FServeur, FGestionBase.get());
+  FReplication = std::make_unique<TReplicationBaseUtilisateurs>(*FServeur);
+  AjouterService<IServeurBaseUtilisateurs>(static_cast<IServeurBaseUtilisateurs*>(FReplication.get()));
 
   auto* securite = Creer<TParametreSecuriteClientServeur>(parametres, true);
   DefinirParametresSecuriteClientServeur(securite);
@@ -113,6 +107,7 @@ void TControleurEnService::Demarrer(const TReglagesEcouteControleur& reglages,
   FGestionBase->CreerBase();
   if (!FGestionBase->OuvrirBase(true)) throw Exception(ChargerChaine(ControleurEnService_RS_ProblemeFichierProfils));
   FServeur->SetBaseUtilisateurs(FGestionBase->GetBaseXi());
+  FServices->DonnerServeurAuxServices();
 
   try {
     if (!FServeur->ActiverTransports(DrapeauxTransports::Udp | DrapeauxTransports::Tcp))
@@ -135,18 +130,17 @@ void TControleurEnService::Arreter() {
   }
   if (FGestionBase) FGestionBase->LibererBase();
   if (FServeur) FServeur->SetBaseUtilisateurs(nullptr);
-  if (FInterlocuteurs) FInterlocuteurs->Vider();
+  if (FReplication) TSingletonDictionnaireExtensions::SupprimerExtension(IServeurBaseUtilisateurs::IID);
+  FReplication.reset();
+  FServices.reset();
   if (FUtilisateurConnecte) TSingletonDictionnaireExtensions::SupprimerExtension(IGestionUtilisateurConnecte::IID);
   if (FGestionBase) {
     TSingletonDictionnaireExtensions::SupprimerExtension(IGestionBaseUtilisateurs::IID);
     TSingletonDictionnaireExtensions::SupprimerExtension(IGestionNetBaseUtilisateurs::IID);
   }
-  if (FInterlocuteursPropres) TSingletonDictionnaireExtensions::SupprimerExtension(IGestionnaireInterlocuteurs::IID);
-  FInterlocuteursPropres = false;
   FServeur.reset();
   FUtilisateurConnecte = nullptr;
   FGestionBase = nullptr;
-  FInterlocuteurs = nullptr;
 }
 
 QString TControleurEnService::DescriptionEcoute() const {

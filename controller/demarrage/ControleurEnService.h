@@ -2,13 +2,14 @@
 // The controller put in service: the user base and the server component,
 // until the window and its screens exist.
 //
-// Demarrer, in order: interlocutor 8 (where the base's services are
-// published) in the interlocutor registry, made and registered when none
-// is; the user-base manager on "DudEruRA2012.profils" in the program's data
+// Demarrer, in order: the user-base manager on "DudEruRA2012.profils" in the program's data
 // folder with the controller's instantiator, registered under
 // IGestionBaseUtilisateurs and IGestionNetBaseUtilisateurs; the
-// connected-user manager; the server component TBRServeurControleur on that
-// base, listening as the settings say; the process-wide security parameters
+// connected-user manager (IGestionUtilisateurConnecte); the server component
+// TBRServeurControleur on that base, listening as the settings say, with the
+// services it gives its logged-in peers (interlocutor 8, where the base's
+// services are published, in the interlocutor registry) and the replication
+// of the base's changes (IServeurBaseUtilisateurs); the process-wide security parameters
 // attached to its blacklist and presence limiter; CreerBase and
 // OuvrirBase(True) (a missing file is created with its initial articles; a
 // base that does not open raises "problème fichier profils"); then both
@@ -26,7 +27,8 @@ struct IGestionUtilisateurConnecte;
 struct IGestionnaireInterlocuteurs;
 struct IPersistanceParametresApplicatif;
 class TMulticastEventsManager;
-class TInterlocuteur;
+class TReplicationBaseUtilisateurs;
+class TServicesServeurControleur;
 
 inline constexpr const char* FichierBaseUtilisateursControleur = "DudEruRA2012.profils";
 
@@ -67,11 +69,11 @@ class TControleurEnService {
  private:
   QString FDossierDonnees;
   TMulticastEventsManager* FEvenements;
-  IPtr<IGestionnaireInterlocuteurs> FInterlocuteurs;
-  bool FInterlocuteursPropres = false;  // registered here
   IPtr<IGestionNetBaseUtilisateurs> FGestionBase;
   IPtr<IGestionUtilisateurConnecte> FUtilisateurConnecte;
   std::unique_ptr<TBRServeurControleur> FServeur;
+  std::unique_ptr<TServicesServeurControleur> FServices;
+  std::unique_ptr<TReplicationBaseUtilisateurs> FReplication;  // before the server goes
   bool FParametresSecurite = false;
   QString FEchecActivation;
 };

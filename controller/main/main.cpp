@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "controller/demarrage/ArretParSignal.h"
+#include "controller/demarrage/CategoriesJournal.h"
 #include "controller/demarrage/ControleurEnService.h"
 #include "controls/gestionskin/DemarrageSkin.h"
 #include "database/EnregistrementDatabase.h"
@@ -180,6 +181,7 @@ int main(int argc, char* argv[]) {
   EnregistrerJournauxEvenements(application->GetRepertoireDonneesApplication());
   // The language module of Config.lng, brought up to date first; the texts are its own from here on.
   ChargerModuleLangueAuDemarrage();
+  DeclarerCategoriesJournalControleur();
   // The classes that streams name, declared lowest library first.
   EnregistrerClassesSerialisation();
   EnregistrerClassesOrdres();

@@ -286,7 +286,7 @@ class TClientServeurEssai {
   }
 
   // A network order (its serialised bytes) to the server; its answer's bytes.
-  bool Invoquer(const QByteArray& ordre, QByteArray& reponse, uint32_t identInterlocuteur = 2) {
+  bool Invoquer(const QByteArray& ordre, QByteArray& reponse, uint32_t identInterlocuteur = 8) {
     TypeEnvoiOrdreReseau envoi;
     envoi.Canal = {0, TypeGenreEchange::GE_Unique};
     envoi.NomClasse = TypeChaineCourte128(NomClasseOrdreSerialise(ordre));

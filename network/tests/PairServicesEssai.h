@@ -3,12 +3,13 @@
 // connection (ClientServeurEssai.h): the peer keeps a base of its own in a
 // temporary folder, whose users stand for the server's by identity (article
 // numbers do not travel), fetches the server's proxies and calls through
-// them. Capturer() gives the bytes of a call's order without sending it.
+// them (interlocutor 8 of the server). Capturer() gives the bytes of a call's order without sending it.
 // Main thread only.
 
 #include <QTemporaryDir>
 #include <functional>
 
+#include "database/base/ServiceBasePubliee.h"
 #include "network/tests/ClientServeurEssai.h"
 #include "serialisation/tests/PairTcpEssai.h"
 #include "userbase/tests/ServicesBaseUtilisateursEssai.h"
@@ -44,9 +45,22 @@ class TPairServicesEssai {
   TPairServicesEssai(const TPairServicesEssai&) = delete;
   TPairServicesEssai& operator=(const TPairServicesEssai&) = delete;
 
-  // Fetches the proxies; false without the user service.
+  // Fetches the proxies; false without the user service. A server that
+  // publishes its base gives its services in the list of the published
+  // base's identifier; another gives them in its default list.
   bool RecupererServices() {
     FProxies = RecupererProxiesEssai(FInvocateur.get(), FAnnexes);
+    IPtr<IServiceBasePubliee> publiee;
+    for (const auto& p : FProxies) {
+      p->SetInvocateur(FInvocateur.get());
+      if (p->GetGUIDService() == IServiceBasePubliee::IID) publiee = InterfaceDuProxy<IServiceBasePubliee>(p.get());
+    }
+    if (publiee) {
+      const TGUID liste = publiee->IdentifiantReseauBasePubliee();
+      publiee = nullptr;
+      FInvocateur = IPtr<TInvocateurOrdres>(Creer<TInvocateurOrdres>(FServeur.get(), liste));
+      FProxies = RecupererProxiesEssai(FInvocateur.get(), FAnnexes);
+    }
     FInvocateur->SetGestionDonneesAnnexes(FAnnexes.get());
     for (const auto& p : FProxies) {
       p->SetInvocateur(FInvocateur.get());
@@ -73,8 +87,7 @@ class TPairServicesEssai {
     FCommuniquant->Capturee.clear();
     try {
       appel();
-    } catch (const Exception&) {
-    }
+    } catch (const Exception&) {}
     FCommuniquant->Capture = false;
     return FCommuniquant->Capturee;
   }

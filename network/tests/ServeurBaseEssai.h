@@ -1,67 +1,49 @@
 #pragma once
 // A server component over a real user-base file, as the controller runs
-// it: the manager opens (or creates) the file, the server decides logins on
-// its base, runs the orders of logged-in client programs in their user's
-// context and serves the user-base services to them (one interlocutor per
-// connection with the base's proxies list and serialisation context).
-// Listens on 127.0.0.1, ports chosen by the system. Main thread only.
-
-#include <QHash>
+// it: the manager opens (or creates) the file with the server's
+// instantiator, the server decides logins on its base, runs the orders of
+// logged-in peers in their user's context and serves them the base's
+// published services through the controller's interlocutor 8
+// (TServicesServeurControleur). Listens on 127.0.0.1, ports chosen by the
+// system. Main thread only.
 
 #include "network/composant/BRServeur.h"
-#include "serialisation/invocation/GestionProxies.h"
+#include "network/composant/ServicesServeurControleur.h"
 #include "userbase/gestion/GestionUtilisateurConnecte.h"
+#include "userbase/instanciation/InstanciateursBaseUTI.h"
 #include "userbase/tests/ServicesBaseUtilisateursEssai.h"
-
-class TInterlocuteurServiEssai : public TImplemente<TInterlocuteur, ITypeDeClient> {
- public:
-  TInterlocuteurServiEssai(TBaseXiUtilisateurs* base, IInterface* contexte, IGestionUtilisateurConnecte* connecte)
-      : TImplemente(4, TComportementLocal::Classe()) {
-    auto proxies = std::make_unique<TProxiesServicesLocauxUTI>(base);
-    // The services read the user the server sets for each order.
-    proxies->SetUtilisateurConnecte(connecte);
-    SetListeProxiesDefaut(std::move(proxies));
-    SetInterfaceAssociee(contexte);
-  }
-  uint32_t GetTypeDeClient() override { return MasqueGestionProxies | MasqueServicesBaseUtilisateurs; }
-};
 
 class TServeurBaseEssai {
  public:
   static void Enregistrer() { TServicesUTIEssai::Enregistrer(); }
 
   explicit TServeurBaseEssai(const QString& fichier) {
-    Gestion = IPtr<IGestionNetBaseUtilisateurs>(
-        ::Creer<TGestionBaseUtilisateurs>(CreerPersonnalisationBaseUtilisateurs(), QString(), nullptr));
+    Gestion = IPtr<IGestionNetBaseUtilisateurs>(::Creer<TGestionBaseUtilisateurs>(
+        ::Creer<TInstanciateurBaseUTIServeur>(GenresBaseUtilisateurs::Controleur), QString(), nullptr));
     Gestion->SetNomFichier(fichier);
-    Gestion->CreerBase();
-    Ouverte = Gestion->OuvrirBase(true);
-    Base = Gestion->GetBaseXi();
-    Contexte = Gestion->GetNetBase()->GetContexteSerialisation();
     Connecte = IPtr<IGestionUtilisateurConnecte>(::Creer<TGestionUtilisateurConnecte>(Gestion.get()));
-    S.SetBaseUtilisateurs(Base);
+    // The services read the registered one, the server sets it around each order.
+    AjouterService<IGestionUtilisateurConnecte>(Connecte.get());
     S.SetGestionUtilisateurConnecte(Connecte.get());
     S.GetTransportTcp()->AdresseLocale = QStringLiteral("127.0.0.1");
     S.GetTransportUdp()->AdresseLocale = QStringLiteral("127.0.0.1");
-    S.OrdresAutorises().Autoriser(uint8_t(TypeGenreProcess::GP_Client), true,
-                                  {QStringLiteral("TOrdreInvocationService")});
-    S.InterlocuteurRecepteur = [this](int32_t connexion, uint32_t) -> IPtr<IInterlocuteur> {
-      IPtr<IInterlocuteur>& i = FInterlocuteurs[connexion];
-      if (!i) i = IPtr<IInterlocuteur>(Creer<TInterlocuteurServiEssai>(Base, Contexte.get(), Connecte.get()));
-      return i;
-    };
-    S.GetTransportTcp()->SurDeconnexion = [this](TCommunicationTcpServeur*, int32_t connexion, int32_t) {
-      FInterlocuteurs.remove(connexion);
-    };
+    // Before the base is read: it is published to interlocutor 8.
+    Services = std::make_unique<TServicesServeurControleur>(S, Gestion.get());
+    Gestion->CreerBase();
+    Ouverte = Gestion->OuvrirBase(true);
+    Base = Gestion->GetBaseXi();
+    S.SetBaseUtilisateurs(Base);
+    Services->DonnerServeurAuxServices();
   }
   ~TServeurBaseEssai() {
     S.DesactiverTransports(TypeModeDeconnexionApplicatif::MDA_Aucun, 0, true);
-    FInterlocuteurs.clear();
-    Contexte = nullptr;
     if (Gestion) Gestion->LibererBase();
+    S.SetBaseUtilisateurs(nullptr);
+    Services.reset();
+    TSingletonDictionnaireExtensions::SupprimerExtension(IGestionUtilisateurConnecte::IID);
   }
 
-  // A user who may log in (an administrator when `admin`); its number.
+  // A user who may log in (a profile administrator when `admin`); its number.
   uint32_t Utilisateur(const QString& login, const QString& motDePasse, const QString& nom, bool admin = true) {
     TypeLoginCrypte l;
     l.SetValeur(login);
@@ -72,16 +54,41 @@ class TServeurBaseEssai {
     u.Nom = nom;
     u.GenreUtilisateur = TypeGenreUtilisateur::GU_Standard;
     u.AdminPotentiel = admin;
-    return Base->Utilisateurs().Creer(u);
+    const uint32_t n = Base->Utilisateurs().Creer(u);
+    if (n && admin) {
+      // Administrator of a profile: the user services let it change others.
+      TypeAffectationUtilisateur a = Base->Affectations().NouvelEnregistrement();
+      a.NumeroUtilisateur = n;
+      a.NumeroGroupeUtilisateurs = GroupeAdministration();
+      a.NumeroProfilServeur = ProfilEssai();
+      Base->Affectations().Creer(a);
+    }
+    return n;
+  }
+
+  uint32_t GroupeAdministration() {
+    TypeGroupeUtilisateurs modele;
+    modele.Autorisations = TypeGenreAutorisation::GA_Admin;
+    if (const uint32_t g = Base->Groupes().IndexAutorisations()->ChercherNumero(&modele)) return g;
+    TypeGroupeUtilisateurs g = Base->Groupes().NouvelEnregistrement();
+    g.Nom = QStringLiteral("Administration");
+    g.Autorisations = TypeGenreAutorisation::GA_Admin;
+    return Base->Groupes().Creer(g);
+  }
+  uint32_t ProfilEssai() {
+    TXiProfilServeur& profils = Base->Profils();
+    for (uint32_t n = 1; n <= profils.NumeroMaximum(); ++n)
+      if (profils.EnregistrementDe(n) && profils.Ref(n).Nom == QLatin1String("Essai")) return n;
+    TypeProfilServeur p = Base->Profils().NouvelEnregistrement();
+    p.Nom = QStringLiteral("Essai");
+    p.PortTcpEcoute = QStringLiteral("4000");
+    return profils.Creer(p);
   }
 
   IPtr<IGestionNetBaseUtilisateurs> Gestion;
   TBaseXiUtilisateurs* Base = nullptr;
-  IPtr<IContexteSerialisation> Contexte;
   IPtr<IGestionUtilisateurConnecte> Connecte;
   bool Ouverte = false;
   TBRServeur S;
-
- private:
-  QHash<int32_t, IPtr<IInterlocuteur>> FInterlocuteurs;
+  std::unique_ptr<TServicesServeurControleur> Services;
 };

@@ -67,34 +67,17 @@ inline int ExecuterServeurEssai(const QStringList& parametres) {
     return 1;
   }
   qlonglong limite = -1;
-  uint32_t groupeAdmin = 0, profilAdmin = 0;
   for (int i = 2; i < arguments.size(); ++i) {
     if (arguments[i] == QLatin1String("--utilisateur") && i + 2 < arguments.size()) {
-      serveur.Utilisateur(arguments[i + 1], motDePasse, arguments[i + 2]);
+      serveur.Utilisateur(arguments[i + 1], motDePasse, arguments[i + 2], false);
       i += 2;
     } else if (arguments[i] == QLatin1String("--administrateur") && i + 2 < arguments.size()) {
-      if (!groupeAdmin) {
-        TypeGroupeUtilisateurs g = serveur.Base->Groupes().NouvelEnregistrement();
-        g.Nom = QStringLiteral("Administration");
-        g.Autorisations = TypeGenreAutorisation::GA_Admin;
-        groupeAdmin = serveur.Base->Groupes().Creer(g);
-        TypeProfilServeur p = serveur.Base->Profils().NouvelEnregistrement();
-        p.Nom = QStringLiteral("Profil essai");
-        p.PortTcpEcoute = QStringLiteral("4001");
-        profilAdmin = serveur.Base->Profils().Creer(p);
-      }
-      TypeAffectationUtilisateur a = serveur.Base->Affectations().NouvelEnregistrement();
-      a.NumeroUtilisateur = serveur.Utilisateur(arguments[i + 1], motDePasse, arguments[i + 2]);
-      a.NumeroGroupeUtilisateurs = groupeAdmin;
-      a.NumeroProfilServeur = profilAdmin;
-      TypeAffectationUtilisateur existante;
-      if (!serveur.Base->Affectations().RechercherAffectation(a.NumeroUtilisateur, profilAdmin, existante))
-        serveur.Base->Affectations().Creer(a);
+      serveur.Utilisateur(arguments[i + 1], motDePasse, arguments[i + 2], true);
       i += 2;
     } else if (arguments[i] == QLatin1String("--utilisateurs") && i + 1 < arguments.size()) {
       const int n = arguments[++i].toInt();
       for (int k = 1; k <= n; ++k)
-        serveur.Utilisateur(QStringLiteral("u%1").arg(k), motDePasse, QStringLiteral("Nom %1").arg(k));
+        serveur.Utilisateur(QStringLiteral("u%1").arg(k), motDePasse, QStringLiteral("Nom %1").arg(k), false);
     } else if (arguments[i] == QLatin1String("--limite-ajout") && i + 1 < arguments.size()) {
       limite = arguments[++i].toLongLong();
     } else {
