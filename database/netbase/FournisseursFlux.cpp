@@ -15,8 +15,7 @@ TFournisseurFluxLecture::~TFournisseurFluxLecture() {
 
 void TFournisseurFluxLecture::Preparer(IFichierNetBase* fichier) {
   auto* memoire = new QBuffer;
-  // Unbuffered: the fields are copied once, straight from the bytes.
-  memoire->open(QIODevice::ReadWrite | QIODevice::Unbuffered);
+  memoire->open(QIODevice::ReadWrite);
   TObjetPossede<TFichierReseau> flux =
       CreerPossede<TFichierReseau>(memoire, true, ClasseFormatterBinaire<TBinaryFormatter>());
   Remplir(memoire, fichier);
