@@ -42,13 +42,25 @@ void TFournisseurFluxLectureFichiersVerrouilles::Remplir(QIODevice* flux, IFichi
   QIODevice* source = ouvert->Flux();
   const qint64 position = source->pos();
   const qint64 taille = source->size();
-  source->seek(0);
-  constexpr qint64 morceau = 1 << 20;
+  if (taille < 0 || !source->seek(0)) throw EExceptionLectureFichier();
   qint64 copie = 0;
-  while (copie < taille) {
-    const QByteArray octets = source->read(std::min(morceau, taille - copie));
-    if (octets.isEmpty() || flux->write(octets) != octets.size()) break;
-    copie += octets.size();
+  if (auto* memoire = qobject_cast<QBuffer*>(flux); memoire && memoire->size() == 0) {
+    // Read straight into the buffer, sized once.
+    QByteArray& octets = memoire->buffer();
+    octets.resize(taille);
+    while (copie < taille) {
+      const qint64 lus = source->read(octets.data() + copie, taille - copie);
+      if (lus <= 0) break;
+      copie += lus;
+    }
+    octets.truncate(copie);
+  } else {
+    constexpr qint64 morceau = 1 << 20;
+    while (copie < taille) {
+      const QByteArray octets = source->read(std::min(morceau, taille - copie));
+      if (octets.isEmpty() || flux->write(octets) != octets.size()) break;
+      copie += octets.size();
+    }
   }
   source->seek(position);
   if (copie != taille) throw EExceptionLectureFichier();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 
 #include "database/xi/CollectionTransactionnelle.h"
@@ -123,6 +124,25 @@ INSTANTIATE_TEST_SUITE_P(Cas, ListeTransactionnelle,
                                                       l.Commit();
                                                     },
                                                     {2, 1},
+                                                    0},
+                                           CasListe{"PlusieursInsertionsEnUnePasse",
+                                                    [](auto& l) {
+                                                      const int32_t positions[] = {0, 0, 2, 2, 4};
+                                                      const uint32_t valeurs[] = {1, 2, 3, 4, 5};
+                                                      l.InsertMany(positions, valeurs, 5);
+                                                    },
+                                                    {1, 2, 10, 20, 3, 4, 30, 40, 5},
+                                                    0},
+                                           CasListe{"PlusieursInsertionsDansUnNiveauAnnulees",
+                                                    [](auto& l) {
+                                                      const int32_t positions[] = {1, 3};
+                                                      const uint32_t valeurs[] = {1, 2};
+                                                      l.InitTrans();
+                                                      l.InsertMany(positions, valeurs, 2);
+                                                      EXPECT_EQ(l.Items(), (Valeurs{10, 1, 20, 30, 2, 40}));
+                                                      l.Rollback();
+                                                    },
+                                                    Depart,
                                                     0}),
                          [](const auto& cas) { return std::string(cas.param.nom); });
 
@@ -140,6 +160,17 @@ TEST(CollectionTransactionnelle, CroissanceDeVingtPuisMoitiePlusUn) {
   liste.Grow(10);
   EXPECT_EQ(liste.Count(), 10);
   EXPECT_EQ(liste.Delete(9), 3u);
+}
+
+TEST(CollectionTransactionnelle, PlusieursInsertionsRefuseesSansChangement) {
+  TListe_Transactionnelle liste;
+  for (uint32_t v : {10u, 20u}) liste.Append(v);
+  const uint32_t valeurs[] = {1, 2};
+  for (const auto& positions : {std::array<int32_t, 2>{1, 0}, std::array<int32_t, 2>{0, 3},
+                                std::array<int32_t, 2>{-1, 0}}) {
+    EXPECT_THROW(liste.InsertMany(positions.data(), valeurs, 2), EListError);
+    EXPECT_EQ(liste.Items(), (Valeurs{10, 20}));
+  }
 }
 
 TEST(CollectionTransactionnelle, ErreursDeLAppelant) {

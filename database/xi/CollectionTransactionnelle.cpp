@@ -200,6 +200,31 @@ void TCollection_Transactionnelle<T>::InsererA(int32_t position, T valeur) {
 }
 
 template <class T>
+void TCollection_Transactionnelle<T>::InsererPlusieurs(const int32_t* positions, const T* valeurs, int32_t nombre) {
+  if (nombre <= 0) return;
+  for (int32_t k = 0; k < nombre; ++k)
+    if (positions[k] < 0 || positions[k] > FCount || (k > 0 && positions[k] < positions[k - 1]))
+      ErreurPosition(positions[k]);
+  if (FJournal) {
+    // Logged one by one; from the last, the earlier positions stay right.
+    for (int32_t k = nombre - 1; k >= 0; --k) InsererA(positions[k], valeurs[k]);
+    return;
+  }
+  const int32_t total = FCount + nombre;
+  // Room ahead, so that the next insertions need no copy.
+  if (FCapacity < total) Grow(total + total / 2);
+  // From the end: each run of the old values moves once, to its final place.
+  int32_t fin = FCount;
+  for (int32_t k = nombre - 1; k >= 0; --k) {
+    const int32_t debut = positions[k];
+    std::memmove(FItems + debut + k + 1, FItems + debut, std::size_t(fin - debut) * sizeof(T));
+    FItems[debut + k] = valeurs[k];
+    fin = debut;
+  }
+  FCount = total;
+}
+
+template <class T>
 T TCollection_Transactionnelle<T>::Delete(int32_t position) {
   if (position < 0 || position >= FCount) ErreurPosition(position);
   const T valeur = FItems[position];
@@ -285,7 +310,8 @@ int32_t TEnsemble_Transactionnel::Find(uint32_t valeur) const {
 }
 
 bool TEnsemble_Transactionnel::Add(uint32_t valeur) {
-  const int32_t i = BorneInferieure(valeur);
+  // Above the last (numbers added in order): no search.
+  const int32_t i = Count() == 0 || Donnees()[Count() - 1] < valeur ? Count() : BorneInferieure(valeur);
   if (i < Count() && Donnees()[i] == valeur) return false;
   InsererA(i, valeur);
   return true;

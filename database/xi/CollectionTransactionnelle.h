@@ -51,6 +51,10 @@ class TCollection_Transactionnelle {
   void InsererA(int32_t position, T valeur);
   void Deplacer(int32_t depuis, int32_t vers);
   void Remplacer(int32_t position, T valeur);
+  // Inserts valeurs[k] before the value at positions[k] (positions rising,
+  // counted in the array before any of these insertions), each value moved
+  // once when no level is open.
+  void InsererPlusieurs(const int32_t* positions, const T* valeurs, int32_t nombre);
   // Clears, then copies the values in (capacity N + 20 when too small).
   void CopierDepuis(const T* valeurs, int32_t nombre);
   const T* Donnees() const { return FItems; }
@@ -85,6 +89,9 @@ class TListe_Transactionnelle : public TCollection_Transactionnelle_Cardinal {
   void Insert(int32_t position, uint32_t valeur) { InsererA(position, valeur); }
   void MovePos(int32_t depuis, int32_t vers) { Deplacer(depuis, vers); }
   void Assign(const std::vector<uint32_t>& valeurs) { CopierDepuis(valeurs.data(), int32_t(valeurs.size())); }
+  void InsertMany(const int32_t* positions, const uint32_t* valeurs, int32_t nombre) {
+    InsererPlusieurs(positions, valeurs, nombre);
+  }
   bool Contains(uint32_t valeur) const;
   // Deletes every occurrence, from the end; how many there were.
   int32_t RemoveAll(uint32_t valeur);

@@ -170,23 +170,17 @@ std::size_t TIndexComparaison_::PositionDansTampon(int32_t rang, const void* enr
 
 void TIndexComparaison_::PlacerUniques() {
   if (FUniquesEnAttente.empty()) return;
-  std::vector<TUniqueEnAttente> tampon;
-  tampon.swap(FUniquesEnAttente);
-  // The runs of the list between the waiting entries' ranks, copied whole.
-  const int32_t nbListe = FListe.Count();
-  const uint32_t* liste = FListe.begin();
-  std::vector<uint32_t> fusion;
-  fusion.reserve(std::size_t(nbListe) + tampon.size());
-  int32_t depuis = 1;
-  for (const TUniqueEnAttente& e : tampon) {
-    fusion.insert(fusion.end(), liste + depuis - 1, liste + e.Rang - 1);
-    fusion.push_back(e.Numero);
-    depuis = e.Rang;
+  std::vector<int32_t> positions;
+  std::vector<uint32_t> numeros;
+  positions.reserve(FUniquesEnAttente.size());
+  numeros.reserve(FUniquesEnAttente.size());
+  for (const TUniqueEnAttente& e : FUniquesEnAttente) {
+    positions.push_back(e.Rang - 1);
+    numeros.push_back(e.Numero);
   }
-  fusion.insert(fusion.end(), liste + depuis - 1, liste + nbListe);
-  // Room ahead, so that the next merges copy the list once, not twice.
-  if (FListe.Capacity() < int32_t(fusion.size())) FListe.Grow(int32_t(fusion.size() + fusion.size() / 2));
-  FListe.Assign(fusion);
+  FUniquesEnAttente.clear();
+  // One pass from the end: each run of the list moves once.
+  FListe.InsertMany(positions.data(), numeros.data(), int32_t(numeros.size()));
   FRangCache = 0;
   VerifierSiDemande();
 }
