@@ -36,12 +36,7 @@ TCopieAutoTestServicesUTI::TCopieAutoTestServicesUTI(IGestionNetBaseUtilisateurs
     QBuffer flux;
     flux.open(QIODevice::ReadWrite);
     base.EcrireDansFlux(&flux, false);
-    flux.seek(0);
-    TObjetPossede<TBinaryFormatterWithSize> formatter =
-        CreerPossede<TBinaryFormatterWithSize>(TEncodage::UTF8().get(), true, &flux, false);
-    IPtr<IResultat> erreur;
-    FNetBase->LireDepuisFlux(formatter.get(), nullptr, erreur);
-    if (erreur && erreur->EstErreur()) throw Exception(erreur->GetMessage());
+    TObjetPossede<TBinaryFormatterWithSize> formatter = LireBaseSepareeDepuisFlux(*FNetBase, flux);
     try {
       FNetBase->NetProfils()->LireEtatProfils(formatter.get());
     } catch (const Exception&) {

@@ -10,17 +10,13 @@
 #include <csignal>
 
 #include "controller/tests/ProgrammeEssai.h"
-#include "database/EnregistrementDatabase.h"
-#include "database/net/ExceptionsNetBase.h"
 #include "network/ordres/CodesOrdres.h"
 #include "network/tests/EcrivainTrames.h"
 #include "network/trames/EnvoiHost.h"
-#include "serialisation/EnregistrementSerialisation.h"
-#include "serialisation/invocation/EnregistrementInvocation.h"
-#include "serialisation/ordres/EnregistrementOrdres.h"
 #include "userbase/gestion/GestionBaseUtilisateurs.h"
 #include "userbase/services/ProxiesServicesLocauxUTI.h"
 #include "userbase/tables/BaseXiUtilisateurs.h"
+#include "userbase/tests/ServicesBaseUtilisateursEssai.h"
 
 namespace {
 
@@ -81,14 +77,7 @@ bool PresenceUdpRepondue(const QString& ip, uint16_t port) {
 
 class ControleurEnService : public testing::TestWithParam<const char*> {
  protected:
-  static void SetUpTestSuite() {
-    EnregistrerClassesSerialisation();
-    DeclarerExceptionsNetBase();
-    EnregistrerClassesDatabase();
-    EnregistrerClassesOrdres();
-    EnregistrerClassesInvocation();
-    EnregistrerServicesBaseUtilisateurs();
-  }
+  static void SetUpTestSuite() { TServicesUTIEssai::Enregistrer(); }
   QStringList Arguments() const { return *GetParam() ? QStringList{QString::fromLatin1(GetParam())} : QStringList{}; }
   TProgrammeEssai programme;
 };

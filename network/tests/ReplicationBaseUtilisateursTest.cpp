@@ -21,6 +21,7 @@
 #include "network/replication/ReplicationBaseUtilisateurs.h"
 #include "network/tests/EcrivainTrames.h"
 #include "network/tests/PairEssai.h"
+#include "network/tests/ServeurTcpEssai.h"
 #include "serialisation/BinaryFormatter.h"
 #include "serialisation/invocation/AppelService.h"
 #include "serialisation/invocation/OrdresInvocation.h"
@@ -276,17 +277,10 @@ class ReplicationBaseUtilisateurs : public testing::Test {
   }
 
   int32_t Connecter(TPairEssai& pair, TypeGenreProcess genre, TypeStatutConnection statut) {
-    const std::size_t avant = Connectes.size();
-    EXPECT_TRUE(pair.Connecter(S.GetTransportTcp()->GetPortEcoute()));
-    EXPECT_TRUE(AttendreQue([&] { return Connectes.size() > avant; }));
-    const int32_t id = Connectes.empty() ? 0 : Connectes.back();
-    uint32_t numero = 0;
-    TypeClientIP client;
-    EXPECT_TRUE(S.GetTransportTcp()->LireConnexion(id, numero, client));
-    client.GenreClient = genre;
-    client.Statut = statut;
-    S.GetTransportTcp()->EcrireConnexion(numero, client);
-    return id;
+    return ConnecterPairEssai(*S.GetTransportTcp(), Connectes, pair, [&](TypeClientIP& client) {
+      client.GenreClient = genre;
+      client.Statut = statut;
+    });
   }
   uint32_t IdentUtilisateur(uint32_t numero) const { return E.Ident(numero); }
   uint32_t CreerProfil(const QString& nom, const QString& port) {

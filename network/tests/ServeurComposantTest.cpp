@@ -19,6 +19,7 @@
 #include "network/tests/EcrivainTrames.h"
 #include "network/tests/JournalMemoire.h"
 #include "network/tests/PairEssai.h"
+#include "network/tests/ServeurTcpEssai.h"
 #include "serialisation/ordres/CommandesReseau.h"
 #include "serialisation/ordres/EnregistrementOrdres.h"
 #include "userbase/gestion/GestionUtilisateurConnecte.h"
@@ -121,19 +122,24 @@ class ServeurComposant : public testing::Test {
   }
   int32_t Connecter(TPairEssai& pair, TypeGenreProcess genre, TypeStatutConnection statut, uint8_t genreUtilisateur,
                     uint32_t utilisateur) {
-    const std::size_t avant = Connectes.size();
-    EXPECT_TRUE(pair.Connecter(S.GetTransportTcp()->GetPortEcoute()));
-    EXPECT_TRUE(AttendreQue([&] { return Connectes.size() > avant; }));
-    const int32_t id = Connectes.empty() ? 0 : Connectes.back();
-    uint32_t numero = 0;
-    TypeClientIP client;
-    EXPECT_TRUE(S.GetTransportTcp()->LireConnexion(id, numero, client));
-    client.GenreClient = genre;
-    client.Statut = statut;
-    client.GenreUtilisateur = genreUtilisateur;
-    client.IdentUtilisateur = utilisateur;
-    S.GetTransportTcp()->EcrireConnexion(numero, client);
-    return id;
+    return ConnecterPairEssai(*S.GetTransportTcp(), Connectes, pair, [&](TypeClientIP& client) {
+      client.GenreClient = genre;
+      client.Statut = statut;
+      client.GenreUtilisateur = genreUtilisateur;
+      client.IdentUtilisateur = utilisateur;
+    });
+  }
+  // The server stopped both transports and closed the peer's connection
+  // with only the announced disconnection, cause "server function stopped".
+  void VerifierArretAnnonce(bool ferme, const QByteArray& recu) {
+    EXPECT_TRUE(ferme);
+    EXPECT_FALSE(S.EstTcpActif());
+    EXPECT_FALSE(S.EstActifUdp());
+    const TTrameLueEssai lue = LireTrameEssai(recu);
+    ASSERT_TRUE(lue.Valide);
+    EXPECT_EQ(lue.Code, CodesOrdres::CM_DECONNEXION);
+    ASSERT_FALSE(lue.Parametre.isEmpty());
+    EXPECT_EQ(uint8_t(lue.Parametre[0]), uint8_t(TypeModeDeconnexionApplicatif::MDA_ArretFonctionServeur));
   }
   // The next 0x70004 answer: its class name and the message it raises.
   static std::pair<QString, QString> Reponse(TPairEssai& pair) {
@@ -225,15 +231,7 @@ TEST_F(ServeurComposant, UnEchecQuiExigeLArretArreteLesDeuxTransportsSansRepondr
   ASSERT_TRUE(pair.Envoyer(TrameClaire(CodesOrdres::CM_ENVOYER_OrdreReseau, id, 2, OrdreLevantEssai(arret, id))));
   bool ferme = false;
   const QByteArray recu = pair.JusquaFin(ferme);
-  EXPECT_TRUE(ferme);
-  EXPECT_FALSE(S.EstTcpActif());
-  EXPECT_FALSE(S.EstActifUdp());
-  // Only the announced disconnection left, with the cause "server function stopped".
-  const TTrameLueEssai lue = LireTrameEssai(recu);
-  ASSERT_TRUE(lue.Valide);
-  EXPECT_EQ(lue.Code, CodesOrdres::CM_DECONNEXION);
-  ASSERT_FALSE(lue.Parametre.isEmpty());
-  EXPECT_EQ(uint8_t(lue.Parametre[0]), uint8_t(TypeModeDeconnexionApplicatif::MDA_ArretFonctionServeur));
+  ASSERT_NO_FATAL_FAILURE(VerifierArretAnnonce(ferme, recu));
   EXPECT_EQ(Contexte->Ident, 999u);
   ASSERT_EQ(journal->Entrees.size(), 1u);
   EXPECT_EQ(journal->Entrees[0].Categorie, "Base");
@@ -258,14 +256,7 @@ TEST_F(ServeurComposant, UneSynchronisationEchoueeArreteLeServeurAvantToutesRepo
   const QByteArray recu = pair.JusquaFin(ferme);
   ::close(tube[0]);
   ::close(tube[1]);
-  EXPECT_TRUE(ferme);
-  EXPECT_FALSE(S.EstTcpActif());
-  EXPECT_FALSE(S.EstActifUdp());
-  const TTrameLueEssai lue = LireTrameEssai(recu);
-  ASSERT_TRUE(lue.Valide);
-  EXPECT_EQ(lue.Code, CodesOrdres::CM_DECONNEXION);
-  ASSERT_FALSE(lue.Parametre.isEmpty());
-  EXPECT_EQ(uint8_t(lue.Parametre[0]), uint8_t(TypeModeDeconnexionApplicatif::MDA_ArretFonctionServeur));
+  ASSERT_NO_FATAL_FAILURE(VerifierArretAnnonce(ferme, recu));
   EXPECT_FALSE(SynchronisationGroupee::EstOuverte());
   ASSERT_EQ(journal->Entrees.size(), 1u);
   EXPECT_EQ(journal->Entrees[0].Categorie, "Base");

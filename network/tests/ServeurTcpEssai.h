@@ -13,6 +13,25 @@
 #include "network/tests/EcrivainTrames.h"
 #include "network/tests/PairEssai.h"
 
+// Connects the peer to the server and gives its connection's id, as the
+// server's SurConnexion records it in `connectes`; `changer`, when given,
+// then sets the connection's client record (kind, status, user).
+inline int32_t ConnecterPairEssai(TCommunicationTcpServeur& serveur, const std::vector<int32_t>& connectes,
+                                  TPairEssai& pair, const std::function<void(TypeClientIP&)>& changer = {}) {
+  const std::size_t avant = connectes.size();
+  EXPECT_TRUE(pair.Connecter(serveur.GetPortEcoute()));
+  EXPECT_TRUE(AttendreQue([&] { return connectes.size() > avant; }));
+  const int32_t id = connectes.empty() ? 0 : connectes.back();
+  if (changer) {
+    uint32_t numero = 0;
+    TypeClientIP client;
+    EXPECT_TRUE(serveur.LireConnexion(id, numero, client));
+    changer(client);
+    serveur.EcrireConnexion(numero, client);
+  }
+  return id;
+}
+
 namespace EssaisTcp {
 
 using Mode = TypeModeDeconnexionApplicatif;
@@ -56,12 +75,7 @@ class ServeurTcp : public testing::Test {
     S.Desactiver(Mode::MDA_Aucun, true);
     DefinirHorloge(nullptr);
   }
-  int32_t Connecter(TPairEssai& pair) {
-    const std::size_t avant = Connectes.size();
-    EXPECT_TRUE(pair.Connecter(S.GetPortEcoute()));
-    EXPECT_TRUE(AttendreQue([&] { return Connectes.size() > avant; }));
-    return Connectes.empty() ? 0 : Connectes.back();
-  }
+  int32_t Connecter(TPairEssai& pair) { return ConnecterPairEssai(S, Connectes, pair); }
   void Modifier(int32_t id, const std::function<void(TypeClientIP&)>& changer) {
     uint32_t numero = 0;
     TypeClientIP client;

@@ -244,3 +244,13 @@ QIODevice* TGestionBaseUtilisateurs::GetFluxFichier() {
   TFichierReseau* fichier = FNetBase->GetFichier()->GetFichierReseau();
   return fichier ? fichier->Flux() : nullptr;
 }
+
+TObjetPossede<TBinaryFormatterWithSize> LireBaseSepareeDepuisFlux(TNetBaseUtilisateurs& netBase, QIODevice& flux) {
+  flux.seek(0);
+  TObjetPossede<TBinaryFormatterWithSize> formatter =
+      CreerPossede<TBinaryFormatterWithSize>(TEncodage::UTF8().get(), true, &flux, false);
+  IPtr<IResultat> erreur;
+  netBase.LireDepuisFlux(formatter.get(), nullptr, erreur);
+  if (erreur && erreur->EstErreur()) throw Exception(erreur->GetMessage());
+  return formatter;
+}

@@ -22,6 +22,7 @@
 #include <QString>
 
 #include "database/netbase/NetBase.h"
+#include "foundation/noyau/ObjetPossede.h"
 #include "userbase/gestion/InterfacesGestionBaseUtilisateurs.h"
 
 class TNetBaseUtilisateurs;
@@ -104,3 +105,8 @@ class TGestionBaseUtilisateurs : public TImplemente<TObjetInterfacable, IGestion
 // The customisation of the user base: its formatter classes and the file
 // extension ".profils".
 IPersonnalisationNetBase* CreerPersonnalisationBaseUtilisateurs();
+
+// Reads a user-base stream from its start into `netBase` (a separate pair
+// made by InstancierBase); raises when it cannot be read. The formatter it
+// gives reads what the stream holds after the base.
+TObjetPossede<TBinaryFormatterWithSize> LireBaseSepareeDepuisFlux(TNetBaseUtilisateurs& netBase, QIODevice& flux);

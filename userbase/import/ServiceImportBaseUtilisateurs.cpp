@@ -68,14 +68,7 @@ class TBaseSourceImportUTI {
   TBaseSourceImportUTI& operator=(const TBaseSourceImportUTI&) = delete;
 
   // Reads the stream from its start; raises when it cannot be read.
-  void Lire(QIODevice& flux) {
-    flux.seek(0);
-    TObjetPossede<TBinaryFormatterWithSize> formatter =
-        CreerPossede<TBinaryFormatterWithSize>(TEncodage::UTF8().get(), true, &flux, false);
-    IPtr<IResultat> erreur;
-    FNetBase->LireDepuisFlux(formatter.get(), nullptr, erreur);
-    if (erreur && erreur->EstErreur()) throw Exception(erreur->GetMessage());
-  }
+  void Lire(QIODevice& flux) { LireBaseSepareeDepuisFlux(*FNetBase, flux); }
   TBaseXiUtilisateurs& Base() const { return *FBase; }
 
  private:

@@ -3,28 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "userbase/droits/DroitsFonctionnels.h"
-#include "userbase/instanciation/ArticlesInitiauxUTI.h"
-#include "userbase/tests/ServicesBaseUtilisateursEssai.h"
+#include "userbase/tests/BaseInitialeEssai.h"
 
 namespace {
 
 class ArticlesInitiauxUTI : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { TServicesUTIEssai::Enregistrer(); }
-  void SetUp() override {
-    Gestion = IPtr<IGestionNetBaseUtilisateurs>(
-        ::Creer<TGestionBaseUtilisateurs>(CreerPersonnalisationBaseUtilisateurs(), QString(), nullptr));
-    Gestion->SetNomFichier(Dossier.filePath(QStringLiteral("Initiaux.profils")));
-    Gestion->CreerBase();
-    Base = Gestion->GetBaseXi();
-    Liste = std::make_unique<TProxiesServicesLocauxUTI>(Base);
-    TSetupBaseXi::SetListeProxies(*Base, Liste.get());
-    DeclarerArticlesInitiauxBaseUtilisateurs(*Base);
-    ASSERT_TRUE(Gestion->OuvrirBase(true));
-  }
-  void TearDown() override {
-    if (Base) TSetupBaseXi::SetListeProxies(*Base, nullptr);
-  }
   QStringList NomsGroupes() const {
     QStringList noms;
     for (uint32_t n = 1; n <= Base->Groupes().NumeroMaximum(); ++n)
@@ -33,10 +18,9 @@ class ArticlesInitiauxUTI : public ::testing::Test {
     return noms;
   }
 
-  QTemporaryDir Dossier;
-  IPtr<IGestionNetBaseUtilisateurs> Gestion;
-  TBaseXiUtilisateurs* Base = nullptr;
-  std::unique_ptr<TProxiesServicesLocauxUTI> Liste;
+  TBaseInitialeEssai E{false};
+  TBaseXiUtilisateurs* const Base = E.Base;
+  TProxiesServicesLocauxUTI* const Liste = E.Liste.get();
 };
 
 TEST_F(ArticlesInitiauxUTI, UneNouvelleBaseTientSesArticlesInitiauxProteges) {

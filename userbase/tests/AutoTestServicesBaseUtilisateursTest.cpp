@@ -7,8 +7,7 @@
 #include "userbase/autotest/TestNonImplemente.h"
 #include "userbase/autotest/TestServicesBaseUtilisateurs.h"
 #include "userbase/gestion/GestionUtilisateurConnecte.h"
-#include "userbase/instanciation/ArticlesInitiauxUTI.h"
-#include "userbase/tests/ServicesBaseUtilisateursEssai.h"
+#include "userbase/tests/BaseInitialeEssai.h"
 
 namespace {
 
@@ -64,22 +63,10 @@ class AutoTestServicesBaseUtilisateurs : public testing::Test {
   static void SetUpTestSuite() { TServicesUTIEssai::Enregistrer(); }
   // A new base with its initial articles (the supervisor among them).
   void SetUp() override {
-    Gestion = IPtr<IGestionNetBaseUtilisateurs>(
-        ::Creer<TGestionBaseUtilisateurs>(CreerPersonnalisationBaseUtilisateurs(), QString(), nullptr));
-    Gestion->SetNomFichier(Dossier.filePath(QStringLiteral("AutoTest.profils")));
-    Gestion->CreerBase();
-    Base = Gestion->GetBaseXi();
-    Liste = std::make_unique<TProxiesServicesLocauxUTI>(Base);
-    TSetupBaseXi::SetListeProxies(*Base, Liste.get());
-    DeclarerArticlesInitiauxBaseUtilisateurs(*Base);
-    ASSERT_TRUE(Gestion->OuvrirBase(true));
-    Connecte = IPtr<TGestionUtilisateurConnecte>(::Creer<TGestionUtilisateurConnecte>(Gestion.get()));
+    Connecte = IPtr<TGestionUtilisateurConnecte>(::Creer<TGestionUtilisateurConnecte>(E.Gestion.get()));
     Connecte->SetSuperviseur();
     IPtr<IServiceUtilisateur> service = GetServiceUtilisateur(*Liste);
     static_cast<TServiceUtilisateur*>(service.get())->SetUtilisateurConnecte(Connecte.get());
-  }
-  void TearDown() override {
-    if (Base) TSetupBaseXi::SetListeProxies(*Base, nullptr);
   }
   // "count/ident counter" of each table.
   QStringList Tables() const {
@@ -90,17 +77,16 @@ class AutoTestServicesBaseUtilisateurs : public testing::Test {
     return etat;
   }
 
-  QTemporaryDir Dossier;
-  IPtr<IGestionNetBaseUtilisateurs> Gestion;
-  TBaseXiUtilisateurs* Base = nullptr;
-  std::unique_ptr<TProxiesServicesLocauxUTI> Liste;
+  TBaseInitialeEssai E{false};
+  TBaseXiUtilisateurs* const Base = E.Base;
+  TProxiesServicesLocauxUTI* const Liste = E.Liste.get();
   IPtr<TGestionUtilisateurConnecte> Connecte;
 };
 
 TEST_F(AutoTestServicesBaseUtilisateurs, SansBaseSousTestRefuse) {
   EXPECT_THROW(TTestServicesBaseUtilisateurs suite, Exception);
   {
-    TBaseSousTestUTI garde(Base, Liste.get());
+    TBaseSousTestUTI garde(Base, Liste);
     EXPECT_EQ(BaseSousTestUTI(), Base);
     EXPECT_NO_THROW(TTestServicesBaseUtilisateurs suite);
   }
@@ -113,7 +99,7 @@ TEST_F(AutoTestServicesBaseUtilisateurs, VingtSixTestsReussisEtTablesInchangees)
   ASSERT_GT(Base->Utilisateurs().NumeroSuperviseur(), 0u);
   const uint32_t identsUtilisateurs = Base->Utilisateurs().CompteurIdent();
   const uint32_t identsAffectations = Base->Affectations().CompteurIdent();
-  TBaseSousTestUTI garde(Base, Liste.get());
+  TBaseSousTestUTI garde(Base, Liste);
   for (uint32_t graine : {1u, 2u}) {
     TTestServicesBaseUtilisateurs suite(graine);
     ASSERT_EQ(suite.NombreTests(), 26);

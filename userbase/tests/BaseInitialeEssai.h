@@ -24,7 +24,7 @@ class TBaseInitialeEssai {
     Liste = std::make_unique<TProxiesServicesLocauxUTI>(Base);
     TSetupBaseXi::SetListeProxies(*Base, Liste.get());
     DeclarerArticlesInitiauxBaseUtilisateurs(*Base);
-    Gestion->OuvrirBase(true);
+    if (!Gestion->OuvrirBase(true)) throw Exception(QStringLiteral("La base d'essai ne s'ouvre pas"));
     if (FEnregistree)
       TSingletonDictionnaireExtensions::AjouterExtension({IGestionBaseUtilisateurs::IID, IGestionNetBaseUtilisateurs::IID},
                                                          VersIInterface(Gestion.get()));
