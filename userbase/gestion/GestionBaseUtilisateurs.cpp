@@ -211,15 +211,25 @@ void TGestionBaseUtilisateurs::LireDepuisFlux(QIODevice* flux, bool remplacer) {
   if (remplacer) {
     IPtr<IResultat> erreur;
     FNetBase->LireDepuisFlux(formatter.get(), nullptr, erreur);
-    // What was read is no command: the file is written whole to hold it.
+    // A stream that does not read leaves the file as it was.
+    if (erreur && erreur->EstErreur()) throw Exception(erreur->GetMessage());
+    FNetBase->NetProfils()->LireEtatProfils(formatter.get());
+    // What was read is no command: once the whole stream is read, the file is written whole to hold it.
     Enregistrer();
   } else {
-    FusionnerDepuisFormatter(formatter.get());
+    FusionnerSansEnregistrer(formatter.get());
+    FNetBase->NetProfils()->LireEtatProfils(formatter.get());
+    Enregistrer();
   }
-  FNetBase->NetProfils()->LireEtatProfils(formatter.get());
 }
 
 void TGestionBaseUtilisateurs::FusionnerDepuisFormatter(TBinaryFormatterWithSize* formatter) {
+  FusionnerSansEnregistrer(formatter);
+  // The merge makes no command: the file is written whole to hold it.
+  Enregistrer();
+}
+
+void TGestionBaseUtilisateurs::FusionnerSansEnregistrer(TBinaryFormatterWithSize* formatter) {
   TBaseXiUtilisateurs* base = nullptr;
   TNetBaseUtilisateurs* netBase = nullptr;
   InstancierBase(base, netBase);
@@ -234,9 +244,9 @@ void TGestionBaseUtilisateurs::FusionnerDepuisFormatter(TBinaryFormatterWithSize
   } liberation{base, netBase};
   IPtr<IResultat> erreur;
   netBase->LireDepuisFlux(formatter, nullptr, erreur);
+  // Nothing of a stream that does not read is merged.
+  if (erreur && erreur->EstErreur()) throw Exception(erreur->GetMessage());
   FusionnerBaseUtilisateurs(*FBaseXi, *base);
-  // The merge makes no command: the file is written whole to hold it.
-  Enregistrer();
 }
 
 QIODevice* TGestionBaseUtilisateurs::GetFluxFichier() {

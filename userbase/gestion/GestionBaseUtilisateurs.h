@@ -91,6 +91,8 @@ class TGestionBaseUtilisateurs : public TImplemente<TObjetInterfacable, IGestion
   void SetGenreBase(int32_t genre) { FGenreBase = genre; }
 
  private:
+  // Merges the base the formatter holds into this one, leaving the file to the caller.
+  void FusionnerSansEnregistrer(TBinaryFormatterWithSize* formatter);
   bool LireFichier(const QString& nom, const QList<TypeModeOuvertureFichier>& modes, QString& message);
 
   IPtr<IPersonnalisationNetBase> FPersonnalisation;

@@ -354,7 +354,8 @@ TEST_F(GestionBaseUtilisateurs, MessagesDuGestionnaireDeVerrou) {
 
 namespace {
 
-// A cut or damaged stream raises a clear error; the target stays usable.
+// A cut or damaged stream raises a clear error; the target stays usable and
+// its file is not written.
 TEST_F(GestionBaseUtilisateurs, FluxEndommage) {
   IPtr<IGestionNetBaseUtilisateurs> source = NouvelleGestion();
   ASSERT_TRUE(source->OuvrirBase(true));
@@ -371,11 +372,19 @@ TEST_F(GestionBaseUtilisateurs, FluxEndommage) {
   for (const qsizetype coupe : {qsizetype(0), qsizetype(3), qsizetype(100), complet.size() / 2, complet.size() - 3}) {
     for (const bool remplacer : {true, false}) {
       cible->CreerBase();
-      ASSERT_TRUE(cible->OuvrirBase(false));
+      ASSERT_TRUE(cible->OuvrirBase(true));
+      QFile fichier(cible->GetNomFichier());
+      ASSERT_TRUE(fichier.open(QIODevice::ReadOnly));
+      const QByteArray avant = fichier.readAll();
+      fichier.close();
       QBuffer b;
       b.setData(complet.left(coupe));
       b.open(QIODevice::ReadOnly);
       EXPECT_THROW(cible->LireDepuisFlux(&b, remplacer), Exception) << coupe << remplacer;
+      ASSERT_TRUE(fichier.open(QIODevice::ReadOnly));
+      EXPECT_EQ(fichier.readAll(), avant) << coupe << remplacer;
+      fichier.close();
+      cible->LibererBase();
     }
   }
 }
