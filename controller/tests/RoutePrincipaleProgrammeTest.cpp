@@ -11,14 +11,10 @@
 #include <csignal>
 
 #include "controller/tests/ProgrammeEssai.h"
-#include "database/EnregistrementDatabase.h"
-#include "database/net/ExceptionsNetBase.h"
-#include "serialisation/EnregistrementSerialisation.h"
-#include "serialisation/invocation/EnregistrementInvocation.h"
-#include "serialisation/ordres/EnregistrementOrdres.h"
 #include "userbase/gestion/GestionBaseUtilisateurs.h"
 #include "userbase/services/ProxiesServicesLocauxUTI.h"
 #include "userbase/tables/BaseXiUtilisateurs.h"
+#include "userbase/tests/ServicesBaseUtilisateursEssai.h"
 
 namespace {
 
@@ -71,14 +67,7 @@ bool LireEcoute(const QString& sortie, TEcoute& e) {
 
 class RoutePrincipaleProgramme : public testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    EnregistrerClassesSerialisation();
-    EnregistrerClassesOrdres();
-    EnregistrerClassesInvocation();
-    EnregistrerClassesDatabase();
-    DeclarerExceptionsNetBase();
-    EnregistrerServicesBaseUtilisateurs();
-  }
+  static void SetUpTestSuite() { TServicesUTIEssai::Enregistrer(); }
 
   // The file made by a first start, with a password for the supervisor and
   // a consultation user "CONS" (standard, not an administrator).
