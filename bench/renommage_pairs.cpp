@@ -116,42 +116,6 @@ std::pair<long long, long long> StatsServeur(QProcess& serveur) {
   }
 }
 
-// The peers' users "u1".."un", administrators of one profile (a peer renames
-// only as the supervisor or a profile administrator), written to the file
-// before the server adds the others.
-bool PreparerAdministrateurs(const QString& fichier, int n) {
-  IPtr<IGestionNetBaseUtilisateurs> gestion(
-      ::Creer<TGestionBaseUtilisateurs>(CreerPersonnalisationBaseUtilisateurs(), QString(), nullptr));
-  gestion->SetNomFichier(fichier);
-  gestion->CreerBase();
-  if (!gestion->OuvrirBase(true)) return false;
-  TBaseXiUtilisateurs& base = *gestion->GetBaseXi();
-  TypeGroupeUtilisateurs g = base.Groupes().NouvelEnregistrement();
-  g.Nom = QStringLiteral("Administration");
-  g.Autorisations = TypeGenreAutorisation::GA_Admin;
-  const uint32_t groupe = base.Groupes().Creer(g);
-  TypeProfilServeur p = base.Profils().NouvelEnregistrement();
-  p.Nom = QStringLiteral("Profil bench");
-  p.PortTcpEcoute = QStringLiteral("4001");
-  const uint32_t profil = base.Profils().Creer(p);
-  for (int k = 1; k <= n; ++k) {
-    TypeUtilisateur u = base.Utilisateurs().NouvelEnregistrement();
-    u.LoginUtilisateur.SetValeur(QStringLiteral("u%1").arg(k));
-    u.MotDePasse.SetValeur(QString::fromLatin1(MotDePasseBench));
-    u.Nom = QStringLiteral("Nom %1").arg(k);
-    u.GenreUtilisateur = TypeGenreUtilisateur::GU_Standard;
-    u.AdminPotentiel = true;
-    TypeAffectationUtilisateur a = base.Affectations().NouvelEnregistrement();
-    a.NumeroUtilisateur = base.Utilisateurs().Creer(u);
-    a.NumeroGroupeUtilisateurs = groupe;
-    a.NumeroProfilServeur = profil;
-    base.Affectations().Creer(a);
-  }
-  const bool ecrit = gestion->Enregistrer();
-  gestion->LibererBase();
-  return ecrit;
-}
-
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -178,10 +142,13 @@ int main(int argc, char* argv[]) {
   std::printf("reference: %.0f fdatasync/s (serial)\n", reference);
 
   const QString fichier = QDir(dossier).filePath(QStringLiteral("Bench.profils"));
-  if (!PreparerAdministrateurs(fichier, MaxPairs)) {
-    std::fprintf(stderr, "cannot write %s\n", qPrintable(fichier));
-    return 1;
-  }
+  // The peers' users "u1".."u32" administer a profile (a peer renames only as
+  // the supervisor or a profile administrator); the server adds the others.
+  QStringList parametresServeur{QStringLiteral("--serveur"), fichier};
+  for (int k = 1; k <= MaxPairs; ++k)
+    parametresServeur << QStringLiteral("--administrateur") << QStringLiteral("u%1").arg(k)
+                      << QStringLiteral("Nom %1").arg(k);
+  parametresServeur << QStringLiteral("--utilisateurs") << QString::number(utilisateurs);
   QProcess serveur;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QStringLiteral("KV_ESSAI_MOT_DE_PASSE"), QString::fromLatin1(MotDePasseBench));
@@ -189,9 +156,7 @@ int main(int argc, char* argv[]) {
   serveur.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   QElapsedTimer chrono;
   chrono.start();
-  serveur.start(
-      QCoreApplication::applicationFilePath(),
-      {QStringLiteral("--serveur"), fichier, QStringLiteral("--utilisateurs"), QString::number(utilisateurs)});
+  serveur.start(QCoreApplication::applicationFilePath(), parametresServeur);
   uint16_t portTcp = 0;
   while (!portTcp && serveur.waitForReadyRead(600000))
     while (serveur.canReadLine()) {

@@ -51,6 +51,17 @@ TEnvoiReplication EnvoiDeOrdre(TOrdreReseau& ordre, uint32_t drapeaux, int privi
   return envoi;
 }
 
+// The live record of an announced change into `r` (a deletion has none);
+// false when the article is gone again before its announcement.
+template <typename Table, typename Enregistrement>
+bool LireArticleAnnonce(Table& table, TypeGenreModif genre, uint32_t ident, Enregistrement& r) {
+  if (genre == TypeGenreModif::GM_Suppression) return true;
+  const uint32_t numero = table.NumeroParIdent(ident);
+  if (!numero) return false;
+  table.LireArticle(numero, r);
+  return true;
+}
+
 }  // namespace
 
 TReplicationBaseUtilisateurs::TReplicationBaseUtilisateurs(TBRServeur& serveur)
@@ -127,13 +138,8 @@ void TReplicationBaseUtilisateurs::SurUtilisateur(TypeGenreModif genre, uint32_t
   TBaseXiUtilisateurs* base = BaseSource(table);
   if (!base) return;
   TypeUtilisateur u;
-  uint32_t identPalvex = 0;
-  if (genre != TypeGenreModif::GM_Suppression) {
-    const uint32_t numero = table->NumeroParIdent(ident);
-    if (!numero) return;  // gone again before its announcement
-    table->LireArticle(numero, u);
-    identPalvex = u.NumeroPalvex ? base->Palvex().IdentParNumero(u.NumeroPalvex) : 0;
-  }
+  if (!LireArticleAnnonce(*table, genre, ident, u)) return;
+  const uint32_t identPalvex = u.NumeroPalvex ? base->Palvex().IdentParNumero(u.NumeroPalvex) : 0;
   TObjetPossede<TOrdreModificationUtilisateur> complet =
       CreerPossede<TOrdreModificationUtilisateur>(nullptr, u, identPalvex, ident, genre);
   if (genre == TypeGenreModif::GM_Suppression) {
@@ -150,11 +156,7 @@ void TReplicationBaseUtilisateurs::SurUtilisateur(TypeGenreModif genre, uint32_t
 void TReplicationBaseUtilisateurs::SurGroupe(TypeGenreModif genre, uint32_t ident, TXiGroupeUtilisateurs* table) {
   if (!BaseSource(table)) return;
   TypeGroupeUtilisateurs g;
-  if (genre != TypeGenreModif::GM_Suppression) {
-    const uint32_t numero = table->NumeroParIdent(ident);
-    if (!numero) return;
-    table->LireArticle(numero, g);
-  }
+  if (!LireArticleAnnonce(*table, genre, ident, g)) return;
   TObjetPossede<TOrdreModificationGroupeUtilisateurs> ordre =
       CreerPossede<TOrdreModificationGroupeUtilisateurs>(nullptr, g, ident, genre);
   Diffuser(*ordre, nullptr, DrapeauxTousLogues);
@@ -166,10 +168,8 @@ void TReplicationBaseUtilisateurs::SurAffectation(TypeGenreModif genre, uint32_t
   if (!base) return;
   TypeAffectationUtilisateur a;
   TOrdreModificationAffectationUtilisateur::TIdents idents;
+  if (!LireArticleAnnonce(*table, genre, ident, a)) return;
   if (genre != TypeGenreModif::GM_Suppression) {
-    const uint32_t numero = table->NumeroParIdent(ident);
-    if (!numero) return;
-    table->LireArticle(numero, a);
     idents.Profil = base->Profils().IdentParNumero(a.NumeroProfilServeur);
     idents.Groupe = base->Groupes().IdentParNumero(a.NumeroGroupeUtilisateurs);
     idents.Utilisateur = base->Utilisateurs().IdentParNumero(a.NumeroUtilisateur);
@@ -182,11 +182,7 @@ void TReplicationBaseUtilisateurs::SurAffectation(TypeGenreModif genre, uint32_t
 void TReplicationBaseUtilisateurs::SurProfil(TypeGenreModif genre, uint32_t ident, TXiProfilServeur* table) {
   if (!BaseSource(table)) return;
   TypeProfilServeur p;
-  if (genre != TypeGenreModif::GM_Suppression) {
-    const uint32_t numero = table->NumeroParIdent(ident);
-    if (!numero) return;
-    table->LireArticle(numero, p);
-  }
+  if (!LireArticleAnnonce(*table, genre, ident, p)) return;
   TObjetPossede<TOrdreModificationProfilServeur> ordre =
       CreerPossede<TOrdreModificationProfilServeur>(nullptr, p, ident, genre);
   Diffuser(*ordre, nullptr, DrapeauxTousConnectes);
