@@ -29,9 +29,12 @@ bool TXiUtilisateur::EstAdminPotentiel(uint32_t numero) const {
 }
 
 uint32_t TXiUtilisateur::RechercherParLogin(const TypeLoginCrypte& login) {
+  if (const uint32_t retenu = FRecherchesLogins.Trouver(*this, login)) return retenu;
   TypeUtilisateur modele;
   modele.LoginUtilisateur = login;
-  return FIndexLogin->ChercherNumero(&modele);
+  const uint32_t numero = FIndexLogin->ChercherNumero(&modele);
+  if (numero) FRecherchesLogins.Retenir(*this, login, numero);
+  return numero;
 }
 
 TypeLoginCrypte TXiUtilisateur::GetLoginParIdent(uint32_t ident) {

@@ -15,6 +15,7 @@
 
 #include "foundation/conteneurs/EnsemblesTries.h"
 #include "userbase/articles/ArticlesBaseUtilisateurs.h"
+#include "userbase/tables/CacheRechercheLogins.h"
 #include "userbase/tables/XiTableProtegee.h"
 
 class TXiPalvex;
@@ -69,6 +70,7 @@ class TXiUtilisateur : public TXiTableProtegee<TypeUtilisateur, &AppliquerDefaut
   TXiPalvex* FPalvex;
   int32_t FGenreBase;
   std::unique_ptr<TComparateurLogins> FComparateurLogins;
+  TCacheRechercheLogins FRecherchesLogins;
   TIndexComparaison_* FIndexLogin;
   TIndexComparaison_* FIndexNomPrenom;
   TIndexComparaison_* FIndexGenre;

@@ -59,4 +59,48 @@ TEST(ComparateurLogins, LEmpreinteGardeeDansLEnregistrementSuitSonLogin) {
   EXPECT_EQ(comparateur.ComparerUtilisateurs(a, copie), 0);
 }
 
+// Each search asks with bytes of its own or with the same bytes again (a
+// peer's login): the answer follows the table's changes either way.
+TEST(ComparateurLogins, UnLoginRetrouveSuitLesChangementsDeLaTable) {
+  TBaseUtilisateursEssai e;
+  TXiUtilisateur& utilisateurs = e.Base.Utilisateurs();
+  const uint32_t dupont = e.Utilisateur(QStringLiteral("dupont"), QStringLiteral("DUPONT"));
+  e.Utilisateur(QStringLiteral("martin"), QStringLiteral("MARTIN"));
+  TypeLoginCrypte demande, autreDemande, nouveau;
+  demande.SetValeur(QStringLiteral("Dupont"));
+  autreDemande.SetValeur(QStringLiteral("DUPONT"));
+  nouveau.SetValeur(QStringLiteral("durand"));
+  auto renommer = [&](uint32_t numero, const QString& login) {
+    TypeUtilisateur u = utilisateurs.Lire(numero);
+    u.LoginUtilisateur.SetValeur(login);
+    ASSERT_TRUE(utilisateurs.ModifierArticle(numero, u));
+  };
+  ASSERT_EQ(utilisateurs.RechercherParLogin(demande), dupont);
+  EXPECT_EQ(utilisateurs.RechercherParLogin(demande), dupont);
+  EXPECT_EQ(utilisateurs.RechercherParLogin(autreDemande), dupont);
+
+  renommer(dupont, QStringLiteral("durand"));
+  EXPECT_EQ(utilisateurs.RechercherParLogin(demande), 0u);
+  EXPECT_EQ(utilisateurs.RechercherParLogin(nouveau), dupont);
+
+  // Renamed back inside a transaction, then rolled back.
+  utilisateurs.InitTrans();
+  renommer(dupont, QStringLiteral("dupont"));
+  EXPECT_EQ(utilisateurs.RechercherParLogin(demande), dupont);
+  utilisateurs.Rollback();
+  EXPECT_EQ(utilisateurs.RechercherParLogin(demande), 0u);
+  EXPECT_EQ(utilisateurs.RechercherParLogin(nouveau), dupont);
+
+  // Gone, then its number given to another user.
+  ASSERT_TRUE(utilisateurs.Supprimer(dupont));
+  EXPECT_EQ(utilisateurs.RechercherParLogin(nouveau), 0u);
+  const uint32_t petit = e.Utilisateur(QStringLiteral("petit"), QStringLiteral("PETIT"));
+  EXPECT_EQ(utilisateurs.RechercherParLogin(nouveau), 0u);
+  TypeLoginCrypte loginPetit;
+  loginPetit.SetValeur(QStringLiteral("petit"));
+  EXPECT_EQ(utilisateurs.RechercherParLogin(loginPetit), petit);
+  const uint32_t durand = e.Utilisateur(QStringLiteral("Durand"), QStringLiteral("DURAND"));
+  EXPECT_EQ(utilisateurs.RechercherParLogin(nouveau), durand);
+}
+
 }  // namespace
