@@ -1,13 +1,16 @@
 #include "serialisation/MetaInfo.h"
 
 #include <QUuid>
+#include <memory>
+#include <utility>
 
 #include "foundation/noyau/SectionCritiquePartagee.h"
 
 namespace {
 
 TypeSectionCritiquePartagee g_sectionMetaInfo;
-std::unique_ptr<TListeMetaInfo> g_liste;
+// Freed by the finaliser run only (a static destructor could run before it).
+TListeMetaInfo* g_liste = nullptr;
 
 TGUID NouveauGuid() {
   const QUuid u = QUuid::createUuid();
@@ -124,7 +127,7 @@ void TSingletonMetaInfo::FinaliserSectionCritique() { FinaliserSectionCritiquePa
 
 TListeMetaInfo& TSingletonMetaInfo::Liste() {
   if (!g_liste) {
-    g_liste = std::make_unique<TListeMetaInfo>();
+    g_liste = new TListeMetaInfo();
     Enregistrer();
   }
   return *g_liste;
@@ -145,7 +148,7 @@ qsizetype TSingletonMetaInfo::NombreNoms() { return Liste().NombreNoms(); }
 void TSingletonMetaInfo::Finaliser() {
   std::unique_ptr<TListeMetaInfo> contenu;
   EntrerSectionCritique();
-  contenu.swap(g_liste);
+  contenu.reset(std::exchange(g_liste, nullptr));
   SortirSectionCritique();
   contenu.reset();
   FinaliserSectionCritique();

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -22,11 +23,13 @@ struct TMarqueFin {
 using TServicesEnregistres = QList<IPtr<IServiceBrenmoor>>;
 constexpr int NombreGenres = 2;
 constexpr int NombrePriorites = 3;
-std::unique_ptr<std::array<TServicesEnregistres, NombreGenres * NombrePriorites>> g_listes;
+using TListesServices = std::array<TServicesEnregistres, NombreGenres * NombrePriorites>;
+// Freed by the finaliser run only (a static destructor could run before it).
+TListesServices* g_listes = nullptr;
 
-std::array<TServicesEnregistres, NombreGenres * NombrePriorites>& Listes() {
+TListesServices& Listes() {
   if (!g_listes) {
-    g_listes = std::make_unique<std::array<TServicesEnregistres, NombreGenres * NombrePriorites>>();
+    g_listes = new TListesServices();
     TServicesApplication::Enregistrer();
   }
   return *g_listes;
@@ -195,5 +198,5 @@ int TServicesApplication::Nombre(TypeGenreService genre, TypePriorite priorite) 
 }
 
 void TServicesApplication::Finaliser() {
-  auto anciennes = std::move(g_listes);  // released outside the registry
+  std::unique_ptr<TListesServices> anciennes(std::exchange(g_listes, nullptr));  // released outside the registry
 }

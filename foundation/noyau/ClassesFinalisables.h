@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <utility>
 
 class TClasseNonInstanciable {
  public:
@@ -41,22 +42,24 @@ template <class Holder, class Objet>
 class TSingletonDe : public TClasseFinalisable<Holder> {
  public:
   static Objet& Instance() {
-    std::unique_ptr<Objet>& instance = Stockage();
+    Objet*& instance = Stockage();
     if (!instance) {
-      instance = std::make_unique<Objet>();
+      instance = new Objet();
       TClasseFinalisable<Holder>::Enregistrer();
     }
     return *instance;
   }
-  static bool Existe() { return bool(Stockage()); }
+  static bool Existe() { return Stockage() != nullptr; }
   static void Finaliser() {
     // Taken out first: the object's destructor may use the holder again.
-    std::unique_ptr<Objet> ancien = std::move(Stockage());
+    std::unique_ptr<Objet> ancien(std::exchange(Stockage(), nullptr));
   }
 
  private:
-  static std::unique_ptr<Objet>& Stockage() {
-    static std::unique_ptr<Objet> instance;
+  // A plain pointer: no static destructor frees the object behind the
+  // finaliser run's back (statics made after the run's own go first).
+  static Objet*& Stockage() {
+    static Objet* instance = nullptr;
     return instance;
   }
 };

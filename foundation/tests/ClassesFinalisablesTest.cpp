@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
+#include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "foundation/noyau/ClassesFinalisables.h"
@@ -71,6 +73,29 @@ TEST_F(ClassesFinalisables, RunStopsAfterTheHundredAndFirstGrowingPass) {
   EXPECT_EQ(g_recreations, 1000000 - 101);
   EXPECT_TRUE(g_ordre.isEmpty());  // the rest of the list is left unfinalised
   EXPECT_EQ(ListeFinaliseurs::Nombre(), 0u);
+}
+
+
+struct TObjetFinalise {
+  ~TObjetFinalise() { std::fputs("objet libéré\n", stderr); }
+};
+struct TSingletonTardif : TSingletonDe<TSingletonTardif, TObjetFinalise> {};
+struct TMarqueFinalisation : TClasseFinalisable<TMarqueFinalisation> {
+  static void Finaliser() { std::fputs("finaliseurs en cours\n", stderr); }
+};
+
+// A singleton first used once the program runs is freed once, by the
+// finaliser run at exit (in its turn, after the finaliser registered after
+// it), not by a static destructor before the run.
+TEST(ClassesFinalisablesSortie, UnSingletonCreeEnCoursDeRouteEstLibereParLesFinaliseurs) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        TSingletonTardif::Instance();
+        TMarqueFinalisation::Enregistrer();
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "^finaliseurs en cours\nobjet libéré\n$");
 }
 
 }  // namespace
