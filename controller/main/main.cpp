@@ -16,6 +16,8 @@
 #include "foundation/application/LigneDeCommande.h"
 #include "foundation/application/MessageSimple.h"
 #include "foundation/application/VerbesServiceNT.h"
+#include "foundation/journal/JournalEvenements.h"
+#include "foundation/noyau/ChainesRessource.h"
 #include "foundation/noyau/ClassesFinalisables.h"
 #include "foundation/noyau/DictionnaireExtensions.h"
 #include "network/replication/EnregistrementReplication.h"
@@ -94,6 +96,18 @@ TErreurService CreerErreurRegroupeeResultat(const QString& message, const QList<
 // The controller's application until its window is built: it registers the
 // process-wide services, opens the user base, puts the server in service and
 // runs until it is stopped (SIGTERM, SIGINT, or the service's stop).
+RESOURCESTRING(ApplicationControleur_RS_TitreLancement, "Lancement application");
+RESOURCESTRING(ApplicationControleur_RS_Lancement, "Lancement de l'application");
+RESOURCESTRING(ApplicationControleur_RS_TitreArret, "Arrêt application");
+RESOURCESTRING(ApplicationControleur_RS_Arret, "Arrêt de l'application");
+
+void JournaliserApplication(const TChaineRessource& titre, const TChaineRessource& texte) {
+  IPtr<IJournauxEvenements> journaux;
+  if (TryGetJournauxEvenements(journaux) && journaux)
+    journaux->Ecrire(QStringLiteral("Application"), PrioriteJournal::Informations(), ChargerChaine(titre),
+                     ChargerChaine(texte), 0);
+}
+
 class TApplicationControleur : public TApplicationDBBrenmoor {
  public:
   static constexpr const char* NomClasse = "TApplicationControleur";
@@ -136,6 +150,8 @@ class TApplicationControleur : public TApplicationDBBrenmoor {
       FArret->Installer([this] { DemanderTerminaison(); });
     }
     TApplicationDBBrenmoor::Demarrer();
+    FDemarree = true;
+    JournaliserApplication(ApplicationControleur_RS_TitreLancement, ApplicationControleur_RS_Lancement);
     std::printf("kvcontroleur %s: %d service(s) de processus enregistré(s)\n",
                 qPrintable(QCoreApplication::applicationVersion()),
                 TSingletonDictionnaireExtensions::Instance().Nombre());
@@ -160,12 +176,15 @@ class TApplicationControleur : public TApplicationDBBrenmoor {
     if (dernier) ArreterSkinControleur();  // once the forms are gone
     // The settings file's service goes last, once the windows are freed.
     if (dernier) TSingletonDictionnaireExtensions::SupprimerExtension(IPersistanceParametresApplicatif::IID);
+    if (dernier && FDemarree)
+      JournaliserApplication(ApplicationControleur_RS_TitreArret, ApplicationControleur_RS_Arret);
     if (NiveauInitialisation() == 0) RetirerGestionMessageSimple();
   }
 
  private:
   std::unique_ptr<TControleurEnService> FControleur;
   std::unique_ptr<TArretParSignal> FArret;
+  bool FDemarree = false;
 };
 
 }  // namespace

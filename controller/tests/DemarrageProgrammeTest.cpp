@@ -51,6 +51,17 @@ TEST_P(DemarrageProgramme, UnFichierDeParametresEndommageEstJournaliseDansLaPage
   EXPECT_TRUE(programme.JournalSysteme().contains(attendu));
 }
 
+TEST_P(DemarrageProgramme, LeLancementEtLArretSontJournalises) {
+  const TExecution execution = programme.Lancer(Arguments());
+  EXPECT_EQ(execution.Code, 0) << qPrintable(execution.Erreurs);
+  const QString page = programme.PageJournal();
+  // The page quotes the texts for its script.
+  const qsizetype lancement = page.indexOf(R"("Application", "Informations", "Lancement application", "Lancement de l\'application")");
+  const qsizetype arret = page.indexOf(R"("Application", "Informations", "Arrêt application", "Arrêt de l\'application")");
+  EXPECT_GE(lancement, 0) << qPrintable(page.right(800));
+  EXPECT_GT(arret, lancement) << qPrintable(page.right(800));
+}
+
 TEST_P(DemarrageProgramme, UneCopiePartageeEndommageeEstJournaliseeEtLaisseeEnPlace) {
   const QString dossier = programme.Chemin("commun/Brenmoor/Korvane/Controleur/");
   ASSERT_TRUE(QDir().mkpath(dossier));
