@@ -145,7 +145,7 @@ bool TBRServeur::TraiterOrdreRecuTcp(const TypeInfosEchange& canal, uint32_t ide
       InterlocuteurRecepteur ? InterlocuteurRecepteur(canal.IdentConnexion, identInterlocuteur)
                              : CreerInterlocuteurClientUnique(int32_t(identInterlocuteur), FCommuniquant.get(),
                                                               TypeDefinitionProtocole::TCP, canal.IdentConnexion);
-  if (!interlocuteur) return false;
+  if (!interlocuteur || QueryInterfacePtr<IInterlocuteurARetransmettre>(interlocuteur.get())) return false;
   uint32_t numero = 0;
   TypeClientIP client;
   if (!GetTransportTcp()->LireConnexion(canal.IdentConnexion, numero, client)) return true;

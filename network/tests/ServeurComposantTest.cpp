@@ -211,6 +211,23 @@ TEST_F(ServeurComposant, UneClasseNonRecenseeRecoitLImpossibiliteDeRetransmettre
   EXPECT_TRUE(Contexte->Idents.empty());
 }
 
+class TInterlocuteurARetransmettreEssai : public TImplemente<TInterlocuteur, IInterlocuteurARetransmettre> {
+ public:
+  TInterlocuteurARetransmettreEssai() : TImplemente(2, nullptr) {}
+};
+
+TEST_F(ServeurComposant, UnInterlocuteurARetransmettreNeFaitRienTournerIci) {
+  TPairEssai pair;
+  const int32_t id = Connecter(pair, TypeGenreProcess::GP_Client, TypeStatutConnection::AutoriseModif, 4, 7);
+  S.InterlocuteurRecepteur = [](int32_t, uint32_t) -> IPtr<IInterlocuteur> {
+    return IPtr<IInterlocuteur>(Creer<TInterlocuteurARetransmettreEssai>());
+  };
+  ASSERT_TRUE(pair.Envoyer(TrameClaire(CodesOrdres::CM_ENVOYER_OrdreReseau, id, 2,
+                                       OrdreLevantEssai(Exception(QStringLiteral("boum")), id))));
+  EXPECT_EQ(Reponse(pair).second, "Impossible de retransmettre l'ordre réseau au destinataire approprié (non actif) !");
+  EXPECT_TRUE(Contexte->Idents.empty());
+}
+
 TEST_F(ServeurComposant, UneClasseHorsDeLaListeDuGenreNeTournePas) {
   TPairEssai pair;
   const int32_t id = Connecter(pair, TypeGenreProcess::GP_Relais, TypeStatutConnection::AutoriseModif, 0, 7);

@@ -44,6 +44,16 @@ struct IInterlocuteur : IInterface {
   ~IInterlocuteur() = default;
 };
 
+// The mark of an interlocutor whose orders are passed on elsewhere: a server
+// runs none of them itself.
+struct IInterlocuteurARetransmettre : IInterface {
+  static constexpr TGUID IID = "{6C2C21FA-D26E-498E-9326-4F05CA428523}"_guid;
+  using Parent = IInterface;
+
+ protected:
+  ~IInterlocuteurARetransmettre() = default;
+};
+
 class TInterlocuteur : public TImplemente<TObjetInterfacable, IInterlocuteur> {
  public:
   static constexpr const char* NomClasse = "TInterlocuteur";
