@@ -2,13 +2,100 @@
 
 #include "foundation/application/MessageSimple.h"
 #include "foundation/noyau/ChainesRessource.h"
+#include "foundation/dates/Format.h"
 #include "network/ordres/CodesOrdres.h"
+#include "userbase/notification/GlobalesNotificationBaseUtilisateurs.h"
 
 RESOURCESTRING(VclClientServeur_RS_MessageDuServeur, "Message du serveur");
+RESOURCESTRING(VclClientServeur_RS_ErreurGenerale, "Erreur générale");
+RESOURCESTRING(VclClientServeur_RS_ErreurEnvoi, "Erreur d'envoi");
+RESOURCESTRING(VclClientServeur_RS_ErreurLecture, "Erreur de lecture");
+RESOURCESTRING(VclClientServeur_RS_ConnexionImpossible, "Connexion impossible");
+RESOURCESTRING(VclClientServeur_RS_ErreurFermeture, "Erreur fermeture de connexion");
+RESOURCESTRING(VclClientServeur_RS_ErreurAcceptation, "Problème acceptation connexion cliente");
+RESOURCESTRING(VclClientServeur_RS_ErreurInconnue, "Erreur inconnue");
+RESOURCESTRING(VclClientServeur_RS_ErreurReseau, "Une erreur réseau est survenue (\"%s\" sur le socket \"%s\").");
+RESOURCESTRING(VclClientServeur_RS_VerifierParametres,
+               "Vérifier les paramètres de communication et l'état des applications.");
 
-TBRClientServeur::TBRClientServeur() = default;
+namespace {
 
-TBRClientServeur::~TBRClientServeur() { LibererTransports(); }
+const TChaineRessource& TexteErreurSocket(TErrorEvent genre) {
+  switch (genre) {
+    case TErrorEvent::eeGeneral: return VclClientServeur_RS_ErreurGenerale;
+    case TErrorEvent::eeSend: return VclClientServeur_RS_ErreurEnvoi;
+    case TErrorEvent::eeReceive: return VclClientServeur_RS_ErreurLecture;
+    case TErrorEvent::eeConnect: return VclClientServeur_RS_ConnexionImpossible;
+    case TErrorEvent::eeDisconnect: return VclClientServeur_RS_ErreurFermeture;
+    case TErrorEvent::eeAccept: return VclClientServeur_RS_ErreurAcceptation;
+  }
+  return VclClientServeur_RS_ErreurInconnue;
+}
+
+}  // namespace
+
+TBRClientServeur::TBRClientServeur() : FPublisher(std::make_unique<TPublisherClientServeur>()) {
+  AjouterNotifierChangementUtilisateurs(this, &TBRClientServeur::SurChangementUtilisateur);
+  AjouterNotifierChangementGroupesUtilisateurs(this, &TBRClientServeur::SurChangementGroupeUtilisateurs);
+  AjouterNotifierChangementAffectationsUtilisateurs(this, &TBRClientServeur::SurChangementAffectationUtilisateur);
+  AjouterNotifierChangementProfilsServeurs(this, &TBRClientServeur::SurChangementProfilServeur);
+}
+
+TBRClientServeur::~TBRClientServeur() {
+  LibererTransports();
+  RetirerNotifierChangementUtilisateurs(this, &TBRClientServeur::SurChangementUtilisateur);
+  RetirerNotifierChangementGroupesUtilisateurs(this, &TBRClientServeur::SurChangementGroupeUtilisateurs);
+  RetirerNotifierChangementAffectationsUtilisateurs(this, &TBRClientServeur::SurChangementAffectationUtilisateur);
+  RetirerNotifierChangementProfilsServeurs(this, &TBRClientServeur::SurChangementProfilServeur);
+  FPublisher.reset();
+}
+
+void TBRClientServeur::Publier(TypeEvenementClientServeur evenement, const QVariant& argument) {
+  if (FPublisher) FPublisher->NotifierEvenementClientServeur(evenement, argument);
+}
+
+void TBRClientServeur::SurChangementUtilisateur(TypeGenreModif genre, uint32_t ident, TXiUtilisateur*) {
+  if (SurChangementUtilisateurs) SurChangementUtilisateurs(this, genre, ident);
+  Publier(TypeEvenementClientServeur::ECS_OnChangementBaseUtilisateurs, ident);
+}
+
+void TBRClientServeur::SurChangementGroupeUtilisateurs(TypeGenreModif genre, uint32_t ident, TXiGroupeUtilisateurs*) {
+  if (SurChangementGroupesUtilisateurs) SurChangementGroupesUtilisateurs(this, genre, ident);
+  Publier(TypeEvenementClientServeur::ECS_OnChangementBaseUtilisateurs, ident);
+}
+
+void TBRClientServeur::SurChangementAffectationUtilisateur(TypeGenreModif genre, uint32_t ident,
+                                                          TXiAffectationUtilisateur*) {
+  if (SurChangementAffectationsUtilisateurs) SurChangementAffectationsUtilisateurs(this, genre, ident);
+  Publier(TypeEvenementClientServeur::ECS_OnChangementBaseUtilisateurs, ident);
+}
+
+void TBRClientServeur::SurChangementProfilServeur(TypeGenreModif genre, uint32_t ident, TXiProfilServeur*) {
+  if (SurChangementProfilsServeurs) SurChangementProfilsServeurs(this, genre, ident);
+  Publier(TypeEvenementClientServeur::ECS_OnChangementBaseUtilisateurs, ident);
+}
+
+void TBRClientServeur::SurErreurSocketTcp(int socket, int& codeErreur, TErrorEvent genre) {
+  // The peer's address (the transport closes a failed connection itself, after this).
+  QString hote;
+  uint32_t numero = 0;
+  TypeClientIP client;
+  if (FTcp && FTcp->LireConnexionParSocket(socket, numero, client)) hote = AdresseEnTexte(client.Adresse);
+  if (SurErreurSocket) {
+    SurErreurSocket(this, socket, codeErreur, genre);
+  } else {
+    codeErreur = 0;
+    if (genre != TErrorEvent::eeDisconnect)
+      AfficherMessageSimpleAvecDelai(Format(ChargerChaine(VclClientServeur_RS_ErreurReseau),
+                                            {ChargerChaine(TexteErreurSocket(genre)), hote}) +
+                                         QLatin1Char('\n') + ChargerChaine(VclClientServeur_RS_VerifierParametres),
+                                     QString(), 5000, GenreMessage::Erreur, BoutonsMessage::Fermer);
+  }
+  TypeMsgErreurSocketTCP message;
+  message.ErrorEvent = int(genre);
+  message.Adresse = hote;
+  Publier(TypeEvenementClientServeur::ECS_OnErreurSocketTCP, QVariant::fromValue(message));
+}
 
 void TBRClientServeur::LibererTransports() {
   DesactiverTransports(TypeModeDeconnexionApplicatif::MDA_Aucun, 0, false);
@@ -60,8 +147,12 @@ void TBRClientServeur::LierEvenementsTcp() {
   FTcp->SurDemandeDesactivation = [this](TCommunicationIp*) { return DemandeDesactivationTcp(); };
   FTcp->SurActivation = [this](TCommunicationIp*) {
     if (OnActivation) OnActivation(this);
+    Publier(TypeEvenementClientServeur::ECS_OnChangementActivationTcp);
   };
   FTcp->SurDesactivation = [this](TCommunicationIp*) { SurDesactivationTcp(); };
+  FTcp->SurErreurSocket = [this](TCommunicationTcpServeur*, int socket, int& code, TErrorEvent genre) {
+    SurErreurSocketTcp(socket, code, genre);
+  };
   FTcp->OnDeconnexionApplicatif = [this](TCommunicationTcpServeur*, int32_t ident, TypeModeDeconnexionApplicatif cause,
                                          TDateTime date) { SurDeconnexionApplicatif(ident, cause, date); };
   FTcp->SurNouvelleConnexion = [this](int32_t identDonne, int32_t ident) { SurCommunicationPreteTcp(identDonne, ident); };
@@ -90,14 +181,25 @@ bool TBRClientServeur::TraiterEnvoiMessage(const sockaddr_in&, const TypeInfosEc
 
 void TBRClientServeur::SurDesactivationTcp() {
   if (OnDesactivation) OnDesactivation(this);
+  Publier(TypeEvenementClientServeur::ECS_OnChangementActivationTcp);
 }
 
 bool TBRClientServeur::DemandeActivationUdp() { return !SurRequeteActivationUdp || SurRequeteActivationUdp(this); }
 bool TBRClientServeur::DemandeDesactivationUdp() {
   return !SurRequeteDesactivationUdp || SurRequeteDesactivationUdp(this);
 }
-bool TBRClientServeur::DemandeActivationTcp() { return !SurRequeteActivation || SurRequeteActivation(this); }
-bool TBRClientServeur::DemandeDesactivationTcp() { return !SurRequeteDesactivation || SurRequeteDesactivation(this); }
+bool TBRClientServeur::DemandeActivationTcp() {
+  const bool accord = !SurRequeteActivation || SurRequeteActivation(this);
+  if (!accord) Publier(TypeEvenementClientServeur::ECS_OnRefusActivation);
+  return accord;
+}
+
+// A subscriber may still refuse: it gets the answer as a variable (a pointer to it).
+bool TBRClientServeur::DemandeDesactivationTcp() {
+  bool accord = !SurRequeteDesactivation || SurRequeteDesactivation(this);
+  if (accord) Publier(TypeEvenementClientServeur::ECS_QueryDesactivation, QVariant::fromValue(&accord));
+  return accord;
+}
 
 bool TBRClientServeur::ActiverTransports(uint8_t drapeaux) {
   const bool udp = (drapeaux & DrapeauxTransports::Udp) && FUdp;

@@ -90,9 +90,27 @@ TBRServeur::TBRServeur() {
     t->SurRemplirHostServeur = [this](TCommunicationIp*, int32_t identConnexion, TypeEnvoiHostServeur& host) {
       host.PortTCP = GetTransportTcp()->GetPortEcoute();
       if (RemplirHost) RemplirHost(identConnexion, host);
+      host.IdentProfilServeur = GetIdentProfilServeur();
     };
+  GetTransportUdp()->SurChangementClientsPresents = [this](TCommunicationUdpServeur*) {
+    if (SurChangementClientsPresents) SurChangementClientsPresents(this);
+    Publier(TypeEvenementClientServeur::ECS_OnChangementClientsPresents);
+  };
+  GetTransportTcp()->SurChangementClientsConnectes = [this](uint32_t profil,
+                                                            TypeGenreChangementClientsConnectes changement,
+                                                            int32_t identConnexion) {
+    SurChangementClientsConnectesTcp(profil, changement, identConnexion);
+  };
   SetGenreProcess(TypeGenreProcess::GP_Serveur);
   InitialiserPorts();
+}
+
+void TBRServeur::SurChangementClientsConnectesTcp(uint32_t identProfilServeur,
+                                                  TypeGenreChangementClientsConnectes changement,
+                                                  int32_t identConnexion) {
+  if (SurChangementClientsConnectes) SurChangementClientsConnectes(identProfilServeur, changement, identConnexion);
+  Publier(TypeEvenementClientServeur::ECS_OnChangementClientsConnectes,
+          QVariantList{identProfilServeur, int(changement), identConnexion});
 }
 
 TBRServeur::~TBRServeur() {

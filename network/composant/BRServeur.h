@@ -49,6 +49,13 @@ class TBRServeur : public TBRClientServeur {
   // for that single connection.
   std::function<IPtr<IInterlocuteur>(int32_t identConnexion, uint32_t identInterlocuteur)> InterlocuteurRecepteur;
 
+  // The UDP table of present peers changed (ECS_OnChangementClientsPresents follows).
+  std::function<void(TBRServeur* emetteur)> SurChangementClientsPresents;
+  // A TCP connection came, changed or went (ECS_OnChangementClientsConnectes follows).
+  std::function<void(uint32_t identProfilServeur, TypeGenreChangementClientsConnectes changement,
+                     int32_t identConnexion)>
+      SurChangementClientsConnectes;
+
   // Fills the host record the server sends (its TCP port is set first).
   std::function<void(int32_t identConnexion, TypeEnvoiHostServeur& host)> RemplirHost;
 
@@ -75,6 +82,8 @@ class TBRServeur : public TBRClientServeur {
 
  protected:
   void LierEvenementsTcp() override;
+  virtual void SurChangementClientsConnectesTcp(uint32_t identProfilServeur,
+                                                TypeGenreChangementClientsConnectes changement, int32_t identConnexion);
   virtual void SurReceptionOrdreTcp(const TypeInfosEchange& canal, const QString& nomClasse,
                                     uint32_t identInterlocuteur, const QByteArray& ordre);
   // A message of target 0 from a logged-in sender, for its own login, is

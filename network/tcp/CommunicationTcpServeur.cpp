@@ -30,7 +30,10 @@ int64_t TicksTcp() { return HorlogeCourante().TicksMs(); }
 // What the socket holds, appended to `reception` while it stays within
 // `limite`: one recv per wake-up unless it fills the block. False when
 // nothing came (the peer closed, the socket failed, or the limit is passed).
-bool LireSocketServeur(TBufferDynamique& reception, int socket, int64_t limite) {
+enum class TypeLectureSocket { Donnees, RienALire, Fermee, Erreur };
+
+// Reads what waits on the socket, up to the limit; the error's code in `erreur`.
+TypeLectureSocket LireSocketServeur(TBufferDynamique& reception, int socket, int64_t limite, int& erreur) {
   uint8_t bloc[65536];
   bool lu = false;
   while (reception.Taille() <= limite) {
@@ -38,12 +41,17 @@ bool LireSocketServeur(TBufferDynamique& reception, int socket, int64_t limite) 
     do {
       recus = ::recv(socket, bloc, sizeof bloc, MSG_DONTWAIT);
     } while (recus < 0 && errno == EINTR);
-    if (recus <= 0) break;
+    if (recus < 0) {
+      if (errno == EAGAIN || errno == EWOULDBLOCK) break;
+      erreur = errno;
+      return TypeLectureSocket::Erreur;
+    }
+    if (recus == 0) return lu ? TypeLectureSocket::Donnees : TypeLectureSocket::Fermee;
     reception.Put(bloc, int32_t(recus));
     lu = true;
     if (size_t(recus) < sizeof bloc) break;
   }
-  return lu;
+  return lu ? TypeLectureSocket::Donnees : TypeLectureSocket::RienALire;
 }
 
 TTraceSimple* TraceTcp() {
@@ -329,8 +337,12 @@ void TCommunicationTcpServeur::SurAcceptation() {
     sockaddr_in distant{};
     const int socket = SocketsTcp::Accepter(FEcoute, distant);
     if (socket < 0) {
+      const int erreur = errno;
+      if (erreur == EAGAIN || erreur == EWOULDBLOCK || erreur == EINTR) return;
       // Out of descriptors: the waiting connection would wake the loop for ever; listen again in a second.
-      if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) FNotifierEcoute->setEnabled(false);
+      if (erreur == EMFILE || erreur == ENFILE || erreur == ENOBUFS || erreur == ENOMEM)
+        FNotifierEcoute->setEnabled(false);
+      SignalerErreurSocket(FEcoute, erreur, TErrorEvent::eeAccept);
       return;
     }
     TracerTcp(QStringLiteral("TCommunicationTcpServeur.ConnexionSocket () --->"), {});
@@ -398,11 +410,27 @@ void TCommunicationTcpServeur::SurLecture(int socket) {
   }
   const int64_t limite = client.EstLogue() ? TailleMaxReception : TailleMaxReceptionAvantLogin;
   TRefBuffer reception = client.BuffersCommunication[FluxReception];
-  if (!LireSocketServeur(*reception.get(), socket, limite)) {  // the peer closed, or the socket failed
-    FermerSocket(socket, false);
-    return;
+  int erreur = 0;
+  switch (LireSocketServeur(*reception.get(), socket, limite, erreur)) {
+    case TypeLectureSocket::RienALire: return;
+    case TypeLectureSocket::Fermee: FermerSocket(socket, false); return;
+    case TypeLectureSocket::Erreur:
+      SignalerErreurSocket(socket, erreur, TErrorEvent::eeReceive);
+      FermerSocket(socket, false);
+      return;
+    case TypeLectureSocket::Donnees: break;
   }
   TraiterReceptionConnexion(client);
+}
+
+void TCommunicationTcpServeur::SignalerErreurSocket(int socket, int code, TErrorEvent genre) {
+  if (FEcoute < 0) {
+    FCodeErreur = 0;
+    return;
+  }
+  FCodeErreur = code;
+  FErreurEvenement = genre;
+  if (SurErreurSocket) SurErreurSocket(this, socket, FCodeErreur, genre);
 }
 
 void TCommunicationTcpServeur::TraiterOctetsRecus(int32_t identConnexion, const QByteArray& octets) {
@@ -489,6 +517,8 @@ bool TCommunicationTcpServeur::EcrireBuffer(uint32_t, TypeClientIP& client) {
   const int socket = client.SocketClient;
   TBufferDynamique* emission = client.BuffersCommunication[FluxEmission].get();
   if (!emission->EcrireSocket(socket)) {
+    // A socket that refused bytes for good cannot be written again.
+    SignalerErreurSocket(socket, emission->DerniereErreur(), TErrorEvent::eeSend);
     FermerSocket(socket, false);
     return false;
   }

@@ -48,6 +48,9 @@ enum class TypeGenreChangementClientsConnectes : uint8_t {
   GCCC_Suppression
 };
 
+// The kinds of socket operation that can fail.
+enum class TErrorEvent : uint8_t { eeGeneral, eeSend, eeReceive, eeConnect, eeDisconnect, eeAccept };
+
 class TCommunicationTcpServeur : public TCommunicationTcp {
  public:
   static constexpr int64_t DelaiInactiviteMs = 120000;
@@ -80,6 +83,15 @@ class TCommunicationTcpServeur : public TCommunicationTcp {
   std::function<void(uint32_t identProfilServeur)> SurDeconnexionServeurDonnees;
   // An exception while reading a connection (class name, message); the connection is closed.
   std::function<void(const QString& classe, const QString& message)> SurExceptionCommunication;
+
+  // A socket operation failed (the socket, its error code, which may be
+  // cleared, and the kind of operation). The transport closes a connection
+  // whose read or send failed once the event has run.
+  std::function<void(TCommunicationTcpServeur* emetteur, int socket, int& codeErreur, TErrorEvent genre)>
+      SurErreurSocket;
+  // The last socket error (0 once cleared) and its kind.
+  int CodeErreur() const { return FCodeErreur; }
+  TErrorEvent ErreurEvenement() const { return FErreurEvenement; }
 
   // While set, a frame for several connections goes only to the ones it accepts.
   std::function<bool(const TypeClientIP& client)> FiltreDiffusion;
@@ -181,6 +193,8 @@ class TCommunicationTcpServeur : public TCommunicationTcp {
   void Envoyer(uint32_t numero, TypeClientIP& client, const QByteArray& octets);
   // Closes the socket of a direct connection and removes its record.
   void FermerSocket(int socket, bool proprement);
+  // Keeps the error and tells SurErreurSocket while the listening socket exists.
+  void SignalerErreurSocket(int socket, int code, TErrorEvent genre);
 
   void TraiterReceptionConnexion(const TypeClientIP& client);
   void DeconnexionSocket(int socket);
@@ -196,6 +210,8 @@ class TCommunicationTcpServeur : public TCommunicationTcp {
   std::unique_ptr<TXiClientConnecte> FConnexions;
   std::unique_ptr<TXiClientAContacter> FClientsAContacter;
   int32_t FProchainIdent = 1;
+  int FCodeErreur = 0;
+  TErrorEvent FErreurEvenement = TErrorEvent::eeGeneral;
   int FEcoute = -1;
   std::unique_ptr<QSocketNotifier> FNotifierEcoute;
   std::map<int, std::unique_ptr<TSocketSurveillee>> FSockets;
