@@ -92,8 +92,7 @@ void TControleurEnService::Demarrer(const TReglagesEcouteControleur& reglages,
   FServeur->SetGestionUtilisateurConnecte(FUtilisateurConnecte.get());
   // Interlocutor 8 before the base is read: the base is published to it.
   FServices = std::make_unique<TServicesServeurControleur>(*FServeur, FGestionBase.get());
-  FReplication = std::make_unique<TReplicationBaseUtilisateurs>(*FServeur);
-  AjouterService<IServeurBaseUtilisateurs>(static_cast<IServeurBaseUtilisateurs*>(FReplication.get()));
+  FReplication = std::make_unique<TReplicationEnService>(*FServeur);
 
   auto* securite = Creer<TParametreSecuriteClientServeur>(parametres, true);
   DefinirParametresSecuriteClientServeur(securite);
@@ -130,7 +129,6 @@ void TControleurEnService::Arreter() {
   }
   if (FGestionBase) FGestionBase->LibererBase();
   if (FServeur) FServeur->SetBaseUtilisateurs(nullptr);
-  if (FReplication) TSingletonDictionnaireExtensions::SupprimerExtension(IServeurBaseUtilisateurs::IID);
   FReplication.reset();
   FServices.reset();
   if (FUtilisateurConnecte) TSingletonDictionnaireExtensions::SupprimerExtension(IGestionUtilisateurConnecte::IID);

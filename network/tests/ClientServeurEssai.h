@@ -20,7 +20,9 @@
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <array>
+#include <cerrno>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -312,8 +314,9 @@ class TClientServeurEssai {
     }
     return true;
   }
-  // The next frame of that code (others are passed over); false when the
-  // connection closed or nothing came in time.
+  // The next frame of that code (others are passed over, through
+  // SurTramePassee when set); false when the connection closed or nothing
+  // came in time.
   bool Attendre(uint32_t code, TTrameClientEssai& lue) {
     for (;;) {
       if (!Lire(lue)) return false;
@@ -322,28 +325,41 @@ class TClientServeurEssai {
         Deconnexion = lue.Parametre.isEmpty() ? -1 : uint8_t(lue.Parametre[0]);
         return false;
       }
+      if (SurTramePassee) SurTramePassee(lue);
     }
   }
   bool Lire(TTrameClientEssai& lue) {
+    const int r = LireAvant(lue, DelaiMs);
+    return r > 0 || (r == 0 && Echec(QStringLiteral("délai dépassé")));
+  }
+  // The next frame if one is complete within delaiMs: 1 read, 0 nothing in
+  // time (what came stays for the next call), -1 the connection closed or
+  // sent what cannot be read.
+  int LireAvant(TTrameClientEssai& lue, int delaiMs) {
     for (;;) {
       if (FRecu.size() >= 6) {
         const int32_t n = CodageOctets::LireLE<int32_t>(reinterpret_cast<const uint8_t*>(FRecu.constData()) + 2);
-        if (n < 0 || n > (1 << 24)) return Echec(QStringLiteral("trame invalide"));
+        if (n < 0 || n > (1 << 24)) return Perte(QStringLiteral("trame invalide"));
         if (FRecu.size() >= 6 + n) {
           const QByteArray trame = FRecu.left(6 + n);
           FRecu.remove(0, 6 + n);
-          if (!FCodec.Lire(trame, lue)) return Echec(QStringLiteral("trame illisible"));
-          return true;
+          if (!FCodec.Lire(trame, lue)) return Perte(QStringLiteral("trame illisible"));
+          return 1;
         }
       }
       pollfd p{FSocket, POLLIN, 0};
-      if (::poll(&p, 1, DelaiMs) <= 0) return Echec(QStringLiteral("délai dépassé"));
+      const int pret = ::poll(&p, 1, delaiMs);
+      if (pret == 0) return 0;
+      if (pret < 0 && errno == EINTR) continue;
+      if (pret < 0) return Perte(QStringLiteral("attente impossible"));
       char morceau[65536];
       const ssize_t n = ::recv(FSocket, morceau, sizeof morceau, 0);
-      if (n <= 0) return Echec(QStringLiteral("connexion fermée"));
+      if (n <= 0) return Perte(QStringLiteral("connexion fermée"));
       FRecu.append(morceau, n);
     }
   }
+  // Run for each frame Attendre passes over (e.g. the orders a server broadcasts).
+  std::function<void(const TTrameClientEssai&)> SurTramePassee;
 
   const QString& Erreur() const { return FErreur; }
   uint32_t IdentUtilisateur = 0;
@@ -355,6 +371,10 @@ class TClientServeurEssai {
   bool Echec(const QString& erreur) {
     if (FErreur.isEmpty()) FErreur = erreur;
     return false;
+  }
+  int Perte(const QString& erreur) {
+    Echec(erreur);
+    return -1;
   }
   int FSocket = -1;
   ClientServeurEssai::TCodecTrames FCodec;

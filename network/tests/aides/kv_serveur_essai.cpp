@@ -18,5 +18,7 @@
 
 int main(int argc, char* argv[]) {
   QCoreApplication application(argc, argv);
-  return ExecuterServeurEssai(QCoreApplication::arguments().mid(1));
+  const int code = ExecuterServeurEssai(QCoreApplication::arguments().mid(1));
+  ListeFinaliseurs::ExecuterFinaliseurs();
+  return code;
 }
