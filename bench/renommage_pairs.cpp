@@ -9,7 +9,8 @@
 //   - repeated login orders (a look-up by login each) at 8 peers;
 //   - the reference: a serial loop of write + fdatasync on a file in the
 //     same folder, measured in the same run.
-// Usage: renommage_pairs [--utilisateurs 100000] [--secondes 3] [--dossier <folder>]
+// Usage: renommage_pairs [--utilisateurs 100000] [--secondes 3] [--dossier <folder>] [--sans-replication]
+// (--sans-replication: the server replicates nothing, the reference of the cost of the replication).
 // The folder (by default a new one under the current folder) must be on the
 // disk being measured.
 
@@ -19,6 +20,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -66,6 +68,7 @@ struct TMesure {
   long Erreurs = 0;
   long Operations = 0;
   long OrdresReplication = 0;  // user orders received by all the peers
+  double DureeTotale = 0;      // seconds, the reading after the measure included
 };
 
 // What a peer receives besides its answers: each frame decrypted and
@@ -136,10 +139,11 @@ TMesure Mesurer(std::vector<std::unique_ptr<TClientServeurEssai>>& pairs, int n,
   depart = true;
   for (auto& f : fils) f.join();
   for (auto& p : pairs) p->SurTramePassee = nullptr;
+  const double dureeTotale = std::chrono::duration<double>(Horloge::now() - t0).count();
   const double duree =
-      std::chrono::duration<double>(*std::max_element(finsOperations.begin(), finsOperations.begin() + n) - t0)
-          .count();
+      std::chrono::duration<double>(*std::max_element(finsOperations.begin(), finsOperations.begin() + n) - t0).count();
   TMesure m;
+  m.DureeTotale = dureeTotale;
   std::vector<double> toutes;
   for (size_t k = 0; k < total; ++k) {
     toutes.insert(toutes.end(), latences[k].begin(), latences[k].end());
@@ -154,6 +158,17 @@ TMesure Mesurer(std::vector<std::unique_ptr<TClientServeurEssai>>& pairs, int n,
     m.P99Us = toutes[std::min(toutes.size() - 1, toutes.size() * 99 / 100)];
   }
   return m;
+}
+
+// CPU seconds used so far by a process (user and system, all its threads).
+double SecondesCpu(qint64 pid) {
+  QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+  if (!f.open(QIODevice::ReadOnly)) return 0;
+  const QByteArray ligne = f.readAll();
+  // The fields after the command's closing parenthesis; utime and stime are the 12th and 13th.
+  const QList<QByteArray> champs = ligne.mid(ligne.lastIndexOf(')') + 2).split(' ');
+  if (champs.size() < 13) return 0;
+  return double(champs[11].toLongLong() + champs[12].toLongLong()) / double(::sysconf(_SC_CLK_TCK));
 }
 
 // The server child's "stats": syncs and changes so far.
@@ -181,6 +196,7 @@ int main(int argc, char* argv[]) {
   int utilisateurs = 100000;
   double secondes = 3;
   QString dossierDemande;
+  const bool sansReplication = arguments.removeAll(QStringLiteral("--sans-replication")) > 0;
   for (int i = 1; i + 1 < arguments.size(); i += 2) {
     if (arguments[i] == QLatin1String("--utilisateurs")) utilisateurs = arguments[i + 1].toInt();
     else if (arguments[i] == QLatin1String("--secondes")) secondes = arguments[i + 1].toDouble();
@@ -205,6 +221,7 @@ int main(int argc, char* argv[]) {
     parametresServeur << QStringLiteral("--administrateur") << QStringLiteral("u%1").arg(k)
                       << QStringLiteral("Nom %1").arg(k);
   parametresServeur << QStringLiteral("--utilisateurs") << QString::number(utilisateurs);
+  if (sansReplication) parametresServeur << QStringLiteral("--sans-replication");
   QProcess serveur;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QStringLiteral("KV_ESSAI_MOT_DE_PASSE"), QString::fromLatin1(MotDePasseBench));
@@ -223,7 +240,8 @@ int main(int argc, char* argv[]) {
     std::fprintf(stderr, "the server did not start\n");
     return 1;
   }
-  std::printf("server over %d users ready in %.1f s\n", utilisateurs, double(chrono.elapsed()) / 1000.0);
+  std::printf("server over %d users ready in %.1f s (%s)\n", utilisateurs, double(chrono.elapsed()) / 1000.0,
+              sansReplication ? "no replication" : "every change replicated to the logged-in peers");
 
   // The peers log in one after the other (each identification tries every user's key).
   chrono.restart();
@@ -267,13 +285,17 @@ int main(int argc, char* argv[]) {
            pair.Attendre(CodesOrdres::CM_REPONDRE_LOGIN, lue) && lue.Parametre.size() >= 2 && lue.Parametre[0] == 0;
   };
 
-  std::printf("\n| measure | peers | ops/s | p50 us | p99 us | changes per flush | replication orders per rename | target |\n");
+  std::printf(
+      "\n| measure | peers | ops/s | p50 us | p99 us | changes per flush | replication orders per rename | target |\n");
   std::printf("|---|---|---|---|---|---|---|---|\n");
   std::printf("| serial write+fdatasync (reference) | - | %.0f | | | 1 | | |\n", reference);
   bool ok = true;
   for (int n : {1, 8, 32}) {
     const auto avant = StatsServeur(serveur);
+    const double cpuServeur = SecondesCpu(serveur.processId()), cpuPairs = SecondesCpu(::getpid());
     const TMesure m = Mesurer(pairs, n, secondes, renommer);
+    const double cpuServeurMesure = SecondesCpu(serveur.processId()) - cpuServeur;
+    const double cpuPairsMesure = SecondesCpu(::getpid()) - cpuPairs;
     const auto apres = StatsServeur(serveur);
     const long long syncs = apres.first - avant.first;
     const double parFlush = syncs > 0 ? double(apres.second - avant.second) / double(syncs) : 0;
@@ -281,8 +303,11 @@ int main(int argc, char* argv[]) {
                         : n == 8 ? ">= 4,700 ops/s, > 1 per flush"
                                  : ">= 10,000 ops/s, > 1 per flush";
     const double parRenommage = m.Operations ? double(m.OrdresReplication) / double(m.Operations) : 0;
-    std::printf("| durable rename | %d | %.0f | %.0f | %.0f | %.2f | %.2f (%d logged in) | %s |\n", n,
-                m.OpsParSeconde, m.P50Us, m.P99Us, parFlush, parRenommage, MaxPairs, cible);
+    std::printf("| durable rename | %d | %.0f | %.0f | %.0f | %.2f | %.2f (%d logged in) | %s |\n", n, m.OpsParSeconde,
+                m.P50Us, m.P99Us, parFlush, parRenommage, MaxPairs, cible);
+    std::printf("  (server CPU %.0f us per rename, %.2f s; peers CPU %.2f s; in %.1f s with the reading after)\n",
+                m.Operations ? cpuServeurMesure * 1e6 / double(m.Operations) : 0, cpuServeurMesure, cpuPairsMesure,
+                m.DureeTotale);
     std::fflush(stdout);
     if (m.Erreurs) {
       for (const auto& p : pairs)

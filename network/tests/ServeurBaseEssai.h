@@ -25,13 +25,14 @@ class TServeurBaseEssai {
     EnregistrerClassesReplication();
   }
 
-  explicit TServeurBaseEssai(const QString& fichier) {
+  // `replication` false: no replication (a benchmark's reference).
+  explicit TServeurBaseEssai(const QString& fichier, bool replication = true) {
     Gestion = IPtr<IGestionNetBaseUtilisateurs>(::Creer<TGestionBaseUtilisateurs>(
         ::Creer<TInstanciateurBaseUTIServeur>(GenresBaseUtilisateurs::Controleur), QString(), nullptr));
     Gestion->SetNomFichier(fichier);
     // The replication reads the announced base through the registered manager.
-    TSingletonDictionnaireExtensions::AjouterExtension({IGestionBaseUtilisateurs::IID, IGestionNetBaseUtilisateurs::IID},
-                                                       VersIInterface(Gestion.get()));
+    TSingletonDictionnaireExtensions::AjouterExtension(
+        {IGestionBaseUtilisateurs::IID, IGestionNetBaseUtilisateurs::IID}, VersIInterface(Gestion.get()));
     Connecte = IPtr<IGestionUtilisateurConnecte>(::Creer<TGestionUtilisateurConnecte>(Gestion.get()));
     // The services read the registered one, the server sets it around each order.
     AjouterService<IGestionUtilisateurConnecte>(Connecte.get());
@@ -40,7 +41,7 @@ class TServeurBaseEssai {
     S.GetTransportUdp()->AdresseLocale = QStringLiteral("127.0.0.1");
     // Before the base is read: it is published to interlocutor 8.
     Services = std::make_unique<TServicesServeurControleur>(S, Gestion.get());
-    Replication = std::make_unique<TReplicationEnService>(S);
+    if (replication) Replication = std::make_unique<TReplicationEnService>(S);
     Gestion->CreerBase();
     Ouverte = Gestion->OuvrirBase(true);
     Base = Gestion->GetBaseXi();
