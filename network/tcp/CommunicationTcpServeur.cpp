@@ -581,7 +581,10 @@ std::vector<uint32_t> TCommunicationTcpServeur::Cibles(const TypeInfosEchange& c
   return cibles;
 }
 
-bool TCommunicationTcpServeur::AUnDestinataire(const TypeInfosEchange& canal) const { return !Cibles(canal).empty(); }
+bool TCommunicationTcpServeur::AUnDestinataire(const TypeInfosEchange& canal) const {
+  // A frame for one connection is built: its connection is found once, when it is sent.
+  return canal.Genre == TypeGenreEchange::GE_Unique || !Cibles(canal).empty();
+}
 
 void TCommunicationTcpServeur::EmettreTrame(const TypeInfosEchange& canal, const QByteArray& trame) {
   // The clear frame's digest once, the encryption per connection into one reused buffer.
