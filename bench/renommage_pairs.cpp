@@ -3,11 +3,14 @@
 //   - durable renames: each peer renames its own user through
 //     IServiceUtilisateur.ModifierNom and waits for the answer, which leaves
 //     only once the change is synced (group commit); ops/s at 1, 8 and 32
-//     peers, p50 and p99 with one peer, and the changes per flush;
+//     peers, p50 and p99 with one peer, and the changes per flush; every
+//     logged-in peer (all 32) receives the replication order of each
+//     rename and reads it, the peers outside the measure too;
 //   - repeated login orders (a look-up by login each) at 8 peers;
 //   - the reference: a serial loop of write + fdatasync on a file in the
 //     same folder, measured in the same run.
-// Usage: renommage_pairs [--utilisateurs 100000] [--secondes 3] [--dossier <folder>]
+// Usage: renommage_pairs [--utilisateurs 100000] [--secondes 3] [--dossier <folder>] [--sans-replication]
+// (--sans-replication: the server replicates nothing, the reference of the cost of the replication).
 // The folder (by default a new one under the current folder) must be on the
 // disk being measured.
 
@@ -17,6 +20,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -27,6 +31,7 @@
 #include <thread>
 #include <vector>
 
+#include "network/replication/OrdresModificationBaseUtilisateurs.h"
 #include "network/tests/PairServicesEssai.h"
 #include "network/tests/ServeurProcessusEssai.h"
 
@@ -61,40 +66,91 @@ struct TMesure {
   double OpsParSeconde = 0;
   double P50Us = 0, P99Us = 0;
   long Erreurs = 0;
+  long Operations = 0;
+  long OrdresReplication = 0;  // user orders received by all the peers
+  double DureeTotale = 0;      // seconds, the reading after the measure included
 };
 
-// Each of the first n peers sends its requests in turn (request[i % 2]) and
-// waits for each answer, for `secondes`.
+// What a peer receives besides its answers: each frame decrypted and
+// inflated (TClientServeurEssai::Lire), the network orders read and the
+// replication orders of users counted, as a data server would apply them.
+struct TReceptionPair {
+  long OrdresUtilisateur = 0;
+  void Recevoir(const TTrameClientEssai& lue) {
+    if (lue.Code != CodesOrdres::CM_ENVOYER_OrdreReseau) return;
+    TypeEnvoiOrdreReseau envoi;
+    const QLatin1String nom(TOrdreModificationUtilisateur::NomClasse);
+    if (TypeEnvoiOrdreReseau::Lire(lue.Parametre.constData(), uint32_t(lue.Parametre.size()), envoi) &&
+        envoi.NomClasse.Texte().compare(nom, Qt::CaseInsensitive) == 0 &&
+        NomClasseOrdreSerialise(envoi.Ordre).compare(nom, Qt::CaseInsensitive) == 0)
+      ++OrdresUtilisateur;
+  }
+};
+
+// Reads what comes on the peer's socket until `fin` is set and nothing more
+// comes for a while; false when the connection failed.
+bool Vider(TClientServeurEssai& pair, TReceptionPair& reception, const std::atomic<bool>& fin) {
+  constexpr int CalmeMs = 150;
+  TTrameClientEssai lue;
+  for (;;) {
+    const int r = pair.LireAvant(lue, fin.load() ? CalmeMs : 20);
+    if (r < 0) return false;
+    if (r > 0) reception.Recevoir(lue);
+    else if (fin.load()) return true;
+  }
+}
+
+// Each of the first n peers sends its requests in turn and waits for each
+// answer, for `secondes`; every other peer reads what it receives meanwhile.
+// After the time, every peer reads what is still coming.
 TMesure Mesurer(std::vector<std::unique_ptr<TClientServeurEssai>>& pairs, int n, double secondes,
                 const std::function<bool(TClientServeurEssai&, int pair, long i)>& operation) {
-  std::vector<std::vector<double>> latences(static_cast<size_t>(n));
-  std::vector<long> erreurs(static_cast<size_t>(n), 0);
-  std::atomic<bool> depart{false};
+  const size_t total = pairs.size();
+  std::vector<std::vector<double>> latences(total);
+  std::vector<long> erreurs(total, 0);
+  std::vector<TReceptionPair> receptions(total);
+  std::vector<Horloge::time_point> finsOperations(total);
+  std::atomic<bool> depart{false}, fin{false};
+  std::atomic<int> actifs{n};
   std::vector<std::thread> fils;
   Horloge::time_point limite;
-  for (int k = 0; k < n; ++k)
+  for (size_t k = 0; k < total; ++k) {
+    TClientServeurEssai& pair = *pairs[k];
+    pair.SurTramePassee = [&receptions, k](const TTrameClientEssai& lue) { receptions[k].Recevoir(lue); };
     fils.emplace_back([&, k] {
       while (!depart.load()) std::this_thread::yield();
-      for (long i = 0; Horloge::now() < limite; ++i) {
-        const auto t0 = Horloge::now();
-        if (!operation(*pairs[size_t(k)], k, i)) {
-          ++erreurs[size_t(k)];
-          break;
+      if (k < size_t(n)) {
+        for (long i = 0; Horloge::now() < limite; ++i) {
+          const auto t0 = Horloge::now();
+          if (!operation(pair, int(k), i)) {
+            ++erreurs[k];
+            break;
+          }
+          latences[k].push_back(std::chrono::duration<double, std::micro>(Horloge::now() - t0).count());
         }
-        latences[size_t(k)].push_back(std::chrono::duration<double, std::micro>(Horloge::now() - t0).count());
+        finsOperations[k] = Horloge::now();
+        if (--actifs == 0) fin = true;
       }
+      if (!erreurs[k] && !Vider(pair, receptions[k], fin)) ++erreurs[k];
     });
+  }
   const auto t0 = Horloge::now();
   limite = t0 + std::chrono::duration_cast<Horloge::duration>(std::chrono::duration<double>(secondes));
   depart = true;
   for (auto& f : fils) f.join();
-  const double duree = std::chrono::duration<double>(Horloge::now() - t0).count();
+  for (auto& p : pairs) p->SurTramePassee = nullptr;
+  const double dureeTotale = std::chrono::duration<double>(Horloge::now() - t0).count();
+  const double duree =
+      std::chrono::duration<double>(*std::max_element(finsOperations.begin(), finsOperations.begin() + n) - t0).count();
   TMesure m;
+  m.DureeTotale = dureeTotale;
   std::vector<double> toutes;
-  for (int k = 0; k < n; ++k) {
-    toutes.insert(toutes.end(), latences[size_t(k)].begin(), latences[size_t(k)].end());
-    m.Erreurs += erreurs[size_t(k)];
+  for (size_t k = 0; k < total; ++k) {
+    toutes.insert(toutes.end(), latences[k].begin(), latences[k].end());
+    m.Erreurs += erreurs[k];
+    m.OrdresReplication += receptions[k].OrdresUtilisateur;
   }
+  m.Operations = long(toutes.size());
   m.OpsParSeconde = double(toutes.size()) / duree;
   std::sort(toutes.begin(), toutes.end());
   if (!toutes.empty()) {
@@ -102,6 +158,17 @@ TMesure Mesurer(std::vector<std::unique_ptr<TClientServeurEssai>>& pairs, int n,
     m.P99Us = toutes[std::min(toutes.size() - 1, toutes.size() * 99 / 100)];
   }
   return m;
+}
+
+// CPU seconds used so far by a process (user and system, all its threads).
+double SecondesCpu(qint64 pid) {
+  QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+  if (!f.open(QIODevice::ReadOnly)) return 0;
+  const QByteArray ligne = f.readAll();
+  // The fields after the command's closing parenthesis; utime and stime are the 12th and 13th.
+  const QList<QByteArray> champs = ligne.mid(ligne.lastIndexOf(')') + 2).split(' ');
+  if (champs.size() < 13) return 0;
+  return double(champs[11].toLongLong() + champs[12].toLongLong()) / double(::sysconf(_SC_CLK_TCK));
 }
 
 // The server child's "stats": syncs and changes so far.
@@ -121,10 +188,15 @@ std::pair<long long, long long> StatsServeur(QProcess& serveur) {
 int main(int argc, char* argv[]) {
   QCoreApplication application(argc, argv);
   QStringList arguments = QCoreApplication::arguments();
-  if (arguments.size() > 1 && arguments[1] == QLatin1String("--serveur")) return ExecuterServeurEssai(arguments.mid(2));
+  if (arguments.size() > 1 && arguments[1] == QLatin1String("--serveur")) {
+    const int code = ExecuterServeurEssai(arguments.mid(2));
+    ListeFinaliseurs::ExecuterFinaliseurs();
+    return code;
+  }
   int utilisateurs = 100000;
   double secondes = 3;
   QString dossierDemande;
+  const bool sansReplication = arguments.removeAll(QStringLiteral("--sans-replication")) > 0;
   for (int i = 1; i + 1 < arguments.size(); i += 2) {
     if (arguments[i] == QLatin1String("--utilisateurs")) utilisateurs = arguments[i + 1].toInt();
     else if (arguments[i] == QLatin1String("--secondes")) secondes = arguments[i + 1].toDouble();
@@ -149,6 +221,7 @@ int main(int argc, char* argv[]) {
     parametresServeur << QStringLiteral("--administrateur") << QStringLiteral("u%1").arg(k)
                       << QStringLiteral("Nom %1").arg(k);
   parametresServeur << QStringLiteral("--utilisateurs") << QString::number(utilisateurs);
+  if (sansReplication) parametresServeur << QStringLiteral("--sans-replication");
   QProcess serveur;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QStringLiteral("KV_ESSAI_MOT_DE_PASSE"), QString::fromLatin1(MotDePasseBench));
@@ -167,7 +240,8 @@ int main(int argc, char* argv[]) {
     std::fprintf(stderr, "the server did not start\n");
     return 1;
   }
-  std::printf("server over %d users ready in %.1f s\n", utilisateurs, double(chrono.elapsed()) / 1000.0);
+  std::printf("server over %d users ready in %.1f s (%s)\n", utilisateurs, double(chrono.elapsed()) / 1000.0,
+              sansReplication ? "no replication" : "every change replicated to the logged-in peers");
 
   // The peers log in one after the other (each identification tries every user's key).
   chrono.restart();
@@ -211,35 +285,49 @@ int main(int argc, char* argv[]) {
            pair.Attendre(CodesOrdres::CM_REPONDRE_LOGIN, lue) && lue.Parametre.size() >= 2 && lue.Parametre[0] == 0;
   };
 
-  std::printf("\n| measure | peers | ops/s | p50 us | p99 us | changes per flush | target |\n");
-  std::printf("|---|---|---|---|---|---|---|\n");
-  std::printf("| serial write+fdatasync (reference) | - | %.0f | | | 1 | |\n", reference);
+  std::printf(
+      "\n| measure | peers | ops/s | p50 us | p99 us | changes per flush | replication orders per rename | target |\n");
+  std::printf("|---|---|---|---|---|---|---|---|\n");
+  std::printf("| serial write+fdatasync (reference) | - | %.0f | | | 1 | | |\n", reference);
   bool ok = true;
   for (int n : {1, 8, 32}) {
     const auto avant = StatsServeur(serveur);
+    const double cpuServeur = SecondesCpu(serveur.processId()), cpuPairs = SecondesCpu(::getpid());
     const TMesure m = Mesurer(pairs, n, secondes, renommer);
+    const double cpuServeurMesure = SecondesCpu(serveur.processId()) - cpuServeur;
+    const double cpuPairsMesure = SecondesCpu(::getpid()) - cpuPairs;
     const auto apres = StatsServeur(serveur);
     const long long syncs = apres.first - avant.first;
     const double parFlush = syncs > 0 ? double(apres.second - avant.second) / double(syncs) : 0;
     const char* cible = n == 1   ? "p50 <= 380 us"
                         : n == 8 ? ">= 4,700 ops/s, > 1 per flush"
                                  : ">= 10,000 ops/s, > 1 per flush";
-    std::printf("| durable rename | %d | %.0f | %.0f | %.0f | %.2f | %s |\n", n, m.OpsParSeconde, m.P50Us, m.P99Us,
-                parFlush, cible);
+    const double parRenommage = m.Operations ? double(m.OrdresReplication) / double(m.Operations) : 0;
+    std::printf("| durable rename | %d | %.0f | %.0f | %.0f | %.2f | %.2f (%d logged in) | %s |\n", n, m.OpsParSeconde,
+                m.P50Us, m.P99Us, parFlush, parRenommage, MaxPairs, cible);
+    std::printf("  (server CPU %.0f us per rename, %.2f s; peers CPU %.2f s; in %.1f s with the reading after)\n",
+                m.Operations ? cpuServeurMesure * 1e6 / double(m.Operations) : 0, cpuServeurMesure, cpuPairsMesure,
+                m.DureeTotale);
+    std::fflush(stdout);
     if (m.Erreurs) {
-      std::printf("  %ld peers stopped on an error: %s\n", m.Erreurs, qPrintable(pairs[0]->Erreur()));
+      for (const auto& p : pairs)
+        if (!p->Erreur().isEmpty()) {
+          std::printf("  %ld peers stopped on an error: %s\n", m.Erreurs, qPrintable(p->Erreur()));
+          break;
+        }
       ok = false;
     }
   }
   {
     const TMesure m = Mesurer(pairs, 8, secondes, login);
-    std::printf("| login order (look-up by login) | 8 | %.0f | %.0f | %.0f | - | >= 36,700 ops/s |\n", m.OpsParSeconde,
-                m.P50Us, m.P99Us);
+    std::printf("| login order (look-up by login) | 8 | %.0f | %.0f | %.0f | - | - | >= 36,700 ops/s |\n",
+                m.OpsParSeconde, m.P50Us, m.P99Us);
     if (m.Erreurs) ok = false;
   }
   std::fflush(stdout);
   pairs.clear();
   serveur.closeWriteChannel();
   if (!serveur.waitForFinished(30000)) serveur.kill();
+  ListeFinaliseurs::ExecuterFinaliseurs();
   return ok ? 0 : 1;
 }

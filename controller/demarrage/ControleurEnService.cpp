@@ -11,6 +11,7 @@
 #include "network/adresses/ExceptionsReseau.h"
 #include "network/adresses/IPAddress.h"
 #include "network/composant/ServicesServeurControleur.h"
+#include "network/composant/ServeurPublie.h"
 #include "network/replication/ReplicationBaseUtilisateurs.h"
 #include "network/securite/ParametreSecuriteClientServeur.h"
 #include "platform/PersistanceParametresApplicatif.h"
@@ -92,8 +93,14 @@ void TControleurEnService::Demarrer(const TReglagesEcouteControleur& reglages,
   FServeur->SetGestionUtilisateurConnecte(FUtilisateurConnecte.get());
   // Interlocutor 8 before the base is read: the base is published to it.
   FServices = std::make_unique<TServicesServeurControleur>(*FServeur, FGestionBase.get());
-  FReplication = std::make_unique<TReplicationBaseUtilisateurs>(*FServeur);
-  AjouterService<IServeurBaseUtilisateurs>(static_cast<IServeurBaseUtilisateurs*>(FReplication.get()));
+  FReplication = std::make_unique<TReplicationEnService>(*FServeur);
+  // The application and the services reach the server through IServeur.
+  AjouterService<IServeur>(Creer<TServeurPublie>(
+      *FServeur, [replication = &FReplication->Replication()](int32_t ident, TypeGenreBaseDemandee genre,
+                                                            const QString& base) {
+        replication->ChangerBaseDemandee(ident, genre, base);
+      }));
+  FServeurPublie = true;
 
   auto* securite = Creer<TParametreSecuriteClientServeur>(parametres, true);
   DefinirParametresSecuriteClientServeur(securite);
@@ -130,7 +137,8 @@ void TControleurEnService::Arreter() {
   }
   if (FGestionBase) FGestionBase->LibererBase();
   if (FServeur) FServeur->SetBaseUtilisateurs(nullptr);
-  if (FReplication) TSingletonDictionnaireExtensions::SupprimerExtension(IServeurBaseUtilisateurs::IID);
+  if (FServeurPublie) TSingletonDictionnaireExtensions::SupprimerExtension(IServeur::IID);
+  FServeurPublie = false;
   FReplication.reset();
   FServices.reset();
   if (FUtilisateurConnecte) TSingletonDictionnaireExtensions::SupprimerExtension(IGestionUtilisateurConnecte::IID);

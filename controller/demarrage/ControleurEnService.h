@@ -27,7 +27,7 @@ struct IGestionUtilisateurConnecte;
 struct IGestionnaireInterlocuteurs;
 struct IPersistanceParametresApplicatif;
 class TMulticastEventsManager;
-class TReplicationBaseUtilisateurs;
+class TReplicationEnService;
 class TServicesServeurControleur;
 
 inline constexpr const char* FichierBaseUtilisateursControleur = "DudEruRA2012.profils";
@@ -73,7 +73,8 @@ class TControleurEnService {
   IPtr<IGestionUtilisateurConnecte> FUtilisateurConnecte;
   std::unique_ptr<TBRServeurControleur> FServeur;
   std::unique_ptr<TServicesServeurControleur> FServices;
-  std::unique_ptr<TReplicationBaseUtilisateurs> FReplication;  // before the server goes
+  std::unique_ptr<TReplicationEnService> FReplication;  // before the server goes
+  bool FServeurPublie = false;
   bool FParametresSecurite = false;
   QString FEchecActivation;
 };

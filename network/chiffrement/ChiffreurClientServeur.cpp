@@ -51,14 +51,27 @@ int64_t TChiffreurClientServeur::TailleApresDechiffrement(const void* donneesChi
   return clair;
 }
 
+void TChiffreurClientServeur::EmpreinteMD5(const void* donnees, int64_t taille, uint8_t* empreinte16) {
+  TypeValeurHachage md5;
+  CalculerHachageMD5(donnees, qsizetype(taille), md5);
+  const QByteArray octets = OctetsDuHachage(md5);
+  std::memcpy(empreinte16, octets.constData(), 16);
+}
+
 void TChiffreurClientServeur::Chiffrer(const void* aChiffrer, int64_t tailleAChiffrer, void* chiffre,
                                        int64_t tailleChiffre) {
+  uint8_t md5[16];
+  EmpreinteMD5(aChiffrer, tailleAChiffrer, md5);
+  Chiffrer(aChiffrer, tailleAChiffrer, md5, chiffre, tailleChiffre);
+}
+
+void TChiffreurClientServeur::Chiffrer(const void* aChiffrer, int64_t tailleAChiffrer, const uint8_t* empreinteMd5,
+                                       void* chiffre, int64_t tailleChiffre) {
   if (tailleChiffre != TailleApresChiffrement(tailleAChiffrer)) throw EExceptionChiffrement::Incoherence();
   auto* b = static_cast<uint8_t*>(chiffre);
   const QByteArray vecteur = TChiffreurAES128::GenererVecteurInitialisation();
   std::memcpy(b, vecteur.constData(), 16);
-  const QByteArray md5 = Md5(aChiffrer, tailleAChiffrer);
-  std::memcpy(b + 16, md5.constData(), 16);
+  std::memcpy(b + 16, empreinteMd5, 16);
   EcrireLE(b + 32, int32_t(tailleChiffre));
   EcrireLE(b + 36, int32_t(tailleAChiffrer));
   FChiffreur.SetVecteurInitialisation(vecteur);

@@ -44,6 +44,11 @@ class TChiffreurClientServeur {
 
   // `tailleChiffre` must be TailleApresChiffrement(tailleAChiffrer), else raises.
   void Chiffrer(const void* aChiffrer, int64_t tailleAChiffrer, void* chiffre, int64_t tailleChiffre);
+  // The same with the MD5 digest of the clear data given (16 bytes, EmpreinteMD5): the
+  // data sent to several keys is digested once.
+  void Chiffrer(const void* aChiffrer, int64_t tailleAChiffrer, const uint8_t* empreinteMd5, void* chiffre,
+                int64_t tailleChiffre);
+  static void EmpreinteMD5(const void* donnees, int64_t taille, uint8_t* empreinte16);
   QByteArray Chiffrer(const QByteArray& clair);
   // Raises when `tailleDechiffre` is not the block's clear size.
   [[nodiscard]] bool TryDechiffrer(const void* aDechiffrer, int64_t tailleADechiffrer, void* dechiffre,

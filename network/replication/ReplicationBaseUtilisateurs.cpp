@@ -187,3 +187,12 @@ void TReplicationBaseUtilisateurs::SurProfil(TypeGenreModif genre, uint32_t iden
       CreerPossede<TOrdreModificationProfilServeur>(nullptr, p, ident, genre);
   Diffuser(*ordre, nullptr, DrapeauxTousConnectes);
 }
+
+TReplicationEnService::TReplicationEnService(TBRServeur& serveur)
+    : FReplication(std::make_unique<TReplicationBaseUtilisateurs>(serveur)) {
+  AjouterService<IServeurBaseUtilisateurs>(static_cast<IServeurBaseUtilisateurs*>(FReplication.get()));
+}
+
+TReplicationEnService::~TReplicationEnService() {
+  TSingletonDictionnaireExtensions::SupprimerExtension(IServeurBaseUtilisateurs::IID);
+}

@@ -65,3 +65,18 @@ class TReplicationBaseUtilisateurs : public TImplemente<TObjetInterfacable, ISer
   struct TEtat;
   std::shared_ptr<TEtat> FEtat;
 };
+
+// The replication of a program in service (the controller, the test
+// server): made over the server and registered as IServeurBaseUtilisateurs;
+// unregistered, then freed, with the holder, which must go before the server.
+class TReplicationEnService {
+ public:
+  explicit TReplicationEnService(TBRServeur& serveur);
+  ~TReplicationEnService();
+  TReplicationEnService(const TReplicationEnService&) = delete;
+  TReplicationEnService& operator=(const TReplicationEnService&) = delete;
+  TReplicationBaseUtilisateurs& Replication() { return *FReplication; }
+
+ private:
+  std::unique_ptr<TReplicationBaseUtilisateurs> FReplication;
+};

@@ -16,6 +16,7 @@
 #include "foundation/noyau/ChainesRessource.h"
 #include "foundation/registre/BRRegistre.h"
 #include "network/adresses/ExceptionsReseau.h"
+#include "network/chiffrement/ChiffreurClientServeur.h"
 #include "network/securite/BlackListageClientServeur.h"
 #include "network/tcp/SocketsTcp.h"
 #include "serialisation/application/TraceSimple.h"
@@ -52,6 +53,36 @@ TypeLectureSocket LireSocketServeur(TBufferDynamique& reception, int socket, int
     if (size_t(recus) < sizeof bloc) break;
   }
   return lu ? TypeLectureSocket::Donnees : TypeLectureSocket::RienALire;
+}
+
+// Sends what `emission` holds, as much as the socket takes, in sends of up
+// to a block (the bytes of one turn of many frames leave in one call); what
+// the socket does not take stays at the front. False when a send failed.
+// False when the socket failed (its error in `erreur`).
+bool EcrireEmissionSocket(TBufferDynamique& emission, int socket, std::vector<uint8_t>& bloc, int& erreur) {
+  constexpr int64_t TailleBloc = 256 * 1024;
+  while (emission.Taille() > 0) {
+    const int32_t n = int32_t(std::min<int64_t>(emission.Taille(), TailleBloc));
+    if (bloc.size() < size_t(n)) bloc.resize(size_t(n));
+    emission.Sauver();
+    emission.Get(bloc.data(), n);
+    ssize_t envoyes = 0;
+    do {
+      envoyes = ::send(socket, bloc.data(), size_t(n), MSG_NOSIGNAL);
+    } while (envoyes < 0 && errno == EINTR);
+    if (envoyes == n) {
+      emission.ReInitSauvegarde();
+      continue;
+    }
+    erreur = errno;
+    emission.Restaurer();
+    if (envoyes < 0) return erreur == EAGAIN || erreur == EWOULDBLOCK;
+    emission.Sauver();
+    emission.Get(bloc.data(), int32_t(envoyes));
+    emission.ReInitSauvegarde();
+    return true;
+  }
+  return true;
 }
 
 TTraceSimple* TraceTcp() {
@@ -99,11 +130,15 @@ struct TCommunicationTcpServeur::TSocketSurveillee {
 TCommunicationTcpServeur::TCommunicationTcpServeur()
     : FClientsAContacter(std::make_unique<TXiClientAContacter>()),
       FTimerEcriture(std::make_unique<QTimer>()),
+      FTimerDiffusion(std::make_unique<QTimer>()),
       FTimerEcheances(std::make_unique<QTimer>()) {
   GenreProcess = TypeGenreProcess::GP_Controleur;
   FTimerEcriture->setSingleShot(true);
   FTimerEcriture->setInterval(0);
   QObject::connect(FTimerEcriture.get(), &QTimer::timeout, [this] { EcrireEnAttente(); });
+  FTimerDiffusion->setSingleShot(true);
+  FTimerDiffusion->setInterval(DelaiDiffusionMs);
+  QObject::connect(FTimerDiffusion.get(), &QTimer::timeout, [this] { EcrireDiffusions(); });
   FTimerEcheances->setInterval(1000);
   QObject::connect(FTimerEcheances.get(), &QTimer::timeout, [this] { TraiterEcheances(); });
   DeclarerOrdresServeur();
@@ -111,6 +146,7 @@ TCommunicationTcpServeur::TCommunicationTcpServeur()
 
 TCommunicationTcpServeur::~TCommunicationTcpServeur() {
   FTimerEcriture->stop();
+  FTimerDiffusion->stop();
   FTimerEcheances->stop();
   FNotifierEcoute.reset();
   if (FEcoute >= 0) ::close(FEcoute);
@@ -171,6 +207,7 @@ bool TCommunicationTcpServeur::DesactiverCommunication(TypeModeDeconnexionApplic
   if (fait) delete TTraceSimple::Trouver(NomTraceDebugME);
   FTimerEcheances->stop();
   FTimerEcriture->stop();
+  FTimerDiffusion->stop();
   FNotifierEcoute.reset();
   if (FEcoute >= 0) ::close(FEcoute);
   FEcoute = -1;
@@ -179,14 +216,16 @@ bool TCommunicationTcpServeur::DesactiverCommunication(TypeModeDeconnexionApplic
   for (int socket : sockets) {
     uint32_t numero = 0;
     TypeClientIP client;
+    int erreur = 0;
     if (FConnexions && FConnexions->ChercherParSocket(socket, numero, client))
-      (void)client.BuffersCommunication[FluxEmission]->EcrireSocket(socket);
+      (void)EcrireEmissionSocket(*client.BuffersCommunication[FluxEmission].get(), socket, FBlocEmission, erreur);
     NePlusSurveiller(socket);
     SocketsTcp::FermerProprement(socket);
     ReinitialiserContactDeSocket(socket);
   }
   FSocketsAFermer.clear();
   FAEcrire.clear();
+  FADiffuser.clear();
   SupprimerTableConnexions();
   TracerTcp(QStringLiteral("TCommunicationTcpServeur(%x).DesactiverCommunication () <---"), {AdresseObjet()});
   return fait;
@@ -329,6 +368,7 @@ void TCommunicationTcpServeur::NePlusSurveiller(int socket) {
   if (!FTimerEcriture->isActive()) FTimerEcriture->start();
   FSockets.erase(it);
   FAEcrire.erase(socket);
+  FADiffuser.erase(socket);
   FSocketsAFermer.erase(socket);
 }
 
@@ -490,7 +530,8 @@ void TCommunicationTcpServeur::SurEcriture(int socket) {
   else it->second->Ecriture->setEnabled(false);
 }
 
-void TCommunicationTcpServeur::Envoyer(uint32_t numero, TypeClientIP& client, const QByteArray& octets) {
+void TCommunicationTcpServeur::Envoyer(uint32_t numero, const TypeClientIP& client, const QByteArray& octets,
+                                       bool diffusion) {
   TBufferDynamique* emission = client.BuffersCommunication[FluxEmission].get();
   for (qsizetype debut = 0; debut < octets.size(); debut += TBufferDynamique::TailleBlocMax)
     emission->Put(octets.constData() + debut,
@@ -499,13 +540,29 @@ void TCommunicationTcpServeur::Envoyer(uint32_t numero, TypeClientIP& client, co
     DeconnecterClient(numero, TypeModeDeconnexionApplicatif::MDA_Aucun, 0);
     return;
   }
-  FAEcrire.insert(client.SocketClient);
-  if (!FTimerEcriture->isActive()) FTimerEcriture->start();
+  const int socket = client.SocketClient;
+  if (!diffusion) {
+    FAEcrire.insert(socket);
+    if (!FTimerEcriture->isActive()) FTimerEcriture->start();
+  } else if (!FAEcrire.count(socket)) {
+    FADiffuser.insert(socket);
+    if (!FTimerDiffusion->isActive()) FTimerDiffusion->start();
+  }
 }
 
 void TCommunicationTcpServeur::EcrireEnAttente() {
   FNotifiersRetires.clear();
   const std::set<int> sockets = std::exchange(FAEcrire, {});
+  for (int socket : sockets) {
+    FADiffuser.erase(socket);  // its buffer leaves whole
+    uint32_t numero = 0;
+    TypeClientIP client;
+    if (LireConnexionParSocket(socket, numero, client)) EcrireBuffer(numero, client);
+  }
+}
+
+void TCommunicationTcpServeur::EcrireDiffusions() {
+  const std::set<int> sockets = std::exchange(FADiffuser, {});
   for (int socket : sockets) {
     uint32_t numero = 0;
     TypeClientIP client;
@@ -516,9 +573,10 @@ void TCommunicationTcpServeur::EcrireEnAttente() {
 bool TCommunicationTcpServeur::EcrireBuffer(uint32_t, TypeClientIP& client) {
   const int socket = client.SocketClient;
   TBufferDynamique* emission = client.BuffersCommunication[FluxEmission].get();
-  if (!emission->EcrireSocket(socket)) {
+  int erreur = 0;
+  if (!EcrireEmissionSocket(*emission, socket, FBlocEmission, erreur)) {
     // A socket that refused bytes for good cannot be written again.
-    SignalerErreurSocket(socket, emission->DerniereErreur(), TErrorEvent::eeSend);
+    SignalerErreurSocket(socket, erreur, TErrorEvent::eeSend);
     FermerSocket(socket, false);
     return false;
   }
@@ -528,9 +586,9 @@ bool TCommunicationTcpServeur::EcrireBuffer(uint32_t, TypeClientIP& client) {
   return true;
 }
 
-void TCommunicationTcpServeur::EmettreTrame(const TypeInfosEchange& canal, const QByteArray& trame) {
-  if (!FConnexions) return;
+std::vector<uint32_t> TCommunicationTcpServeur::Cibles(const TypeInfosEchange& canal) const {
   std::vector<uint32_t> cibles;
+  if (!FConnexions) return cibles;
   if (canal.Genre == TypeGenreEchange::GE_Unique) {
     uint32_t numero = 0;
     TypeClientIP client;
@@ -553,16 +611,37 @@ void TCommunicationTcpServeur::EmettreTrame(const TypeInfosEchange& canal, const
       if (choisie && (!FiltreDiffusion || FiltreDiffusion(c))) cibles.push_back(numero);
     }
   }
-  for (uint32_t numero : cibles) {
-    TypeClientIP client;
-    if (!FConnexions || !FConnexions->LireSiExiste(numero, client) || client.SocketClient < 0) continue;
-    QByteArray octets;
+  return cibles;
+}
+
+bool TCommunicationTcpServeur::AUnDestinataire(const TypeInfosEchange& canal) const {
+  // A frame for one connection is built: its connection is found once, when it is sent.
+  return canal.Genre == TypeGenreEchange::GE_Unique || !Cibles(canal).empty();
+}
+
+void TCommunicationTcpServeur::EmettreTrame(const TypeInfosEchange& canal, const QByteArray& trame) {
+  // The clear frame's digest once, the encryption per connection into one reused buffer.
+  uint8_t md5[16];
+  bool empreinte = false;
+  const bool diffusion = canal.Genre != TypeGenreEchange::GE_Unique;
+  for (uint32_t numero : Cibles(canal)) {
+    const void* enregistrement = FConnexions ? FConnexions->EnregistrementDe(numero) : nullptr;
+    if (!enregistrement) continue;
+    const TypeClientIP& client = *static_cast<const TypeClientIP*>(enregistrement);
+    if (client.SocketClient < 0) continue;
+    const TypeInfosFlux& flux = client.InfosFluxDonnees[FluxEmission];
+    if (flux.Mode != TypeModeFlux::Chiffre) {
+      Envoyer(numero, client, trame, diffusion);
+      continue;
+    }
     try {
-      octets = PreparerEmission(trame, client.InfosFluxDonnees[FluxEmission]);
+      if (!empreinte) TChiffreurClientServeur::EmpreinteMD5(trame.constData(), trame.size(), md5);
+      empreinte = true;
+      PreparerEmissionChiffree(trame, flux, md5, FTrameChiffree);
     } catch (const Exception&) {
       continue;
     }
-    Envoyer(numero, client, octets);
+    Envoyer(numero, client, FTrameChiffree, diffusion);
   }
 }
 

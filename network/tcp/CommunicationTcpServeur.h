@@ -8,8 +8,13 @@
 // Sockets are non-blocking POSIX descriptors watched by QSocketNotifier on
 // the main loop, every one with TCP_NODELAY. What a channel sends to a
 // connection is appended to its emission buffer; the buffers are written
-// once per turn of the loop, so that the frames of one turn leave together,
-// and what the socket does not take waits (in order) for it to drain. A
+// once per turn of the loop, each in one send (up to 256 KB a call), so
+// that the frames of one turn leave together, and what the socket does not
+// take waits (in order) for it to drain. A connection that has only frames
+// for several connections waiting (replication orders, long-processing
+// notices) is written DelaiDiffusionMs later, or with its next frame of its
+// own, whichever comes first: a broadcast of every turn costs one send per
+// connection per delay rather than per turn. A
 // buffer that grows beyond TailleMaxEmission costs the connection. A
 // connection closed with a cause reads its CM_DECONNEXION before the close.
 //
@@ -59,6 +64,7 @@ class TCommunicationTcpServeur : public TCommunicationTcp {
   static constexpr int64_t TailleMaxReceptionAvantLogin = 1 << 20;
   static constexpr int64_t TailleMaxReception = 64 << 20;
   static constexpr int NombreMaxConnexionsFilles = 256;
+  static constexpr int DelaiDiffusionMs = 10;
 
   TCommunicationTcpServeur();
   ~TCommunicationTcpServeur() override;
@@ -158,6 +164,7 @@ class TCommunicationTcpServeur : public TCommunicationTcp {
   bool ActiverCommunication() override;
   bool DesactiverCommunication(TypeModeDeconnexionApplicatif cause) override;
   void EmettreTrame(const TypeInfosEchange& canal, const QByteArray& trame) override;
+  bool AUnDestinataire(const TypeInfosEchange& canal) const override;
   TypeInfosEchange CanalRecu(const TypeInfosEchange& canal) const override;
   int64_t TailleMaxDecompressee() const override;
   bool AutoriserOrdreReseau(int32_t identConnexion, const QString& nomClasse, uint32_t drapeauxEnvoi,
@@ -190,7 +197,13 @@ class TCommunicationTcpServeur : public TCommunicationTcp {
   void SurLecture(int socket);
   void SurEcriture(int socket);
   bool EcrireBuffer(uint32_t numero, TypeClientIP& client);
-  void Envoyer(uint32_t numero, TypeClientIP& client, const QByteArray& octets);
+  // Appends to the connection's emission buffer, written at the end of the
+  // turn, or within DelaiDiffusionMs for a frame of a `diffusion`; `client`
+  // may be its record in the table, which this may remove.
+  void Envoyer(uint32_t numero, const TypeClientIP& client, const QByteArray& octets, bool diffusion = false);
+  void EcrireDiffusions();
+  // The direct connections a frame of that channel goes to.
+  std::vector<uint32_t> Cibles(const TypeInfosEchange& canal) const;
   // Closes the socket of a direct connection and removes its record.
   void FermerSocket(int socket, bool proprement);
   // Keeps the error and tells SurErreurSocket while the listening socket exists.
@@ -218,11 +231,15 @@ class TCommunicationTcpServeur : public TCommunicationTcp {
   std::vector<std::unique_ptr<QSocketNotifier>> FNotifiersRetires;
   std::map<int, int64_t> FSocketsAFermer;  // closed once their buffer has left, or at that tick
   std::set<int> FAEcrire;                  // sockets whose buffer is written at the end of this turn
+  std::set<int> FADiffuser;                // sockets holding only broadcast frames, written by FTimerDiffusion
   std::unique_ptr<QTimer> FTimerEcriture;
+  std::unique_ptr<QTimer> FTimerDiffusion;
   std::unique_ptr<QTimer> FTimerEcheances;
   int64_t FProchainContactMs = 0;
   // The connection being read (its record), for the channel and the bounds of its frames.
   int32_t FIdentEnReception = 0;
   bool FReceptionLogue = false;
   bool FReceptionIntermediaire = false;
+  QByteArray FTrameChiffree;           // the encrypted frame being sent, its storage kept
+  std::vector<uint8_t> FBlocEmission;  // what one send of a buffer takes
 };

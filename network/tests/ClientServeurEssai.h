@@ -20,7 +20,9 @@
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <array>
+#include <cerrno>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -86,29 +88,39 @@ class TCodecTrames {
     if (!FChiffreur) return claire;
     return Externe(2, FChiffreur->Chiffrer(claire));
   }
-  bool Lire(const QByteArray& trame, TTrameClientEssai& lue) {
-    if (trame.size() < 6) return false;
-    QByteArray claire;
-    const QByteArray* t = &trame;
+  bool Lire(const QByteArray& trame, TTrameClientEssai& lue) { return Lire(trame.constData(), trame.size(), lue); }
+  // One whole outer frame at `trame` (decrypted into a buffer kept from frame to frame).
+  bool Lire(const char* trame, qsizetype taille, TTrameClientEssai& lue) {
+    if (taille < 6) return false;
+    const char* t = trame;
+    qsizetype tailleClaire = taille;
     if (uint8_t(trame[1]) == 2) {
-      if (!FChiffreur || !FChiffreur->TryDechiffrer(trame.mid(6), claire) || claire.size() < 6) return false;
-      t = &claire;
+      if (!FChiffreur) return false;
+      try {
+        const int64_t n = TChiffreurClientServeur::TailleApresDechiffrement(trame + 6, taille - 6);
+        if (FClaire.size() < n) FClaire.resize(qsizetype(n));
+        if (!FChiffreur->TryDechiffrer(trame + 6, taille - 6, FClaire.data(), n) || n < 6) return false;
+        tailleClaire = qsizetype(n);
+      } catch (const Exception&) {
+        return false;
+      }
+      t = FClaire.constData();
     }
     if (FTampon.size() < (1 << 20)) FTampon.resize(1 << 20);
     inflateReset(&FInflate);
-    FInflate.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(t->constData() + 6));
-    FInflate.avail_in = uInt(t->size() - 6);
+    FInflate.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(t + 6));
+    FInflate.avail_in = uInt(tailleClaire - 6);
     FInflate.next_out = reinterpret_cast<Bytef*>(FTampon.data());
     FInflate.avail_out = uInt(FTampon.size());
     if (inflate(&FInflate, Z_FINISH) != Z_STREAM_END) return false;
-    const uLong taille = uLong(FTampon.size()) - FInflate.avail_out;
-    if (taille < 15) return false;
+    const uLong tailleInterne = uLong(FTampon.size()) - FInflate.avail_out;
+    if (tailleInterne < 15) return false;
     const auto* b = reinterpret_cast<const uint8_t*>(FTampon.constData());
     lue.Code = CodageOctets::LireLE<uint32_t>(b + 2);
     lue.Ident = CodageOctets::LireLE<int32_t>(b + 6);
     lue.Genre = b[10];
     const int32_t n = CodageOctets::LireLE<int32_t>(b + 11);
-    if (n < 0 || uLong(n) > taille - 15) return false;
+    if (n < 0 || uLong(n) > tailleInterne - 15) return false;
     lue.Parametre = QByteArray(FTampon.constData() + 15, n);
     return true;
   }
@@ -127,6 +139,7 @@ class TCodecTrames {
   QString FCle;
   std::unique_ptr<TChiffreurClientServeur> FChiffreur;
   QByteArray FTampon;
+  QByteArray FClaire;
 };
 
 inline bool Adresse(const QString& hote, uint16_t port, sockaddr_in& adresse) {
@@ -233,7 +246,8 @@ class TClientServeurEssai {
     // 16 distinct places among the block's 32 (a place taken twice would lose a byte).
     std::array<uint8_t, 32> places{};
     for (int i = 0; i < 32; ++i) places[size_t(i)] = uint8_t(i);
-    for (int i = 31; i > 0; --i) std::swap(places[size_t(i)], places[size_t(QRandomGenerator::system()->bounded(i + 1))]);
+    for (int i = 31; i > 0; --i)
+      std::swap(places[size_t(i)], places[size_t(QRandomGenerator::system()->bounded(i + 1))]);
     QByteArray masque(16, '\0');
     for (int i = 0; i < 16; ++i) masque[i] = char(places[size_t(i)] + 32 * QRandomGenerator::system()->bounded(8));
     const QByteArray identification = QByteArray(1, '\0') + TChiffreurClientServeur(l, vide).Chiffrer(masque);
@@ -312,8 +326,9 @@ class TClientServeurEssai {
     }
     return true;
   }
-  // The next frame of that code (others are passed over); false when the
-  // connection closed or nothing came in time.
+  // The next frame of that code (others are passed over, through
+  // SurTramePassee when set); false when the connection closed or nothing
+  // came in time.
   bool Attendre(uint32_t code, TTrameClientEssai& lue) {
     for (;;) {
       if (!Lire(lue)) return false;
@@ -322,28 +337,45 @@ class TClientServeurEssai {
         Deconnexion = lue.Parametre.isEmpty() ? -1 : uint8_t(lue.Parametre[0]);
         return false;
       }
+      if (SurTramePassee) SurTramePassee(lue);
     }
   }
   bool Lire(TTrameClientEssai& lue) {
+    const int r = LireAvant(lue, DelaiMs);
+    return r > 0 || (r == 0 && Echec(QStringLiteral("délai dépassé")));
+  }
+  // The next frame if one is complete within delaiMs: 1 read, 0 nothing in
+  // time (what came stays for the next call), -1 the connection closed or
+  // sent what cannot be read.
+  int LireAvant(TTrameClientEssai& lue, int delaiMs) {
     for (;;) {
-      if (FRecu.size() >= 6) {
-        const int32_t n = CodageOctets::LireLE<int32_t>(reinterpret_cast<const uint8_t*>(FRecu.constData()) + 2);
-        if (n < 0 || n > (1 << 24)) return Echec(QStringLiteral("trame invalide"));
-        if (FRecu.size() >= 6 + n) {
-          const QByteArray trame = FRecu.left(6 + n);
-          FRecu.remove(0, 6 + n);
-          if (!FCodec.Lire(trame, lue)) return Echec(QStringLiteral("trame illisible"));
-          return true;
+      // The frames are read in place; what is read is dropped before the next recv.
+      const qsizetype reste = FRecu.size() - FDebutRecu;
+      if (reste >= 6) {
+        const char* debut = FRecu.constData() + FDebutRecu;
+        const int32_t n = CodageOctets::LireLE<int32_t>(reinterpret_cast<const uint8_t*>(debut) + 2);
+        if (n < 0 || n > (1 << 24)) return Perte(QStringLiteral("trame invalide"));
+        if (reste >= 6 + n) {
+          FDebutRecu += 6 + n;
+          if (!FCodec.Lire(debut, 6 + n, lue)) return Perte(QStringLiteral("trame illisible"));
+          return 1;
         }
       }
+      FRecu.remove(0, FDebutRecu);
+      FDebutRecu = 0;
       pollfd p{FSocket, POLLIN, 0};
-      if (::poll(&p, 1, DelaiMs) <= 0) return Echec(QStringLiteral("délai dépassé"));
+      const int pret = ::poll(&p, 1, delaiMs);
+      if (pret == 0) return 0;
+      if (pret < 0 && errno == EINTR) continue;
+      if (pret < 0) return Perte(QStringLiteral("attente impossible"));
       char morceau[65536];
       const ssize_t n = ::recv(FSocket, morceau, sizeof morceau, 0);
-      if (n <= 0) return Echec(QStringLiteral("connexion fermée"));
+      if (n <= 0) return Perte(QStringLiteral("connexion fermée"));
       FRecu.append(morceau, n);
     }
   }
+  // Run for each frame Attendre passes over (e.g. the orders a server broadcasts).
+  std::function<void(const TTrameClientEssai&)> SurTramePassee;
 
   const QString& Erreur() const { return FErreur; }
   uint32_t IdentUtilisateur = 0;
@@ -356,9 +388,14 @@ class TClientServeurEssai {
     if (FErreur.isEmpty()) FErreur = erreur;
     return false;
   }
+  int Perte(const QString& erreur) {
+    Echec(erreur);
+    return -1;
+  }
   int FSocket = -1;
   ClientServeurEssai::TCodecTrames FCodec;
   QByteArray FRecu;
+  qsizetype FDebutRecu = 0;
   QString FErreur;
 };
 

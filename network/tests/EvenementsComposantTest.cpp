@@ -13,6 +13,7 @@
 #include "foundation/noyau/DictionnaireExtensions.h"
 #include "foundation/tests/OutilsEssais.h"
 #include "network/composant/BRServeur.h"
+#include "network/composant/ServeurPublie.h"
 #include "network/tests/PairEssai.h"
 #include "userbase/notification/GlobalesNotificationBaseUtilisateurs.h"
 
@@ -191,6 +192,44 @@ TEST_F(EvenementsComposant, UnGestionnaireDErreurSocketRemplaceLeMessage) {
   EXPECT_EQ(erreurs[0], std::make_pair(int(ECONNRESET), TErrorEvent::eeReceive));
   EXPECT_EQ(S.GetTransportTcp()->CodeErreur(), ECONNRESET);  // the handler left it
   EXPECT_EQ(Arguments(Evt::ECS_OnErreurSocketTCP).size(), 1u);
+}
+
+TEST_F(EvenementsComposant, IServeurDonneLeComposantEtSesConnexions) {
+  std::vector<std::pair<int32_t, QString>> basesDemandees;
+  IPtr<IServeur> serveur(Creer<TServeurPublie>(
+      S, [&](int32_t ident, TypeGenreBaseDemandee, const QString& base) { basesDemandees.push_back({ident, base}); }));
+  EXPECT_EQ(serveur->GetPublisher(), S.GetPublisher());
+  EXPECT_FALSE(serveur->EstActif());
+  serveur->SetActivationUdp(false);
+  ASSERT_TRUE(serveur->ActiverServeur());
+  EXPECT_TRUE(serveur->EstActif());
+  EXPECT_FALSE(S.EstActifUdp());
+  serveur->SetIdentProfilServeur(12);
+  EXPECT_EQ(S.GetIdentProfilServeur(), 12u);
+
+  std::vector<int32_t> connectes;
+  S.GetTransportTcp()->SurConnexion = [&](TCommunicationTcpServeur*, int32_t id) { connectes.push_back(id); };
+  TConnexionRompue connexion(S.GetTransportTcp()->GetPortEcoute());
+  ASSERT_TRUE(AttendreQue([&] { return !connectes.empty(); }));
+  const int32_t id = connectes.front();
+  serveur->SetIdentProfilServeurConnexion(id, 5);
+  TypeClientIP client;
+  ASSERT_TRUE(serveur->LireClientConnecte(id, client));
+  EXPECT_EQ(client.IdentProfilServeur, 5u);
+  EXPECT_FALSE(serveur->EstUtilisateurConnecte(40));
+  uint32_t numero = 0;
+  ASSERT_TRUE(S.GetTransportTcp()->LireConnexion(id, numero, client));
+  client.GenreUtilisateur = 0;
+  client.IdentUtilisateur = 40;
+  client.Statut = TypeStatutConnection::AutoriseConsult;
+  S.GetTransportTcp()->EcrireConnexion(numero, client);
+  EXPECT_TRUE(serveur->EstUtilisateurConnecte(40));
+  serveur->ChangerBaseDemandee(id, TypeGenreBaseDemandee::GBD_BasePubliee, QStringLiteral("base"));
+  ASSERT_EQ(basesDemandees.size(), 1u);
+  EXPECT_EQ(basesDemandees[0], std::make_pair(id, QStringLiteral("base")));
+  serveur->DeconnecterClient(id, TypeModeDeconnexionApplicatif::MDA_Aucun);
+  EXPECT_FALSE(serveur->LireClientConnecte(id, client));
+  EXPECT_EQ(serveur->GetClientsConnectes()->NombreArticles(), 0);
 }
 
 }  // namespace

@@ -4,23 +4,35 @@
 // instantiator, the server decides logins on its base, runs the orders of
 // logged-in peers in their user's context and serves them the base's
 // published services through the controller's interlocutor 8
-// (TServicesServeurControleur). Listens on 127.0.0.1, ports chosen by the
-// system. Main thread only.
+// (TServicesServeurControleur); each durable change of the base is
+// replicated to the peers (TReplicationEnService: every logged-in peer gets
+// the user orders, the restricted ones unless it may have passwords), the
+// manager being registered under IGestionBaseUtilisateurs. Listens on
+// 127.0.0.1, ports chosen by the system. Main thread only.
 
 #include "network/composant/BRServeur.h"
 #include "network/composant/ServicesServeurControleur.h"
+#include "network/replication/EnregistrementReplication.h"
+#include "network/replication/ReplicationBaseUtilisateurs.h"
 #include "userbase/gestion/GestionUtilisateurConnecte.h"
 #include "userbase/instanciation/InstanciateursBaseUTI.h"
 #include "userbase/tests/ServicesBaseUtilisateursEssai.h"
 
 class TServeurBaseEssai {
  public:
-  static void Enregistrer() { TServicesUTIEssai::Enregistrer(); }
+  static void Enregistrer() {
+    TServicesUTIEssai::Enregistrer();
+    EnregistrerClassesReplication();
+  }
 
-  explicit TServeurBaseEssai(const QString& fichier) {
+  // `replication` false: no replication (a benchmark's reference).
+  explicit TServeurBaseEssai(const QString& fichier, bool replication = true) {
     Gestion = IPtr<IGestionNetBaseUtilisateurs>(::Creer<TGestionBaseUtilisateurs>(
         ::Creer<TInstanciateurBaseUTIServeur>(GenresBaseUtilisateurs::Controleur), QString(), nullptr));
     Gestion->SetNomFichier(fichier);
+    // The replication reads the announced base through the registered manager.
+    TSingletonDictionnaireExtensions::AjouterExtension(
+        {IGestionBaseUtilisateurs::IID, IGestionNetBaseUtilisateurs::IID}, VersIInterface(Gestion.get()));
     Connecte = IPtr<IGestionUtilisateurConnecte>(::Creer<TGestionUtilisateurConnecte>(Gestion.get()));
     // The services read the registered one, the server sets it around each order.
     AjouterService<IGestionUtilisateurConnecte>(Connecte.get());
@@ -29,6 +41,7 @@ class TServeurBaseEssai {
     S.GetTransportUdp()->AdresseLocale = QStringLiteral("127.0.0.1");
     // Before the base is read: it is published to interlocutor 8.
     Services = std::make_unique<TServicesServeurControleur>(S, Gestion.get());
+    if (replication) Replication = std::make_unique<TReplicationEnService>(S);
     Gestion->CreerBase();
     Ouverte = Gestion->OuvrirBase(true);
     Base = Gestion->GetBaseXi();
@@ -39,8 +52,10 @@ class TServeurBaseEssai {
     S.DesactiverTransports(TypeModeDeconnexionApplicatif::MDA_Aucun, 0, true);
     if (Gestion) Gestion->LibererBase();
     S.SetBaseUtilisateurs(nullptr);
+    Replication.reset();
     Services.reset();
     TSingletonDictionnaireExtensions::SupprimerExtension(IGestionUtilisateurConnecte::IID);
+    TSingletonDictionnaireExtensions::SupprimerExtension(IGestionBaseUtilisateurs::IID);
   }
 
   // A user who may log in (a profile administrator when `admin`); its number.
@@ -91,4 +106,5 @@ class TServeurBaseEssai {
   bool Ouverte = false;
   TBRServeur S;
   std::unique_ptr<TServicesServeurControleur> Services;
+  std::unique_ptr<TReplicationEnService> Replication;
 };

@@ -2,14 +2,15 @@
 // A server component over a user-base file, in its own process, for the
 // two-process tests and the benchmarks:
 //   <program> <fichier> [--utilisateur <login> <nom>]... [--administrateur <login> <nom>]...
-//                    [--utilisateurs <n>] [--limite-ajout <octets>]
+//                    [--utilisateurs <n>] [--limite-ajout <octets>] [--sans-replication]
 // The password of the users it adds is read from KV_ESSAI_MOT_DE_PASSE.
 // It opens (or creates) the file, adds the users it is given that the base
 // lacks (--administrateur: one who administers a profile, and so may change
 // the base; --utilisateurs: n users "u1".."un", named "Nom 1"...), writes the
 // base, then listens on 127.0.0.1 and prints "pret <port udp> <port tcp>".
 // --limite-ajout: the files it writes may grow by that many bytes at most
-// (RLIMIT_FSIZE), so that an append fails.
+// (RLIMIT_FSIZE), so that an append fails. --sans-replication: the changes
+// are not replicated to the peers.
 // It prints each journal entry ("journal <category> | <label> | <text>"),
 // "arret" when its TCP transport stops, and on the input line "stats" the
 // group commit's counts ("stats <syncs> <changes>"). It ends when its input closes.
@@ -61,7 +62,7 @@ inline int ExecuterServeurEssai(const QStringList& parametres) {
   TServeurBaseEssai::Enregistrer();
   AjouterService<IJournauxEvenements>(::Creer<TJournauxServeurEssai>());
   const QString motDePasse = qEnvironmentVariable("KV_ESSAI_MOT_DE_PASSE");
-  TServeurBaseEssai serveur(arguments[1]);
+  TServeurBaseEssai serveur(arguments[1], !arguments.contains(QLatin1String("--sans-replication")));
   if (!serveur.Ouverte) {
     LigneServeurEssai(QStringLiteral("erreur ouverture"));
     return 1;
@@ -78,6 +79,7 @@ inline int ExecuterServeurEssai(const QStringList& parametres) {
       const int n = arguments[++i].toInt();
       for (int k = 1; k <= n; ++k)
         serveur.Utilisateur(QStringLiteral("u%1").arg(k), motDePasse, QStringLiteral("Nom %1").arg(k), false);
+    } else if (arguments[i] == QLatin1String("--sans-replication")) {
     } else if (arguments[i] == QLatin1String("--limite-ajout") && i + 1 < arguments.size()) {
       limite = arguments[++i].toLongLong();
     } else {

@@ -7,6 +7,7 @@
 #include "database/base/ServiceBasePubliee.h"
 #include "foundation/tests/OutilsEssais.h"
 #include "network/composant/ServicesServeurControleur.h"
+#include "network/replication/CommandesBaseUtilisateurs.h"
 #include "network/tests/ServeurBaseEssai.h"
 #include "serialisation/invocation/GestionProxies.h"
 
@@ -61,15 +62,27 @@ TEST_F(ServicesServeurControleur, LaBasePublieeSeTrouveParLIdentifiantQueDonneLe
 
 TEST_F(ServicesServeurControleur, SeulsLesPairsLoguesEnvoientDesInvocations) {
   TServeurBaseEssai serveur(Dossier.filePath(QStringLiteral("Ordres.profils")));
+  // With the replication's base commands, as the controller serves them.
   const QString invocation = QStringLiteral("TORDREINVOCATIONSERVICE");
-  for (TypeGenreProcess genre :
-       {TypeGenreProcess::GP_Client, TypeGenreProcess::GP_Serveur, TypeGenreProcess::GP_ServeurHttp,
-        TypeGenreProcess::GP_Relais, TypeGenreProcess::GP_ServiceWeb}) {
-    SCOPED_TRACE(int(genre));
-    EXPECT_EQ(serveur.S.OrdresAutorises().Classes(uint8_t(genre), true), QSet<QString>{invocation});
-    EXPECT_TRUE(serveur.S.OrdresAutorises().Classes(uint8_t(genre), false).isEmpty());
+  const QString dechargement = QString::fromLatin1(TCommandeSignalerDechargementBase::NomClasse).toUpper();
+  const QSet<QString> commandesBase = {QString::fromLatin1(TCommandeRecupererBaseUtilisateurs::NomClasse).toUpper(),
+                                       QString::fromLatin1(TCommandeFichierProfils::NomClasse).toUpper()};
+  const struct {
+    TypeGenreProcess Genre;
+    QSet<QString> Classes;
+  } cas[] = {
+      {TypeGenreProcess::GP_Client, {invocation, dechargement}},
+      {TypeGenreProcess::GP_Serveur, QSet<QString>{invocation, dechargement} + commandesBase},
+      {TypeGenreProcess::GP_ServeurHttp, QSet<QString>{invocation, dechargement} + commandesBase},
+      {TypeGenreProcess::GP_Relais, QSet<QString>{invocation, dechargement} + commandesBase},
+      {TypeGenreProcess::GP_ServiceWeb, {invocation, dechargement}},
+      {TypeGenreProcess::GP_Inconnu, {dechargement}},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(int(c.Genre));
+    EXPECT_EQ(serveur.S.OrdresAutorises().Classes(uint8_t(c.Genre), true), c.Classes);
+    EXPECT_TRUE(serveur.S.OrdresAutorises().Classes(uint8_t(c.Genre), false).isEmpty());
   }
-  EXPECT_TRUE(serveur.S.OrdresAutorises().Classes(uint8_t(TypeGenreProcess::GP_Inconnu), true).isEmpty());
   // An order for an interlocutor the registry lacks finds none.
   EXPECT_FALSE(serveur.S.InterlocuteurRecepteur(1, 3));
   EXPECT_TRUE(serveur.S.InterlocuteurRecepteur(1, 8));

@@ -162,6 +162,34 @@ TEST_F(ServeurTcp, LesCanauxChoisissentLeursConnexions) {
     EXPECT_EQ(pairs[i].Lire(int(attendus[std::size_t(i)].size() + fin.size())), attendus[std::size_t(i)] + fin) << i;
 }
 
+TEST_F(ServeurTcp, UneDiffusionSeChiffreSousLaCleDeChaqueConnexion) {
+  TPairEssai pairs[3];
+  int32_t ids[3];
+  const QString cles[3] = {CleEssaiTcp, QStringLiteral("une autre clé"), QString()};  // the last one in clear
+  for (int i = 0; i < 3; ++i) {
+    ids[i] = Connecter(pairs[i]);
+    if (cles[i].isEmpty()) continue;
+    Modifier(ids[i], [&](TypeClientIP& c) {
+      c.InfosFluxDonnees[FluxEmission].Mode = TypeModeFlux::Chiffre;
+      c.InfosFluxDonnees[FluxEmission].Cle = cles[i];
+    });
+  }
+  const QByteArray parametre(3000, 'p');
+  for (const char* fin : {"1", "2"})
+    ASSERT_TRUE(S.EnvoyerOrdre({0, TypeGenreEchange::GE_TousConnectes}, CodeEssaiTcp, 0, parametre + fin));
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    for (const char* fin : {"1", "2"}) {
+      const QByteArray trame = pairs[i].LireTrame();
+      ASSERT_GE(trame.size(), 2);
+      EXPECT_EQ(uint8_t(trame[1]), cles[i].isEmpty() ? 1 : 2);
+      const TTrameLueEssai lue = LireTrameEssai(trame, cles[i]);
+      ASSERT_TRUE(lue.Valide);
+      EXPECT_EQ(lue.Parametre, parametre + fin);
+    }
+  }
+}
+
 TEST_F(ServeurTcp, UnIntermediaireAnnonceSesConnexionsEtLesPorte) {
   TPairEssai relais, autre;
   const int32_t r = Connecter(relais), x = Connecter(autre);

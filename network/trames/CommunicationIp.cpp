@@ -113,6 +113,7 @@ bool TCommunicationIp::EnvoyerOrdre(const TypeInfosEchange& canal, uint32_t code
   if (TTraceSimple* trace = TraceIpActive())
     trace->FormatterEtTracer(QStringLiteral("TCommunicationIp(%x, %s/#%d).EnvoyerOrdre (Ordre : %s)"),
                              {AdresseObjet(), GetNomProtocole(), canal.IdentConnexion, GetNomOrdre(code)});
+  if (!AUnDestinataire(canal)) return true;
   QByteArray trame;
   try {
     const QByteArray interne =
@@ -172,16 +173,25 @@ bool TCommunicationIp::EnvoyerHost(const TypeInfosEchange& canal) {
 
 QByteArray TCommunicationIp::PreparerEmission(const QByteArray& trameClaire, const TypeInfosFlux& fluxEmission) const {
   if (fluxEmission.Mode != TypeModeFlux::Chiffre) return trameClaire;
+  uint8_t md5[16];
+  TChiffreurClientServeur::EmpreinteMD5(trameClaire.constData(), trameClaire.size(), md5);
+  QByteArray trame;
+  PreparerEmissionChiffree(trameClaire, fluxEmission, md5, trame);
+  return trame;
+}
+
+void TCommunicationIp::PreparerEmissionChiffree(const QByteArray& trameClaire, const TypeInfosFlux& fluxEmission,
+                                                const uint8_t* empreinteMd5, QByteArray& trame) const {
   TChiffreurClientServeur& chiffreur = FChiffreurs.Chiffreur(fluxEmission.Cle.Texte());
   const int64_t taille = TChiffreurClientServeur::TailleApresChiffrement(trameClaire.size());
   if (taille > Trames::TailleMaxDonnees) throw EExceptionChiffrement::Incoherence();
-  QByteArray trame(qsizetype(Trames::TailleEnteteExterne + taille), Qt::Uninitialized);
+  trame.resize(qsizetype(Trames::TailleEnteteExterne + taille));
   auto* b = reinterpret_cast<uint8_t*>(trame.data());
   b[0] = Trames::Version;
   b[1] = Trames::FormatChiffre;
   CodageOctets::EcrireLE(b + 2, int32_t(taille));
-  chiffreur.Chiffrer(trameClaire.constData(), trameClaire.size(), b + Trames::TailleEnteteExterne, taille);
-  return trame;
+  chiffreur.Chiffrer(trameClaire.constData(), trameClaire.size(), empreinteMd5, b + Trames::TailleEnteteExterne,
+                     taille);
 }
 
 // --- Products and hosts --------------------------------------------------------------

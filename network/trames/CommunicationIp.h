@@ -8,7 +8,8 @@
 // the transport and reset for each frame: the bytes of compress2 at the
 // default level) and the clear frame handed to EmettreTrame, which the
 // descendant delivers to each connection the channel selects, through
-// PreparerEmission for that connection's emission mode. Nothing waits:
+// PreparerEmission for that connection's emission mode; a frame for no
+// connection (AUnDestinataire) is not built. Nothing waits:
 // EnvoyerDeconnexion queues its frame like any other; a transport closes a
 // connection once its queue has left.
 //
@@ -108,6 +109,12 @@ class TCommunicationIp {
                         const QString& identifiantMachine);
   // The clear frame as it goes to one connection (unchanged in clear mode).
   QByteArray PreparerEmission(const QByteArray& trameClaire, const TypeInfosFlux& fluxEmission) const;
+  // The encrypted frame of an encrypted emission into `trame` (its storage
+  // reused), with the MD5 digest of the clear frame given
+  // (TChiffreurClientServeur::EmpreinteMD5): a frame for several
+  // connections is digested once, only the encryption is repeated.
+  void PreparerEmissionChiffree(const QByteArray& trameClaire, const TypeInfosFlux& fluxEmission,
+                                const uint8_t* empreinteMd5, QByteArray& trame) const;
 
   bool AutoriserAdresse(const sockaddr_in& adresse) const;
   // A synchronous wait for an answer from this connection gave up. Answers
@@ -129,6 +136,8 @@ class TCommunicationIp {
   virtual void AvantTraiterOrdre(const sockaddr_in&, const TypeInfosEchange&, uint32_t) {}
   // Delivers the clear frame to the connections the channel selects.
   virtual void EmettreTrame(const TypeInfosEchange&, const QByteArray&) {}
+  // False when the channel selects no connection: the frame is not built.
+  virtual bool AUnDestinataire(const TypeInfosEchange&) const { return true; }
   virtual bool TraiterEnvoiHost(const sockaddr_in&, const TypeInfosEchange&, uint32_t, const void*, uint32_t) {
     return true;
   }
