@@ -49,6 +49,12 @@ int TComparateurLogins::Comparer(void* data, const void* a, const void* b, int) 
                                                                       *static_cast<const TypeUtilisateur*>(b));
 }
 
+void PreparerEmpreinteLogin(const TypeUtilisateur& utilisateur) { EmpreinteUtilisateur(utilisateur); }
+
+uint64_t TComparateurLogins::Cle(void*, const void* enregistrement) {
+  return EmpreinteUtilisateur(*static_cast<const TypeUtilisateur*>(enregistrement));
+}
+
 int TComparateurLogins::ComparerUtilisateurs(const TypeUtilisateur& a, const TypeUtilisateur& b) {
   const TypeLoginCrypte& la = a.LoginUtilisateur;
   const TypeLoginCrypte& lb = b.LoginUtilisateur;

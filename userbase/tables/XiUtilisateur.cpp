@@ -16,7 +16,9 @@ TXiUtilisateur::TXiUtilisateur(TXiPalvex* palvex, int32_t genreBase)
       FIndexNomPrenom(CreerIndex(*this, {QStringLiteral("Nom"), QStringLiteral("Prenom")}, true)),
       FIndexGenre(CreerIndex(*this, {QStringLiteral("GenreUtilisateur")}, false)),
       FIndexPalvex(CreerIndex(*this, {QStringLiteral("NumeroPalvex")}, false)),
-      FIndexCAS(CreerIndex(*this, {QStringLiteral("IdentifiantCAS")}, false)) {}
+      FIndexCAS(CreerIndex(*this, {QStringLiteral("IdentifiantCAS")}, false)) {
+  FIndexLogin->SetCleTri(&TComparateurLogins::Cle, FComparateurLogins.get());
+}
 
 // The login comparer goes before the indexes (freed by the base table); none compares while it goes.
 TXiUtilisateur::~TXiUtilisateur() = default;
