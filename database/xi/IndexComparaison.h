@@ -114,6 +114,11 @@ class TIndexComparaison_ : public TIndexXi {
   uint32_t ChercherNumero(const void* modele, int niveau = 0);
   // The same, copying the found record into `trouve` (left alone when none).
   uint32_t ChercherEtLire(const void* modele, void* trouve, int niveau = 0);
+  // The first entry that `comparer` finds equal, or 0: `comparer(enregistrement)`
+  // answers the sign of the entry's record against the key sought, in the
+  // index's order (ChercherNumero without a model record).
+  template <class F>
+  uint32_t ChercherNumeroPar(F comparer);
 
   const QList<TInfoChamp*>& ChampsCles() const { return FChampsCles; }
   const TDeclIndex& Declaration() const { return FDecl; }
@@ -191,6 +196,27 @@ class TIndexComparaison_ : public TIndexXi {
   TFonctionCleXi FCle = nullptr;
   void* FDataCle = nullptr;
 };
+
+template <class F>
+uint32_t TIndexComparaison_::ChercherNumeroPar(F comparer) {
+  PlacerEnAttente();
+  const uint32_t* entrees = FListe.begin();
+  int32_t bas = 0, haut = FListe.Count();
+  bool trouve = false;
+  while (bas < haut) {
+    const int32_t milieu = bas + (haut - bas) / 2;
+    const int c = comparer(Enregistrement(entrees[milieu]));
+    if (c < 0) {
+      bas = milieu + 1;
+    } else {
+      trouve = trouve || c == 0;
+      haut = milieu;
+    }
+  }
+  if (!trouve) return 0;
+  FRangCache = bas + 1;
+  return entrees[bas];
+}
 
 // The index a client/server table makes for its own reference checks.
 class TIndexComparaisonInterne_ : public TIndexComparaison_ {

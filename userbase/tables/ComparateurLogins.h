@@ -21,6 +21,7 @@
 
 #include "platform/Cryptage.h"
 
+class TIndexComparaison_;
 class TXi;
 struct TypeUtilisateur;
 
@@ -39,6 +40,10 @@ class TComparateurLogins {
   // The same for two user records, whose digests are kept in the records.
   int ComparerUtilisateurs(const TypeUtilisateur& a, const TypeUtilisateur& b);
   std::size_t TailleMemoire() const { return FEntrees.size(); }
+  // The user of `index` (this comparer's) whose login equals `login`, or 0:
+  // the login decrypted once, each entry's digest compared, the texts only
+  // for an equal digest.
+  uint32_t Rechercher(TIndexComparaison_& index, const TypeLoginCrypte& login);
 
  private:
   using TypeOctetsLogin = std::array<uint8_t, TypeLoginCrypte::Taille>;

@@ -31,9 +31,7 @@ bool TXiUtilisateur::EstAdminPotentiel(uint32_t numero) const {
 }
 
 uint32_t TXiUtilisateur::RechercherParLogin(const TypeLoginCrypte& login) {
-  TypeUtilisateur modele;
-  modele.LoginUtilisateur = login;
-  return FIndexLogin->ChercherNumero(&modele);
+  return FComparateurLogins->Rechercher(*FIndexLogin, login);
 }
 
 TypeLoginCrypte TXiUtilisateur::GetLoginParIdent(uint32_t ident) {
