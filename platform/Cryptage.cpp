@@ -35,38 +35,53 @@ void Pas(uint16_t& x, uint16_t& y, uint16_t& c) {
   y = Echanger(t);
 }
 
+// The state is worked on in locals: the pool's stores cannot then make the
+// compiler reload it at every step.
 class TBrouilleur {
  public:
   TBrouilleur(const uint8_t* cle, int longueur) {
     const TypeMateriauCleCryptage m = MateriauCleCryptage();
-    A = m[0];
-    B = m[1];
-    D = m[2];
-    E = m[3];
+    uint16_t a = m[0], b = m[1], c = 0, d = m[2], e = m[3];
     for (int i = 0; i < longueur; ++i) {
       const uint16_t k = cle[i];
-      Pas(A, B, C);
-      A = uint16_t(B + k);
-      Pas(A, E, C);
-      D = uint16_t(E + k);
-      Pas(D, B, C);
-      B = uint16_t(B + k);
-      Pas(D, E, C);
-      E = uint16_t(E + k);
+      Pas(a, b, c);
+      a = uint16_t(b + k);
+      Pas(a, e, c);
+      d = uint16_t(e + k);
+      Pas(d, b, c);
+      b = uint16_t(b + k);
+      Pas(d, e, c);
+      e = uint16_t(e + k);
     }
     for (uint16_t& mot : Pool) {
-      Pas(A, B, C);
-      mot = B;
+      Pas(a, b, c);
+      mot = b;
     }
+    A = a;
+    B = b;
+    C = c;
+    D = d;
+    E = e;
   }
 
-  uint16_t Suivant() {
-    Pas(D, E, F);
-    const unsigned index = unsigned(E) % TaillePool;
-    const uint16_t sortie = Pool[index];
-    Pas(A, B, C);
-    Pool[index] = B;
-    return sortie;
+  // The next words of the stream, given to `suite` while it answers true.
+  template <class Suite>
+  void Generer(int nombre, Suite suite) {
+    uint16_t a = A, b = B, c = C, d = D, e = E, f = F;
+    for (int i = 0; i < nombre; ++i) {
+      Pas(d, e, f);
+      const unsigned index = unsigned(e) % TaillePool;
+      const uint16_t sortie = Pool[index];
+      Pas(a, b, c);
+      Pool[index] = b;
+      if (!suite(sortie)) break;
+    }
+    A = a;
+    B = b;
+    C = c;
+    D = d;
+    E = e;
+    F = f;
   }
 
  private:
@@ -126,11 +141,12 @@ void AppliquerCryptage(uint8_t* tampon, int taille, int longueurCle, bool taille
   if (charge < 2) return;
   TBrouilleur brouilleur(tampon, longueurCle);
   uint8_t* p = tampon + longueurCle;
-  for (int i = 0; i + 1 < charge; i += 2) {
-    const uint16_t k = brouilleur.Suivant();
-    p[i] ^= uint8_t(k);
-    p[i + 1] ^= uint8_t(k >> 8);
-  }
+  brouilleur.Generer(charge / 2, [&p](uint16_t k) {
+    p[0] ^= uint8_t(k);
+    p[1] ^= uint8_t(k >> 8);
+    p += 2;
+    return true;
+  });
 }
 
 void CrypterTampon(const uint8_t* source, int longueurSource, uint8_t* destination, bool tailleImpaireAutorisee,
@@ -160,14 +176,22 @@ void CrypterChaine(const QString& texte, uint8_t* destination, int taille) {
 
 QString DecrypterChaine(const uint8_t* tampon, int taille) {
   if (taille < 4) return {};
-  std::vector<uint8_t> clair(size_t(taille - 4));
-  DecrypterTampon(tampon, taille, clair.data(), false, taille - 4);
-  QString r;
-  for (size_t i = 0; i + 1 < clair.size(); i += 2) {
-    const char16_t c = char16_t(clair[i] | clair[i + 1] << 8);
-    if (c == 0) break;
-    r.append(QChar(c));
-  }
+  const int charge = taille - 4;
+  if (charge % 2 != 0) throw ERangeError(ChargerChaine(Cryptage_RS_TaillePaire));
+  if (charge < 2) return {};
+  // Decrypted up to the first zero character only.
+  TBrouilleur brouilleur(tampon, 4);
+  const uint8_t* p = tampon + 4;
+  QString r(charge / 2, Qt::Uninitialized);
+  char16_t* texte = reinterpret_cast<char16_t*>(r.data());
+  qsizetype n = 0;
+  brouilleur.Generer(charge / 2, [&](uint16_t k) {
+    const char16_t c = char16_t(uint8_t(p[2 * n] ^ uint8_t(k)) | uint8_t(p[2 * n + 1] ^ uint8_t(k >> 8)) << 8);
+    if (c == 0) return false;
+    texte[n++] = c;
+    return true;
+  });
+  r.truncate(n);
   return r;
 }
 

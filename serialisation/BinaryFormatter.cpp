@@ -1,5 +1,6 @@
 #include "serialisation/BinaryFormatter.h"
 
+#include <QBuffer>
 #include <QByteArray>
 #include <algorithm>
 #include <array>
@@ -17,6 +18,17 @@ TBinaryFormatter::TBinaryFormatter(const TEncodage* encodage, bool leverExceptio
                                    IInterface* controleur)
     : TCustomFormatterSur(encodage, leverExceptions, flux, possedeFlux, controleur) {}
 
+const char* TBinaryFormatter::PrendreEnPlace(int64_t nombre) {
+  // The stream of the moment (a descendant may change it), a QBuffer itself only.
+  QIODevice* flux = GetFlux();
+  if (!flux || flux->metaObject() != &QBuffer::staticMetaObject || !flux->isReadable()) return nullptr;
+  auto* memoire = static_cast<QBuffer*>(flux);
+  const qint64 position = memoire->pos();
+  const QByteArray& octets = memoire->data();
+  if (position < 0 || nombre > octets.size() - position || !memoire->seek(position + nombre)) return nullptr;
+  return octets.constData() + position;
+}
+
 // --- Raw transfer --------------------------------------------------------------
 
 int32_t TBinaryFormatter::EcrireBuffer(const void* donnees, int32_t nombre) {
@@ -27,6 +39,10 @@ int32_t TBinaryFormatter::EcrireBuffer(const void* donnees, int32_t nombre) {
 
 int32_t TBinaryFormatter::LireBuffer(void* donnees, int32_t nombre) {
   if (nombre <= 0) return 0;
+  if (const char* octets = PrendreEnPlace(nombre)) {
+    std::memcpy(donnees, octets, std::size_t(nombre));
+    return nombre;
+  }
   if (GetFlux()->read(static_cast<char*>(donnees), nombre) != nombre) return EchecLecture();
   return nombre;
 }
@@ -109,6 +125,10 @@ int32_t TBinaryFormatter::LireSimple(TValeurSimple<K>& valeur) {
     int64_t nombre = 0;
     if (LireCompte(nombre) < 0) return -1;
     if (nombre == 0) return 4;
+    if (const char* enPlace = PrendreEnPlace(nombre)) {
+      valeur = encodage->GetString(QByteArray::fromRawData(enPlace, qsizetype(nombre)));
+      return int32_t(4 + nombre);
+    }
     const QByteArray octets = GetFlux()->read(nombre);
     if (octets.size() != nombre) throw CreerErreurLecture();
     valeur = encodage->GetString(octets);

@@ -20,6 +20,9 @@
 // Reading bounds every length and count by the bytes left in the stream and
 // by LongueurMaxFlux; a string or stream whose bytes are missing raises the
 // read error whatever LeverExceptions says.
+//
+// Over a memory stream (QBuffer) the bytes are read in place: no copy through
+// the device, no intermediate array for a string.
 
 #include "serialisation/Formatter.h"
 
@@ -75,4 +78,7 @@ class TBinaryFormatter : public TCustomFormatterSur<IBinaryFormatter> {
   int32_t LireTableauDynamique(void* valeur, const TTypeInfo* type);
   // The fewest bytes one value of `type` takes in the stream (at least 1).
   int64_t TailleEncodeeMinimale(const TTypeInfo* type);
+  // The next `nombre` bytes of a memory stream, the position moved past them;
+  // null when the stream is not one or holds fewer bytes (read it then).
+  const char* PrendreEnPlace(int64_t nombre);
 };

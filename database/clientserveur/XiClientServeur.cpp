@@ -230,6 +230,12 @@ void TXiClientServeur_::SetIdentDe(void* enregistrement, uint32_t ident) const {
 
 uint32_t TXiClientServeur_::NumeroParIdent(uint32_t ident) {
   if (!FIndexIdent || ident == 0) return 0;
+  // Idents given in order are often the numbers: the article of that number
+  // first (with a unique ident index, no other article has its ident).
+  if (FModeIndexIdent == TypeModeIndexation::modeUnique) {
+    const void* e = EnregistrementDe(ident);
+    if (e && IdentDe(e) == ident) return ident;
+  }
   void* modele = AllouerArticleTemporaire();
   SetIdentDe(modele, ident);
   const uint32_t numero = FIndexIdent->ChercherNumero(modele, 1);

@@ -5,6 +5,7 @@
 #include "database/format/FichierNetBase.h"
 #include "foundation/noyau/ChainesRessource.h"
 #include "foundation/noyau/ObjetPossede.h"
+#include "platform/MemoireVive.h"
 #include "serialisation/ExceptionsNet.h"
 
 RESOURCESTRING(FournisseursFlux_RS_NonVerrouille, "Fichier %s non verrouillé");
@@ -48,6 +49,7 @@ void TFournisseurFluxLectureFichiersVerrouilles::Remplir(QIODevice* flux, IFichi
     // Read straight into the buffer, sized once.
     QByteArray& octets = memoire->buffer();
     octets.resize(taille);
+    PreparerPagesMemoire(octets.data(), std::size_t(taille));
     while (copie < taille) {
       const qint64 lus = source->read(octets.data() + copie, taille - copie);
       if (lus <= 0) break;

@@ -192,6 +192,31 @@ void TNetXi::DeserialiserEntete(IFormatter* formatter, IPtr<IResultat>&) {
 void TNetXi::DeserialiserDonnees(IFormatter* formatter, IPtr<IResultat>& erreur) {
   if (!formatter) return;
   IPtr<IErreur> collecte;
+  // An empty table is filled as one load of the table; when the load finds
+  // an article that should have been refused, the table is emptied and the
+  // articles read again one insertion at a time, which refuses it.
+  QIODevice* flux = formatter->GetFlux();
+  if (FTable && FNombreArticles > 1 && FTable->NumeroMaximum() == 0 && flux && !flux->isSequential() &&
+      FTable->DebuterChargement()) {
+    const qint64 debut = flux->pos();
+    const uint32_t compteur = FTable->CompteurIdent();
+    bool accepte = false;
+    try {
+      for (int32_t i = 0; i < FNombreArticles; ++i) LireUnArticle(formatter, collecte);
+      accepte = FTable->TerminerChargement();
+    } catch (...) {
+      if (FTable->TerminerChargement()) throw;
+    }
+    if (accepte) {
+      erreur = IPtr<IResultat>(collecte.get());
+      return;
+    }
+    FTable->Vider();
+    FTable->SetCompteurIdent(compteur);
+    collecte = nullptr;
+    if (!flux->seek(debut))
+      throw EExceptionLectureStream(ErreurNetXi(Format(ChargerChaine(NetXi_RS_ErreurChargement), {Nom()})));
+  }
   for (int32_t i = 0; i < FNombreArticles; ++i) LireUnArticle(formatter, collecte);
   erreur = IPtr<IResultat>(collecte.get());
 }

@@ -169,7 +169,84 @@ INSTANTIATE_TEST_SUITE_P(
                                  xi.Modifier(1, Essai("b", 42, false, 9));
                                  EXPECT_EQ(index.GetRang(1), 2);
                                },
-                               {2, 1, 3}}),
+                               {2, 1, 3}},
+                      CasIndex{"ChargementPlaceSesUniquesALaLectureEtALaFin",
+                               &IndexNomUnique,
+                               [](auto& xi, auto& index) {
+                                 ASSERT_TRUE(xi.DebuterChargement());
+                                 for (const char* nom : {"c", "a", "d"}) xi.Inserer(Essai(nom));
+                                 EXPECT_EQ(index.GetNumeros(), (Numeros{2, 1, 3}));
+                                 for (const char* nom : {"b", "e"}) xi.Inserer(Essai(nom));
+                                 xi.Supprimer(3);
+                                 EXPECT_TRUE(xi.TerminerChargement());
+                                 EXPECT_EQ(xi.Inserer(Essai("a")), 0u) << "refused again once the load ended";
+                               },
+                               {2, 4, 1, 5}},
+                      CasIndex{"ChargementSignaleUnDoublonSansLeRefuser",
+                               &IndexNomUnique,
+                               [](auto& xi, auto&) {
+                                 ASSERT_TRUE(xi.DebuterChargement());
+                                 for (const char* nom : {"b", "a", "b"}) EXPECT_NE(xi.Inserer(Essai(nom)), 0u);
+                                 EXPECT_FALSE(xi.TerminerChargement());
+                                 xi.Vider();
+                                 xi.Inserer(Essai("b"));
+                                 xi.Inserer(Essai("a"));
+                                 EXPECT_EQ(xi.Inserer(Essai("b")), 0u);
+                               },
+                               {2, 1}},
+                      CasIndex{"ChargementEtDoublonDejaDansLaListe",
+                               &IndexNomUnique,
+                               [](auto& xi, auto&) {
+                                 xi.Inserer(Essai("m"));
+                                 ASSERT_TRUE(xi.DebuterChargement());
+                                 for (const char* nom : {"z", "a"}) xi.Inserer(Essai(nom));
+                                 EXPECT_TRUE(xi.TerminerChargement());
+                                 ASSERT_TRUE(xi.DebuterChargement());
+                                 xi.Inserer(Essai("m"));
+                                 EXPECT_FALSE(xi.TerminerChargement());
+                                 xi.Supprimer(4);
+                               },
+                               {3, 1, 2}},
+                      CasIndex{"ChargementAvecCleDeTriGrossiere",
+                               [](IndexXi&, TXiEssai& xi) {
+                                 TIndexComparaison_* index = CreerIndex(xi, {QStringLiteral("Valeur")}, true);
+                                 // Tens of the value: equal keys for different values.
+                                 index->SetCleTri(
+                                     [](void*, const void* e) {
+                                       return uint64_t(static_cast<const TypeEssaiXi*>(e)->Valeur + 1000) / 10;
+                                     },
+                                     nullptr);
+                                 return index;
+                               },
+                               [](auto& xi, auto&) {
+                                 ASSERT_TRUE(xi.DebuterChargement());
+                                 for (int32_t v : {35, 12, 31, -7, 33}) xi.Inserer(Essai("x", v));
+                                 EXPECT_TRUE(xi.TerminerChargement());
+                                 ASSERT_TRUE(xi.DebuterChargement());
+                                 xi.Inserer(Essai("y", 31));
+                                 EXPECT_FALSE(xi.TerminerChargement());
+                                 xi.Supprimer(6);
+                               },
+                               {4, 2, 3, 5, 1}},
+                      CasIndex{"ChargementUniquesEtNonUniquesRefait",
+                               [](IndexXi& f, TXiEssai&) { return static_cast<CasLimitesIndex&>(f).Mixte(); },
+                               [](auto& xi, auto&) {
+                                 ASSERT_TRUE(xi.DebuterChargement());
+                                 xi.Inserer(Essai("n1", 5, false));
+                                 xi.Inserer(Essai("u2", 7, true));
+                                 EXPECT_FALSE(xi.TerminerChargement()) << "both modes in one load";
+                               },
+                               {1, 2}},
+                      CasIndex{"ChargementRefuseDansUnNiveau",
+                               &IndexNomUnique,
+                               [](auto& xi, auto&) {
+                                 xi.InitTrans();
+                                 EXPECT_FALSE(xi.DebuterChargement());
+                                 xi.Inserer(Essai("a"));
+                                 EXPECT_EQ(xi.Inserer(Essai("a")), 0u);
+                                 xi.Commit();
+                               },
+                               {1}}),
     [](const auto& cas) { return std::string(cas.param.nom); });
 
 // The thousand-article case lists what the table holds: its expected list is worked out.

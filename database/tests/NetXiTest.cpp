@@ -163,6 +163,14 @@ INSTANTIATE_TEST_SUITE_P(
                   {"2:b"},
                   3,
                   QStringLiteral("LireArticle Groupes : Ident = 0")},
+        TCasNetXi{"DoublonRefuseALaLectureEtNumerosSuivants",
+                  [](TTableNetXiEssai&, QByteArray& o) {
+                    o = Int32NetXi(4) + Int32NetXi(4) + SlotNetXi(1, "a") + SlotNetXi(2, "b") + SlotNetXi(3, "a") +
+                        SlotNetXi(4, "c");
+                  },
+                  {"1:a", "2:b", "4:c"},
+                  4,
+                  QStringLiteral("LireArticle Groupes : Erreur de création - -2")},
         TCasNetXi{"IdentPlusHautReleveLeCompteur",
                   [](TTableNetXiEssai&, QByteArray& o) { o = Int32NetXi(3) + Int32NetXi(1) + SlotNetXi(9, "n"); },
                   {"9:n"},

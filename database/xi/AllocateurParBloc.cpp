@@ -4,12 +4,16 @@
 #include <cstring>
 
 #include "foundation/noyau/Exceptions.h"
+#include "platform/MemoireVive.h"
 
 namespace {
 
 std::size_t Aligner(std::size_t valeur, std::size_t alignement) {
   return alignement <= 1 ? valeur : (valeur + alignement - 1) / alignement * alignement;
 }
+
+// The pages of a large block are made present this many bytes ahead of the items handed out.
+constexpr std::size_t AvanceMemoireBloc = 256 * 1024;
 
 }  // namespace
 
@@ -43,12 +47,19 @@ void* TAllocateurParBloc::Allouer() {
       auto* bloc = ::new (memoire) TypeBlocMemoire{memoire + entete, n, FDernierBloc};
       FDernierBloc = bloc;
       FAddrElementLibre = bloc->Adresse;
+      FFinBloc = bloc->Adresse + std::size_t(n) * Pas();
+      FAddrPreparee = FFinBloc - bloc->Adresse >= std::ptrdiff_t(4 * AvanceMemoireBloc) ? bloc->Adresse : FFinBloc;
       FNbElemsAvantNouvelleAlloc = n;
       // Half plus one more each time, short of overflow.
       FNbElementsProchaineAlloc = n > (INT32_MAX - 1) / 3 * 2 ? n : n + n / 2 + 1;
     }
     element = FAddrElementLibre;
     FAddrElementLibre += Pas();
+    if (FAddrElementLibre > FAddrPreparee) {
+      const std::size_t avance = std::min(AvanceMemoireBloc, std::size_t(FFinBloc - FAddrPreparee));
+      PreparerPagesMemoire(FAddrPreparee, avance);
+      FAddrPreparee += avance;
+    }
     --FNbElemsAvantNouvelleAlloc;
   }
   ++FNbElemsAlloues;
@@ -90,6 +101,8 @@ void TAllocateurParBloc::Clear() {
   FNbElemsAvantNouvelleAlloc = 0;
   FAddrRecyclage = nullptr;
   FAddrElementLibre = nullptr;
+  FAddrPreparee = nullptr;
+  FFinBloc = nullptr;
   FNbElemsAlloues = 0;
 }
 

@@ -2,7 +2,8 @@
 // Block allocators of the Xi engine: many small items of one size carved out
 // of blocks that grow by half plus one each time (first block as given),
 // freed items recycled first (a freed item comes back at the same address),
-// everything released at once by Clear.
+// everything released at once by Clear. The pages of a large block are
+// made present a little ahead of the items handed out, in one call each time.
 //
 // TAllocateurParBloc hands out raw items (not zeroed). TAllocateurRawObjects
 // builds objects of one described type in such items and, when the type has
@@ -71,6 +72,9 @@ class TAllocateurParBloc {
   int32_t FNbElemsAvantNouvelleAlloc = 0;
   void* FAddrRecyclage = nullptr;
   std::byte* FAddrElementLibre = nullptr;
+  // The last block's end, and the end of its pages made present so far.
+  std::byte* FFinBloc = nullptr;
+  std::byte* FAddrPreparee = nullptr;
 };
 
 template <class F>

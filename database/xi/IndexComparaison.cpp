@@ -169,7 +169,10 @@ std::size_t TIndexComparaison_::PositionDansTampon(int32_t rang, const void* enr
 }
 
 void TIndexComparaison_::PlacerUniques() {
-  if (FUniquesEnAttente.empty()) return;
+  if (FUniquesEnAttente.empty()) {
+    PlacerCharges();
+    return;
+  }
   std::vector<int32_t> positions;
   std::vector<uint32_t> numeros;
   positions.reserve(FUniquesEnAttente.size());
@@ -183,6 +186,55 @@ void TIndexComparaison_::PlacerUniques() {
   FListe.InsertMany(positions.data(), numeros.data(), int32_t(numeros.size()));
   FRangCache = 0;
   VerifierSiDemande();
+  PlacerCharges();
+}
+
+void TIndexComparaison_::PlacerCharges() {
+  if (FCharges.empty()) return;
+  struct TEntreeChargee {
+    uint64_t Cle;
+    const void* Enregistrement;
+    uint32_t Numero;
+  };
+  std::vector<TEntreeChargee> entrees;
+  entrees.reserve(FCharges.size());
+  for (uint32_t numero : FCharges)
+    if (const void* e = Enregistrement(numero)) entrees.push_back({FCle ? FCle(FDataCle, e) : 0, e, numero});
+  std::vector<uint32_t>().swap(FCharges);
+  bool doublon = false;
+  // Key, then number: no two entries tie, so that two entries next to each
+  // other once sorted were compared with each other.
+  auto ordre = [this, &doublon](const TEntreeChargee& a, const TEntreeChargee& b) {
+    int c = a.Cle < b.Cle ? -1 : (a.Cle > b.Cle ? 1 : 0);
+    if (c == 0) c = Comparer(a.Enregistrement, b.Enregistrement, 0);
+    if (c != 0) return c;
+    if (a.Numero != b.Numero) doublon = true;
+    return a.Numero < b.Numero ? -1 : (a.Numero > b.Numero ? 1 : 0);
+  };
+  const int32_t nombre = int32_t(entrees.size());
+  TMergeSort<TEntreeChargee>::SortRangeAvec(entrees.data(), nombre, 0, nombre, ordre);
+  std::vector<uint32_t> fusion;
+  fusion.reserve(std::size_t(FListe.Count()) + entrees.size());
+  const uint32_t* liste = FListe.begin();
+  const int32_t nbListe = FListe.Count();
+  int32_t i = 0;
+  for (const TEntreeChargee& entree : entrees) {
+    // An equal entry of the list would be next to the new one.
+    while (i < nbListe) {
+      const void* e = Enregistrement(liste[i]);
+      const int c = Comparer(e, entree.Enregistrement, 0);
+      const bool unique = Mode(e) == TypeModeIndexation::modeUnique;
+      if (c == 0) doublon = true;
+      if (c > 0 || (c == 0 && (!unique || liste[i] > entree.Numero))) break;
+      fusion.push_back(liste[i++]);
+    }
+    fusion.push_back(entree.Numero);
+  }
+  fusion.insert(fusion.end(), liste + i, liste + nbListe);
+  FListe.Assign(fusion);
+  FRangCache = 0;
+  if (doublon) FDoublonCharge = true;
+  else VerifierSiDemande();
 }
 
 void TIndexComparaison_::PlacerEnAttente() {
@@ -337,7 +389,17 @@ uint32_t TIndexComparaison_::ChercherEtLire(const void* modele, void* trouve, in
 bool TIndexComparaison_::AvantAjout(uint32_t numero, const void* enregistrement) {
   FNouveauMode = Mode(enregistrement);
   FVersTampon = false;
+  FVersCharges = false;
+  // Unique and non-unique entries of one load: the load is done again without it.
+  if (FChargement && FNouveauMode != TypeModeIndexation::modeNonIndexe &&
+      (FNouveauMode == TypeModeIndexation::modeUnique ? FEnAttente.Count() > 0 : !FCharges.empty()))
+    FDoublonCharge = true;
   if (FNouveauMode != TypeModeIndexation::modeUnique) return true;
+  if (FChargement && FListe.NiveauxOuverts() == 0) {
+    FVersCharges = true;
+    return true;
+  }
+  if (!FCharges.empty()) PlacerUniques();
   FVersTampon = FListe.NiveauxOuverts() == 0 && FListe.Count() >= SeuilTamponIndex;
   if (!FVersTampon || FEnAttente.Count() > 0) PlacerEnAttente();
   // After every entry (a table filled in key order): no search.
@@ -360,6 +422,20 @@ bool TIndexComparaison_::AvantAjout(uint32_t numero, const void* enregistrement)
 void TIndexComparaison_::ApresAjout(uint32_t numero) {
   switch (FNouveauMode) {
     case TypeModeIndexation::modeUnique:
+      if (FVersCharges) {
+        FVersCharges = false;
+        if (FListe.NiveauxOuverts() == 0) {
+          FCharges.push_back(numero);
+          break;
+        }
+        // A level opened since (its first change) placed the load's entries:
+        // this one goes in the list, unchecked, and the load says so.
+        bool egal;
+        FRangInsertion = ChercherPosition(1, Enregistrement(numero), FNouveauMode, numero, 0, egal);
+        if (egal) FDoublonCharge = true;
+        FListe.Insert(FRangInsertion - 1, numero);
+        break;
+      }
       if (FVersTampon) {
         FVersTampon = false;
         if (FListe.NiveauxOuverts() == 0 && FPositionTampon <= FUniquesEnAttente.size()) {
@@ -448,7 +524,21 @@ void TIndexComparaison_::RetirerLocalise(uint32_t numero) {
 
 void TIndexComparaison_::ApresSuppression(uint32_t numero) { RetirerLocalise(numero); }
 
+void TIndexComparaison_::DebutChargement() {
+  FChargement = true;
+  FDoublonCharge = false;
+}
+
+bool TIndexComparaison_::FinChargement() {
+  FChargement = false;
+  PlacerUniques();
+  const bool accepte = !FDoublonCharge;
+  FDoublonCharge = false;
+  return accepte;
+}
+
 void TIndexComparaison_::ApresVidage() {
+  std::vector<uint32_t>().swap(FCharges);
   FUniquesEnAttente.clear();
   FEnAttente.Clear();
   FListe.Clear();

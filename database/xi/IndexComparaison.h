@@ -16,6 +16,12 @@
 // changed otherwise: filling a table costs no move of the whole list per
 // article.
 //
+// During a load of the table (TXi::DebuterChargement), unique entries are
+// only listed; they are sorted and merged into the list in one go when the
+// load ends or before the index is next read or changed otherwise, and an
+// equal key met then makes FinChargement answer false (nothing is refused
+// during the load). A sort key (SetCleTri) spares that sort most comparisons.
+//
 // With the library option xi.verifindexes the order is checked around every
 // placement and after every unique insertion or move.
 // An index belongs to its table (created through the functions below, freed
@@ -75,6 +81,9 @@ TDeclIndexFiltre CreerDeclIndexFiltre(const TXi& table, const QString& nomChamp,
 
 // Compares two records on the first `niveau` key fields (all for 0).
 using TFonctionComparaisonXi = int (*)(void* data, const void* a, const void* b, int niveau);
+// A 64-bit key of a record in the index's order: a smaller key means a
+// record that compares smaller, equal records have equal keys.
+using TFonctionCleXi = uint64_t (*)(void* data, const void* enregistrement);
 
 class TIndexComparaison_ : public TIndexXi {
  public:
@@ -105,12 +114,22 @@ class TIndexComparaison_ : public TIndexXi {
   uint32_t ChercherNumero(const void* modele, int niveau = 0);
   // The same, copying the found record into `trouve` (left alone when none).
   uint32_t ChercherEtLire(const void* modele, void* trouve, int niveau = 0);
+  // The first entry that `comparer` finds equal, or 0: `comparer(enregistrement)`
+  // answers the sign of the entry's record against the key sought, in the
+  // index's order (ChercherNumero without a model record).
+  template <class F>
+  uint32_t ChercherNumeroPar(F comparer);
 
   const QList<TInfoChamp*>& ChampsCles() const { return FChampsCles; }
   const TDeclIndex& Declaration() const { return FDecl; }
   bool EstFiltre() const { return FFiltre != nullptr; }
   int Comparer(const void* a, const void* b, int niveau = 0) const {
     return FComparaison(FDataComparaison, a, b, niveau);
+  }
+  // The key the load's sort compares first (none by default).
+  void SetCleTri(TFonctionCleXi cle, void* data) {
+    FCle = cle;
+    FDataCle = data;
   }
 
   // --- Hook
@@ -121,6 +140,8 @@ class TIndexComparaison_ : public TIndexXi {
   bool AvantSuppression(uint32_t numero, const void* enregistrement) override;
   void ApresSuppression(uint32_t numero) override;
   void ApresVidage() override;
+  void DebutChargement() override;
+  bool FinChargement() override;
   std::unique_ptr<TSauvegardeHook> InitTrans() override;
   void Rollback(TSauvegardeHook*) override;
   void Commit(TSauvegardeHook*) override;
@@ -135,8 +156,9 @@ class TIndexComparaison_ : public TIndexXi {
   void Localiser(uint32_t numero, const void* enregistrement, TypeModeIndexation mode);
   void RetirerLocalise(uint32_t numero);
   void PlacerEnAttente();
-  // Merges the buffer of unique entries into the list.
+  // Merges the buffer of unique entries, then the entries of the load, into the list.
   void PlacerUniques();
+  void PlacerCharges();
   // The 0-based place in the buffer of a unique entry whose rank in the
   // list is `rang`; `egal` when an equal key is there.
   std::size_t PositionDansTampon(int32_t rang, const void* enregistrement, uint32_t numero, bool& egal) const;
@@ -166,7 +188,35 @@ class TIndexComparaison_ : public TIndexXi {
   std::vector<TUniqueEnAttente> FUniquesEnAttente;
   bool FVersTampon = false;
   std::size_t FPositionTampon = 0;
+  // The load: its unique entries, not yet placed, in insertion order.
+  std::vector<uint32_t> FCharges;
+  bool FChargement = false;
+  bool FVersCharges = false;
+  bool FDoublonCharge = false;
+  TFonctionCleXi FCle = nullptr;
+  void* FDataCle = nullptr;
 };
+
+template <class F>
+uint32_t TIndexComparaison_::ChercherNumeroPar(F comparer) {
+  PlacerEnAttente();
+  const uint32_t* entrees = FListe.begin();
+  int32_t bas = 0, haut = FListe.Count();
+  bool trouve = false;
+  while (bas < haut) {
+    const int32_t milieu = bas + (haut - bas) / 2;
+    const int c = comparer(Enregistrement(entrees[milieu]));
+    if (c < 0) {
+      bas = milieu + 1;
+    } else {
+      trouve = trouve || c == 0;
+      haut = milieu;
+    }
+  }
+  if (!trouve) return 0;
+  FRangCache = bas + 1;
+  return entrees[bas];
+}
 
 // The index a client/server table makes for its own reference checks.
 class TIndexComparaisonInterne_ : public TIndexComparaison_ {

@@ -320,6 +320,22 @@ void TXi::LibererDansNiveau(TInfosTransaction* niveau, TArticleXi_* article) {
 
 // --- Transactions ----------------------------------------------------------------------
 
+bool TXi::DebuterChargement() {
+  if (FChargement || NiveauxOuverts() > 0) return false;
+  FChargement = true;
+  for (auto& hook : FHooks) hook->DebutChargement();
+  return true;
+}
+
+bool TXi::TerminerChargement() {
+  if (!FChargement) return true;
+  FChargement = false;
+  bool accepte = true;
+  for (auto& hook : FHooks)
+    if (!hook->FinChargement()) accepte = false;
+  return accepte;
+}
+
 int32_t TXi::NiveauxOuverts() const {
   int32_t n = FNiveauxEnAttente;
   for (const TInfosTransaction* t = FTransaction; t; t = t->Englobante()) n += 1 + t->Etat->NiveauxEnAttente;

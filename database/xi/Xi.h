@@ -141,6 +141,11 @@ class THookXi : public TObjIntf {
   virtual bool AvantSuppression(uint32_t numero, const void* enregistrement) { return true; }
   virtual void ApresSuppression(uint32_t numero) {}
   virtual void ApresVidage() {}
+  // A load begins (TXi::DebuterChargement): the hook may put off the checks
+  // of the insertions until FinChargement, which answers false when one of
+  // them should have been refused.
+  virtual void DebutChargement() {}
+  virtual bool FinChargement() { return true; }
   // A level is materialised: what to keep for it (or null).
   virtual std::unique_ptr<TSauvegardeHook> InitTrans() = 0;
   virtual void Rollback(TSauvegardeHook* sauvegarde) = 0;
@@ -240,6 +245,17 @@ class TXi : public TObjIntf {
   int32_t Statut() const { return FStatut; }
   THookXi* HookRefus() const { return FHookRefus; }
 
+  // --- Loads
+  // Many insertions in a row (an empty table read from a stream): the
+  // unique indexes place their entries in one sort at TerminerChargement
+  // instead of a search each, and refuse nothing meanwhile. False (nothing
+  // begun) while a level is open. TerminerChargement answers false when an
+  // insertion of the load should have been refused: the caller empties the
+  // table and inserts again outside a load.
+  bool DebuterChargement();
+  bool TerminerChargement();
+  bool ChargementEnCours() const { return FChargement; }
+
   // --- Transactions
   virtual void InitTrans();
   virtual void Commit();
@@ -304,6 +320,7 @@ class TXi : public TObjIntf {
   THookXi* FHookRefus = nullptr;
   int32_t FNiveauxEnAttente = 0;
   int32_t FStatut = 0;
+  bool FChargement = false;
 };
 
 // Opens a level on a table; rolls it back on destruction unless committed.

@@ -51,6 +51,15 @@ struct TypeUtilisateur {
   QString Nom;  // must not be empty
   QString Prenom;
   TypeLoginCrypte LoginUtilisateur;  // unique in the table, must not be empty
+  // The login index's digest of LoginUtilisateur with the bytes it was made
+  // from (ComparateurLogins.h): neither a field of the record nor stored;
+  // beside the login, which a comparison reads with it.
+  struct TEmpreinteLogin {
+    uint64_t Valeur = 0;
+    bool Valide = false;
+    std::array<uint8_t, TypeLoginCrypte::Taille> Octets{};
+  };
+  mutable TEmpreinteLogin EmpreinteLogin;
   TypeMotDePasseCrypte MotDePasse;
   bool MDPModifiable = false;
   bool AdminPotentiel = false;  // may be given the administration group
@@ -61,14 +70,6 @@ struct TypeUtilisateur {
   QString IdentifiantCAS;
   uint32_t NumeroPalvex = 0;
   bool Synchronise = false;
-  // The login index's digest of LoginUtilisateur with the bytes it was made
-  // from (ComparateurLogins.h): neither a field of the record nor stored.
-  struct TEmpreinteLogin {
-    std::array<uint8_t, TypeLoginCrypte::Taille> Octets{};
-    uint64_t Valeur = 0;
-    bool Valide = false;
-  };
-  mutable TEmpreinteLogin EmpreinteLogin;
   static const TTypeInfo* InfoType();
 };
 

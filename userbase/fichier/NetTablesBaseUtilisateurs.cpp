@@ -7,6 +7,7 @@
 #include "serialisation/Resultat.h"
 #include "userbase/droits/InterventionsBaseUtilisateurs.h"
 #include "userbase/tables/BaseXiUtilisateurs.h"
+#include "userbase/tables/ComparateurLogins.h"
 
 RESOURCESTRING(NetTablesUTI_RS_Deserialisation, "Erreur conversion déserialisation %s");
 RESOURCESTRING(NetTablesUTI_RS_Serialisation, "Erreur conversion sérialisation %s");
@@ -66,19 +67,30 @@ TypeGenreAutorisation AutorisationsNet(uint32_t v) {
 
 // The digits "0"-"9" and "A"-"F" only, as the credential types read them;
 // false (the bytes partly written) for any other text.
+// The value of each character below 128 as a digit, 0xFF for the others.
+constexpr std::array<uint8_t, 128> ValeursHexaUTI = [] {
+  std::array<uint8_t, 128> v{};
+  for (auto& x : v) x = 0xFF;
+  for (int c = '0'; c <= '9'; ++c) v[std::size_t(c)] = uint8_t(c - '0');
+  for (int c = 'A'; c <= 'F'; ++c) v[std::size_t(c)] = uint8_t(c - 'A' + 10);
+  return v;
+}();
+
 template <std::size_t N>
 bool HexaRapideUTI(const QString& texte, std::array<uint8_t, N>& octets) {
   if (texte.size() != qsizetype(2 * N)) return false;
   const char16_t* c = reinterpret_cast<const char16_t*>(texte.utf16());
-  const auto valeur = [](char16_t x) {
-    return x >= u'0' && x <= u'9' ? int(x - u'0') : x >= u'A' && x <= u'F' ? int(x - u'A' + 10) : -1;
-  };
+  // No branch per digit: a character outside the table or the digits sets the mark.
+  unsigned horsTable = 0;
+  uint8_t invalide = 0;
   for (std::size_t i = 0; i < N; ++i) {
-    const int fort = valeur(c[2 * i]), faible = valeur(c[2 * i + 1]);
-    if (fort < 0 || faible < 0) return false;
-    octets[i] = uint8_t(fort << 4 | faible);
+    const char16_t a = c[2 * i], b = c[2 * i + 1];
+    horsTable |= unsigned(a | b);
+    const uint8_t fort = ValeursHexaUTI[a & 0x7F], faible = ValeursHexaUTI[b & 0x7F];
+    invalide |= uint8_t(fort | faible);
+    octets[i] = uint8_t(fort << 4 | (faible & 0x0F));
   }
-  return true;
+  return horsTable < 0x80 && (invalide & 0xF0) == 0;
 }
 
 void CredentialsDepuisHexaUTI(const QString& login, const QString& motDePasse, TypeUtilisateur& xi) {
@@ -93,6 +105,7 @@ void CopierUtilisateurNetUTI(const N& net, TypeUtilisateur& xi) {
   xi.Ident = net.Ident;
   xi.GenreUtilisateur = GenreUtilisateurNet(net.GenreUtilisateur);
   CredentialsDepuisHexaUTI(net.LoginUtilisateurHexa, net.MotDePasseHexa, xi);
+  PreparerEmpreinteLogin(xi);
   xi.MDPModifiable = net.MDPModifiable;
   xi.AdminPotentiel = net.AdminPotentiel;
   xi.Email = net.Email;

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "database/xi/Xi.h"
+#include "database/xi/IndexComparaison.h"
 #include "userbase/articles/ArticlesBaseUtilisateurs.h"
 
 namespace {
@@ -22,9 +22,12 @@ bool MemesOctetsLogins(const std::array<uint8_t, TypeLoginCrypte::Taille>& a,
   return ta == tb && a == b;
 }
 
+uint64_t EmpreinteTexteLogin(const QString& texteReplie) {
+  return (uint64_t(qHash(texteReplie, 0x4B56)) << 32) ^ uint64_t(qHash(texteReplie, 0x2A1D7C3E));
+}
+
 uint64_t CalculerEmpreinteLogin(const uint8_t* octets, int taille) {
-  const QString texte = DecrypterChaine(octets, taille).toCaseFolded();
-  return (uint64_t(qHash(texte, 0x4B56)) << 32) ^ uint64_t(qHash(texte, 0x2A1D7C3E));
+  return EmpreinteTexteLogin(DecrypterChaine(octets, taille).toCaseFolded());
 }
 
 // Kept in the record (a table's article or a search model) for its bytes.
@@ -47,6 +50,12 @@ std::size_t HachageOctetsLogins(const uint8_t* octets, std::size_t taille) {
 int TComparateurLogins::Comparer(void* data, const void* a, const void* b, int) {
   return static_cast<TComparateurLogins*>(data)->ComparerUtilisateurs(*static_cast<const TypeUtilisateur*>(a),
                                                                       *static_cast<const TypeUtilisateur*>(b));
+}
+
+void PreparerEmpreinteLogin(const TypeUtilisateur& utilisateur) { EmpreinteUtilisateur(utilisateur); }
+
+uint64_t TComparateurLogins::Cle(void*, const void* enregistrement) {
+  return EmpreinteUtilisateur(*static_cast<const TypeUtilisateur*>(enregistrement));
 }
 
 int TComparateurLogins::ComparerUtilisateurs(const TypeUtilisateur& a, const TypeUtilisateur& b) {
@@ -106,6 +115,19 @@ void TComparateurLogins::Agrandir() {
     while (FPlaces[i]) i = (i + 1) & masque;
     FPlaces[i] = uint32_t(n + 1);
   }
+}
+
+uint32_t TComparateurLogins::Rechercher(TIndexComparaison_& index, const TypeLoginCrypte& login) {
+  // Nothing kept for these bytes: a login request brings a new encryption each time.
+  const QString texte = login.GetValeur().toCaseFolded();
+  const uint64_t empreinte = EmpreinteTexteLogin(texte);
+  return index.ChercherNumeroPar([&](const void* e) {
+    const TypeUtilisateur& u = *static_cast<const TypeUtilisateur*>(e);
+    if (MemesOctetsLogins(u.LoginUtilisateur.FValeurCryptee, login.FValeurCryptee)) return 0;
+    const uint64_t eu = EmpreinteUtilisateur(u);
+    if (eu != empreinte) return eu < empreinte ? -1 : 1;
+    return SigneComparaisonLogins(QString::compare(u.LoginUtilisateur.GetValeur().toCaseFolded(), texte));
+  });
 }
 
 int TComparateurLogins::ComparerLogins(const TypeLoginCrypte& a, const TypeLoginCrypte& b) {

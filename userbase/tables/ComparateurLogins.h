@@ -21,18 +21,29 @@
 
 #include "platform/Cryptage.h"
 
+class TIndexComparaison_;
 class TXi;
 struct TypeUtilisateur;
+
+// Works out the digest the record keeps for its login, when it has none for
+// these bytes (a record read from a file: while it is at hand).
+void PreparerEmpreinteLogin(const TypeUtilisateur& utilisateur);
 
 class TComparateurLogins {
  public:
   explicit TComparateurLogins(const TXi& table) : FTable(table) {}
   // A TFonctionComparaisonXi over two user records (`data` is the comparer).
   static int Comparer(void* data, const void* a, const void* b, int niveau);
+  // A TFonctionCleXi of that order: the digest of the record's login.
+  static uint64_t Cle(void* data, const void* enregistrement);
   int ComparerLogins(const TypeLoginCrypte& a, const TypeLoginCrypte& b);
   // The same for two user records, whose digests are kept in the records.
   int ComparerUtilisateurs(const TypeUtilisateur& a, const TypeUtilisateur& b);
   std::size_t TailleMemoire() const { return FEntrees.size(); }
+  // The user of `index` (this comparer's) whose login equals `login`, or 0:
+  // the login decrypted once, each entry's digest compared, the texts only
+  // for an equal digest.
+  uint32_t Rechercher(TIndexComparaison_& index, const TypeLoginCrypte& login);
 
  private:
   using TypeOctetsLogin = std::array<uint8_t, TypeLoginCrypte::Taille>;

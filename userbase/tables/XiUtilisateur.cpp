@@ -16,7 +16,9 @@ TXiUtilisateur::TXiUtilisateur(TXiPalvex* palvex, int32_t genreBase)
       FIndexNomPrenom(CreerIndex(*this, {QStringLiteral("Nom"), QStringLiteral("Prenom")}, true)),
       FIndexGenre(CreerIndex(*this, {QStringLiteral("GenreUtilisateur")}, false)),
       FIndexPalvex(CreerIndex(*this, {QStringLiteral("NumeroPalvex")}, false)),
-      FIndexCAS(CreerIndex(*this, {QStringLiteral("IdentifiantCAS")}, false)) {}
+      FIndexCAS(CreerIndex(*this, {QStringLiteral("IdentifiantCAS")}, false)) {
+  FIndexLogin->SetCleTri(&TComparateurLogins::Cle, FComparateurLogins.get());
+}
 
 // The login comparer goes before the indexes (freed by the base table); none compares while it goes.
 TXiUtilisateur::~TXiUtilisateur() = default;
@@ -30,9 +32,7 @@ bool TXiUtilisateur::EstAdminPotentiel(uint32_t numero) const {
 
 uint32_t TXiUtilisateur::RechercherParLogin(const TypeLoginCrypte& login) {
   if (const uint32_t retenu = FRecherchesLogins.Trouver(*this, login)) return retenu;
-  TypeUtilisateur modele;
-  modele.LoginUtilisateur = login;
-  const uint32_t numero = FIndexLogin->ChercherNumero(&modele);
+  const uint32_t numero = FComparateurLogins->Rechercher(*FIndexLogin, login);
   if (numero) FRecherchesLogins.Retenir(*this, login, numero);
   return numero;
 }

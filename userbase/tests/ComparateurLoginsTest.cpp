@@ -40,6 +40,24 @@ TEST(ComparateurLogins, LesRecherchesDeLoginsInconnusNeFontPasGrandirLaMemoire) 
   EXPECT_NE(utilisateurs.RechercherParLogin(connu), 0u);
 }
 
+TEST(ComparateurLogins, LaRechercheParLoginTrouveCeQueTrouveLIndex) {
+  TBaseUtilisateursEssai e;
+  for (int i = 0; i < 300; ++i) e.Utilisateur(QStringLiteral("u%1").arg(i), QStringLiteral("NOM%1").arg(i));
+  TXiUtilisateur& utilisateurs = e.Base.Utilisateurs();
+  for (int i = -3; i < 303; ++i) {
+    // Another encryption, in another case.
+    const TypeLoginCrypte login = LoginBrut(QStringLiteral("u%1").arg(i));
+    TypeUtilisateur modele;
+    modele.LoginUtilisateur = login;
+    const uint32_t attendu = utilisateurs.IndexLogin()->ChercherNumero(&modele);
+    EXPECT_EQ(utilisateurs.RechercherParLogin(login), attendu) << i;
+    EXPECT_EQ(attendu != 0, i >= 0 && i < 300) << i;
+    if (attendu) {
+      EXPECT_EQ(utilisateurs.RechercherParLogin(utilisateurs.Ref(attendu).LoginUtilisateur), attendu);
+    }
+  }
+}
+
 TEST(ComparateurLogins, LEmpreinteGardeeDansLEnregistrementSuitSonLogin) {
   TXiTypee<TypeUtilisateur> table;
   TComparateurLogins comparateur(table);
