@@ -14,7 +14,12 @@
 // The folder (by default a new one under the current folder) must be on the
 // disk being measured.
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -60,6 +65,72 @@ double FsyncsSeriesParSeconde(const QString& dossier, double secondes) {
   ::close(fd);
   ::unlink(chemin.constData());
   return ecoule > 0 ? double(n) / ecoule : 0;
+}
+
+// The loopback's own rate: `pairs` client threads each sending 8 bytes and
+// waiting for them back from one thread that polls every socket and echoes,
+// for `secondes`. What the server's login orders cost beyond that is ours.
+double EchosBouclePlaineParSeconde(int pairs, double secondes) {
+  const int ecoute = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in adresse{};
+  adresse.sin_family = AF_INET;
+  adresse.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t taille = sizeof adresse;
+  if (::bind(ecoute, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse) != 0 || ::listen(ecoute, pairs) != 0 ||
+      ::getsockname(ecoute, reinterpret_cast<sockaddr*>(&adresse), &taille) != 0) {
+    ::close(ecoute);
+    return 0;
+  }
+  std::vector<int> clients, serveurs;
+  const int un = 1;
+  for (int k = 0; k < pairs; ++k) {
+    const int c = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (::connect(c, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse) != 0) break;
+    const int s = ::accept4(ecoute, nullptr, nullptr, SOCK_CLOEXEC);
+    ::setsockopt(c, IPPROTO_TCP, TCP_NODELAY, &un, sizeof un);
+    ::setsockopt(s, IPPROTO_TCP, TCP_NODELAY, &un, sizeof un);
+    clients.push_back(c);
+    serveurs.push_back(s);
+  }
+  ::close(ecoute);
+  std::atomic<bool> fin{false};
+  std::atomic<long> echos{0};
+  std::thread serveur([&] {
+    std::vector<pollfd> attente;
+    for (int s : serveurs) attente.push_back({s, POLLIN, 0});
+    char tampon[64];
+    while (!fin.load()) {
+      if (::poll(attente.data(), attente.size(), 50) <= 0) continue;
+      for (pollfd& p : attente)
+        if (p.revents & POLLIN) {
+          const ssize_t n = ::recv(p.fd, tampon, sizeof tampon, MSG_DONTWAIT);
+          if (n > 0 && ::send(p.fd, tampon, size_t(n), MSG_NOSIGNAL) == n) echos.fetch_add(1);
+        }
+    }
+  });
+  const auto limite = Horloge::now() + std::chrono::duration_cast<Horloge::duration>(std::chrono::duration<double>(secondes));
+  std::vector<std::thread> fils;
+  for (int c : clients)
+    fils.emplace_back([c, limite] {
+      char octets[8] = {};
+      while (Horloge::now() < limite) {
+        if (::send(c, octets, sizeof octets, MSG_NOSIGNAL) != ssize_t(sizeof octets)) break;
+        size_t recus = 0;
+        while (recus < sizeof octets) {
+          const ssize_t n = ::recv(c, octets + recus, sizeof octets - recus, 0);
+          if (n <= 0) return;
+          recus += size_t(n);
+        }
+      }
+    });
+  const auto debut = Horloge::now();
+  for (auto& f : fils) f.join();
+  const double duree = std::chrono::duration<double>(Horloge::now() - debut).count();
+  fin = true;
+  serveur.join();
+  for (int c : clients) ::close(c);
+  for (int s : serveurs) ::close(s);
+  return duree > 0 ? double(echos.load()) / duree : 0;
 }
 
 struct TMesure {
@@ -212,6 +283,8 @@ int main(int argc, char* argv[]) {
   std::printf("serial write+fdatasync in %s: measuring...\n", qPrintable(dossier));
   const double reference = FsyncsSeriesParSeconde(dossier, 2.0);
   std::printf("reference: %.0f fdatasync/s (serial)\n", reference);
+  const double echos = EchosBouclePlaineParSeconde(8, 2.0);
+  std::printf("reference: %.0f plain loopback echoes/s (8 peers, one polling thread)\n", echos);
 
   const QString fichier = QDir(dossier).filePath(QStringLiteral("Bench.profils"));
   // The peers' users "u1".."u32" administer a profile (a peer renames only as
@@ -289,6 +362,7 @@ int main(int argc, char* argv[]) {
       "\n| measure | peers | ops/s | p50 us | p99 us | changes per flush | replication orders per rename | target |\n");
   std::printf("|---|---|---|---|---|---|---|---|\n");
   std::printf("| serial write+fdatasync (reference) | - | %.0f | | | 1 | | |\n", reference);
+  std::printf("| plain loopback echo (reference) | 8 | %.0f | | | - | - | |\n", echos);
   bool ok = true;
   for (int n : {1, 8, 32}) {
     const auto avant = StatsServeur(serveur);

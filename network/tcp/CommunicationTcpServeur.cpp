@@ -551,6 +551,7 @@ void TCommunicationTcpServeur::Envoyer(uint32_t numero, const TypeClientIP& clie
 }
 
 void TCommunicationTcpServeur::EcrireEnAttente() {
+  FTimerEcriture->stop();  // written now: the turn's timer has nothing left to do
   FNotifiersRetires.clear();
   const std::set<int> sockets = std::exchange(FAEcrire, {});
   for (int socket : sockets) {
