@@ -231,9 +231,10 @@ TMesure Mesurer(std::vector<std::unique_ptr<TClientServeurEssai>>& pairs, int n,
   return m;
 }
 
-// CPU seconds used so far by a process (user and system, all its threads).
-double SecondesCpu(qint64 pid) {
-  QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+// CPU seconds used so far by a process (user and system, all its threads),
+// or by its main thread alone.
+double SecondesCpu(qint64 pid, bool threadPrincipal = false) {
+  QFile f(threadPrincipal ? QStringLiteral("/proc/%1/task/%1/stat").arg(pid) : QStringLiteral("/proc/%1/stat").arg(pid));
   if (!f.open(QIODevice::ReadOnly)) return 0;
   const QByteArray ligne = f.readAll();
   // The fields after the command's closing parenthesis; utime and stime are the 12th and 13th.
@@ -367,8 +368,10 @@ int main(int argc, char* argv[]) {
   for (int n : {1, 8, 32}) {
     const auto avant = StatsServeur(serveur);
     const double cpuServeur = SecondesCpu(serveur.processId()), cpuPairs = SecondesCpu(::getpid());
+    const double cpuBoucle = SecondesCpu(serveur.processId(), true);
     const TMesure m = Mesurer(pairs, n, secondes, renommer);
     const double cpuServeurMesure = SecondesCpu(serveur.processId()) - cpuServeur;
+    const double cpuBoucleMesure = SecondesCpu(serveur.processId(), true) - cpuBoucle;
     const double cpuPairsMesure = SecondesCpu(::getpid()) - cpuPairs;
     const auto apres = StatsServeur(serveur);
     const long long syncs = apres.first - avant.first;
@@ -379,9 +382,11 @@ int main(int argc, char* argv[]) {
     const double parRenommage = m.Operations ? double(m.OrdresReplication) / double(m.Operations) : 0;
     std::printf("| durable rename | %d | %.0f | %.0f | %.0f | %.2f | %.2f (%d logged in) | %s |\n", n, m.OpsParSeconde,
                 m.P50Us, m.P99Us, parFlush, parRenommage, MaxPairs, cible);
-    std::printf("  (server CPU %.0f us per rename, %.2f s; peers CPU %.2f s; in %.1f s with the reading after)\n",
-                m.Operations ? cpuServeurMesure * 1e6 / double(m.Operations) : 0, cpuServeurMesure, cpuPairsMesure,
-                m.DureeTotale);
+    std::printf(
+        "  (server CPU %.0f us per rename, %.2f s, of which its loop's thread %.0f us; peers CPU %.2f s; in %.1f s "
+        "with the reading after)\n",
+        m.Operations ? cpuServeurMesure * 1e6 / double(m.Operations) : 0, cpuServeurMesure,
+        m.Operations ? cpuBoucleMesure * 1e6 / double(m.Operations) : 0, cpuPairsMesure, m.DureeTotale);
     std::fflush(stdout);
     if (m.Erreurs) {
       for (const auto& p : pairs)

@@ -20,6 +20,7 @@ struct TGroupe {
   bool Ouvert = false;
   std::vector<int> Descripteurs;
   std::vector<std::function<void()>> Actions;
+  std::vector<std::function<void()>> ActionsEnDernier;
   long long AjoutsEnAttente = 0;
   // A waiting descriptor that failed its sync before Synchroniser().
   int ErreurEnAttente = 0;
@@ -57,10 +58,10 @@ bool SynchroniserDescripteur(int descripteur) {
   return false;
 }
 
-void ApresDurable(std::function<void()> action) {
+void ApresDurable(std::function<void()> action, TypeRangAction rang) {
   TGroupe& groupe = Groupe();
   if (groupe.Ouvert || !groupe.Descripteurs.empty() || groupe.ErreurEnAttente != 0)
-    groupe.Actions.push_back(std::move(action));
+    (rang == TypeRangAction::EnDernier ? groupe.ActionsEnDernier : groupe.Actions).push_back(std::move(action));
   else
     action();
 }
@@ -80,6 +81,9 @@ void Synchroniser() {
   groupe.AjoutsEnAttente = 0;
   std::vector<std::function<void()>> actions;
   actions.swap(groupe.Actions);
+  actions.insert(actions.end(), std::make_move_iterator(groupe.ActionsEnDernier.begin()),
+                 std::make_move_iterator(groupe.ActionsEnDernier.end()));
+  groupe.ActionsEnDernier.clear();
   if (erreur != 0) throw EExceptionEcritureFichier(IPtr<IResultat>(NouvelleErreur(QString::fromLocal8Bit(std::strerror(erreur))).get()));
   // One action that raises does not keep the others from running.
   std::exception_ptr premiere;

@@ -25,7 +25,10 @@ void AttendreSynchronisation(int descripteur);
 // the group.
 bool SynchroniserDescripteur(int descripteur);
 
-void ApresDurable(std::function<void()> action);
+// Where an action runs among those of its sync: in the order given, or
+// after all the others (what is announced asynchronously, after the answers).
+enum class TypeRangAction { DansLOrdre, EnDernier };
+void ApresDurable(std::function<void()> action, TypeRangAction rang = TypeRangAction::DansLOrdre);
 
 // Syncs, closes the group and runs the deferred actions. Raises on a failed
 // sync, after dropping the actions and closing the group. An action that

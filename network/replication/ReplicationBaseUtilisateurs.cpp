@@ -129,9 +129,12 @@ void TReplicationBaseUtilisateurs::Diffuser(TOrdreReseau& complet, TOrdreReseau*
   std::vector<TEnvoiReplication> envois;
   envois.push_back(EnvoiDeOrdre(complet, drapeaux, restreint ? 1 : 0));
   if (restreint) envois.push_back(EnvoiDeOrdre(*restreint, drapeaux, -1));
-  SynchronisationGroupee::ApresDurable([etat = FEtat, envois = std::move(envois)] {
-    for (const TEnvoiReplication& envoi : envois) EnvoyerReplication(etat->Serveur, envoi);
-  });
+  // After the answers of the same sync: the replication leaves asynchronously.
+  SynchronisationGroupee::ApresDurable(
+      [etat = FEtat, envois = std::move(envois)] {
+        for (const TEnvoiReplication& envoi : envois) EnvoyerReplication(etat->Serveur, envoi);
+      },
+      SynchronisationGroupee::TypeRangAction::EnDernier);
 }
 
 void TReplicationBaseUtilisateurs::SurUtilisateur(TypeGenreModif genre, uint32_t ident, TXiUtilisateur* table) {

@@ -8,16 +8,19 @@
 #include <QSocketNotifier>
 #include <QTimer>
 #include <cerrno>
+#include <unordered_map>
 
 #include "foundation/conteneurs/BufferDynamique.h"
 #include "foundation/dates/Horloge.h"
 #include "foundation/fichiers/RepertoireProgramme.h"
 #include "foundation/journal/JournalEvenements.h"
 #include "foundation/noyau/ChainesRessource.h"
+#include "foundation/noyau/TravauxParalleles.h"
 #include "foundation/registre/BRRegistre.h"
 #include "network/adresses/ExceptionsReseau.h"
 #include "network/chiffrement/ChiffreurClientServeur.h"
 #include "network/securite/BlackListageClientServeur.h"
+#include "network/tcp/EcritureConnexion.h"
 #include "network/tcp/SocketsTcp.h"
 #include "serialisation/application/TraceSimple.h"
 
@@ -53,36 +56,6 @@ TypeLectureSocket LireSocketServeur(TBufferDynamique& reception, int socket, int
     if (size_t(recus) < sizeof bloc) break;
   }
   return lu ? TypeLectureSocket::Donnees : TypeLectureSocket::RienALire;
-}
-
-// Sends what `emission` holds, as much as the socket takes, in sends of up
-// to a block (the bytes of one turn of many frames leave in one call); what
-// the socket does not take stays at the front. False when a send failed.
-// False when the socket failed (its error in `erreur`).
-bool EcrireEmissionSocket(TBufferDynamique& emission, int socket, std::vector<uint8_t>& bloc, int& erreur) {
-  constexpr int64_t TailleBloc = 256 * 1024;
-  while (emission.Taille() > 0) {
-    const int32_t n = int32_t(std::min<int64_t>(emission.Taille(), TailleBloc));
-    if (bloc.size() < size_t(n)) bloc.resize(size_t(n));
-    emission.Sauver();
-    emission.Get(bloc.data(), n);
-    ssize_t envoyes = 0;
-    do {
-      envoyes = ::send(socket, bloc.data(), size_t(n), MSG_NOSIGNAL);
-    } while (envoyes < 0 && errno == EINTR);
-    if (envoyes == n) {
-      emission.ReInitSauvegarde();
-      continue;
-    }
-    erreur = errno;
-    emission.Restaurer();
-    if (envoyes < 0) return erreur == EAGAIN || erreur == EWOULDBLOCK;
-    emission.Sauver();
-    emission.Get(bloc.data(), int32_t(envoyes));
-    emission.ReInitSauvegarde();
-    return true;
-  }
-  return true;
 }
 
 TTraceSimple* TraceTcp() {
@@ -122,9 +95,15 @@ void CreerTraceDebugME() {
 
 struct TCommunicationTcpServeur::TSocketSurveillee {
   int Socket = -1;
+  uint64_t Serie = 0;        // tells this watch from a later one of the same descriptor
   bool EnConnexion = false;  // a connection to a server to contact, not yet established
   std::unique_ptr<QSocketNotifier> Lecture;
   std::unique_ptr<QSocketNotifier> Ecriture;
+  // The frames sent to it since its buffer was last written, and their bytes at most.
+  std::vector<TTrameDifferee> Differees;
+  int64_t TailleDifferee = 0;
+  // The bytes its buffer held after its last write.
+  int64_t TailleBuffer = 0;
 };
 
 TCommunicationTcpServeur::TCommunicationTcpServeur()
@@ -133,6 +112,7 @@ TCommunicationTcpServeur::TCommunicationTcpServeur()
       FTimerDiffusion(std::make_unique<QTimer>()),
       FTimerEcheances(std::make_unique<QTimer>()) {
   GenreProcess = TypeGenreProcess::GP_Controleur;
+  FContexteEcritures = std::make_unique<QObject>();
   FTimerEcriture->setSingleShot(true);
   FTimerEcriture->setInterval(0);
   QObject::connect(FTimerEcriture.get(), &QTimer::timeout, [this] { EcrireEnAttente(); });
@@ -145,6 +125,7 @@ TCommunicationTcpServeur::TCommunicationTcpServeur()
 }
 
 TCommunicationTcpServeur::~TCommunicationTcpServeur() {
+  AttendreEcritures();
   FTimerEcriture->stop();
   FTimerDiffusion->stop();
   FTimerEcheances->stop();
@@ -208,6 +189,7 @@ bool TCommunicationTcpServeur::DesactiverCommunication(TypeModeDeconnexionApplic
   FTimerEcheances->stop();
   FTimerEcriture->stop();
   FTimerDiffusion->stop();
+  TerminerEcritures();
   FNotifierEcoute.reset();
   if (FEcoute >= 0) ::close(FEcoute);
   FEcoute = -1;
@@ -217,8 +199,11 @@ bool TCommunicationTcpServeur::DesactiverCommunication(TypeModeDeconnexionApplic
     uint32_t numero = 0;
     TypeClientIP client;
     int erreur = 0;
-    if (FConnexions && FConnexions->ChercherParSocket(socket, numero, client))
-      (void)EcrireEmissionSocket(*client.BuffersCommunication[FluxEmission].get(), socket, FBlocEmission, erreur);
+    if (FConnexions && FConnexions->ChercherParSocket(socket, numero, client)) {
+      TBufferDynamique& emission = *client.BuffersCommunication[FluxEmission].get();
+      AjouterTramesDifferees(FSockets[socket]->Differees, emission);
+      (void)EcrireEmissionSocket(emission, socket, erreur);
+    }
     NePlusSurveiller(socket);
     SocketsTcp::FermerProprement(socket);
     ReinitialiserContactDeSocket(socket);
@@ -327,7 +312,11 @@ int64_t TCommunicationTcpServeur::TailleEnAttenteEmission(int32_t identConnexion
   uint32_t numero = 0;
   TypeClientIP client;
   if (!LireConnexion(identConnexion, numero, client) || !client.BuffersCommunication[FluxEmission]) return 0;
-  return client.BuffersCommunication[FluxEmission]->Taille();
+  AttendreEcritures();
+  int64_t taille = client.BuffersCommunication[FluxEmission]->Taille();
+  if (const auto it = FSockets.find(client.SocketClient); it != FSockets.end())
+    for (const TTrameDifferee& d : it->second->Differees) taille += d.Taille();
+  return taille;
 }
 
 uint16_t TCommunicationTcpServeur::GetPortEcoute() const { return SocketsTcp::PortLocal(FEcoute); }
@@ -344,6 +333,7 @@ bool TCommunicationTcpServeur::EstIntermediaire(const TypeClientIP& client) cons
 void TCommunicationTcpServeur::Surveiller(int socket, bool contact) {
   auto s = std::make_unique<TSocketSurveillee>();
   s->Socket = socket;
+  s->Serie = ++FSerieSockets;
   s->EnConnexion = contact;
   s->Lecture = std::make_unique<QSocketNotifier>(socket, QSocketNotifier::Read);
   s->Ecriture = std::make_unique<QSocketNotifier>(socket, QSocketNotifier::Write);
@@ -357,6 +347,7 @@ void TCommunicationTcpServeur::Surveiller(int socket, bool contact) {
 }
 
 void TCommunicationTcpServeur::NePlusSurveiller(int socket) {
+  AttendreEcritures();  // nothing may still write to the descriptor
   const auto it = FSockets.find(socket);
   if (it == FSockets.end()) return;
   // A notifier may be the one whose signal runs: it is freed by the next timer callback.
@@ -530,17 +521,18 @@ void TCommunicationTcpServeur::SurEcriture(int socket) {
   else it->second->Ecriture->setEnabled(false);
 }
 
-void TCommunicationTcpServeur::Envoyer(uint32_t numero, const TypeClientIP& client, const QByteArray& octets,
-                                       bool diffusion) {
-  TBufferDynamique* emission = client.BuffersCommunication[FluxEmission].get();
-  for (qsizetype debut = 0; debut < octets.size(); debut += TBufferDynamique::TailleBlocMax)
-    emission->Put(octets.constData() + debut,
-                  int32_t(std::min<qsizetype>(octets.size() - debut, TBufferDynamique::TailleBlocMax)));
-  if (emission->Taille() > TailleMaxEmission) {
+void TCommunicationTcpServeur::Differer(uint32_t numero, const TypeClientIP& client, TTrameDifferee trame,
+                                        bool diffusion) {
+  const int socket = client.SocketClient;
+  const auto it = FSockets.find(socket);
+  if (it == FSockets.end()) return;
+  TSocketSurveillee& s = *it->second;
+  s.TailleDifferee += trame.TailleMax();
+  s.Differees.push_back(std::move(trame));
+  if (s.TailleBuffer + s.TailleDifferee > TailleMaxEmission) {
     DeconnecterClient(numero, TypeModeDeconnexionApplicatif::MDA_Aucun, 0);
     return;
   }
-  const int socket = client.SocketClient;
   if (!diffusion) {
     FAEcrire.insert(socket);
     if (!FTimerEcriture->isActive()) FTimerEcriture->start();
@@ -554,37 +546,98 @@ void TCommunicationTcpServeur::EcrireEnAttente() {
   FTimerEcriture->stop();  // written now: the turn's timer has nothing left to do
   FNotifiersRetires.clear();
   const std::set<int> sockets = std::exchange(FAEcrire, {});
-  for (int socket : sockets) {
-    FADiffuser.erase(socket);  // its buffer leaves whole
-    uint32_t numero = 0;
-    TypeClientIP client;
-    if (LireConnexionParSocket(socket, numero, client)) EcrireBuffer(numero, client);
-  }
+  for (int socket : sockets) FADiffuser.erase(socket);  // its buffer leaves whole
+  EcrireSockets(sockets);
 }
 
-void TCommunicationTcpServeur::EcrireDiffusions() {
-  const std::set<int> sockets = std::exchange(FADiffuser, {});
+void TCommunicationTcpServeur::EcrireDiffusions() { EcrireSockets(std::exchange(FADiffuser, {})); }
+
+TEcritureConnexion TCommunicationTcpServeur::PrendreEcriture(TSocketSurveillee& s, const TypeClientIP& client) {
+  TEcritureConnexion e;
+  e.Socket = s.Socket;
+  e.Serie = s.Serie;
+  e.Emission = client.BuffersCommunication[FluxEmission];
+  e.Trames = std::move(s.Differees);
+  s.Differees.clear();
+  s.TailleDifferee = 0;
+  return e;
+}
+
+void TCommunicationTcpServeur::EcrireSockets(const std::set<int>& sockets) {
+  TerminerEcritures();
+  std::vector<TEcritureConnexion> ecritures;
+  ecritures.reserve(sockets.size());
+  std::size_t trames = 0;
+  // The connections written side by side must not share a cipher.
+  std::unordered_map<const void*, std::size_t> chiffreurs;
+  bool partage = false;
   for (int socket : sockets) {
+    const auto it = FSockets.find(socket);
     uint32_t numero = 0;
     TypeClientIP client;
-    if (LireConnexionParSocket(socket, numero, client)) EcrireBuffer(numero, client);
+    if (it == FSockets.end() || !LireConnexionParSocket(socket, numero, client)) continue;
+    TEcritureConnexion e = PrendreEcriture(*it->second, client);
+    trames += e.Trames.size();
+    for (const TTrameDifferee& d : e.Trames)
+      if (d.Chiffreur && !chiffreurs.emplace(d.Chiffreur.get(), ecritures.size()).second)
+        partage = partage || chiffreurs[d.Chiffreur.get()] != ecritures.size();
+    ecritures.push_back(std::move(e));
   }
+  if (partage || ecritures.size() < 2 || trames < SeuilEcrituresParalleles) {
+    for (TEcritureConnexion& e : ecritures) {
+      e.Executer();
+      ApresEcriture(e);
+    }
+    return;
+  }
+  // Many frames: encrypted and sent on the threads while the loop goes on;
+  // the results are taken once they are done (or before anything else
+  // touches a buffer or a socket).
+  if (!FTravaux) FTravaux = std::make_unique<TTravauxParalleles>(TTravauxParalleles::FilsPourCetteMachine(3));
+  FEcritures = std::move(ecritures);
+  QObject* contexte = FContexteEcritures.get();
+  const uint64_t passe = ++FPasseEcritures;
+  FTravaux->Lancer(
+      FEcritures.size(), [this](std::size_t i) { FEcritures[i].Executer(); },
+      [this, contexte, passe] {
+        // Its results, unless they were taken already (and another write launched).
+        QMetaObject::invokeMethod(
+            contexte, [this, passe] { if (passe == FPasseEcritures) TerminerEcritures(); }, Qt::QueuedConnection);
+      });
+}
+
+void TCommunicationTcpServeur::AttendreEcritures() const {
+  if (FTravaux) FTravaux->Attendre();
+}
+
+void TCommunicationTcpServeur::TerminerEcritures() {
+  AttendreEcritures();
+  std::vector<TEcritureConnexion> ecritures = std::exchange(FEcritures, {});
+  for (const TEcritureConnexion& e : ecritures) ApresEcriture(e);
+}
+
+void TCommunicationTcpServeur::ApresEcriture(const TEcritureConnexion& e) {
+  const auto it = FSockets.find(e.Socket);
+  if (it == FSockets.end() || it->second->Serie != e.Serie) return;
+  it->second->TailleBuffer = e.Reste;
+  if (e.Echec) {
+    // A socket that refused bytes for good cannot be written again.
+    SignalerErreurSocket(e.Socket, e.Erreur, TErrorEvent::eeSend);
+    FermerSocket(e.Socket, false);
+    return;
+  }
+  it->second->Ecriture->setEnabled(e.Reste > 0);
+  if (e.Reste == 0 && FSocketsAFermer.count(e.Socket)) FermerSocket(e.Socket, true);
 }
 
 bool TCommunicationTcpServeur::EcrireBuffer(uint32_t, TypeClientIP& client) {
-  const int socket = client.SocketClient;
-  TBufferDynamique* emission = client.BuffersCommunication[FluxEmission].get();
-  int erreur = 0;
-  if (!EcrireEmissionSocket(*emission, socket, FBlocEmission, erreur)) {
-    // A socket that refused bytes for good cannot be written again.
-    SignalerErreurSocket(socket, erreur, TErrorEvent::eeSend);
-    FermerSocket(socket, false);
-    return false;
-  }
-  const bool reste = emission->Taille() > 0;
-  if (const auto it = FSockets.find(socket); it != FSockets.end()) it->second->Ecriture->setEnabled(reste);
-  if (!reste && FSocketsAFermer.count(socket)) FermerSocket(socket, true);
-  return true;
+  TerminerEcritures();
+  const auto it = FSockets.find(client.SocketClient);
+  if (it == FSockets.end()) return false;
+  TEcritureConnexion e = PrendreEcriture(*it->second, client);
+  e.Executer();
+  ApresEcriture(e);
+  return !e.Echec;
 }
 
 std::vector<uint32_t> TCommunicationTcpServeur::Cibles(const TypeInfosEchange& canal) const {
@@ -621,28 +674,34 @@ bool TCommunicationTcpServeur::AUnDestinataire(const TypeInfosEchange& canal) co
 }
 
 void TCommunicationTcpServeur::EmettreTrame(const TypeInfosEchange& canal, const QByteArray& trame) {
-  // The clear frame's digest once, the encryption per connection into one reused buffer.
-  uint8_t md5[16];
-  bool empreinte = false;
+  Differer(canal, TTrameEmise::DepuisClaire(trame));
+}
+
+bool TCommunicationTcpServeur::EmettreTrameInterne(const TypeInfosEchange& canal, QByteArray interne) {
+  Differer(canal, TTrameEmise::DepuisInterne(std::move(interne)));
+  return true;
+}
+
+void TCommunicationTcpServeur::Differer(const TypeInfosEchange& canal, const std::shared_ptr<TTrameEmise>& trame) {
+  // One frame for every connection, deflated once; each connection's
+  // encryption waits in its queue until its buffer is written.
   const bool diffusion = canal.Genre != TypeGenreEchange::GE_Unique;
   for (uint32_t numero : Cibles(canal)) {
     const void* enregistrement = FConnexions ? FConnexions->EnregistrementDe(numero) : nullptr;
     if (!enregistrement) continue;
     const TypeClientIP& client = *static_cast<const TypeClientIP*>(enregistrement);
     if (client.SocketClient < 0) continue;
+    TTrameDifferee d;
+    d.Trame = trame;
     const TypeInfosFlux& flux = client.InfosFluxDonnees[FluxEmission];
-    if (flux.Mode != TypeModeFlux::Chiffre) {
-      Envoyer(numero, client, trame, diffusion);
-      continue;
+    if (flux.Mode == TypeModeFlux::Chiffre) {
+      try {
+        d.Chiffreur = ChiffreurEmission(flux);
+      } catch (const Exception&) {
+        continue;
+      }
     }
-    try {
-      if (!empreinte) TChiffreurClientServeur::EmpreinteMD5(trame.constData(), trame.size(), md5);
-      empreinte = true;
-      PreparerEmissionChiffree(trame, flux, md5, FTrameChiffree);
-    } catch (const Exception&) {
-      continue;
-    }
-    Envoyer(numero, client, FTrameChiffree, diffusion);
+    Differer(numero, client, std::move(d), diffusion);
   }
 }
 

@@ -7,15 +7,19 @@
 //
 // Sockets are non-blocking POSIX descriptors watched by QSocketNotifier on
 // the main loop, every one with TCP_NODELAY. What a channel sends to a
-// connection is appended to its emission buffer; the buffers are written
-// once per turn of the loop, each in one send (up to 256 KB a call), so
-// that the frames of one turn leave together, and what the socket does not
-// take waits (in order) for it to drain. A connection that has only frames
+// connection waits in its queue, clear (one frame and its digest shared by
+// all its connections); the queues are written once per turn of the loop:
+// each frame encrypted for its connection into the emission buffer, then
+// the buffer in one send (up to 256 KB a call), so that the frames of one
+// turn leave together. The connections of a large write are encrypted and
+// sent on a few threads side by side while the loop waits (each touches
+// only its own buffer and cipher). What the socket does not take waits (in
+// order) for it to drain. A connection that has only frames
 // for several connections waiting (replication orders, long-processing
 // notices) is written DelaiDiffusionMs later, or with its next frame of its
 // own, whichever comes first: a broadcast of every turn costs one send per
 // connection per delay rather than per turn. A
-// buffer that grows beyond TailleMaxEmission costs the connection. A
+// buffer and queue that grow beyond TailleMaxEmission cost the connection. A
 // connection closed with a cause reads its CM_DECONNEXION before the close.
 //
 // Until login a connection is held to small frames (inflated inner frames of
@@ -41,9 +45,12 @@
 
 #include "network/connexions/TablesClients.h"
 #include "network/tcp/CommunicationTcp.h"
+#include "network/tcp/EcritureConnexion.h"
 
+class QObject;
 class QSocketNotifier;
 class QTimer;
+class TTravauxParalleles;
 
 enum class TypeGenreChangementClientsConnectes : uint8_t {
   GCCC_Initialisation = 0,
@@ -65,6 +72,8 @@ class TCommunicationTcpServeur : public TCommunicationTcp {
   static constexpr int64_t TailleMaxReception = 64 << 20;
   static constexpr int NombreMaxConnexionsFilles = 256;
   static constexpr int DelaiDiffusionMs = 10;
+  // A write of at least this many frames, over several connections, runs on the threads.
+  static constexpr std::size_t SeuilEcrituresParalleles = 24;
 
   TCommunicationTcpServeur();
   ~TCommunicationTcpServeur() override;
@@ -164,6 +173,7 @@ class TCommunicationTcpServeur : public TCommunicationTcp {
   bool ActiverCommunication() override;
   bool DesactiverCommunication(TypeModeDeconnexionApplicatif cause) override;
   void EmettreTrame(const TypeInfosEchange& canal, const QByteArray& trame) override;
+  bool EmettreTrameInterne(const TypeInfosEchange& canal, QByteArray interne) override;
   bool AUnDestinataire(const TypeInfosEchange& canal) const override;
   TypeInfosEchange CanalRecu(const TypeInfosEchange& canal) const override;
   int64_t TailleMaxDecompressee() const override;
@@ -196,12 +206,26 @@ class TCommunicationTcpServeur : public TCommunicationTcp {
   void SurAcceptation();
   void SurLecture(int socket);
   void SurEcriture(int socket);
+  // Writes the connection's queue and buffer now.
   bool EcrireBuffer(uint32_t numero, TypeClientIP& client);
-  // Appends to the connection's emission buffer, written at the end of the
-  // turn, or within DelaiDiffusionMs for a frame of a `diffusion`; `client`
-  // may be its record in the table, which this may remove.
-  void Envoyer(uint32_t numero, const TypeClientIP& client, const QByteArray& octets, bool diffusion = false);
+  // Queues the frame for the connections the channel selects.
+  void Differer(const TypeInfosEchange& canal, const std::shared_ptr<TTrameEmise>& trame);
+  // Queues a frame for the connection, written at the end of the turn, or
+  // within DelaiDiffusionMs for a frame of a `diffusion`; `client` may be
+  // its record in the table, which this may remove.
+  void Differer(uint32_t numero, const TypeClientIP& client, TTrameDifferee trame, bool diffusion);
   void EcrireDiffusions();
+  // Writes these sockets' queues and buffers: here, or on the threads when
+  // there is much to write (the results are taken by TerminerEcritures).
+  void EcrireSockets(const std::set<int>& sockets);
+  // What a socket's write takes: its queue and its buffer.
+  TEcritureConnexion PrendreEcriture(TSocketSurveillee& s, const TypeClientIP& client);
+  // Waits for the writes on the threads (nothing else may touch a buffer
+  // or a socket meanwhile); TerminerEcritures also takes their results.
+  void AttendreEcritures() const;
+  void TerminerEcritures();
+  // On the loop's thread, once a socket was written.
+  void ApresEcriture(const TEcritureConnexion& e);
   // The direct connections a frame of that channel goes to.
   std::vector<uint32_t> Cibles(const TypeInfosEchange& canal) const;
   // Closes the socket of a direct connection and removes its record.
@@ -240,6 +264,9 @@ class TCommunicationTcpServeur : public TCommunicationTcp {
   int32_t FIdentEnReception = 0;
   bool FReceptionLogue = false;
   bool FReceptionIntermediaire = false;
-  QByteArray FTrameChiffree;           // the encrypted frame being sent, its storage kept
-  std::vector<uint8_t> FBlocEmission;  // what one send of a buffer takes
+  std::unique_ptr<TTravauxParalleles> FTravaux;  // made at the first large write
+  std::vector<TEcritureConnexion> FEcritures;    // the writes the threads have
+  std::unique_ptr<QObject> FContexteEcritures;   // where their end is told
+  uint64_t FSerieSockets = 0;
+  uint64_t FPasseEcritures = 0;  // the last write launched on the threads
 };

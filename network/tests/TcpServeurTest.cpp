@@ -312,6 +312,55 @@ TEST_F(ServeurTcp, EtatDesConnexionsLuEtEcrit) {
 
 // --- Emission buffer ----------------------------------------------------------------------------
 
+// A write of many frames to several encrypted connections goes to the
+// threads (or stays on the loop when two connections share a key): each
+// peer reads its frames whole, decrypted and in their order.
+class EcrituresTcp : public ServeurTcp, public testing::WithParamInterface<bool> {};
+
+TEST_P(EcrituresTcp, UneGrandeEcritureArriveEntiereEtDansLOrdreAChaquePair) {
+  const bool clesDistinctes = GetParam();
+  constexpr int NombrePairs = 4, NombreTrames = 40;
+  std::vector<std::unique_ptr<TPairEssai>> pairs;
+  std::vector<int32_t> ids;
+  std::vector<QString> cles;
+  for (int i = 0; i < NombrePairs; ++i) {
+    pairs.push_back(std::make_unique<TPairEssai>());
+    ids.push_back(Connecter(*pairs.back()));
+    cles.push_back(clesDistinctes ? CleEssaiTcp + QString::number(i) : CleEssaiTcp);
+    TypeInfosFluxDonnees flux;
+    ASSERT_TRUE(S.GetInfosFluxDonnees(ids.back(), flux));
+    flux[FluxEmission].Mode = TypeModeFlux::Chiffre;
+    flux[FluxEmission].Cle = cles.back();
+    S.SetInfosFluxDonnees(ids.back(), flux);
+  }
+  std::vector<std::vector<QByteArray>> attendus(NombrePairs);
+  for (int k = 0; k < NombreTrames; ++k) {
+    const QByteArray commun = "tous " + QByteArray::number(k);
+    S.EnvoyerOrdre(S.GetCanalTousConnectes(), CodeEssaiTcp, 0, commun);
+    for (auto& a : attendus) a.push_back(commun);
+    const int i = k % NombrePairs;
+    const QByteArray propre = "seul " + QByteArray::number(k) + QByteArray(k * 50, char('a' + i));
+    S.EnvoyerOrdre(S.GetCanalUnique(ids[i]), CodeEssaiTcp, 0, propre);
+    attendus[i].push_back(propre);
+  }
+  S.EcrireEnAttente();
+  for (int i = 0; i < NombrePairs; ++i)
+    for (const QByteArray& attendu : attendus[i]) {
+      const TTrameLueEssai lue = LireTrameEssai(pairs[i]->LireTrame(), cles[i]);
+      ASSERT_TRUE(lue.Valide) << "pair " << i;
+      EXPECT_EQ(lue.Parametre, attendu) << "pair " << i;
+    }
+  EXPECT_TRUE(AttendreQue([&] {
+    for (int32_t id : ids)
+      if (S.TailleEnAttenteEmission(id) != 0) return false;
+    return true;
+  }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cles, EcrituresTcp, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& i) { return i.param ? "Distinctes" : "Partagee"; });
+
+
 TEST_F(ServeurTcp, UnPairQuiNeLitPlusGardeSesOctetsDansLOrdreJusquaSonPlafond) {
   TPairEssai a;
   ASSERT_EQ(a.Commande("tampon 4096"), "ok");

@@ -114,10 +114,18 @@ bool TCommunicationIp::EnvoyerOrdre(const TypeInfosEchange& canal, uint32_t code
     trace->FormatterEtTracer(QStringLiteral("TCommunicationIp(%x, %s/#%d).EnvoyerOrdre (Ordre : %s)"),
                              {AdresseObjet(), GetNomProtocole(), canal.IdentConnexion, GetNomOrdre(code)});
   if (!AUnDestinataire(canal)) return true;
+  QByteArray interne;
+  try {
+    interne = ConstruireTrameInterne(version, code, canal, parametre.constData(), int32_t(parametre.size()));
+  } catch (const Exception&) {
+    return false;
+  }
+  return EmettreTrameInterne(canal, std::move(interne));
+}
+
+bool TCommunicationIp::EmettreTrameInterne(const TypeInfosEchange& canal, QByteArray interne) {
   QByteArray trame;
   try {
-    const QByteArray interne =
-        ConstruireTrameInterne(version, code, canal, parametre.constData(), int32_t(parametre.size()));
     trame = ConstruireTrameExterne(Trames::FormatClair, FCompresseur->Compresser(interne));
   } catch (const Exception&) {
     return false;
@@ -182,7 +190,19 @@ QByteArray TCommunicationIp::PreparerEmission(const QByteArray& trameClaire, con
 
 void TCommunicationIp::PreparerEmissionChiffree(const QByteArray& trameClaire, const TypeInfosFlux& fluxEmission,
                                                 const uint8_t* empreinteMd5, QByteArray& trame) const {
-  TChiffreurClientServeur& chiffreur = FChiffreurs.Chiffreur(fluxEmission.Cle.Texte());
+  ChiffrerTrame(trameClaire, empreinteMd5, FChiffreurs.Chiffreur(fluxEmission.Cle.Texte()), trame);
+}
+
+std::shared_ptr<TChiffreurClientServeur> TCommunicationIp::ChiffreurEmission(const TypeInfosFlux& fluxEmission) const {
+  return FChiffreursEmission.Partage(fluxEmission.Cle.Texte());
+}
+
+int64_t TailleTrameChiffree(int64_t tailleClaire) {
+  return Trames::TailleEnteteExterne + TChiffreurClientServeur::TailleApresChiffrement(tailleClaire);
+}
+
+void ChiffrerTrame(const QByteArray& trameClaire, const uint8_t* empreinteMd5, TChiffreurClientServeur& chiffreur,
+                   QByteArray& trame) {
   const int64_t taille = TChiffreurClientServeur::TailleApresChiffrement(trameClaire.size());
   if (taille > Trames::TailleMaxDonnees) throw EExceptionChiffrement::Incoherence();
   trame.resize(qsizetype(Trames::TailleEnteteExterne + taille));

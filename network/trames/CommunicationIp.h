@@ -4,12 +4,13 @@
 // into a frame and back, checks and dispatches every received frame, and
 // carries the activation protocol and the events of the owning component.
 //
-// Sending: the inner frame is compressed once (one deflate stream kept by
-// the transport and reset for each frame: the bytes of compress2 at the
-// default level) and the clear frame handed to EmettreTrame, which the
-// descendant delivers to each connection the channel selects, through
-// PreparerEmission for that connection's emission mode; a frame for no
-// connection (AUnDestinataire) is not built. Nothing waits:
+// Sending: the inner frame is compressed once (a deflate stream kept and
+// reset for each frame: the bytes of compress2 at the default level) and
+// the clear frame handed to EmettreTrame, which the descendant delivers to
+// each connection the channel selects, through PreparerEmission for that
+// connection's emission mode; a descendant may take the inner frame itself
+// (EmettreTrameInterne) and deflate it later. A frame for no connection
+// (AUnDestinataire) is not built. Nothing waits:
 // EnvoyerDeconnexion queues its frame like any other; a transport closes a
 // connection once its queue has left.
 //
@@ -115,6 +116,9 @@ class TCommunicationIp {
   // connections is digested once, only the encryption is repeated.
   void PreparerEmissionChiffree(const QByteArray& trameClaire, const TypeInfosFlux& fluxEmission,
                                 const uint8_t* empreinteMd5, QByteArray& trame) const;
+  // The cipher of an emission key, kept by the holder even when the cache
+  // drops it; never the one that decrypts received frames.
+  std::shared_ptr<TChiffreurClientServeur> ChiffreurEmission(const TypeInfosFlux& fluxEmission) const;
 
   bool AutoriserAdresse(const sockaddr_in& adresse) const;
   // A synchronous wait for an answer from this connection gave up. Answers
@@ -136,6 +140,10 @@ class TCommunicationIp {
   virtual void AvantTraiterOrdre(const sockaddr_in&, const TypeInfosEchange&, uint32_t) {}
   // Delivers the clear frame to the connections the channel selects.
   virtual void EmettreTrame(const TypeInfosEchange&, const QByteArray&) {}
+  // Deflates the inner frame into its clear frame and delivers it (a
+  // transport may deflate later, once for all its connections); false when
+  // it could not be deflated.
+  virtual bool EmettreTrameInterne(const TypeInfosEchange& canal, QByteArray interne);
   // False when the channel selects no connection: the frame is not built.
   virtual bool AUnDestinataire(const TypeInfosEchange&) const { return true; }
   virtual bool TraiterEnvoiHost(const sockaddr_in&, const TypeInfosEchange&, uint32_t, const void*, uint32_t) {
@@ -162,9 +170,19 @@ class TCommunicationIp {
   bool FActif = false;
   std::unique_ptr<TXiOrdreReseau> FOrdres;
   std::unique_ptr<TCompresseurZlib> FCompresseur;
-  // The frame keys' ciphers, for both directions.
+  // The frame keys' ciphers: for both directions, and for the emissions
+  // that a transport encrypts elsewhere than on its loop's thread.
   mutable TCacheChiffreursTrames FChiffreurs;
+  mutable TCacheChiffreursTrames FChiffreursEmission;
 };
+
+// The encrypted frame of `trameClaire` under `chiffreur` into `trame` (its
+// storage reused), with the clear frame's MD5 digest. Uses nothing but its
+// arguments: another thread may run it with a cipher of its own.
+void ChiffrerTrame(const QByteArray& trameClaire, const uint8_t* empreinteMd5, TChiffreurClientServeur& chiffreur,
+                   QByteArray& trame);
+// The size of that encrypted frame.
+int64_t TailleTrameChiffree(int64_t tailleClaire);
 
 // The dotted form of a socket address.
 QString AdresseEnTexte(const sockaddr_in& adresse);

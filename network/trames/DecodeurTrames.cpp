@@ -42,13 +42,13 @@ QByteArray DonneesDuBlocClair(const QByteArray& clair) {
 TCacheChiffreursTrames::TCacheChiffreursTrames() = default;
 TCacheChiffreursTrames::~TCacheChiffreursTrames() = default;
 
-TChiffreurClientServeur& TCacheChiffreursTrames::Chiffreur(const QString& cle) {
+std::shared_ptr<TChiffreurClientServeur> TCacheChiffreursTrames::Partage(const QString& cle) {
   auto it = FChiffreurs.find(cle);
   if (it == FChiffreurs.end()) {
     if (FChiffreurs.size() >= TailleMax) FChiffreurs.clear();
     it = FChiffreurs.insert(cle, std::make_shared<TChiffreurClientServeur>(cle));
   }
-  return **it;
+  return *it;
 }
 
 TypeTrameInterne DecoderTrameClaire(const QByteArray& donneesCompressees, int64_t tailleMaxDecompressee) {

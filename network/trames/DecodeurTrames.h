@@ -31,7 +31,8 @@ class TCacheChiffreursTrames {
   ~TCacheChiffreursTrames();
   TCacheChiffreursTrames(const TCacheChiffreursTrames&) = delete;
   TCacheChiffreursTrames& operator=(const TCacheChiffreursTrames&) = delete;
-  TChiffreurClientServeur& Chiffreur(const QString& cle);
+  TChiffreurClientServeur& Chiffreur(const QString& cle) { return *Partage(cle); }
+  std::shared_ptr<TChiffreurClientServeur> Partage(const QString& cle);
   void Vider() { FChiffreurs.clear(); }
 
  private:

@@ -1,0 +1,104 @@
+#include "foundation/noyau/TravauxParalleles.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+struct TTravauxParalleles::TEtat {
+  std::mutex Verrou;
+  std::condition_variable Reveil;  // new work, or the end
+  std::condition_variable Fin;     // the last piece ran and no thread is inside
+  std::vector<std::thread> Threads;
+  std::function<void(std::size_t)> Travail;
+  std::function<void()> ALaFin;
+  std::size_t Nombre = 0;
+  std::atomic<std::size_t> Suivant{0};
+  std::atomic<std::size_t> Restants{0};
+  unsigned long long Generation = 0;
+  int Occupes = 0;       // threads inside the current work
+  bool Ouverte = false;  // a thread may still join the current work
+  bool Arret = false;
+
+  // Runs pieces until none is left to take; the thread that ran the last one tells.
+  void Prendre() {
+    for (std::size_t i = Suivant.fetch_add(1, std::memory_order_relaxed); i < Nombre;
+         i = Suivant.fetch_add(1, std::memory_order_relaxed)) {
+      Travail(i);
+      if (Restants.fetch_sub(1, std::memory_order_acq_rel) == 1 && ALaFin) ALaFin();
+    }
+  }
+
+  void Boucle() {
+    unsigned long long vue = 0;
+    std::unique_lock<std::mutex> verrou(Verrou);
+    for (;;) {
+      Reveil.wait(verrou, [&] { return Arret || Generation != vue; });
+      if (Arret) return;
+      vue = Generation;
+      if (!Ouverte) continue;  // woken once the work was already done
+      ++Occupes;
+      verrou.unlock();
+      Prendre();
+      verrou.lock();
+      if (--Occupes == 0) Fin.notify_all();
+    }
+  }
+};
+
+TTravauxParalleles::TTravauxParalleles(int fils) : FFils(std::max(0, fils)), FEtat(std::make_unique<TEtat>()) {}
+
+TTravauxParalleles::~TTravauxParalleles() {
+  Attendre();
+  {
+    std::lock_guard<std::mutex> verrou(FEtat->Verrou);
+    FEtat->Arret = true;
+  }
+  FEtat->Reveil.notify_all();
+  for (std::thread& t : FEtat->Threads) t.join();
+}
+
+void TTravauxParalleles::Lancer(std::size_t nombre, std::function<void(std::size_t)> travail,
+                                std::function<void()> fin) {
+  Attendre();
+  TEtat& e = *FEtat;
+  if (FFils == 0 || nombre == 0) {
+    for (std::size_t i = 0; i < nombre; ++i) travail(i);
+    if (fin) fin();
+    return;
+  }
+  {
+    std::lock_guard<std::mutex> verrou(e.Verrou);
+    if (e.Threads.empty())
+      for (int i = 0; i < FFils; ++i) e.Threads.emplace_back([&e] { e.Boucle(); });
+    e.Travail = std::move(travail);
+    e.ALaFin = std::move(fin);
+    e.Nombre = nombre;
+    e.Suivant.store(0, std::memory_order_relaxed);
+    e.Restants.store(nombre, std::memory_order_relaxed);
+    e.Ouverte = true;
+    ++e.Generation;
+  }
+  FEnCours = true;
+  e.Reveil.notify_all();
+}
+
+void TTravauxParalleles::Attendre() {
+  if (!FEnCours) return;
+  TEtat& e = *FEtat;
+  e.Prendre();
+  std::unique_lock<std::mutex> verrou(e.Verrou);
+  e.Ouverte = false;
+  // Every piece is taken; the threads still inside finish theirs.
+  e.Fin.wait(verrou, [&] { return e.Occupes == 0; });
+  e.Travail = nullptr;
+  e.ALaFin = nullptr;
+  FEnCours = false;
+}
+
+int TTravauxParalleles::FilsPourCetteMachine(int plafond) {
+  const int coeurs = int(std::thread::hardware_concurrency());
+  return std::clamp(coeurs - 1, 0, std::max(0, plafond));
+}
