@@ -26,12 +26,15 @@ TEST(SynchronisationGroupeeTest, LesActionsAttendentLaSynchronisationDansLOrdre)
   SynchronisationGroupee::Ouvrir();
   SynchronisationGroupee::AttendreSynchronisation(fd);
   SynchronisationGroupee::AttendreSynchronisation(fd);
+  // What goes last (a replication) runs after the answers given after it.
+  SynchronisationGroupee::ApresDurable([&] { faites.push_back(3); }, SynchronisationGroupee::TypeRangAction::EnDernier);
   SynchronisationGroupee::ApresDurable([&] { faites.push_back(1); });
+  SynchronisationGroupee::ApresDurable([&] { faites.push_back(4); }, SynchronisationGroupee::TypeRangAction::EnDernier);
   SynchronisationGroupee::ApresDurable([&] { faites.push_back(2); });
   EXPECT_TRUE(faites.empty());
   const auto avant = SynchronisationGroupee::Statistiques();
   SynchronisationGroupee::Synchroniser();
-  EXPECT_EQ(faites, (std::vector<int>{1, 2}));
+  EXPECT_EQ(faites, (std::vector<int>{1, 2, 3, 4}));
   EXPECT_FALSE(SynchronisationGroupee::EstOuverte());
   const auto apres = SynchronisationGroupee::Statistiques();
   EXPECT_EQ(apres.Synchronisations - avant.Synchronisations, 1);
@@ -48,6 +51,7 @@ TEST(SynchronisationGroupeeTest, UneSynchronisationEchoueeAbandonneLesActions) {
   SynchronisationGroupee::Ouvrir();
   SynchronisationGroupee::AttendreSynchronisation(tube[0]);  // closed: the sync fails
   SynchronisationGroupee::ApresDurable([&] { faite = true; });
+  SynchronisationGroupee::ApresDurable([&] { faite = true; }, SynchronisationGroupee::TypeRangAction::EnDernier);
   EXPECT_THROW(SynchronisationGroupee::Synchroniser(), EExceptionEcritureFichier);
   EXPECT_FALSE(faite);
   EXPECT_FALSE(SynchronisationGroupee::EstOuverte());
