@@ -66,7 +66,7 @@ void ApresDurable(std::function<void()> action, TypeRangAction rang) {
     action();
 }
 
-void Synchroniser() {
+void Synchroniser(const std::function<void()>& entreLesRangs) {
   TGroupe& groupe = Groupe();
   groupe.Ouvert = false;
   std::vector<int> descripteurs;
@@ -79,21 +79,22 @@ void Synchroniser() {
     groupe.Statistiques.Ajouts += groupe.AjoutsEnAttente;
   }
   groupe.AjoutsEnAttente = 0;
-  std::vector<std::function<void()>> actions;
+  std::vector<std::function<void()>> actions, enDernier;
   actions.swap(groupe.Actions);
-  actions.insert(actions.end(), std::make_move_iterator(groupe.ActionsEnDernier.begin()),
-                 std::make_move_iterator(groupe.ActionsEnDernier.end()));
-  groupe.ActionsEnDernier.clear();
+  enDernier.swap(groupe.ActionsEnDernier);
   if (erreur != 0) throw EExceptionEcritureFichier(IPtr<IResultat>(NouvelleErreur(QString::fromLocal8Bit(std::strerror(erreur))).get()));
   // One action that raises does not keep the others from running.
   std::exception_ptr premiere;
-  for (auto& action : actions) {
+  auto executer = [&](const std::function<void()>& action) {
     try {
       action();
     } catch (...) {
       if (!premiere) premiere = std::current_exception();
     }
-  }
+  };
+  for (const auto& action : actions) executer(action);
+  if (entreLesRangs) executer(entreLesRangs);
+  for (const auto& action : enDernier) executer(action);
   if (premiere) std::rethrow_exception(premiere);
 }
 

@@ -34,7 +34,9 @@ void ApresDurable(std::function<void()> action, TypeRangAction rang = TypeRangAc
 // sync, after dropping the actions and closing the group. An action that
 // raises does not stop the others; the first exception is raised again
 // once they have all run.
-void Synchroniser();
+// `entreLesRangs` runs between the actions in order and those that go last
+// (the server writes its answers there).
+void Synchroniser(const std::function<void()>& entreLesRangs = {});
 
 // Changes made durable by the last Synchroniser() calls (appends per sync),
 // for the benchmarks.

@@ -20,7 +20,8 @@ void TGroupeCommitServeur::Ouvrir() {
 bool TGroupeCommitServeur::Synchroniser() {
   FPlanifie = false;
   try {
-    SynchronisationGroupee::Synchroniser();
+    // The answers leave before the replication orders of the same sync are built.
+    SynchronisationGroupee::Synchroniser(FApres);
   } catch (const EExceptionEcritureFichier&) {
     if (FSurEchec) FSurEchec();
     return false;

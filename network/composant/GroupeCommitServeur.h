@@ -11,7 +11,8 @@
 
 class TGroupeCommitServeur {
  public:
-  // `apres` runs after each successful sync (the answers it let out are sent then).
+  // `apres` runs after each successful sync, between the answers it let out
+  // and what goes last (the answers are sent then), and once more at the end.
   TGroupeCommitServeur(std::function<void()> surEchec, std::function<void()> apres = {});
   ~TGroupeCommitServeur();
   TGroupeCommitServeur(const TGroupeCommitServeur&) = delete;

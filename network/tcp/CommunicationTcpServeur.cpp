@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <cerrno>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "foundation/conteneurs/BufferDynamique.h"
 #include "foundation/dates/Horloge.h"
@@ -104,6 +105,7 @@ struct TCommunicationTcpServeur::TSocketSurveillee {
   int64_t TailleDifferee = 0;
   // The bytes its buffer held after its last write.
   int64_t TailleBuffer = 0;
+  bool EnEcriture = false;  // in the write the threads have
 };
 
 TCommunicationTcpServeur::TCommunicationTcpServeur()
@@ -312,7 +314,7 @@ int64_t TCommunicationTcpServeur::TailleEnAttenteEmission(int32_t identConnexion
   uint32_t numero = 0;
   TypeClientIP client;
   if (!LireConnexion(identConnexion, numero, client) || !client.BuffersCommunication[FluxEmission]) return 0;
-  AttendreEcritures();
+  AttendreEcritures(client.SocketClient);
   int64_t taille = client.BuffersCommunication[FluxEmission]->Taille();
   if (const auto it = FSockets.find(client.SocketClient); it != FSockets.end())
     for (const TTrameDifferee& d : it->second->Differees) taille += d.Taille();
@@ -347,7 +349,7 @@ void TCommunicationTcpServeur::Surveiller(int socket, bool contact) {
 }
 
 void TCommunicationTcpServeur::NePlusSurveiller(int socket) {
-  AttendreEcritures();  // nothing may still write to the descriptor
+  AttendreEcritures(socket);  // nothing may still write to the descriptor
   const auto it = FSockets.find(socket);
   if (it == FSockets.end()) return;
   // A notifier may be the one whose signal runs: it is freed by the next timer callback.
@@ -564,7 +566,13 @@ TEcritureConnexion TCommunicationTcpServeur::PrendreEcriture(TSocketSurveillee& 
 }
 
 void TCommunicationTcpServeur::EcrireSockets(const std::set<int>& sockets) {
-  TerminerEcritures();
+  if (sockets.empty()) return;
+  // The threads' write goes on unless it has one of these sockets.
+  for (int socket : sockets)
+    if (const auto it = FSockets.find(socket); it != FSockets.end() && it->second->EnEcriture) {
+      TerminerEcritures();
+      break;
+    }
   std::vector<TEcritureConnexion> ecritures;
   ecritures.reserve(sockets.size());
   std::size_t trames = 0;
@@ -584,6 +592,12 @@ void TCommunicationTcpServeur::EcrireSockets(const std::set<int>& sockets) {
     ecritures.push_back(std::move(e));
   }
   if (partage || ecritures.size() < 2 || trames < SeuilEcrituresParalleles) {
+    // Written here while the threads' write goes on: no cipher of theirs.
+    for (const auto& [chiffreur, indice] : chiffreurs)
+      if (FChiffreursEnEcriture.count(chiffreur)) {
+        TerminerEcritures();
+        break;
+      }
     for (TEcritureConnexion& e : ecritures) {
       e.Executer();
       ApresEcriture(e);
@@ -593,8 +607,11 @@ void TCommunicationTcpServeur::EcrireSockets(const std::set<int>& sockets) {
   // Many frames: encrypted and sent on the threads while the loop goes on;
   // the results are taken once they are done (or before anything else
   // touches a buffer or a socket).
+  TerminerEcritures();
   if (!FTravaux) FTravaux = std::make_unique<TTravauxParalleles>(TTravauxParalleles::FilsPourCetteMachine(3));
   FEcritures = std::move(ecritures);
+  for (const TEcritureConnexion& e : FEcritures) FSockets[e.Socket]->EnEcriture = true;
+  for (const auto& [chiffreur, indice] : chiffreurs) FChiffreursEnEcriture.insert(chiffreur);
   QObject* contexte = FContexteEcritures.get();
   const uint64_t passe = ++FPasseEcritures;
   FTravaux->Lancer(
@@ -606,13 +623,22 @@ void TCommunicationTcpServeur::EcrireSockets(const std::set<int>& sockets) {
       });
 }
 
-void TCommunicationTcpServeur::AttendreEcritures() const {
-  if (FTravaux) FTravaux->Attendre();
+void TCommunicationTcpServeur::AttendreEcritures(int socket) const {
+  if (!FTravaux || !FTravaux->EnCours()) return;
+  if (socket >= 0) {
+    const auto it = FSockets.find(socket);
+    if (it == FSockets.end() || !it->second->EnEcriture) return;
+  }
+  FTravaux->Attendre();
 }
 
 void TCommunicationTcpServeur::TerminerEcritures() {
   AttendreEcritures();
   std::vector<TEcritureConnexion> ecritures = std::exchange(FEcritures, {});
+  FChiffreursEnEcriture.clear();
+  for (const TEcritureConnexion& e : ecritures)
+    if (const auto it = FSockets.find(e.Socket); it != FSockets.end() && it->second->Serie == e.Serie)
+      it->second->EnEcriture = false;
   for (const TEcritureConnexion& e : ecritures) ApresEcriture(e);
 }
 
@@ -631,9 +657,13 @@ void TCommunicationTcpServeur::ApresEcriture(const TEcritureConnexion& e) {
 }
 
 bool TCommunicationTcpServeur::EcrireBuffer(uint32_t, TypeClientIP& client) {
-  TerminerEcritures();
-  const auto it = FSockets.find(client.SocketClient);
+  auto it = FSockets.find(client.SocketClient);
   if (it == FSockets.end()) return false;
+  if (it->second->EnEcriture) {
+    TerminerEcritures();
+    it = FSockets.find(client.SocketClient);
+    if (it == FSockets.end()) return false;
+  }
   TEcritureConnexion e = PrendreEcriture(*it->second, client);
   e.Executer();
   ApresEcriture(e);

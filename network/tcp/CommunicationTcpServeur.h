@@ -220,9 +220,10 @@ class TCommunicationTcpServeur : public TCommunicationTcp {
   void EcrireSockets(const std::set<int>& sockets);
   // What a socket's write takes: its queue and its buffer.
   TEcritureConnexion PrendreEcriture(TSocketSurveillee& s, const TypeClientIP& client);
-  // Waits for the writes on the threads (nothing else may touch a buffer
-  // or a socket meanwhile); TerminerEcritures also takes their results.
-  void AttendreEcritures() const;
+  // Waits for the write on the threads (nothing else may touch its buffers
+  // and sockets meanwhile), or only when it has that socket;
+  // TerminerEcritures also takes its results.
+  void AttendreEcritures(int socket = -1) const;
   void TerminerEcritures();
   // On the loop's thread, once a socket was written.
   void ApresEcriture(const TEcritureConnexion& e);
@@ -266,6 +267,7 @@ class TCommunicationTcpServeur : public TCommunicationTcp {
   bool FReceptionIntermediaire = false;
   std::unique_ptr<TTravauxParalleles> FTravaux;  // made at the first large write
   std::vector<TEcritureConnexion> FEcritures;    // the writes the threads have
+  std::set<const void*> FChiffreursEnEcriture;   // and the emission ciphers they use
   std::unique_ptr<QObject> FContexteEcritures;   // where their end is told
   uint64_t FSerieSockets = 0;
   uint64_t FPasseEcritures = 0;  // the last write launched on the threads

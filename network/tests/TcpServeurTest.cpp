@@ -333,6 +333,10 @@ TEST_P(EcrituresTcp, UneGrandeEcritureArriveEntiereEtDansLOrdreAChaquePair) {
     flux[FluxEmission].Cle = cles.back();
     S.SetInfosFluxDonnees(ids.back(), flux);
   }
+  // A peer outside the large write, written while it goes on.
+  TPairEssai dehors;
+  const int32_t idDehors = Connecter(dehors);
+  S.FiltreDiffusion = [idDehors](const TypeClientIP& c) { return c.IdentConnexion != idDehors; };
   std::vector<std::vector<QByteArray>> attendus(NombrePairs);
   for (int k = 0; k < NombreTrames; ++k) {
     const QByteArray commun = "tous " + QByteArray::number(k);
@@ -344,6 +348,12 @@ TEST_P(EcrituresTcp, UneGrandeEcritureArriveEntiereEtDansLOrdreAChaquePair) {
     attendus[i].push_back(propre);
   }
   S.EcrireEnAttente();
+  S.FiltreDiffusion = nullptr;
+  S.EnvoyerOrdre(S.GetCanalUnique(idDehors), CodeEssaiTcp, 0, "dehors");
+  S.EnvoyerOrdre(S.GetCanalUnique(ids[0]), CodeEssaiTcp, 0, "ensuite");
+  attendus[0].push_back("ensuite");
+  S.EcrireEnAttente();
+  EXPECT_EQ(LireTrameEssai(dehors.LireTrame()).Parametre, QByteArray("dehors"));
   for (int i = 0; i < NombrePairs; ++i)
     for (const QByteArray& attendu : attendus[i]) {
       const TTrameLueEssai lue = LireTrameEssai(pairs[i]->LireTrame(), cles[i]);
