@@ -16,10 +16,9 @@ struct TReplicationBaseUtilisateurs::TEtat {
 
 namespace {
 
-// The frame of one replication order and who gets it.
+// One replication order and who gets it; its bytes written when it leaves.
 struct TEnvoiReplication {
-  QString Nom;
-  QByteArray Octets;
+  std::function<QByteArray()> Ecrire;
   TypeGenreEchange Genre = TypeGenreEchange::GE_TousLogues;
   uint32_t Drapeaux = 0;
   // 1: only the peers that may have passwords, -1: only the others, 0: all.
@@ -37,18 +36,29 @@ void EnvoyerReplication(TBRServeur* serveur, const TEnvoiReplication& envoi) {
     TCommunicationTcpServeur* Tcp;
     ~TFinFiltre() { Tcp->FiltreDiffusion = nullptr; }
   } fin{tcp};
-  tcp->EnvoyerOrdreReseau({0, envoi.Genre}, TypeChaineCourte128(envoi.Nom), envoi.Octets,
+  const TypeInfosEchange canal{0, envoi.Genre};
+  if (!tcp->ADesDestinataires(canal)) return;  // not even written
+  const QByteArray octets = envoi.Ecrire();
+  tcp->EnvoyerOrdreReseau(canal, TypeChaineCourte128(NomClasseOrdreSerialise(octets)), octets,
                           uint32_t(TReplicationBaseUtilisateurs::IdentInterlocuteurReplication), envoi.Drapeaux);
 }
 
-TEnvoiReplication EnvoiDeOrdre(TOrdreReseau& ordre, uint32_t drapeaux, int privilegies) {
+TEnvoiReplication EnvoiDeOrdre(std::function<QByteArray()> ecrire, uint32_t drapeaux, int privilegies) {
   TEnvoiReplication envoi;
-  envoi.Octets = EcrireRequeteOrdre(&ordre, nullptr);
-  envoi.Nom = NomClasseOrdreSerialise(envoi.Octets);
+  envoi.Ecrire = std::move(ecrire);
   envoi.Genre = GetCanalDiffusionTcp(drapeaux).Genre;
   envoi.Drapeaux = drapeaux;
   envoi.Privilegies = privilegies;
   return envoi;
+}
+
+// Writes the order made of these copies (taken at the announcement) when called.
+template <typename Ordre, typename... Arguments>
+std::function<QByteArray()> EcritureDe(Arguments... arguments) {
+  return [=] {
+    TObjetPossede<Ordre> ordre = CreerPossede<Ordre>(nullptr, arguments...);
+    return EcrireRequeteOrdre(ordre.get(), nullptr);
+  };
 }
 
 // The live record of an announced change into `r` (a deletion has none);
@@ -125,10 +135,11 @@ TBaseXiUtilisateurs* TReplicationBaseUtilisateurs::BaseSource(const void* table)
   return propre ? base : nullptr;
 }
 
-void TReplicationBaseUtilisateurs::Diffuser(TOrdreReseau& complet, TOrdreReseau* restreint, uint32_t drapeaux) {
+void TReplicationBaseUtilisateurs::Diffuser(TEcritureOrdre complet, TEcritureOrdre restreint, uint32_t drapeaux) {
   std::vector<TEnvoiReplication> envois;
-  envois.push_back(EnvoiDeOrdre(complet, drapeaux, restreint ? 1 : 0));
-  if (restreint) envois.push_back(EnvoiDeOrdre(*restreint, drapeaux, -1));
+  const bool avecRestreint = bool(restreint);
+  envois.push_back(EnvoiDeOrdre(std::move(complet), drapeaux, avecRestreint ? 1 : 0));
+  if (avecRestreint) envois.push_back(EnvoiDeOrdre(std::move(restreint), drapeaux, -1));
   // After the answers of the same sync: the replication leaves asynchronously.
   SynchronisationGroupee::ApresDurable(
       [etat = FEtat, envois = std::move(envois)] {
@@ -143,26 +154,24 @@ void TReplicationBaseUtilisateurs::SurUtilisateur(TypeGenreModif genre, uint32_t
   TypeUtilisateur u;
   if (!LireArticleAnnonce(*table, genre, ident, u)) return;
   const uint32_t identPalvex = u.NumeroPalvex ? base->Palvex().IdentParNumero(u.NumeroPalvex) : 0;
-  TObjetPossede<TOrdreModificationUtilisateur> complet =
-      CreerPossede<TOrdreModificationUtilisateur>(nullptr, u, identPalvex, ident, genre);
   if (genre == TypeGenreModif::GM_Suppression) {
-    Diffuser(*complet, nullptr, DrapeauxTousLogues);
+    Diffuser(EcritureDe<TOrdreModificationUtilisateur>(u, identPalvex, ident, genre), {}, DrapeauxTousLogues);
     return;
   }
-  TypeUtilisateur sansMotDePasse = u;
-  sansMotDePasse.MotDePasse.SetValeur(QString());
-  TObjetPossede<TOrdreModificationUtilisateur> restreint =
-      CreerPossede<TOrdreModificationUtilisateur>(nullptr, sansMotDePasse, identPalvex, ident, genre);
-  Diffuser(*complet, restreint.get(), DrapeauxTousLogues);
+  TEcritureOrdre restreint = [u, identPalvex, ident, genre] {
+    TypeUtilisateur sansMotDePasse = u;
+    sansMotDePasse.MotDePasse.SetValeur(QString());
+    return EcritureDe<TOrdreModificationUtilisateur>(sansMotDePasse, identPalvex, ident, genre)();
+  };
+  Diffuser(EcritureDe<TOrdreModificationUtilisateur>(u, identPalvex, ident, genre), std::move(restreint),
+           DrapeauxTousLogues);
 }
 
 void TReplicationBaseUtilisateurs::SurGroupe(TypeGenreModif genre, uint32_t ident, TXiGroupeUtilisateurs* table) {
   if (!BaseSource(table)) return;
   TypeGroupeUtilisateurs g;
   if (!LireArticleAnnonce(*table, genre, ident, g)) return;
-  TObjetPossede<TOrdreModificationGroupeUtilisateurs> ordre =
-      CreerPossede<TOrdreModificationGroupeUtilisateurs>(nullptr, g, ident, genre);
-  Diffuser(*ordre, nullptr, DrapeauxTousLogues);
+  Diffuser(EcritureDe<TOrdreModificationGroupeUtilisateurs>(g, ident, genre), {}, DrapeauxTousLogues);
 }
 
 void TReplicationBaseUtilisateurs::SurAffectation(TypeGenreModif genre, uint32_t ident,
@@ -177,18 +186,14 @@ void TReplicationBaseUtilisateurs::SurAffectation(TypeGenreModif genre, uint32_t
     idents.Groupe = base->Groupes().IdentParNumero(a.NumeroGroupeUtilisateurs);
     idents.Utilisateur = base->Utilisateurs().IdentParNumero(a.NumeroUtilisateur);
   }
-  TObjetPossede<TOrdreModificationAffectationUtilisateur> ordre =
-      CreerPossede<TOrdreModificationAffectationUtilisateur>(nullptr, a, idents, ident, genre);
-  Diffuser(*ordre, nullptr, DrapeauxTousLogues);
+  Diffuser(EcritureDe<TOrdreModificationAffectationUtilisateur>(a, idents, ident, genre), {}, DrapeauxTousLogues);
 }
 
 void TReplicationBaseUtilisateurs::SurProfil(TypeGenreModif genre, uint32_t ident, TXiProfilServeur* table) {
   if (!BaseSource(table)) return;
   TypeProfilServeur p;
   if (!LireArticleAnnonce(*table, genre, ident, p)) return;
-  TObjetPossede<TOrdreModificationProfilServeur> ordre =
-      CreerPossede<TOrdreModificationProfilServeur>(nullptr, p, ident, genre);
-  Diffuser(*ordre, nullptr, DrapeauxTousConnectes);
+  Diffuser(EcritureDe<TOrdreModificationProfilServeur>(p, ident, genre), {}, DrapeauxTousConnectes);
 }
 
 TReplicationEnService::TReplicationEnService(TBRServeur& serveur)

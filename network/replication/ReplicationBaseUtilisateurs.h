@@ -23,6 +23,7 @@
 // owner registers it as IServeurBaseUtilisateurs. It must go before the
 // server. Main thread only.
 
+#include <functional>
 #include <memory>
 
 #include "network/composant/BRServeur.h"
@@ -61,7 +62,9 @@ class TReplicationBaseUtilisateurs : public TImplemente<TObjetInterfacable, ISer
   TBaseXiUtilisateurs* BaseSource(const void* table) const;
   // Sends, once durable, `complet` to the recipients of the flags that may
   // have it and `restreint` (when given) to the others.
-  void Diffuser(TOrdreReseau& complet, TOrdreReseau* restreint, uint32_t drapeaux);
+  // The order's request bytes, written only when some peer gets it.
+  using TEcritureOrdre = std::function<QByteArray()>;
+  void Diffuser(TEcritureOrdre complet, TEcritureOrdre restreint, uint32_t drapeaux);
 
   struct TEtat;
   std::shared_ptr<TEtat> FEtat;

@@ -128,6 +128,8 @@ class TCommunicationTcpServeur : public TCommunicationTcp {
   TypeGenreProcess GetGenreClient(int32_t identConnexion) const;
   bool GetInfosFluxDonnees(int32_t identConnexion, TypeInfosFluxDonnees& infos) const;
   void SetInfosFluxDonnees(int32_t identConnexion, const TypeInfosFluxDonnees& infos);
+  // Whether a frame of that channel would reach a connection now.
+  bool ADesDestinataires(const TypeInfosEchange& canal) const { return AUnDestinataire(canal); }
   // The bytes waiting to leave on a direct connection (0 when none or unknown).
   int64_t TailleEnAttenteEmission(int32_t identConnexion) const;
   // Writes now what waits for the write timer (the owner, at the end of a turn of its loop).
