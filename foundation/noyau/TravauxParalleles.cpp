@@ -69,10 +69,11 @@ void TTravauxParalleles::Lancer(std::size_t nombre, std::function<void(std::size
     if (fin) fin();
     return;
   }
+  // Started before the lock is first taken: they wait for a generation.
+  if (e.Threads.empty())
+    for (int i = 0; i < FFils; ++i) e.Threads.emplace_back([&e] { e.Boucle(); });
   {
     std::lock_guard<std::mutex> verrou(e.Verrou);
-    if (e.Threads.empty())
-      for (int i = 0; i < FFils; ++i) e.Threads.emplace_back([&e] { e.Boucle(); });
     e.Travail = std::move(travail);
     e.ALaFin = std::move(fin);
     e.Nombre = nombre;

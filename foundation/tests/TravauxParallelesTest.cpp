@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -51,8 +52,22 @@ TEST(TravauxParalleles, ChaquePieceTourneUneFoisEtLaFinEstDiteApresLaDerniere) {
       ASSERT_EQ(tour->FaitesALaFin.load(), int(tour->Vues.size())) << fils;
     }
     if (fils == 0) EXPECT_EQ(threads, std::set<std::thread::id>{std::this_thread::get_id()});
-    else EXPECT_GT(threads.size(), 1u);
   }
+}
+
+// With one thread besides the caller, two pieces run at the same time: each
+// waits for the other to start.
+TEST(TravauxParalleles, DeuxPiecesTournentEnMemeTemps) {
+  TTravauxParalleles travaux(1);
+  std::atomic<int> arrivees{0}, rencontres{0};
+  travaux.Lancer(2, [&](std::size_t) {
+    arrivees.fetch_add(1);
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (arrivees.load() < 2 && std::chrono::steady_clock::now() < limite) std::this_thread::yield();
+    if (arrivees.load() == 2) rencontres.fetch_add(1);
+  });
+  travaux.Attendre();
+  EXPECT_EQ(rencontres.load(), 2);
 }
 
 // What the pieces use stays theirs until Attendre, even when the caller is slow to wait.
