@@ -82,6 +82,7 @@ QList<IPtr<IMetaInfo>>& TListeMetaInfo::ListeParNom(const QString& nom) {
 
 IPtr<IMetaInfo> TListeMetaInfo::GetMetaInfo(const TGUID& guid, const QString& nom, const QStringList& autresNoms) {
   if (const auto it = FAssocGuidInterface.constFind(guid); it != FAssocGuidInterface.cend()) return *it;
+  OublierExtensionsRetenues();
   IPtr<IMetaInfo> entree(Creer<TMetaInfo>(nom, guid, true));
   FAssocGuidInterface.insert(guid, entree);
   ListeParNom(nom).append(entree);
@@ -91,13 +92,13 @@ IPtr<IMetaInfo> TListeMetaInfo::GetMetaInfo(const TGUID& guid, const QString& no
 
 IPtr<IMetaInfoClasse> TListeMetaInfo::GetMetaInfoClasse(TClass classe) {
   if (!classe) return nullptr;
-  for (const IPtr<IMetaInfo>& e : ListeParNom(classe->ClassName())) {
-    IPtr<IMetaInfoClasse> c = QueryInterfacePtr<IMetaInfoClasse>(e);
-    if (c && c->GetClasse() == classe) return c;
-  }
+  // Class entries are made here only, one per class.
+  if (IMetaInfoClasse* connue = FAssocClasseInterface.value(classe)) return IPtr<IMetaInfoClasse>(connue);
   IPtr<IMetaInfoClasse> parent = GetMetaInfoClasse(classe->Parent());
+  OublierExtensionsRetenues();
   IPtr<IMetaInfoClasse> entree(Creer<TMetaInfoClasse>(classe, parent));
   ListeParNom(classe->ClassName()).append(IPtr<IMetaInfo>(entree));
+  FAssocClasseInterface.insert(classe, entree.get());
   return entree;
 }
 
@@ -117,6 +118,14 @@ TGUID TListeMetaInfo::GetGuidMetaInfo(IMetaInfo* metaInfo) {
   cache->SetGuid(guid);
   cache->SetGuidConnu(true);
   return guid;
+}
+
+IInterface* TListeMetaInfo::ExtensionRetenue(TClass classe, const TGUID& guid) const {
+  return FExtensionsRetenues.value({classe, guid});
+}
+
+void TListeMetaInfo::RetenirExtension(TClass classe, const TGUID& guid, IInterface* extension) {
+  FExtensionsRetenues.insert({classe, guid}, extension);
 }
 
 // --- TSingletonMetaInfo ------------------------------------------------------
@@ -144,6 +153,14 @@ IPtr<IMetaInfo> TSingletonMetaInfo::GetMetaInfoParNom(const QString& nom) { retu
 TGUID TSingletonMetaInfo::GetGuidMetaInfo(IMetaInfo* metaInfo) { return Liste().GetGuidMetaInfo(metaInfo); }
 
 qsizetype TSingletonMetaInfo::NombreNoms() { return Liste().NombreNoms(); }
+
+IInterface* TSingletonMetaInfo::ExtensionRetenue(TClass classe, const TGUID& guid) {
+  return Liste().ExtensionRetenue(classe, guid);
+}
+
+void TSingletonMetaInfo::RetenirExtension(TClass classe, const TGUID& guid, IInterface* extension) {
+  Liste().RetenirExtension(classe, guid, extension);
+}
 
 void TSingletonMetaInfo::Finaliser() {
   std::unique_ptr<TListeMetaInfo> contenu;

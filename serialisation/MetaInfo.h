@@ -20,6 +20,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <utility>
 
 #include "foundation/noyau/ClassesFinalisables.h"
 #include "foundation/noyau/ObjetInterfacable.h"
@@ -138,12 +139,18 @@ class TListeMetaInfo {
   IPtr<IMetaInfo> GetMetaInfoParNom(const QString& nom) const;
   TGUID GetGuidMetaInfo(IMetaInfo* metaInfo);
   qsizetype NombreNoms() const { return FAssocStringInterface.size(); }
+  IInterface* ExtensionRetenue(TClass classe, const TGUID& guid) const;
+  void RetenirExtension(TClass classe, const TGUID& guid, IInterface* extension);
 
  private:
   QList<IPtr<IMetaInfo>>& ListeParNom(const QString& nom);
+  void OublierExtensionsRetenues() { FExtensionsRetenues.clear(); }
 
   QHash<QString, QList<IPtr<IMetaInfo>>> FAssocStringInterface;  // upper-cased name -> entries
   QHash<TGUID, IPtr<IMetaInfo>> FAssocGuidInterface;
+  // The class entries of the lists above, and extensions of theirs: not counted.
+  QHash<TClass, IMetaInfoClasse*> FAssocClasseInterface;
+  QHash<std::pair<TClass, TGUID>, IInterface*> FExtensionsRetenues;
 };
 
 class TSingletonMetaInfo : public TClasseFinalisable<TSingletonMetaInfo> {
@@ -163,6 +170,12 @@ class TSingletonMetaInfo : public TClasseFinalisable<TSingletonMetaInfo> {
   static TGUID GetGuidMetaInfo(IMetaInfo* metaInfo);
   // How many names the registry knows (look-ups must not add any).
   static qsizetype NombreNoms();
+  // The extension `guid` of `classe`'s entry that a caller found and kept
+  // with RetenirExtension, as a plain pointer valid while the lock is held
+  // (the entry holds it); null when none was kept since the registry last
+  // added an entry or was freed.
+  static IInterface* ExtensionRetenue(TClass classe, const TGUID& guid);
+  static void RetenirExtension(TClass classe, const TGUID& guid, IInterface* extension);
 
   static void Finaliser();
 

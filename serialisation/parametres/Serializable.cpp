@@ -60,9 +60,16 @@ TSerializable::TSerializable(TLiberationAuto liberation) : TSerialisableDerive(l
 
 void TSerializable::InstancierParametres(TClass classe) {
   TVerrouMetaInfo verrou;
-  IPtr<IMetaInfoClasse> meta = ::DeclarerMetaInfoClasse(classe);
-  IPtr<IInstanciateurParametres> instanciateur = QueryInterfacePtr<IInstanciateurParametres>(meta);
-  if (!instanciateur) MetaInfoIncomplete(classe->ClassName().toUpper());
+  // Kept by the registry once found: the look-up by name is made once per class.
+  auto* instanciateur = static_cast<IInstanciateurParametres*>(
+      TSingletonMetaInfo::ExtensionRetenue(classe, IInstanciateurParametres::IID));
+  if (!instanciateur) {
+    IPtr<IMetaInfoClasse> meta = ::DeclarerMetaInfoClasse(classe);
+    IPtr<IInstanciateurParametres> trouve = QueryInterfacePtr<IInstanciateurParametres>(meta);
+    if (!trouve) MetaInfoIncomplete(classe->ClassName().toUpper());
+    instanciateur = trouve.get();
+    TSingletonMetaInfo::RetenirExtension(classe, IInstanciateurParametres::IID, instanciateur);
+  }
   instanciateur->Completer(FParametres);
   FClasseInstanciee = classe;
 }

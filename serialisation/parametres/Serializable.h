@@ -21,7 +21,9 @@
 // property whose type has no parameter class, or a gap in the indexes,
 // raises "Les méta-informations de nom "%s" sont incomplètes ou manquantes."
 // and nothing is kept: every later construction raises again. A class that
-// declares its own DeclarerMetaInfo calls TSerializable's.
+// declares its own DeclarerMetaInfo calls TSerializable's. The registry keeps
+// the list found for each class (TSingletonMetaInfo::ExtensionRetenue) until
+// it adds an entry or is freed: later constructions skip the look-up by name.
 //
 // Each instance gets one parameter per property, in index order. A class
 // property's parameter reads only objects of the property's class, an

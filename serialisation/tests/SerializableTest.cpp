@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 #include "ParametresEssai.h"
@@ -77,6 +79,37 @@ class TOrdreObjet : public TSerializableDerive<TOrdreObjet, TSerializable> {
   }
 };
 
+// Classes whose properties change between two declarations.
+bool g_proprietesCompletes = false;
+QList<TInfoProprietePubliee> ProprietesSelonEtat() {
+  QList<TInfoProprietePubliee> liste{{QStringLiteral("A"), TypesBase::Cardinal(), 0}};
+  if (g_proprietesCompletes) liste.append({QStringLiteral("B"), TypesBase::String(), 1});
+  else liste.append({QStringLiteral("C"), TypesBase::String(), 2});  // a gap: the declaration fails
+  return liste;
+}
+class TOrdreDeclareEnDeuxTemps : public TSerializableDerive<TOrdreDeclareEnDeuxTemps, TSerializable> {
+ public:
+  static constexpr const char* NomClasse = "TOrdreDeclareEnDeuxTemps";
+  using TSerializableDerive::TSerializableDerive;
+  static QList<TInfoProprietePubliee> ProprietesPubliees() { return ProprietesSelonEtat(); }
+};
+class TOrdreRedeclare : public TSerializableDerive<TOrdreRedeclare, TSerializable> {
+ public:
+  static constexpr const char* NomClasse = "TOrdreRedeclare";
+  using TSerializableDerive::TSerializableDerive;
+  static QList<TInfoProprietePubliee> ProprietesPubliees() {
+    QList<TInfoProprietePubliee> liste = ProprietesSelonEtat();
+    if (!g_proprietesCompletes) liste.removeLast();
+    return liste;
+  }
+};
+
+QString NomsDesParametres(TSerializable& objet) {
+  QStringList noms;
+  for (const IPtr<ICustomParametre>& p : objet.Parametres()) noms.append(p->GetNom());
+  return noms.join(QLatin1Char(','));
+}
+
 class Serializable : public ::testing::Test {
  protected:
   void SetUp() override { EnregistrerParametresEssai(); }
@@ -117,6 +150,34 @@ TEST_F(Serializable, UneDeclarationEnEchecEchoueAChaqueConstruction) {
   TVerrouMetaInfo verrou;
   EXPECT_FALSE(
       QueryInterfacePtr<IInstanciateurParametres>(TSingletonMetaInfo::GetMetaInfoClasse(TOrdreTrou::ClasseStatique())));
+}
+
+TEST_F(Serializable, UneDeclarationEnEchecPuisReussieDonneLesParametresDeLaSeconde) {
+  g_proprietesCompletes = false;
+  EXPECT_THROW(CreerPossede<TOrdreDeclareEnDeuxTemps>(), Exception);
+  g_proprietesCompletes = true;
+  TObjetPossede<TOrdreDeclareEnDeuxTemps> o = CreerPossede<TOrdreDeclareEnDeuxTemps>();
+  EXPECT_EQ(NomsDesParametres(*o), QStringLiteral("A,B"));
+  g_proprietesCompletes = false;
+}
+
+// The registry freed (as the finalisers do) and filled again: the class is
+// declared anew, with its properties of then. In a process of its own.
+TEST(SerializableRegistre, UneClasseDeclareeANouveauApresLaLiberationDuRegistreADeNouveauxParametres) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        EnregistrerParametresEssai();
+        g_proprietesCompletes = false;
+        const QString avant = NomsDesParametres(*CreerPossede<TOrdreRedeclare>());
+        TSingletonMetaInfo::Finaliser();
+        g_proprietesCompletes = true;
+        EnregistrerParametresEssai();
+        const QString apres = NomsDesParametres(*CreerPossede<TOrdreRedeclare>());
+        std::fprintf(stderr, "%s puis %s\n", qPrintable(avant), qPrintable(apres));
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "^A puis A,B\n$");
 }
 
 TEST_F(Serializable, LaFormeCompleteEstCelleDesParametresSansRienAutour) {
