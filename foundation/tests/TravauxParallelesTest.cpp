@@ -51,7 +51,9 @@ TEST(TravauxParalleles, ChaquePieceTourneUneFoisEtLaFinEstDiteApresLaDerniere) {
       ASSERT_EQ(tour->Fins.load(), 1) << fils;
       ASSERT_EQ(tour->FaitesALaFin.load(), int(tour->Vues.size())) << fils;
     }
-    if (fils == 0) EXPECT_EQ(threads, std::set<std::thread::id>{std::this_thread::get_id()});
+    if (fils == 0) {
+      EXPECT_EQ(threads, std::set<std::thread::id>{std::this_thread::get_id()});
+    }
   }
 }
 
