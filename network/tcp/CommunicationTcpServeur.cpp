@@ -9,7 +9,6 @@
 #include <QTimer>
 #include <cerrno>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "foundation/conteneurs/BufferDynamique.h"
 #include "foundation/dates/Horloge.h"
@@ -577,7 +576,7 @@ void TCommunicationTcpServeur::EcrireSockets(const std::set<int>& sockets) {
   ecritures.reserve(sockets.size());
   std::size_t trames = 0;
   // The connections written side by side must not share a cipher.
-  std::unordered_map<const void*, std::size_t> chiffreurs;
+  std::unordered_map<const void*, std::size_t> chiffreurs;  // each cipher and its write
   bool partage = false;
   for (int socket : sockets) {
     const auto it = FSockets.find(socket);
@@ -586,9 +585,14 @@ void TCommunicationTcpServeur::EcrireSockets(const std::set<int>& sockets) {
     if (it == FSockets.end() || !LireConnexionParSocket(socket, numero, client)) continue;
     TEcritureConnexion e = PrendreEcriture(*it->second, client);
     trames += e.Trames.size();
-    for (const TTrameDifferee& d : e.Trames)
-      if (d.Chiffreur && !chiffreurs.emplace(d.Chiffreur.get(), ecritures.size()).second)
-        partage = partage || chiffreurs[d.Chiffreur.get()] != ecritures.size();
+    const void* dernier = nullptr;  // a connection's frames mostly share one cipher
+    for (const TTrameDifferee& d : e.Trames) {
+      const void* c = d.Chiffreur.get();
+      if (!c || c == dernier) continue;
+      dernier = c;
+      const auto vu = chiffreurs.emplace(c, ecritures.size()).first;
+      partage = partage || vu->second != ecritures.size();
+    }
     ecritures.push_back(std::move(e));
   }
   if (partage || ecritures.size() < 2 || trames < SeuilEcrituresParalleles) {
