@@ -5,6 +5,10 @@
 #include <unistd.h>
 
 #include <QTemporaryDir>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
 #include <vector>
 
 #include "database/net/ExceptionsNetBase.h"
@@ -103,4 +107,172 @@ TEST(SynchronisationGroupeeTest, UneActionQuiLeveNEmpechePasLesSuivantes) {
   EXPECT_THROW(SynchronisationGroupee::Synchroniser(), Exception);
   EXPECT_EQ(faites, (std::vector<int>{1, 2}));
   EXPECT_FALSE(SynchronisationGroupee::EstOuverte());
+}
+
+// --- Syncs handed to the sync thread -------------------------------------------------
+
+namespace {
+
+// The thread's signal, waited for as the loop would.
+struct TSignalEssai {
+  std::mutex Verrou;
+  std::condition_variable Reveil;
+  int Recus = 0;
+  std::function<void()> Signaler() {
+    return [this] {
+      std::lock_guard<std::mutex> v(Verrou);
+      ++Recus;
+      Reveil.notify_all();
+    };
+  }
+  bool Attendre(int n) {
+    std::unique_lock<std::mutex> v(Verrou);
+    return Reveil.wait_for(v, std::chrono::seconds(10), [&] { return Recus >= n; });
+  }
+};
+
+int FichierEssai(const QTemporaryDir& dossier, const char* nom) {
+  return ::open(dossier.filePath(QString::fromLatin1(nom)).toLocal8Bit().constData(), O_CREAT | O_RDWR, 0600);
+}
+
+}  // namespace
+
+// The group that gathers while another is in flight, and an answer given
+// meanwhile, come out after it, each group's middle step between its ranks.
+TEST(SynchronisationGroupeeTest, LeGroupeSuivantAttendCeluiEnVol) {
+  QTemporaryDir dossier;
+  const int fd = FichierEssai(dossier, "f"), autre = FichierEssai(dossier, "g");
+  ASSERT_GE(fd, 0);
+  ASSERT_GE(autre, 0);
+  std::vector<std::string> faites;
+  TSignalEssai signal;
+  const auto milieu = [&] { faites.push_back("|"); };
+  const auto avant = SynchronisationGroupee::Statistiques();
+  SynchronisationGroupee::Ouvrir();
+  SynchronisationGroupee::AttendreSynchronisation(fd);
+  SynchronisationGroupee::AttendreSynchronisation(autre);
+  SynchronisationGroupee::ApresDurable([&] { faites.push_back("r1"); }, SynchronisationGroupee::TypeRangAction::EnDernier);
+  SynchronisationGroupee::ApresDurable([&] { faites.push_back("a1"); });
+  SynchronisationGroupee::SynchroniserEnFond(signal.Signaler(), milieu);
+  EXPECT_FALSE(SynchronisationGroupee::EstOuverte());
+  EXPECT_TRUE(SynchronisationGroupee::SynchronisationsEnCours());
+  // An answer with no group open still waits for what is in flight.
+  SynchronisationGroupee::ApresDurable([&] { faites.push_back("lecture"); });
+  // Two turns gather into one group.
+  SynchronisationGroupee::Ouvrir();
+  SynchronisationGroupee::AttendreSynchronisation(fd);
+  SynchronisationGroupee::ApresDurable([&] { faites.push_back("r2"); }, SynchronisationGroupee::TypeRangAction::EnDernier);
+  SynchronisationGroupee::ApresDurable([&] { faites.push_back("a2"); });
+  SynchronisationGroupee::SynchroniserEnFond(signal.Signaler(), milieu);
+  SynchronisationGroupee::Ouvrir();
+  SynchronisationGroupee::AttendreSynchronisation(autre);
+  SynchronisationGroupee::ApresDurable([&] { faites.push_back("a3"); });
+  SynchronisationGroupee::SynchroniserEnFond(signal.Signaler(), milieu);
+  EXPECT_TRUE(faites.empty());
+  ASSERT_TRUE(signal.Attendre(1));
+  SynchronisationGroupee::SolderSynchronisations(milieu);
+  EXPECT_EQ(faites, (std::vector<std::string>{"a1", "|", "r1"}));
+  EXPECT_TRUE(SynchronisationGroupee::SynchronisationsEnCours());  // the gathered group
+  ASSERT_TRUE(signal.Attendre(2));
+  SynchronisationGroupee::SolderSynchronisations(milieu);
+  EXPECT_EQ(faites, (std::vector<std::string>{"a1", "|", "r1", "lecture", "a2", "a3", "|", "r2"}));
+  EXPECT_FALSE(SynchronisationGroupee::SynchronisationsEnCours());
+  const auto apres = SynchronisationGroupee::Statistiques();
+  EXPECT_EQ(apres.Ajouts - avant.Ajouts, 4);
+  EXPECT_EQ(apres.Synchronisations - avant.Synchronisations, 2);
+  SynchronisationGroupee::Synchroniser();  // the thread has signalled for good
+  ::close(fd);
+  ::close(autre);
+}
+
+// With nothing left to sync behind the group in flight, what waited runs
+// once it is done.
+TEST(SynchronisationGroupeeTest, UneLectureApresLeGroupeEnVolPartQuandIlEstFait) {
+  QTemporaryDir dossier;
+  const int fd = FichierEssai(dossier, "f");
+  std::vector<std::string> faites;
+  TSignalEssai signal;
+  SynchronisationGroupee::Ouvrir();
+  SynchronisationGroupee::AttendreSynchronisation(fd);
+  SynchronisationGroupee::AttendreSynchronisation(fd);
+  SynchronisationGroupee::ApresDurable([&] { faites.push_back("a1"); });
+  SynchronisationGroupee::SynchroniserEnFond(signal.Signaler());
+  SynchronisationGroupee::Ouvrir();
+  SynchronisationGroupee::ApresDurable([&] { faites.push_back("lecture"); });
+  SynchronisationGroupee::SynchroniserEnFond(signal.Signaler());
+  EXPECT_TRUE(faites.empty());
+  ASSERT_TRUE(signal.Attendre(1));
+  SynchronisationGroupee::SolderSynchronisations();
+  EXPECT_EQ(faites, (std::vector<std::string>{"a1", "lecture"}));
+  EXPECT_FALSE(SynchronisationGroupee::SynchronisationsEnCours());
+  SynchronisationGroupee::Synchroniser();
+  ::close(fd);
+}
+
+// A lone append with nothing in flight is synced at once.
+TEST(SynchronisationGroupeeTest, UnAjoutSeulSeSynchroniseSurPlace) {
+  QTemporaryDir dossier;
+  const int fd = FichierEssai(dossier, "f");
+  bool faite = false;
+  TSignalEssai signal;
+  SynchronisationGroupee::Ouvrir();
+  SynchronisationGroupee::AttendreSynchronisation(fd);
+  SynchronisationGroupee::ApresDurable([&] { faite = true; });
+  SynchronisationGroupee::SynchroniserEnFond(signal.Signaler());
+  EXPECT_TRUE(faite);
+  EXPECT_FALSE(SynchronisationGroupee::SynchronisationsEnCours());
+  SynchronisationGroupee::Synchroniser();
+  ::close(fd);
+}
+
+// A failed sync on the thread drops its actions and those of every group
+// behind it; a group open then fails too.
+TEST(SynchronisationGroupeeTest, UnEchecSurLeFilAbandonneLesGroupesSuivants) {
+  QTemporaryDir dossier;
+  const int fd = FichierEssai(dossier, "f");
+  int tube[2];
+  ASSERT_EQ(::pipe(tube), 0);
+  bool faite = false;
+  TSignalEssai signal;
+  SynchronisationGroupee::Ouvrir();
+  SynchronisationGroupee::AttendreSynchronisation(fd);
+  SynchronisationGroupee::AttendreSynchronisation(tube[0]);  // a pipe: the sync fails
+  SynchronisationGroupee::ApresDurable([&] { faite = true; });
+  SynchronisationGroupee::SynchroniserEnFond(signal.Signaler());
+  SynchronisationGroupee::Ouvrir();
+  SynchronisationGroupee::AttendreSynchronisation(fd);
+  SynchronisationGroupee::ApresDurable([&] { faite = true; });
+  SynchronisationGroupee::SynchroniserEnFond(signal.Signaler());
+  SynchronisationGroupee::Ouvrir();
+  SynchronisationGroupee::ApresDurable([&] { faite = true; });
+  ASSERT_TRUE(signal.Attendre(1));
+  EXPECT_THROW(SynchronisationGroupee::SolderSynchronisations(), EExceptionEcritureFichier);
+  EXPECT_THROW(SynchronisationGroupee::Synchroniser(), EExceptionEcritureFichier);
+  EXPECT_FALSE(faite);
+  EXPECT_FALSE(SynchronisationGroupee::SynchronisationsEnCours());
+  SynchronisationGroupee::ApresDurable([&] { faite = true; });
+  EXPECT_TRUE(faite);
+  ::close(tube[0]);
+  ::close(tube[1]);
+  ::close(fd);
+}
+
+// A failure met by the waiting Synchroniser() is raised by it.
+TEST(SynchronisationGroupeeTest, SynchroniserLeveLEchecDUnGroupeEnVol) {
+  QTemporaryDir dossier;
+  const int fd = FichierEssai(dossier, "f");
+  int tube[2];
+  ASSERT_EQ(::pipe(tube), 0);
+  bool faite = false;
+  SynchronisationGroupee::Ouvrir();
+  SynchronisationGroupee::AttendreSynchronisation(fd);
+  SynchronisationGroupee::AttendreSynchronisation(tube[0]);
+  SynchronisationGroupee::ApresDurable([&] { faite = true; });
+  SynchronisationGroupee::SynchroniserEnFond({});
+  EXPECT_THROW(SynchronisationGroupee::Synchroniser(), EExceptionEcritureFichier);
+  EXPECT_FALSE(faite);
+  EXPECT_FALSE(SynchronisationGroupee::SynchronisationsEnCours());
+  ::close(tube[0]);
+  ::close(tube[1]);
+  ::close(fd);
 }

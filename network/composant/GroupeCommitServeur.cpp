@@ -7,21 +7,45 @@ TGroupeCommitServeur::TGroupeCommitServeur(std::function<void()> surEchec, std::
     : FSurEchec(std::move(surEchec)), FApres(std::move(apres)) {}
 
 TGroupeCommitServeur::~TGroupeCommitServeur() {
-  if (FPlanifie || SynchronisationGroupee::EstOuverte()) Synchroniser();
+  if (FPlanifie || SynchronisationGroupee::EstOuverte() || SynchronisationGroupee::SynchronisationsEnCours()) {
+    Synchroniser();
+    return;
+  }
+  // Nothing signals this object once it is gone.
+  try {
+    SynchronisationGroupee::Synchroniser();
+  } catch (...) {
+  }
 }
 
 void TGroupeCommitServeur::Ouvrir() {
   if (!SynchronisationGroupee::EstOuverte()) SynchronisationGroupee::Ouvrir();
   if (FPlanifie) return;
   FPlanifie = true;
-  QMetaObject::invokeMethod(&FContexte, [this] { Synchroniser(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(&FContexte, [this] { FinDeTour(); }, Qt::QueuedConnection);
 }
 
 bool TGroupeCommitServeur::Synchroniser() {
   FPlanifie = false;
+  // The answers leave before the replication orders of the same sync are built.
+  return Appliquer([this] { SynchronisationGroupee::Synchroniser(FApres); });
+}
+
+void TGroupeCommitServeur::FinDeTour() {
+  FPlanifie = false;
+  Appliquer([this] {
+    SynchronisationGroupee::SynchroniserEnFond(
+        [this] { QMetaObject::invokeMethod(&FContexte, [this] { Solder(); }, Qt::QueuedConnection); }, FApres);
+  });
+}
+
+void TGroupeCommitServeur::Solder() {
+  Appliquer([this] { SynchronisationGroupee::SolderSynchronisations(FApres); });
+}
+
+bool TGroupeCommitServeur::Appliquer(const std::function<void()>& appel) {
   try {
-    // The answers leave before the replication orders of the same sync are built.
-    SynchronisationGroupee::Synchroniser(FApres);
+    appel();
   } catch (const EExceptionEcritureFichier&) {
     if (FSurEchec) FSurEchec();
     return false;

@@ -1,10 +1,12 @@
 #pragma once
 // The server's group commit: the group of the base files is opened when the
-// server starts handling a received order (or a login) and synced once the loop has
-// handled what it received (a queued call runs after the socket
-// notifications of the same turn). Answers go through
-// SynchronisationGroupee::ApresDurable. A failed sync drops them and calls
-// the failure handler (the server stops). Main thread only.
+// server starts handling a received order (or a login) and handed to the
+// sync thread once the loop has handled what it received (a queued call
+// runs after the socket notifications of the same turn); the loop goes on
+// meanwhile, and the thread's signal brings the answers out in order.
+// Answers go through SynchronisationGroupee::ApresDurable. A failed sync
+// drops them and calls the failure handler (the server stops). Main thread
+// only.
 
 #include <QObject>
 #include <functional>
@@ -20,10 +22,16 @@ class TGroupeCommitServeur {
 
   // Opens the group (when none is open) and plans its sync.
   void Ouvrir();
-  // Syncs now; false when the sync failed (the handler was called).
+  // Syncs now, with the groups in flight; false when a sync failed (the
+  // handler was called).
   bool Synchroniser();
 
  private:
+  void FinDeTour();
+  void Solder();
+  // Runs one of the sync calls; false when a sync failed.
+  bool Appliquer(const std::function<void()>& appel);
+
   std::function<void()> FSurEchec;
   std::function<void()> FApres;
   QObject FContexte;

@@ -1,0 +1,110 @@
+#include "database/fichiers/FilSynchronisations.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+#include <utility>
+
+struct TFilSynchronisations::TEtat {
+  std::mutex Verrou;
+  std::condition_variable Reveil;  // a lot handed over, or the end
+  std::condition_variable Repos;   // nothing left to sync
+  std::vector<std::shared_ptr<TLot>> Attente;
+  bool Occupe = false;
+  bool Arret = false;
+  long long Synchronisations = 0;
+  long long Ajouts = 0;
+  std::thread Fil;
+
+  void Boucle() {
+    std::unique_lock<std::mutex> verrou(Verrou);
+    for (;;) {
+      Reveil.wait(verrou, [&] { return Arret || !Attente.empty(); });
+      if (Attente.empty()) return;
+      std::vector<std::shared_ptr<TLot>> lots;
+      lots.swap(Attente);
+      Occupe = true;
+      verrou.unlock();
+      Synchroniser(lots);
+      for (const auto& lot : lots)
+        if (lot->Signaler) lot->Signaler();
+      verrou.lock();
+      Occupe = false;
+      for (const auto& lot : lots) Ajouts += lot->Ajouts;
+      if (Attente.empty()) Repos.notify_all();
+    }
+  }
+
+  // One fdatasync per descriptor for all the lots; a lot fails with the
+  // first failure of its descriptors.
+  void Synchroniser(const std::vector<std::shared_ptr<TLot>>& lots) {
+    std::unordered_map<int, int> erreurs;
+    for (const auto& lot : lots)
+      for (int descripteur : lot->Descripteurs)
+        if (erreurs.emplace(descripteur, 0).second && ::fdatasync(descripteur) != 0) erreurs[descripteur] = errno;
+    if (!erreurs.empty()) {
+      std::lock_guard<std::mutex> verrou(Verrou);
+      ++Synchronisations;
+    }
+    for (const auto& lot : lots) {
+      for (int descripteur : lot->Descripteurs)
+        if (lot->Erreur == 0) lot->Erreur = erreurs[descripteur];
+      lot->FFait.store(true, std::memory_order_release);
+    }
+  }
+};
+
+TFilSynchronisations::TFilSynchronisations() : FEtat(std::make_unique<TEtat>()) {
+  FEtat->Fil = std::thread([etat = FEtat.get()] { etat->Boucle(); });
+}
+
+TFilSynchronisations::~TFilSynchronisations() {
+  {
+    std::lock_guard<std::mutex> verrou(FEtat->Verrou);
+    FEtat->Arret = true;
+  }
+  FEtat->Reveil.notify_all();
+  FEtat->Fil.join();
+}
+
+TFilSynchronisations& TFilSynchronisations::Instance() {
+  // A forked child has none of its parent's threads: the parent's object
+  // (its lock perhaps held) is left alone and a new one started.
+  static pid_t processus = 0;
+  static TFilSynchronisations* fil = nullptr;
+  static std::unique_ptr<TFilSynchronisations> propre;
+  if (!fil || processus != ::getpid()) {
+    if (propre && processus != ::getpid()) (void)propre.release();
+    propre.reset(new TFilSynchronisations());
+    fil = propre.get();
+    processus = ::getpid();
+  }
+  return *fil;
+}
+
+void TFilSynchronisations::Confier(std::shared_ptr<TLot> lot) {
+  {
+    std::lock_guard<std::mutex> verrou(FEtat->Verrou);
+    FEtat->Attente.push_back(std::move(lot));
+  }
+  FEtat->Reveil.notify_one();
+}
+
+void TFilSynchronisations::AttendreRepos() {
+  std::unique_lock<std::mutex> verrou(FEtat->Verrou);
+  FEtat->Repos.wait(verrou, [&] { return FEtat->Attente.empty() && !FEtat->Occupe; });
+}
+
+long long TFilSynchronisations::Synchronisations() const {
+  std::lock_guard<std::mutex> verrou(FEtat->Verrou);
+  return FEtat->Synchronisations;
+}
+
+long long TFilSynchronisations::Ajouts() const {
+  std::lock_guard<std::mutex> verrou(FEtat->Verrou);
+  return FEtat->Ajouts;
+}
