@@ -225,22 +225,36 @@ TEST(SynchronisationGroupeeTest, UnAjoutSeulSeSynchroniseSurPlace) {
   ::close(fd);
 }
 
+// A file and a pipe (its sync fails), and a group handed to the thread that
+// syncs both: it fails.
+struct TGroupeQuiEchoue {
+  QTemporaryDir Dossier;
+  int Fichier = FichierEssai(Dossier, "f");
+  int Tube[2] = {-1, -1};
+  TGroupeQuiEchoue() { EXPECT_EQ(::pipe(Tube), 0); }
+  ~TGroupeQuiEchoue() {
+    ::close(Tube[0]);
+    ::close(Tube[1]);
+    ::close(Fichier);
+  }
+  void Confier(bool& faite, std::function<void()> signaler) {
+    SynchronisationGroupee::Ouvrir();
+    SynchronisationGroupee::AttendreSynchronisation(Fichier);
+    SynchronisationGroupee::AttendreSynchronisation(Tube[0]);
+    SynchronisationGroupee::ApresDurable([&faite] { faite = true; });
+    SynchronisationGroupee::SynchroniserEnFond(std::move(signaler));
+  }
+};
+
 // A failed sync on the thread drops its actions and those of every group
 // behind it; a group open then fails too.
 TEST(SynchronisationGroupeeTest, UnEchecSurLeFilAbandonneLesGroupesSuivants) {
-  QTemporaryDir dossier;
-  const int fd = FichierEssai(dossier, "f");
-  int tube[2];
-  ASSERT_EQ(::pipe(tube), 0);
+  TGroupeQuiEchoue echec;
   bool faite = false;
   TSignalEssai signal;
+  echec.Confier(faite, signal.Signaler());
   SynchronisationGroupee::Ouvrir();
-  SynchronisationGroupee::AttendreSynchronisation(fd);
-  SynchronisationGroupee::AttendreSynchronisation(tube[0]);  // a pipe: the sync fails
-  SynchronisationGroupee::ApresDurable([&] { faite = true; });
-  SynchronisationGroupee::SynchroniserEnFond(signal.Signaler());
-  SynchronisationGroupee::Ouvrir();
-  SynchronisationGroupee::AttendreSynchronisation(fd);
+  SynchronisationGroupee::AttendreSynchronisation(echec.Fichier);
   SynchronisationGroupee::ApresDurable([&] { faite = true; });
   SynchronisationGroupee::SynchroniserEnFond(signal.Signaler());
   SynchronisationGroupee::Ouvrir();
@@ -252,27 +266,14 @@ TEST(SynchronisationGroupeeTest, UnEchecSurLeFilAbandonneLesGroupesSuivants) {
   EXPECT_FALSE(SynchronisationGroupee::SynchronisationsEnCours());
   SynchronisationGroupee::ApresDurable([&] { faite = true; });
   EXPECT_TRUE(faite);
-  ::close(tube[0]);
-  ::close(tube[1]);
-  ::close(fd);
 }
 
 // A failure met by the waiting Synchroniser() is raised by it.
 TEST(SynchronisationGroupeeTest, SynchroniserLeveLEchecDUnGroupeEnVol) {
-  QTemporaryDir dossier;
-  const int fd = FichierEssai(dossier, "f");
-  int tube[2];
-  ASSERT_EQ(::pipe(tube), 0);
+  TGroupeQuiEchoue echec;
   bool faite = false;
-  SynchronisationGroupee::Ouvrir();
-  SynchronisationGroupee::AttendreSynchronisation(fd);
-  SynchronisationGroupee::AttendreSynchronisation(tube[0]);
-  SynchronisationGroupee::ApresDurable([&] { faite = true; });
-  SynchronisationGroupee::SynchroniserEnFond({});
+  echec.Confier(faite, {});
   EXPECT_THROW(SynchronisationGroupee::Synchroniser(), EExceptionEcritureFichier);
   EXPECT_FALSE(faite);
   EXPECT_FALSE(SynchronisationGroupee::SynchronisationsEnCours());
-  ::close(tube[0]);
-  ::close(tube[1]);
-  ::close(fd);
 }
