@@ -564,14 +564,18 @@ TEcritureConnexion TCommunicationTcpServeur::PrendreEcriture(TSocketSurveillee& 
   return e;
 }
 
-void TCommunicationTcpServeur::EcrireSockets(const std::set<int>& sockets) {
+void TCommunicationTcpServeur::EcrireSockets(const std::set<int>& demandes) {
+  // A socket in the threads' write waits for its end (its new frames go
+  // behind); those that waited go with these once it is over.
+  std::set<int> sockets;
+  const bool enCours = FTravaux && FTravaux->EnCours();
+  if (!enCours) sockets.swap(FApresEcritures);
+  for (int socket : demandes) {
+    const auto it = FSockets.find(socket);
+    if (enCours && it != FSockets.end() && it->second->EnEcriture) FApresEcritures.insert(socket);
+    else sockets.insert(socket);
+  }
   if (sockets.empty()) return;
-  // The threads' write goes on unless it has one of these sockets.
-  for (int socket : sockets)
-    if (const auto it = FSockets.find(socket); it != FSockets.end() && it->second->EnEcriture) {
-      TerminerEcritures();
-      break;
-    }
   std::vector<TEcritureConnexion> ecritures;
   ecritures.reserve(sockets.size());
   std::size_t trames = 0;
@@ -623,7 +627,13 @@ void TCommunicationTcpServeur::EcrireSockets(const std::set<int>& sockets) {
       [this, contexte, passe] {
         // Its results, unless they were taken already (and another write launched).
         QMetaObject::invokeMethod(
-            contexte, [this, passe] { if (passe == FPasseEcritures) TerminerEcritures(); }, Qt::QueuedConnection);
+            contexte,
+            [this, passe] {
+              if (passe != FPasseEcritures) return;
+              TerminerEcritures();
+              EcrireSockets({});
+            },
+            Qt::QueuedConnection);
       });
 }
 

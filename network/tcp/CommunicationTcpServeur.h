@@ -219,6 +219,7 @@ class TCommunicationTcpServeur : public TCommunicationTcp {
   void EcrireDiffusions();
   // Writes these sockets' queues and buffers: here, or on the threads when
   // there is much to write (the results are taken by TerminerEcritures).
+  // A socket the threads are writing keeps its queue until they are done.
   void EcrireSockets(const std::set<int>& sockets);
   // What a socket's write takes: its queue and its buffer.
   TEcritureConnexion PrendreEcriture(TSocketSurveillee& s, const TypeClientIP& client);
@@ -270,6 +271,7 @@ class TCommunicationTcpServeur : public TCommunicationTcp {
   std::unique_ptr<TTravauxParalleles> FTravaux;  // made at the first large write
   std::vector<TEcritureConnexion> FEcritures;    // the writes the threads have
   std::set<const void*> FChiffreursEnEcriture;   // and the emission ciphers they use
+  std::set<int> FApresEcritures;                 // sockets to write once they are done
   std::unique_ptr<QObject> FContexteEcritures;   // where their end is told
   uint64_t FSerieSockets = 0;
   uint64_t FPasseEcritures = 0;  // the last write launched on the threads
