@@ -54,25 +54,27 @@ void TBRClientServeur::Publier(TypeEvenementClientServeur evenement, const QVari
   if (FPublisher) FPublisher->NotifierEvenementClientServeur(evenement, argument);
 }
 
-void TBRClientServeur::SurChangementUtilisateur(TypeGenreModif genre, uint32_t ident, TXiUtilisateur*) {
-  if (SurChangementUtilisateurs) SurChangementUtilisateurs(this, genre, ident);
+void TBRClientServeur::AnnoncerChangementBase(const TSurChangementBase& evenement, TypeGenreModif genre,
+                                              uint32_t ident) {
+  if (evenement) evenement(this, genre, ident);
   Publier(TypeEvenementClientServeur::ECS_OnChangementBaseUtilisateurs, ident);
 }
 
+void TBRClientServeur::SurChangementUtilisateur(TypeGenreModif genre, uint32_t ident, TXiUtilisateur*) {
+  AnnoncerChangementBase(SurChangementUtilisateurs, genre, ident);
+}
+
 void TBRClientServeur::SurChangementGroupeUtilisateurs(TypeGenreModif genre, uint32_t ident, TXiGroupeUtilisateurs*) {
-  if (SurChangementGroupesUtilisateurs) SurChangementGroupesUtilisateurs(this, genre, ident);
-  Publier(TypeEvenementClientServeur::ECS_OnChangementBaseUtilisateurs, ident);
+  AnnoncerChangementBase(SurChangementGroupesUtilisateurs, genre, ident);
 }
 
 void TBRClientServeur::SurChangementAffectationUtilisateur(TypeGenreModif genre, uint32_t ident,
                                                           TXiAffectationUtilisateur*) {
-  if (SurChangementAffectationsUtilisateurs) SurChangementAffectationsUtilisateurs(this, genre, ident);
-  Publier(TypeEvenementClientServeur::ECS_OnChangementBaseUtilisateurs, ident);
+  AnnoncerChangementBase(SurChangementAffectationsUtilisateurs, genre, ident);
 }
 
 void TBRClientServeur::SurChangementProfilServeur(TypeGenreModif genre, uint32_t ident, TXiProfilServeur*) {
-  if (SurChangementProfilsServeurs) SurChangementProfilsServeurs(this, genre, ident);
-  Publier(TypeEvenementClientServeur::ECS_OnChangementBaseUtilisateurs, ident);
+  AnnoncerChangementBase(SurChangementProfilsServeurs, genre, ident);
 }
 
 void TBRClientServeur::SurErreurSocketTcp(int socket, int& codeErreur, TErrorEvent genre) {

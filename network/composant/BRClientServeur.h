@@ -99,6 +99,8 @@ class TBRClientServeur {
   virtual void SurChangementAffectationUtilisateur(TypeGenreModif genre, uint32_t ident,
                                                    TXiAffectationUtilisateur* table);
   virtual void SurChangementProfilServeur(TypeGenreModif genre, uint32_t ident, TXiProfilServeur* table);
+  // The event given, then ECS_OnChangementBaseUtilisateurs.
+  void AnnoncerChangementBase(const TSurChangementBase& evenement, TypeGenreModif genre, uint32_t ident);
   // A TCP socket error: SurErreurSocket, or the message (not for a close); published either way.
   virtual void SurErreurSocketTcp(int socket, int& codeErreur, TErrorEvent genre);
   // Relay the transport's announced disconnection and new connection to the events.

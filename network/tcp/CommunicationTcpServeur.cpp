@@ -31,12 +31,12 @@ const QString EvenementConnexion = QStringLiteral("Connexion");
 
 int64_t TicksTcp() { return HorlogeCourante().TicksMs(); }
 
-// What the socket holds, appended to `reception` while it stays within
-// `limite`: one recv per wake-up unless it fills the block. False when
-// nothing came (the peer closed, the socket failed, or the limit is passed).
 enum class TypeLectureSocket { Donnees, RienALire, Fermee, Erreur };
 
-// Reads what waits on the socket, up to the limit; the error's code in `erreur`.
+// What the socket holds, appended to `reception` while it stays within
+// `limite`: one recv per wake-up unless it fills the block. Whether data
+// came, nothing was waiting, the peer closed, or the socket failed (its
+// error in `erreur`).
 TypeLectureSocket LireSocketServeur(TBufferDynamique& reception, int socket, int64_t limite, int& erreur) {
   uint8_t bloc[65536];
   bool lu = false;

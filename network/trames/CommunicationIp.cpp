@@ -184,13 +184,8 @@ QByteArray TCommunicationIp::PreparerEmission(const QByteArray& trameClaire, con
   uint8_t md5[16];
   TChiffreurClientServeur::EmpreinteMD5(trameClaire.constData(), trameClaire.size(), md5);
   QByteArray trame;
-  PreparerEmissionChiffree(trameClaire, fluxEmission, md5, trame);
+  ChiffrerTrame(trameClaire, md5, FChiffreurs.Chiffreur(fluxEmission.Cle.Texte()), trame);
   return trame;
-}
-
-void TCommunicationIp::PreparerEmissionChiffree(const QByteArray& trameClaire, const TypeInfosFlux& fluxEmission,
-                                                const uint8_t* empreinteMd5, QByteArray& trame) const {
-  ChiffrerTrame(trameClaire, empreinteMd5, FChiffreurs.Chiffreur(fluxEmission.Cle.Texte()), trame);
 }
 
 std::shared_ptr<TChiffreurClientServeur> TCommunicationIp::ChiffreurEmission(const TypeInfosFlux& fluxEmission) const {

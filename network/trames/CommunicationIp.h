@@ -110,12 +110,6 @@ class TCommunicationIp {
                         const QString& identifiantMachine);
   // The clear frame as it goes to one connection (unchanged in clear mode).
   QByteArray PreparerEmission(const QByteArray& trameClaire, const TypeInfosFlux& fluxEmission) const;
-  // The encrypted frame of an encrypted emission into `trame` (its storage
-  // reused), with the MD5 digest of the clear frame given
-  // (TChiffreurClientServeur::EmpreinteMD5): a frame for several
-  // connections is digested once, only the encryption is repeated.
-  void PreparerEmissionChiffree(const QByteArray& trameClaire, const TypeInfosFlux& fluxEmission,
-                                const uint8_t* empreinteMd5, QByteArray& trame) const;
   // The cipher of an emission key, kept by the holder even when the cache
   // drops it; never the one that decrypts received frames.
   std::shared_ptr<TChiffreurClientServeur> ChiffreurEmission(const TypeInfosFlux& fluxEmission) const;
