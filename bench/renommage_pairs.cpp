@@ -366,6 +366,7 @@ int main(int argc, char* argv[]) {
   std::printf("| plain loopback echo (reference) | 8 | %.0f | | | - | - | |\n", echos);
   bool ok = true;
   for (int n : {1, 8, 32}) {
+    std::fprintf(stderr, "measuring renames with %d peers...\n", n);
     const auto avant = StatsServeur(serveur);
     const double cpuServeur = SecondesCpu(serveur.processId()), cpuPairs = SecondesCpu(::getpid());
     const double cpuBoucle = SecondesCpu(serveur.processId(), true);
@@ -398,6 +399,7 @@ int main(int argc, char* argv[]) {
     }
   }
   {
+    std::fprintf(stderr, "measuring login orders with 8 peers...\n");
     const TMesure m = Mesurer(pairs, 8, secondes, login);
     std::printf("| login order (look-up by login) | 8 | %.0f | %.0f | %.0f | - | - | >= 36,700 ops/s |\n",
                 m.OpsParSeconde, m.P50Us, m.P99Us);

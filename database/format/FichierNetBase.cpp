@@ -182,6 +182,7 @@ void TFichierNetBase::SetFichierReseau(TFichierReseau* fichier) {
   if (FFichier == fichier) return;
   if (FFichier) FFichier->Liberer();
   FFichier = fichier;
+  FFinAjout = -1;
 }
 
 // --- Copies ------------------------------------------------------------------------
@@ -243,6 +244,7 @@ void TFichierNetBase::Creer(TypeModeOuvertureFichier mode, IPtr<IResultat>& erre
   erreur = nullptr;
   Fermer();
   FFinLue = -1;
+  FFinAjout = -1;
   try {
     TObjetPossede<TFichierReseau> fichier =
         CreerPossede<TFichierReseau>(FNomFichier, mode, FClasseFormatter, true, true, false);
@@ -272,6 +274,7 @@ void TFichierNetBase::Ouvrir(TypeModeOuvertureFichier mode, bool attendre, IPtr<
 void TFichierNetBase::Fermer() {
   if (FFichier) FFichier->Liberer();
   FFichier = nullptr;
+  FFinAjout = -1;
 }
 
 void TFichierNetBase::Flush() {
@@ -435,6 +438,7 @@ void TFichierNetBase::RemplacerContenu(const QByteArray& contenu) {
     throw EExceptionEcritureFichierPhysique(ErreurNetFichier(e.Message()));
   }
   FFinLue = -1;
+  FFinAjout = -1;
   Fermer();
   try {
     FFichier = ::Creer<TFichierReseau>(nom, FBase->GetModeOuverture(), classe, false, false, true);
@@ -478,8 +482,9 @@ void TFichierNetBase::EcrireCommandes(const QList<TCommandeModification*>& comma
 void TFichierNetBase::AjouterEnFin(const QByteArray& contenu) {
   QIODevice* flux = FFichier->Flux();
   auto* fichier = dynamic_cast<QFileDevice*>(flux);
-  qint64 avant = flux->size();
+  qint64 avant = 0;
   if (!fichier) {
+    avant = flux->size();
     if (FFinLue >= 0 && FFinLue < avant) {
       if (auto* tampon = qobject_cast<QBuffer*>(flux)) tampon->buffer().truncate(FFinLue);
       avant = flux->size();
@@ -492,6 +497,10 @@ void TFichierNetBase::AjouterEnFin(const QByteArray& contenu) {
   }
   if (!fichier->flush()) throw EExceptionEcritureFichier(ErreurNetFichier(fichier->errorString()));
   const int descripteur = fichier->handle();
+  // The end known from the last append spares a stat of the file.
+  if (FFinAjout >= 0 && FFinLue < 0 && flux->pos() == FFinAjout) avant = FFinAjout;
+  else avant = flux->size();
+  FFinAjout = -1;
   // The tail a torn record left goes before anything is added behind it.
   if (FFinLue >= 0 && FFinLue < avant) {
     if (::ftruncate(descripteur, FFinLue) != 0)
@@ -517,7 +526,7 @@ void TFichierNetBase::AjouterEnFin(const QByteArray& contenu) {
     throw EExceptionEcritureFichier(ErreurNetFichier(QString::fromLocal8Bit(std::strerror(erreurSysteme))));
   }
   if (groupe) SynchronisationGroupee::AttendreSynchronisation(descripteur);
-  flux->seek(avant + contenu.size());
+  if (flux->seek(avant + contenu.size())) FFinAjout = avant + contenu.size();
 }
 
 // --- Reading -----------------------------------------------------------------------
@@ -527,6 +536,7 @@ void TFichierNetBase::Lire(QStringList* nomsLus, IProgression* indicateur, IPtr<
   const QString texte = Format(ChargerChaine(FichierNetBase_RS_ErreurLecture), {FNomFichier});
   IPtr<IErreur> collecte;
   FFinLue = -1;
+  FFinAjout = -1;
   try {
     const TClasseNetFormatter* classe = FBase->GetListeFormatterClass()->GetClasseFichier(this);
     if (!classe) throw EExceptionFormatFichierInconnu(ErreurNetFichier(ChargerChaine(FichierNetBase_RS_FormatInconnu)));

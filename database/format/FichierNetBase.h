@@ -99,6 +99,8 @@ class TFichierNetBase : public TImplemente<TObjetInterfacable, IFichierNetBase, 
   bool FEnvoiPartiel = false;
   bool FAFlusher = false;
   qint64 FFinLue = -1;
+  // The file's end after the last append, trusted while the stream still stands there.
+  qint64 FFinAjout = -1;
   QList<TCustomNetDonnee*> FDonnees;  // not owned
   TNetFormatter* FFormatterLecture = nullptr;
   TNetFormatter* FFormatterEcriture = nullptr;

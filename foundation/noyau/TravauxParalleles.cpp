@@ -40,7 +40,11 @@ struct TTravauxParalleles::TEtat {
       vue = Generation;
       if (!Ouverte) continue;  // woken once the work was already done
       ++Occupes;
+      // Each thread that joins wakes the next while pieces are left: the
+      // launcher pays for one wake-up only.
+      const bool reste = Suivant.load(std::memory_order_relaxed) + 1 < Nombre;
       verrou.unlock();
+      if (reste) Reveil.notify_one();
       Prendre();
       verrou.lock();
       if (--Occupes == 0) Fin.notify_all();
@@ -83,7 +87,7 @@ void TTravauxParalleles::Lancer(std::size_t nombre, std::function<void(std::size
     ++e.Generation;
   }
   FEnCours = true;
-  e.Reveil.notify_all();
+  e.Reveil.notify_one();
 }
 
 void TTravauxParalleles::Attendre() {

@@ -72,6 +72,26 @@ TEST(TravauxParalleles, DeuxPiecesTournentEnMemeTemps) {
   EXPECT_EQ(rencontres.load(), 2);
 }
 
+// Every thread joins a work of as many pieces before the caller waits
+// (each thread that joins wakes the next).
+TEST(TravauxParalleles, TousLesFilsRejoignentLeTravailSansLAppelant) {
+  constexpr int Fils = 3;
+  TTravauxParalleles travaux(Fils);
+  for (int tour = 0; tour < 20; ++tour) {
+    std::atomic<int> arrivees{0}, rencontres{0};
+    travaux.Lancer(Fils, [&](std::size_t) {
+      arrivees.fetch_add(1);
+      const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      while (arrivees.load() < Fils && std::chrono::steady_clock::now() < limite) std::this_thread::yield();
+      if (arrivees.load() == Fils) rencontres.fetch_add(1);
+    });
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (rencontres.load() < Fils && std::chrono::steady_clock::now() < limite) std::this_thread::yield();
+    travaux.Attendre();
+    ASSERT_EQ(rencontres.load(), Fils) << "tour " << tour;
+  }
+}
+
 // What the pieces use stays theirs until Attendre, even when the caller is slow to wait.
 TEST(TravauxParalleles, LesPiecesSontToutesFiniesQuandAttendreRevient) {
   TTravauxParalleles travaux(2);

@@ -102,6 +102,10 @@ std::array<uint32_t, 4> DecomposerAdresseIP(const QString& adresse) {
   return {a, b, c, d};
 }
 
+std::array<uint32_t, 4> DecomposerAdresseIP(uint32_t adresseReseau) {
+  return {adresseReseau & 0xFF, (adresseReseau >> 8) & 0xFF, (adresseReseau >> 16) & 0xFF, (adresseReseau >> 24) & 0xFF};
+}
+
 bool EstAdresseIPValide(const QString& adresse) {
   uint32_t valeur = 0;
   return LireAdresse(adresse, valeur);

@@ -62,4 +62,6 @@ class TIPAddress {
 
 // The four numbers of a dotted text, `ip[0]` first; 0.0.0.0 when the text is not an address.
 std::array<uint32_t, 4> DecomposerAdresseIP(const QString& adresse);
+// The same from an address in network order (sockaddr_in's s_addr).
+std::array<uint32_t, 4> DecomposerAdresseIP(uint32_t adresseReseau);
 bool EstAdresseIPValide(const QString& adresse);

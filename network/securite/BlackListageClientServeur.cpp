@@ -142,9 +142,14 @@ bool TClassBlackListageClientServeur::EstAutorise(const TypeAdresseIP& ip, QStri
 
 bool TClassBlackListageClientServeur::AutoriserEvenement(const QString& ip, const QString& identifiantMachine,
                                                          TDateTime& delaiSortie) {
+  return AutoriserEvenement(Adresse(ip), identifiantMachine, delaiSortie);
+}
+
+bool TClassBlackListageClientServeur::AutoriserEvenement(const TypeAdresseIP& ip, const QString& identifiantMachine,
+                                                         TDateTime& delaiSortie) {
   delaiSortie = GetDelaiSortieBlackList(identifiantMachine.isEmpty() ? TypeGenreEntiteABlacklister::EntiteIP
                                                                      : TypeGenreEntiteABlacklister::EntiteMachine);
-  return EstAutorise(Adresse(ip), identifiantMachine);
+  return EstAutorise(ip, identifiantMachine);
 }
 
 bool TClassBlackListageClientServeur::EstApplicationAutorisee(const QString& texte, Genre genre) {

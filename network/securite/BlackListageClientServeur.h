@@ -42,6 +42,7 @@ class TClassBlackListageClientServeur {
   // Whether the address (and the machine, when an identifier is given) may go on;
   // `delaiSortie` gets the ban length of the machine when an identifier is given, else of the address.
   bool AutoriserEvenement(const QString& ip, const QString& identifiantMachine, TDateTime& delaiSortie);
+  bool AutoriserEvenement(const TypeAdresseIP& ip, const QString& identifiantMachine, TDateTime& delaiSortie);
 
   bool EstUneIPServeurAutorise(const QString& ip);
   bool EstUneIPServeurHttpAutorise(const QString& ip);

@@ -18,6 +18,7 @@
 #include "foundation/noyau/TravauxParalleles.h"
 #include "foundation/registre/BRRegistre.h"
 #include "network/adresses/ExceptionsReseau.h"
+#include "network/adresses/IPAddress.h"
 #include "network/chiffrement/ChiffreurClientServeur.h"
 #include "network/securite/BlackListageClientServeur.h"
 #include "network/tcp/EcritureConnexion.h"
@@ -434,7 +435,7 @@ void TCommunicationTcpServeur::SurLecture(int socket) {
   FConnexions->Modifier(numero, client);
   if (BlackListage) {
     TDateTime delai = 0;
-    if (!BlackListage->AutoriserEvenement(AdresseEnTexte(client.Adresse), client.Host, delai)) {
+    if (!BlackListage->AutoriserEvenement(DecomposerAdresseIP(client.Adresse.sin_addr.s_addr), client.Host, delai)) {
       DeconnecterClient(numero, TypeModeDeconnexionApplicatif::MDA_AdresseIpBlacklistee, delai);
       if (const auto it = FSockets.find(socket); it != FSockets.end()) it->second->Lecture->setEnabled(false);
       return;
@@ -576,6 +577,17 @@ void TCommunicationTcpServeur::EcrireSockets(const std::set<int>& demandes) {
     else sockets.insert(socket);
   }
   if (sockets.empty()) return;
+  if (enCours && sockets.size() >= 2) {
+    // Enough for the threads: they wait for the pass in flight to end
+    // rather than the loop finishing that pass.
+    std::size_t enAttente = 0;
+    for (int socket : sockets)
+      if (const auto it = FSockets.find(socket); it != FSockets.end()) enAttente += it->second->Differees.size();
+    if (enAttente >= SeuilEcrituresParalleles) {
+      FApresEcritures.insert(sockets.begin(), sockets.end());
+      return;
+    }
+  }
   std::vector<TEcritureConnexion> ecritures;
   ecritures.reserve(sockets.size());
   std::size_t trames = 0;

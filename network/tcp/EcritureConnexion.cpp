@@ -38,7 +38,13 @@ void TTrameEmise::Preparer() {
 }
 
 const QByteArray& TTrameEmise::Claire() {
-  std::call_once(FPreparee, [this] { Preparer(); });
+  if (!FPreparee.load(std::memory_order_acquire)) {
+    std::lock_guard<std::mutex> verrou(FPreparation);
+    if (!FPreparee.load(std::memory_order_relaxed)) {
+      Preparer();
+      FPreparee.store(true, std::memory_order_release);
+    }
+  }
   return FClaire;
 }
 

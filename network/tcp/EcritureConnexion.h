@@ -9,6 +9,7 @@
 // others through their one-time preparation.
 
 #include <QByteArray>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -39,7 +40,9 @@ class TTrameEmise {
   QByteArray FInterne;
   QByteArray FClaire;
   uint8_t FMd5[16] = {};
-  std::once_flag FPreparee;
+  // Made once under the lock; std::call_once would wake its futex every time.
+  std::atomic<bool> FPreparee{false};
+  std::mutex FPreparation;
 };
 
 struct TTrameDifferee {

@@ -22,6 +22,9 @@ TEST(IPAddress, LePremierOctetEstDansLOctetDePoidsFaible) {
   EXPECT_EQ(adresse.GetAddressBytes(), (TypeAddressIPV4InBytes{10, 0, 0, 1}));
   EXPECT_EQ(adresse.AddressFamily(), 2);
   EXPECT_EQ(TIPAddress::EnChaine(0x0100007Fu), "127.0.0.1");
+  // From the network-order value as from its text: the blacklist reads either.
+  EXPECT_EQ(DecomposerAdresseIP(0x0302010Au), DecomposerAdresseIP(QStringLiteral("10.1.2.3")));
+  EXPECT_EQ(DecomposerAdresseIP(0x0302010Au), (std::array<uint32_t, 4>{10, 1, 2, 3}));
   EXPECT_TRUE(TIPAddress::Loopback()->IsLoopback());
   EXPECT_FALSE(adresse.IsLoopback());
   EXPECT_EQ(TIPAddress::Any()->ToString(), "0.0.0.0");
