@@ -106,6 +106,10 @@ struct TCommunicationTcpServeur::TSocketSurveillee {
   // The bytes its buffer held after its last write.
   int64_t TailleBuffer = 0;
   bool EnEcriture = false;  // in the write the threads have
+  // The emission cipher last found for it, and its key: a frame for many
+  // connections finds each one's cipher without a look-up by text.
+  TypeChaineCourte60 CleChiffreur;
+  std::shared_ptr<TChiffreurClientServeur> Chiffreur;
 };
 
 TCommunicationTcpServeur::TCommunicationTcpServeur()
@@ -747,15 +751,23 @@ void TCommunicationTcpServeur::Differer(const TypeInfosEchange& canal, const std
     if (!enregistrement) continue;
     const TypeClientIP& client = *static_cast<const TypeClientIP*>(enregistrement);
     if (client.SocketClient < 0) continue;
+    const auto it = FSockets.find(client.SocketClient);
+    if (it == FSockets.end()) continue;
+    TSocketSurveillee& s = *it->second;
     TTrameDifferee d;
     d.Trame = trame;
     const TypeInfosFlux& flux = client.InfosFluxDonnees[FluxEmission];
     if (flux.Mode == TypeModeFlux::Chiffre) {
-      try {
-        d.Chiffreur = ChiffreurEmission(flux);
-      } catch (const Exception&) {
-        continue;
+      if (!s.Chiffreur || !(s.CleChiffreur == flux.Cle)) {
+        try {
+          s.Chiffreur = ChiffreurEmission(flux);
+        } catch (const Exception&) {
+          s.Chiffreur.reset();
+          continue;
+        }
+        s.CleChiffreur = flux.Cle;
       }
+      d.Chiffreur = s.Chiffreur;
     }
     Differer(numero, client, std::move(d), diffusion);
   }
