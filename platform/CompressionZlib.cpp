@@ -44,37 +44,48 @@ QByteArray CompresserZlib(const QByteArray& donnees) {
   return compresseur.Compresser(donnees);
 }
 
+namespace {
+// One inflate stream per thread, reset for each call (its set-up allocates
+// and clears some 40 KB).
+struct TInflateur {
+  z_stream Flux{};
+  bool Pret = false;
+  TInflateur() { Pret = inflateInit(&Flux) == Z_OK; }
+  ~TInflateur() {
+    if (Pret) inflateEnd(&Flux);
+  }
+};
+}  // namespace
+
 QByteArray DecompresserZlib(const QByteArray& flux, int64_t tailleMax) {
   if (uint64_t(flux.size()) > std::numeric_limits<uInt>::max())
     throw EExceptionCompression(ChargerChaine(CompressionZlib_RS_FluxTropGrand));
-  z_stream z{};
-  if (inflateInit(&z) != Z_OK) throw EExceptionCompression(ChargerChaine(CompressionZlib_RS_FluxInvalide));
+  thread_local TInflateur inflateur;
+  z_stream& z = inflateur.Flux;
+  if (!inflateur.Pret || inflateReset(&z) != Z_OK)
+    throw EExceptionCompression(ChargerChaine(CompressionZlib_RS_FluxInvalide));
   z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(flux.constData()));
   z.avail_in = uInt(flux.size());
   QByteArray sortie;
   constexpr int64_t Morceau = 64 * 1024;
+  // A first guess of a few times the input, then doubling up to a chunk.
+  int64_t pas = std::clamp<int64_t>(4 * int64_t(flux.size()) + 64, 64, Morceau);
   int code = Z_OK;
   while (code != Z_STREAM_END) {
-    const int64_t place = std::min<int64_t>(Morceau, tailleMax - sortie.size() + 1);
+    const int64_t place = std::min<int64_t>(pas, tailleMax - sortie.size() + 1);
+    pas = std::min<int64_t>(pas * 2, Morceau);
     const qsizetype avant = sortie.size();
     sortie.resize(avant + qsizetype(place));
     z.next_out = reinterpret_cast<Bytef*>(sortie.data() + avant);
     z.avail_out = uInt(place);
     code = inflate(&z, Z_NO_FLUSH);
     sortie.resize(avant + qsizetype(place - z.avail_out));
-    if (sortie.size() > tailleMax) {
-      inflateEnd(&z);
-      throw EExceptionCompression(ChargerChaine(CompressionZlib_RS_FluxTropGrand));
-    }
+    if (sortie.size() > tailleMax) throw EExceptionCompression(ChargerChaine(CompressionZlib_RS_FluxTropGrand));
     if (code == Z_STREAM_END) break;
     // No progress possible: the input ended before the stream did, or it is corrupt.
-    if (code != Z_OK || (z.avail_in == 0 && z.avail_out != 0)) {
-      inflateEnd(&z);
+    if (code != Z_OK || (z.avail_in == 0 && z.avail_out != 0))
       throw EExceptionCompression(ChargerChaine(CompressionZlib_RS_FluxInvalide));
-    }
   }
-  const bool reste = z.avail_in != 0;
-  inflateEnd(&z);
-  if (reste) throw EExceptionCompression(ChargerChaine(CompressionZlib_RS_FluxInvalide));
+  if (z.avail_in != 0) throw EExceptionCompression(ChargerChaine(CompressionZlib_RS_FluxInvalide));
   return sortie;
 }

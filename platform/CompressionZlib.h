@@ -6,7 +6,8 @@
 // TCompresseurZlib keeps one deflate stream and resets it for each call:
 // the same bytes as a compress2 call, without its set-up cost (for many
 // small network frames). DecompresserZlib reads exactly one whole stream and
-// never produces more than `tailleMax` bytes.
+// never produces more than `tailleMax` bytes, on an inflate stream kept by
+// each thread.
 // Thread-compatible: one compressor per thread.
 
 #include <QByteArray>
