@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+class QCollator;
+
 bool ComparerBooleens(bool a, bool b, int& resultat);
 bool ComparerCardinaux(uint32_t a, uint32_t b, int& resultat);
 bool ComparerOctets(uint8_t a, uint8_t b, int& resultat);
@@ -21,5 +23,18 @@ inline constexpr double ToleranceReels = 1e-12;
 inline constexpr double ToleranceReelsSimples = 1e-4;
 int ComparerReelsAvecTolerance(double a, double b, double tolerance = ToleranceReels);
 
-// The user-locale text comparer: -1, 0 or 1.
+// The user-locale text comparer: -1, 0 or 1, the sign of a French QCollator's
+// answer (one per thread and mode). Two texts of printable ASCII only
+// (U+0020..U+007E) compare by the thread's table of that collator's ranks for
+// the 95 characters, built and checked against it at the first comparison of
+// the mode; any other text goes to the collator.
 int ComparerTexteUtilisateur(const QString& a, const QString& b, bool sansCasse);
+
+// Whether this thread compares printable ASCII by ranks in that mode (builds
+// the table if need be): false when the table disagreed with the collator on
+// one of the pairs checked, and every comparison goes to the collator.
+bool ComparaisonAsciiParRangs(bool sansCasse);
+
+// Builds the rank table of a collator as ComparerTexteUtilisateur does and
+// answers whether it gives the collator's sign on every pair checked.
+bool VerifierRangsAscii(const QCollator& collateur);
