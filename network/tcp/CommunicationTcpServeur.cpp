@@ -581,17 +581,6 @@ void TCommunicationTcpServeur::EcrireSockets(const std::set<int>& demandes) {
     else sockets.insert(socket);
   }
   if (sockets.empty()) return;
-  if (enCours && sockets.size() >= 2) {
-    // Enough for the threads: they wait for the pass in flight to end
-    // rather than the loop finishing that pass.
-    std::size_t enAttente = 0;
-    for (int socket : sockets)
-      if (const auto it = FSockets.find(socket); it != FSockets.end()) enAttente += it->second->Differees.size();
-    if (enAttente >= SeuilEcrituresParalleles) {
-      FApresEcritures.insert(sockets.begin(), sockets.end());
-      return;
-    }
-  }
   std::vector<TEcritureConnexion> ecritures;
   ecritures.reserve(sockets.size());
   std::size_t trames = 0;
