@@ -122,9 +122,23 @@ int32_t TIndexComparaison_::ChercherPosition(int32_t depuis, const void* modele,
 
 int32_t TIndexComparaison_::RechercheExacte(const void* enregistrement, TypeModeIndexation mode, uint32_t numero) {
   if (mode == TypeModeIndexation::modeNonIndexe) return 0;
+  // A number stands once in the list: where it was last seen, when it is
+  // still there, is its place.
+  if (numero < FRangsConnus.size()) {
+    const int32_t connu = FRangsConnus[numero];
+    if (connu > 0 && connu <= FListe.Count() && FListe.GetVal(connu - 1) == numero) return connu;
+  }
   bool egal;
   const int32_t rang = ChercherPosition(1, enregistrement, mode, numero, 0, egal);
-  return rang <= FListe.Count() && FListe.GetVal(rang - 1) == numero ? rang : 0;
+  if (rang > FListe.Count() || FListe.GetVal(rang - 1) != numero) return 0;
+  NoterRang(numero, rang);
+  return rang;
+}
+
+void TIndexComparaison_::NoterRang(uint32_t numero, int32_t rang) {
+  if (numero >= MaxRangsConnus) return;
+  if (numero >= FRangsConnus.size()) FRangsConnus.resize(std::max<std::size_t>(numero + 1, FRangsConnus.size() * 2));
+  FRangsConnus[numero] = rang;
 }
 
 void TIndexComparaison_::VerifierOrdre() const {
@@ -496,6 +510,7 @@ void TIndexComparaison_::ApresModification(uint32_t numero) {
       const int32_t vers = FRangInsertion > FRangLocalise ? FRangInsertion - 1 : FRangInsertion;
       FListe.MovePos(FRangLocalise - 1, vers - 1);
       FRangCache = vers;
+      NoterRang(numero, vers);
       VerifierSiDemande();
       return;
     }
@@ -503,6 +518,7 @@ void TIndexComparaison_::ApresModification(uint32_t numero) {
   }
   if (FNouveauMode == TypeModeIndexation::modeUnique) {
     FListe.Insert(FRangInsertion - 1, numero);
+    NoterRang(numero, FRangInsertion);
     VerifierSiDemande();
   } else if (FNouveauMode == TypeModeIndexation::modeNonUnique) {
     FEnAttente.Add(numero);

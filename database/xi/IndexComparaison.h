@@ -153,6 +153,10 @@ class TIndexComparaison_ : public TIndexXi {
   int32_t ChercherPosition(int32_t depuis, const void* modele, TypeModeIndexation mode, uint32_t numero, int niveau,
                            bool& egal);
   int32_t RechercheExacte(const void* enregistrement, TypeModeIndexation mode, uint32_t numero);
+  // Where a number was last seen in the list (checked before use: the
+  // changes before it move it); numbers from MaxRangsConnus on are not kept.
+  void NoterRang(uint32_t numero, int32_t rang);
+  static constexpr uint32_t MaxRangsConnus = 1u << 22;
   void Localiser(uint32_t numero, const void* enregistrement, TypeModeIndexation mode);
   void RetirerLocalise(uint32_t numero);
   void PlacerEnAttente();
@@ -195,6 +199,7 @@ class TIndexComparaison_ : public TIndexXi {
   bool FDoublonCharge = false;
   TFonctionCleXi FCle = nullptr;
   void* FDataCle = nullptr;
+  std::vector<int32_t> FRangsConnus;  // by number, 0 when not seen
 };
 
 template <class F>
