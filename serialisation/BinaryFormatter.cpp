@@ -56,9 +56,19 @@ void TBinaryFormatter::VerifierLongueur(int64_t nombre) {
 
 int32_t TBinaryFormatter::EcrireBloc(const char* donnees, int64_t nombre) {
   if (nombre > INT32_MAX) throw CreerErreurEcriture();
-  uint8_t compte[4];
-  CodageOctets::EcrireLE(compte, int32_t(nombre));
-  if (EcrireBuffer(compte, 4) < 0) return -1;
+  // A short block leaves with its count in one write.
+  constexpr int64_t Court = 252;
+  uint8_t bloc[4 + Court];
+  CodageOctets::EcrireLE(bloc, int32_t(nombre));
+  if (nombre > 0 && nombre <= Court) {
+    std::memcpy(bloc + 4, donnees, std::size_t(nombre));
+    const qint64 ecrits = GetFlux()->write(reinterpret_cast<const char*>(bloc), 4 + nombre);
+    if (ecrits == 4 + nombre) return int32_t(4 + nombre);
+    // As two writes: a refused count is the formatter's failure, refused bytes after it raise.
+    if (ecrits >= 4) throw CreerErreurEcriture();
+    return EchecEcriture();
+  }
+  if (EcrireBuffer(bloc, 4) < 0) return -1;
   if (nombre > 0 && GetFlux()->write(donnees, nombre) != nombre) throw CreerErreurEcriture();
   return int32_t(4 + nombre);
 }

@@ -72,6 +72,7 @@ void TCommandeModificationArticle::EcrireContenu(IFormatter* formatter) {
   ExigerEcrit(formatter->EcrireInteger(FOperation));
   QByteArray octets;
   if (FArticle || !FOctetsLus) {
+    octets.reserve(512);  // an article's bytes, written in many small pieces
     QBuffer tampon(&octets);
     tampon.open(QIODevice::WriteOnly);
     TObjetPossede<TBinaryFormatter> f = FormatterMemoireCommande(formatter->GetEncoding(), &tampon);

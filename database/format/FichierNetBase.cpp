@@ -84,6 +84,7 @@ template <class E>
 class TSubstitutionNetFichier {
  public:
   TSubstitutionNetFichier(TFichierReseau*& place, const TClasseFormatterBinaire* classe) : FPlace(place), FReel(place) {
+    FMemoire.buffer().reserve(1024);  // a few commands, written in many small pieces
     FMemoire.open(QIODevice::ReadWrite);
     FPlace = Creer<TFichierReseau>(&FMemoire, false, classe);
   }

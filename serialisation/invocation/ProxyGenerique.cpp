@@ -105,6 +105,7 @@ struct TFormatterOctetsInvocation {
   QBuffer Flux;
   TObjetPossede<TBinaryFormatter> F;
   TFormatterOctetsInvocation() {
+    Flux.buffer().reserve(512);
     Flux.open(QIODevice::WriteOnly);
     F = CreerPossede<TBinaryFormatter>(TEncodage::UTF8().get(), true, &Flux, false);
   }

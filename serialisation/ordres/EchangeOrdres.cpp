@@ -15,6 +15,8 @@ class TFormatterOctets {
  public:
   explicit TFormatterOctets(IInterface* contexte, const QByteArray& octets = {}) {
     FTampon.setData(octets);
+    // An order written here takes a few hundred bytes: no growth step by step.
+    if (octets.isEmpty()) FTampon.buffer().reserve(1024);
     FTampon.open(QIODevice::ReadWrite);
     FFormatter = CreerPossede<TBinaryFormatter>(TEncodage::UTF8().get(), true, &FTampon, false);
     FFormatter->SetContexteSerialisation(QueryInterfacePtr<IContexteSerialisation>(contexte).get());
