@@ -4,7 +4,11 @@
 #include "database/net/ExceptionsNetBase.h"
 
 TGroupeCommitServeur::TGroupeCommitServeur(std::function<void()> surEchec, std::function<void()> apres)
-    : FSurEchec(std::move(surEchec)), FApres(std::move(apres)) {}
+    : FSurEchec(std::move(surEchec)), FApres(std::move(apres)) {
+  FFinDeTour.setSingleShot(true);
+  FFinDeTour.setInterval(0);
+  QObject::connect(&FFinDeTour, &QTimer::timeout, &FContexte, [this] { FinDeTour(); });
+}
 
 TGroupeCommitServeur::~TGroupeCommitServeur() {
   if (FPlanifie || SynchronisationGroupee::EstOuverte() || SynchronisationGroupee::SynchronisationsEnCours()) {
@@ -22,16 +26,18 @@ void TGroupeCommitServeur::Ouvrir() {
   if (!SynchronisationGroupee::EstOuverte()) SynchronisationGroupee::Ouvrir();
   if (FPlanifie) return;
   FPlanifie = true;
-  QMetaObject::invokeMethod(&FContexte, [this] { FinDeTour(); }, Qt::QueuedConnection);
+  FFinDeTour.start();
 }
 
 bool TGroupeCommitServeur::Synchroniser() {
   FPlanifie = false;
+  FFinDeTour.stop();
   // The answers leave before the replication orders of the same sync are built.
   return Appliquer([this] { SynchronisationGroupee::Synchroniser(FApres); });
 }
 
 void TGroupeCommitServeur::FinDeTour() {
+  if (!FPlanifie) return;  // synced meanwhile
   FPlanifie = false;
   Appliquer([this] {
     SynchronisationGroupee::SynchroniserEnFond(

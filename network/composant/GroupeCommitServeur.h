@@ -1,14 +1,16 @@
 #pragma once
 // The server's group commit: the group of the base files is opened when the
 // server starts handling a received order (or a login) and handed to the
-// sync thread once the loop has handled what it received (a queued call
-// runs after the socket notifications of the same turn); the loop goes on
+// sync thread once the loop has handled what it received (a timer of no
+// delay fires after the socket notifications of the same turn, and needs no
+// wake-up of the loop as a queued call does); the loop goes on
 // meanwhile, and the thread's signal brings the answers out in order.
 // Answers go through SynchronisationGroupee::ApresDurable. A failed sync
 // drops them and calls the failure handler (the server stops). Main thread
 // only.
 
 #include <QObject>
+#include <QTimer>
 #include <functional>
 
 class TGroupeCommitServeur {
@@ -35,5 +37,6 @@ class TGroupeCommitServeur {
   std::function<void()> FSurEchec;
   std::function<void()> FApres;
   QObject FContexte;
+  QTimer FFinDeTour;
   bool FPlanifie = false;
 };
