@@ -621,7 +621,9 @@ void TCommunicationTcpServeur::EcrireSockets(const std::set<int>& demandes) {
   // the results are taken once they are done (or before anything else
   // touches a buffer or a socket).
   TerminerEcritures();
-  if (!FTravaux) FTravaux = std::make_unique<TTravauxParalleles>(TTravauxParalleles::FilsPourCetteMachine(3));
+  // Up to six: at 32 peers the answers of a group wait for its write, which
+  // the machine's idle cores shorten.
+  if (!FTravaux) FTravaux = std::make_unique<TTravauxParalleles>(TTravauxParalleles::FilsPourCetteMachine(6));
   FEcritures = std::move(ecritures);
   for (const TEcritureConnexion& e : FEcritures) FSockets[e.Socket]->EnEcriture = true;
   for (const auto& [chiffreur, indice] : chiffreurs) FChiffreursEnEcriture.insert(chiffreur);
