@@ -47,9 +47,10 @@ TGroupe& Groupe() {
   return groupe;
 }
 
-bool GroupeEnCours(const TGroupe& groupe) {
-  return groupe.Ouvert || !groupe.Descripteurs.empty() || groupe.ErreurEnAttente != 0;
-}
+// Descriptors to sync, or a failure already met that the next sync raises.
+bool ASynchroniser(const TGroupe& groupe) { return !groupe.Descripteurs.empty() || groupe.ErreurEnAttente != 0; }
+
+bool GroupeEnCours(const TGroupe& groupe) { return groupe.Ouvert || ASynchroniser(groupe); }
 
 [[noreturn]] void LeverErreur(int erreur) {
   throw EExceptionEcritureFichier(IPtr<IResultat>(NouvelleErreur(QString::fromLocal8Bit(std::strerror(erreur))).get()));
@@ -188,7 +189,7 @@ void SynchroniserEnFond(std::function<void()> signaler, const std::function<void
   // One group in flight at a time: this one grows meanwhile, and goes as
   // one when that one is done (its answers leave in as few sends).
   if (!groupe.EnVol.empty()) return;
-  if (groupe.AjoutsEnAttente <= 1 || (groupe.Descripteurs.empty() && groupe.ErreurEnAttente == 0))
+  if (groupe.AjoutsEnAttente <= 1 || !ASynchroniser(groupe))
     return Synchroniser(entreLesRangs);
   Confier(groupe);
 }
@@ -199,7 +200,7 @@ void SolderSynchronisations(const std::function<void()>& entreLesRangs) {
   if (const int erreur = SolderFaits(groupe, entreLesRangs, premiere)) LeverErreur(erreur);
   // The group that waited goes now, unless its turn is still open.
   if (groupe.EnVol.empty() && !groupe.Ouvert) {
-    if (!groupe.Descripteurs.empty() || groupe.ErreurEnAttente != 0) {
+    if (ASynchroniser(groupe)) {
       Confier(groupe);
     } else if (!groupe.Actions.empty() || !groupe.ActionsEnDernier.empty()) {
       TActions actions, enDernier;

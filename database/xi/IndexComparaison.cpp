@@ -137,7 +137,8 @@ int32_t TIndexComparaison_::RechercheExacte(const void* enregistrement, TypeMode
 
 void TIndexComparaison_::NoterRang(uint32_t numero, int32_t rang) {
   if (numero >= MaxRangsConnus) return;
-  if (numero >= FRangsConnus.size()) FRangsConnus.resize(std::max<std::size_t>(numero + 1, FRangsConnus.size() * 2));
+  if (numero >= FRangsConnus.size())
+    FRangsConnus.resize(std::min<std::size_t>(std::max<std::size_t>(numero + 1, FRangsConnus.size() * 2), MaxRangsConnus));
   FRangsConnus[numero] = rang;
 }
 

@@ -527,12 +527,8 @@ void TCommunicationTcpServeur::SurEcriture(int socket) {
   else it->second->Ecriture->setEnabled(false);
 }
 
-void TCommunicationTcpServeur::Differer(uint32_t numero, const TypeClientIP& client, TTrameDifferee trame,
-                                        bool diffusion) {
-  const int socket = client.SocketClient;
-  const auto it = FSockets.find(socket);
-  if (it == FSockets.end()) return;
-  TSocketSurveillee& s = *it->second;
+void TCommunicationTcpServeur::Differer(uint32_t numero, TSocketSurveillee& s, TTrameDifferee trame, bool diffusion) {
+  const int socket = s.Socket;
   s.TailleDifferee += trame.TailleMax();
   s.Differees.push_back(std::move(trame));
   if (s.TailleBuffer + s.TailleDifferee > TailleMaxEmission) {
@@ -749,19 +745,24 @@ void TCommunicationTcpServeur::Differer(const TypeInfosEchange& canal, const std
     d.Trame = trame;
     const TypeInfosFlux& flux = client.InfosFluxDonnees[FluxEmission];
     if (flux.Mode == TypeModeFlux::Chiffre) {
-      if (!s.Chiffreur || !(s.CleChiffreur == flux.Cle)) {
-        try {
-          s.Chiffreur = ChiffreurEmission(flux);
-        } catch (const Exception&) {
-          s.Chiffreur.reset();
-          continue;
-        }
-        s.CleChiffreur = flux.Cle;
+      try {
+        d.Chiffreur = ChiffreurDe(s, flux);
+      } catch (const Exception&) {
+        continue;
       }
-      d.Chiffreur = s.Chiffreur;
     }
-    Differer(numero, client, std::move(d), diffusion);
+    Differer(numero, s, std::move(d), diffusion);
   }
+}
+
+const std::shared_ptr<TChiffreurClientServeur>& TCommunicationTcpServeur::ChiffreurDe(TSocketSurveillee& s,
+                                                                                  const TypeInfosFlux& flux) {
+  if (!s.Chiffreur || !(s.CleChiffreur == flux.Cle)) {
+    s.Chiffreur.reset();
+    s.Chiffreur = ChiffreurEmission(flux);
+    s.CleChiffreur = flux.Cle;
+  }
+  return s.Chiffreur;
 }
 
 // --- Disconnection ----------------------------------------------------------------------

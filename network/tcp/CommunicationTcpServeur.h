@@ -213,10 +213,12 @@ class TCommunicationTcpServeur : public TCommunicationTcp {
   bool EcrireBuffer(uint32_t numero, TypeClientIP& client);
   // Queues the frame for the connections the channel selects.
   void Differer(const TypeInfosEchange& canal, const std::shared_ptr<TTrameEmise>& trame);
-  // Queues a frame for the connection, written at the end of the turn, or
-  // within DelaiDiffusionMs for a frame of a `diffusion`; `client` may be
-  // its record in the table, which this may remove.
-  void Differer(uint32_t numero, const TypeClientIP& client, TTrameDifferee trame, bool diffusion);
+  // Queues a frame for the connection `numero` watched as `s`, written at the
+  // end of the turn, or within DelaiDiffusionMs for a frame of a
+  // `diffusion`; the connection may be closed by it (its queue too long).
+  void Differer(uint32_t numero, TSocketSurveillee& s, TTrameDifferee trame, bool diffusion);
+  // The connection's emission cipher for that key, kept with it while the key stays.
+  const std::shared_ptr<TChiffreurClientServeur>& ChiffreurDe(TSocketSurveillee& s, const TypeInfosFlux& flux);
   void EcrireDiffusions();
   // Writes these sockets' queues and buffers: here, or on the threads when
   // there is much to write (the results are taken by TerminerEcritures).
