@@ -215,6 +215,21 @@ void SolderSynchronisations(const std::function<void()>& entreLesRangs) {
 
 bool SynchronisationsEnCours() { return !Groupe().EnVol.empty(); }
 
+bool ConfierSansAttendre(std::function<void()> signaler) {
+  TGroupe& groupe = Groupe();
+  if (!groupe.EnVol.empty() || groupe.AjoutsEnAttente < 2 || groupe.Descripteurs.empty() ||
+      groupe.ErreurEnAttente != 0)
+    return false;
+  groupe.Signaler = std::move(signaler);
+  Confier(groupe);
+  return true;
+}
+
+bool SynchronisationFaite() {
+  const TGroupe& groupe = Groupe();
+  return !groupe.EnVol.empty() && groupe.EnVol.front().Lot->Fait() && groupe.EnVol.front().Lot->Erreur == 0;
+}
+
 TStatistiques Statistiques() {
   TStatistiques s = Groupe().Statistiques;
   if (Groupe().FilDemarre) {

@@ -62,6 +62,13 @@ void SynchroniserEnFond(std::function<void()> signaler, const std::function<void
 void SolderSynchronisations(const std::function<void()>& entreLesRangs = {});
 // A group handed to the sync thread whose actions have not run.
 bool SynchronisationsEnCours();
+// The group in flight is synced, without error: SolderSynchronisations()
+// would run its actions now. Costs a look at one flag.
+bool SynchronisationFaite();
+// With no group in flight, hands what the open group gathered (two appends
+// or more) to the sync thread; the group stays open for what comes next.
+// False when it left nothing.
+bool ConfierSansAttendre(std::function<void()> signaler);
 
 // Changes made durable by the last Synchroniser() calls (appends per sync),
 // for the benchmarks.

@@ -125,6 +125,35 @@ INSTANTIATE_TEST_SUITE_P(Cas, ListeTransactionnelle,
                                                     },
                                                     {2, 1},
                                                     0},
+                                           CasListe{"NiveauxSansChangementPuisChangementAnnule",
+                                                    [](auto& l) {
+                                                      l.InitTrans();
+                                                      l.InitTrans();
+                                                      l.Commit();
+                                                      l.InitTrans();
+                                                      l.Append(1);
+                                                      l.Commit();
+                                                      l.Rollback();
+                                                    },
+                                                    Depart, 0},
+                                           CasListe{"ChangementAnnuleSousUnNiveauSansChangement",
+                                                    [](auto& l) {
+                                                      l.InitTrans();
+                                                      l.InitTrans();
+                                                      l.Delete(0);
+                                                      l.Rollback();
+                                                      EXPECT_EQ(l.NiveauxOuverts(), 1);
+                                                      l.Append(5);
+                                                    },
+                                                    {10, 20, 30, 40, 5}, 1},
+                                           CasListe{"NiveauxSansChangementComptes",
+                                                    [](auto& l) {
+                                                      l.InitTrans();
+                                                      l.InitTrans();
+                                                      l.InitTrans();
+                                                      l.Rollback();
+                                                    },
+                                                    Depart, 2},
                                            CasListe{"PlusieursInsertionsEnUnePasse",
                                                     [](auto& l) {
                                                       const int32_t positions[] = {0, 0, 2, 2, 4};
@@ -145,6 +174,36 @@ INSTANTIATE_TEST_SUITE_P(Cas, ListeTransactionnelle,
                                                     Depart,
                                                     0}),
                          [](const auto& cas) { return std::string(cas.param.nom); });
+
+// Journals are kept from one transaction to the next, across collections
+// and whatever their size: each transaction still undoes exactly its own.
+TEST(CollectionTransactionnelle, TransactionsSuccessivesSurDesJournauxRepris) {
+  TListe_Transactionnelle listes[2];
+  Valeurs modeles[2];
+  for (uint32_t i = 0; i < 60; ++i) {
+    TListe_Transactionnelle& l = listes[i % 3 == 0];
+    Valeurs& modele = modeles[i % 3 == 0];
+    const uint32_t nombre = i % 7 == 0 ? 2000 : 3;  // some journals too large to keep
+    Valeurs apres = modele;
+    l.InitTrans();
+    for (uint32_t k = 0; k < nombre; ++k) {
+      l.Append(i * 10000 + k);
+      apres.push_back(i * 10000 + k);
+    }
+    l.InitTrans();
+    l.Delete(0);
+    apres.erase(apres.begin());
+    l.Commit();
+    if (i % 2 == 0) {
+      l.Rollback();
+    } else {
+      l.Commit();
+      modele = apres;
+    }
+    ASSERT_EQ(l.Items(), modele) << "transaction " << i;
+    ASSERT_EQ(l.NiveauxOuverts(), 0);
+  }
+}
 
 TEST(CollectionTransactionnelle, CroissanceDeVingtPuisMoitiePlusUn) {
   TListe_Transactionnelle liste;

@@ -209,6 +209,42 @@ TEST(SynchronisationGroupeeTest, UneLectureApresLeGroupeEnVolPartQuandIlEstFait)
   ::close(fd);
 }
 
+// Within a turn still open: what the turn gathered goes to the thread at
+// once, the group stays open, and what comes next waits for that sync; a
+// lone append, or a group in flight, leaves nothing to hand over.
+TEST(SynchronisationGroupeeTest, UnTourOuvertConfieCeQuIlAReuni) {
+  QTemporaryDir dossier;
+  const int fd = FichierEssai(dossier, "f");
+  ASSERT_GE(fd, 0);
+  std::vector<std::string> faites;
+  TSignalEssai signal;
+  SynchronisationGroupee::Ouvrir();
+  SynchronisationGroupee::AttendreSynchronisation(fd);
+  EXPECT_FALSE(SynchronisationGroupee::ConfierSansAttendre(signal.Signaler()));
+  SynchronisationGroupee::AttendreSynchronisation(fd);
+  SynchronisationGroupee::ApresDurable([&] { faites.push_back("a1"); });
+  EXPECT_TRUE(SynchronisationGroupee::ConfierSansAttendre(signal.Signaler()));
+  EXPECT_TRUE(SynchronisationGroupee::EstOuverte());
+  EXPECT_TRUE(SynchronisationGroupee::SynchronisationsEnCours());
+  SynchronisationGroupee::AttendreSynchronisation(fd);
+  SynchronisationGroupee::AttendreSynchronisation(fd);
+  SynchronisationGroupee::ApresDurable([&] { faites.push_back("a2"); });
+  EXPECT_FALSE(SynchronisationGroupee::ConfierSansAttendre(signal.Signaler()));
+  ASSERT_TRUE(signal.Attendre(1));
+  EXPECT_TRUE(SynchronisationGroupee::SynchronisationFaite());
+  SynchronisationGroupee::SolderSynchronisations();
+  EXPECT_EQ(faites, (std::vector<std::string>{"a1"}));
+  EXPECT_FALSE(SynchronisationGroupee::SynchronisationFaite());
+  // The turn still open keeps its own appends until it ends.
+  EXPECT_FALSE(SynchronisationGroupee::SynchronisationsEnCours());
+  SynchronisationGroupee::SynchroniserEnFond(signal.Signaler());
+  ASSERT_TRUE(signal.Attendre(2));
+  SynchronisationGroupee::SolderSynchronisations();
+  EXPECT_EQ(faites, (std::vector<std::string>{"a1", "a2"}));
+  SynchronisationGroupee::Synchroniser();
+  ::close(fd);
+}
+
 // A lone append with nothing in flight is synced at once.
 TEST(SynchronisationGroupeeTest, UnAjoutSeulSeSynchroniseSurPlace) {
   QTemporaryDir dossier;

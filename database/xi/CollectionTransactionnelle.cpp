@@ -62,9 +62,66 @@ class TCollection_Transactionnelle<T>::TJournal : public TAllocateurParBloc {
 };
 
 template <class T>
+struct TCollection_Transactionnelle<T>::TJournauxGardes {
+  std::vector<TJournal*> Journaux;
+  bool* Detruits;
+  explicit TJournauxGardes(bool* detruits) : Detruits(detruits) {}
+  ~TJournauxGardes() {
+    for (TJournal* journal : Journaux) delete journal;
+    *Detruits = true;
+  }
+};
+
+template <class T>
+typename TCollection_Transactionnelle<T>::TJournauxGardes* TCollection_Transactionnelle<T>::JournauxDuFil() {
+  // A collection may still commit while the thread's objects are destroyed.
+  thread_local bool detruits = false;
+  thread_local TJournauxGardes gardes(&detruits);
+  return detruits ? nullptr : &gardes;
+}
+
+template <class T>
 TCollection_Transactionnelle<T>::~TCollection_Transactionnelle() {
   delete FJournal;
   Liberer();
+}
+
+namespace {
+// Journals of at most this many bytes of blocks are kept for the next
+// transaction, up to this many per thread.
+constexpr std::size_t OctetsJournalGarde = 4096;
+constexpr std::size_t JournauxGardes = 16;
+}  // namespace
+
+template <class T>
+typename TCollection_Transactionnelle<T>::TJournal* TCollection_Transactionnelle<T>::NouveauJournal() {
+  TJournauxGardes* gardes = JournauxDuFil();
+  if (!gardes || gardes->Journaux.empty()) return new TJournal();
+  TJournal* journal = gardes->Journaux.back();
+  gardes->Journaux.pop_back();
+  return journal;
+}
+
+template <class T>
+void TCollection_Transactionnelle<T>::RendreJournal(TJournal* journal) {
+  while (journal->FOp) journal->Jeter(journal->Depiler());
+  journal->FNiveaux.clear();
+  TJournauxGardes* gardes = JournauxDuFil();
+  if (gardes && gardes->Journaux.size() < JournauxGardes && journal->FNbBackups == 0 &&
+      journal->OctetsReserves() <= OctetsJournalGarde)
+    gardes->Journaux.push_back(journal);
+  else
+    delete journal;
+}
+
+template <class T>
+typename TCollection_Transactionnelle<T>::TJournal* TCollection_Transactionnelle<T>::JournalOuvert() {
+  if (!FJournal && FNiveauxSansJournal > 0) {
+    FJournal = NouveauJournal();
+    FJournal->FNiveaux.assign(std::size_t(FNiveauxSansJournal), {nullptr, nullptr});
+    FNiveauxSansJournal = 0;
+  }
+  return FJournal;
 }
 
 template <class T>
@@ -82,22 +139,28 @@ void TCollection_Transactionnelle<T>::ErreurPosition(int32_t position) const {
 
 template <class T>
 int32_t TCollection_Transactionnelle<T>::NiveauxOuverts() const {
-  return FJournal ? int32_t(FJournal->FNiveaux.size()) : 0;
+  return FJournal ? int32_t(FJournal->FNiveaux.size()) : FNiveauxSansJournal;
 }
 
 template <class T>
 void TCollection_Transactionnelle<T>::InitTrans() {
-  if (!FJournal) FJournal = new TJournal();
+  if (!FJournal) {
+    ++FNiveauxSansJournal;
+    return;
+  }
   FJournal->FNiveaux.push_back({FJournal->FOp, nullptr});
 }
 
 template <class T>
 void TCollection_Transactionnelle<T>::Commit() {
-  if (!FJournal) throw EInvalidOperation(QStringLiteral("Commit sans transaction ouverte"));
+  if (!FJournal) {
+    if (FNiveauxSansJournal == 0) throw EInvalidOperation(QStringLiteral("Commit sans transaction ouverte"));
+    --FNiveauxSansJournal;
+    return;
+  }
   auto& niveaux = FJournal->FNiveaux;
   if (niveaux.size() == 1) {
-    delete FJournal;
-    FJournal = nullptr;
+    RendreJournal(std::exchange(FJournal, nullptr));
     return;
   }
   auto& niveau = niveaux.back();
@@ -117,7 +180,11 @@ void TCollection_Transactionnelle<T>::Commit() {
 
 template <class T>
 void TCollection_Transactionnelle<T>::Rollback() {
-  if (!FJournal) throw EInvalidOperation(QStringLiteral("Rollback sans transaction ouverte"));
+  if (!FJournal) {
+    if (FNiveauxSansJournal == 0) throw EInvalidOperation(QStringLiteral("Rollback sans transaction ouverte"));
+    --FNiveauxSansJournal;
+    return;
+  }
   TJournal* journal = std::exchange(FJournal, nullptr);  // replayed changes are not logged
   const typename TJournal::TNiveau niveau = journal->FNiveaux.back();
   if (niveau.FullBackup)
@@ -132,7 +199,7 @@ void TCollection_Transactionnelle<T>::Rollback() {
     journal->Jeter(op);
   }
   journal->FNiveaux.pop_back();
-  if (journal->FNiveaux.empty()) delete journal;
+  if (journal->FNiveaux.empty()) RendreJournal(journal);
   else FJournal = journal;
 }
 
@@ -154,8 +221,9 @@ void TCollection_Transactionnelle<T>::Annuler(const TOperation& op) {
 
 template <class T>
 void TCollection_Transactionnelle<T>::Journaliser(TypeGenreRollback genre, int32_t position, T valeur, int32_t autre) {
-  if (!FJournal || FJournal->FNiveaux.back().FullBackup) return;
-  FJournal->Pousser(genre, position, valeur, autre);
+  TJournal* journal = JournalOuvert();
+  if (!journal || journal->FNiveaux.back().FullBackup) return;
+  journal->Pousser(genre, position, valeur, autre);
 }
 
 template <class T>
@@ -205,7 +273,7 @@ void TCollection_Transactionnelle<T>::InsererPlusieurs(const int32_t* positions,
   for (int32_t k = 0; k < nombre; ++k)
     if (positions[k] < 0 || positions[k] > FCount || (k > 0 && positions[k] < positions[k - 1]))
       ErreurPosition(positions[k]);
-  if (FJournal) {
+  if (FJournal || FNiveauxSansJournal > 0) {
     // Logged one by one; from the last, the earlier positions stay right.
     for (int32_t k = nombre - 1; k >= 0; --k) InsererA(positions[k], valeurs[k]);
     return;
@@ -257,7 +325,7 @@ void TCollection_Transactionnelle<T>::Remplacer(int32_t position, T valeur) {
 
 template <class T>
 void TCollection_Transactionnelle<T>::Clear() {
-  if (!FJournal) {
+  if (!JournalOuvert()) {
     FCount = 0;
     return;
   }

@@ -6,7 +6,8 @@
 // replacement logs its undo operation in a journal; a Clear saves the whole
 // array once instead, and nothing more is logged in that level. Commit hands
 // the level's log to the enclosing level (or drops it at the outermost);
-// Rollback undoes it. Outside any level nothing is logged.
+// Rollback undoes it. Outside any level nothing is logged. The journal is
+// made at a level's first change, and kept for the thread's next one.
 // Growth: 20 values at the first insertion, then half plus one.
 // Positions are 0-based; a position out of range raises EListError.
 // Main thread only.
@@ -63,6 +64,15 @@ class TCollection_Transactionnelle {
  private:
   struct TOperation;
   class TJournal;
+  // The journal, made when the first change of an open level is logged;
+  // null outside any level.
+  TJournal* JournalOuvert();
+  struct TJournauxGardes;
+  // This thread's kept journals; null once the thread's are destroyed.
+  static TJournauxGardes* JournauxDuFil();
+  static TJournal* NouveauJournal();
+  // Kept for the next transaction of this thread, or deleted.
+  static void RendreJournal(TJournal* journal);
   void Journaliser(TypeGenreRollback genre, int32_t position, T valeur, int32_t autre = 0);
   void Annuler(const TOperation& operation);
   void AssurerPlace();
@@ -72,6 +82,9 @@ class TCollection_Transactionnelle {
   int32_t FCapacity = 0;
   T* FItems = nullptr;
   TJournal* FJournal = nullptr;  // owned; only while a level is open
+  // Levels opened while nothing was logged: no journal yet (most collections
+  // of a table opened for a change see none).
+  int32_t FNiveauxSansJournal = 0;
 };
 
 class TCollection_Transactionnelle_Cardinal : public TCollection_Transactionnelle<uint32_t> {

@@ -125,6 +125,7 @@ void TBRServeur::LierEvenementsTcp() {
   TBRClientServeur::LierEvenementsTcp();
   TCommunicationTcpServeur* tcp = GetTransportTcp();
   FCommuniquant = Creer<TCommuniquantTransport>(*tcp, TypeDestinataires::Connexion, 0u);
+  tcp->AvantLecture = [this] { FGroupe.SolderSiFait(); };
   tcp->AutorisationOrdreReseau = [this](int32_t identConnexion, const QString& nomClasse, uint32_t, uint32_t) {
     uint32_t numero = 0;
     TypeClientIP client;

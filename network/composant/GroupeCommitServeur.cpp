@@ -45,6 +45,13 @@ void TGroupeCommitServeur::FinDeTour() {
   });
 }
 
+void TGroupeCommitServeur::SolderSiFait() {
+  if (SynchronisationGroupee::SynchronisationFaite()) Solder();
+  if (FPlanifie)
+    SynchronisationGroupee::ConfierSansAttendre(
+        [this] { QMetaObject::invokeMethod(&FContexte, [this] { Solder(); }, Qt::QueuedConnection); });
+}
+
 void TGroupeCommitServeur::Solder() {
   Appliquer([this] { SynchronisationGroupee::SolderSynchronisations(FApres); });
 }

@@ -27,6 +27,10 @@ class TGroupeCommitServeur {
   // Syncs now, with the groups in flight; false when a sync failed (the
   // handler was called).
   bool Synchroniser();
+  // Between two received frames: the answers of a sync already done leave
+  // now rather than after every socket of the turn. A failed sync waits
+  // for the thread's signal (the server stops from there).
+  void SolderSiFait();
 
  private:
   void FinDeTour();

@@ -432,6 +432,7 @@ void TCommunicationTcpServeur::InscrireConnexion(int socket, const sockaddr_in& 
 }
 
 void TCommunicationTcpServeur::SurLecture(int socket) {
+  if (AvantLecture) AvantLecture();
   uint32_t numero = 0;
   TypeClientIP client;
   if (!LireConnexionParSocket(socket, numero, client)) return;

@@ -109,6 +109,9 @@ class TCommunicationTcpServeur : public TCommunicationTcp {
   int CodeErreur() const { return FCodeErreur; }
   TErrorEvent ErreurEvenement() const { return FErreurEvenement; }
 
+  // Runs before a readable socket is read, between two received frames.
+  std::function<void()> AvantLecture;
+
   // While set, a frame for several connections goes only to the ones it accepts.
   std::function<bool(const TypeClientIP& client)> FiltreDiffusion;
 
