@@ -39,17 +39,16 @@ bool TGroupeCommitServeur::Synchroniser() {
 void TGroupeCommitServeur::FinDeTour() {
   if (!FPlanifie) return;  // synced meanwhile
   FPlanifie = false;
-  Appliquer([this] {
-    SynchronisationGroupee::SynchroniserEnFond(
-        [this] { QMetaObject::invokeMethod(&FContexte, [this] { Solder(); }, Qt::QueuedConnection); }, FApres);
-  });
+  Appliquer([this] { SynchronisationGroupee::SynchroniserEnFond(Signaleur(), FApres); });
 }
 
 void TGroupeCommitServeur::SolderSiFait() {
   if (SynchronisationGroupee::SynchronisationFaite()) Solder();
-  if (FPlanifie)
-    SynchronisationGroupee::ConfierSansAttendre(
-        [this] { QMetaObject::invokeMethod(&FContexte, [this] { Solder(); }, Qt::QueuedConnection); });
+  if (FPlanifie) SynchronisationGroupee::ConfierSansAttendre(Signaleur());
+}
+
+std::function<void()> TGroupeCommitServeur::Signaleur() {
+  return [this] { QMetaObject::invokeMethod(&FContexte, [this] { Solder(); }, Qt::QueuedConnection); };
 }
 
 void TGroupeCommitServeur::Solder() {

@@ -3,7 +3,8 @@
 // server starts handling a received order (or a login) and handed to the
 // sync thread once the loop has handled what it received (a timer of no
 // delay fires after the socket notifications of the same turn, and needs no
-// wake-up of the loop as a queued call does); the loop goes on
+// wake-up of the loop as a queued call does), or sooner, between two
+// received frames, when the sync thread is idle; the loop goes on
 // meanwhile, and the thread's signal brings the answers out in order.
 // Answers go through SynchronisationGroupee::ApresDurable. A failed sync
 // drops them and calls the failure handler (the server stops). Main thread
@@ -28,12 +29,15 @@ class TGroupeCommitServeur {
   // handler was called).
   bool Synchroniser();
   // Between two received frames: the answers of a sync already done leave
-  // now rather than after every socket of the turn. A failed sync waits
-  // for the thread's signal (the server stops from there).
+  // now rather than after every socket of the turn (a failed sync waits
+  // for the thread's signal: the server stops from there), and with the
+  // sync thread idle what the turn gathered goes to it at once.
   void SolderSiFait();
 
  private:
   void FinDeTour();
+  // Run by the sync thread once a sync is done: wakes the loop to solder it.
+  std::function<void()> Signaleur();
   void Solder();
   // Runs one of the sync calls; false when a sync failed.
   bool Appliquer(const std::function<void()>& appel);
