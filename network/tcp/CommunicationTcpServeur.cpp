@@ -696,29 +696,39 @@ std::vector<uint32_t> TCommunicationTcpServeur::Cibles(const TypeInfosEchange& c
     TypeClientIP client;
     if (ChercherConnexionDirecte(canal.IdentConnexion, numero, client)) cibles.push_back(numero);
   } else if (canal.Genre != TypeGenreEchange::GE_Diffusion) {
-    for (uint32_t numero : FConnexions->ListeNumerosArticles()) {
-      const TypeClientIP& c = FConnexions->Ref(numero);
-      if (!EstDirecte(c) || c.IdentConnexion == canal.IdentConnexion) continue;
-      bool choisie = false;
-      switch (canal.Genre) {
-        case TypeGenreEchange::GE_TousConnectes:
-        case TypeGenreEchange::GE_TousConnectesSauf: choisie = true; break;
-        case TypeGenreEchange::GE_TousLogues:
-        case TypeGenreEchange::GE_TousLoguesSauf: choisie = c.EstLogue(); break;
-        case TypeGenreEchange::GE_TousLoguesAvecBasePublieeDemandee:
-          choisie = c.EstLogue() && c.GenreBaseDemandee == TypeGenreBaseDemandee::GBD_BasePubliee;
-          break;
-        default: break;
-      }
-      if (choisie && (!FiltreDiffusion || FiltreDiffusion(c))) cibles.push_back(numero);
-    }
+    for (uint32_t numero : FConnexions->ListeNumerosArticles())
+      if (EstCible(FConnexions->Ref(numero), canal)) cibles.push_back(numero);
   }
   return cibles;
 }
 
+bool TCommunicationTcpServeur::EstCible(const TypeClientIP& c, const TypeInfosEchange& canal) const {
+  if (!EstDirecte(c) || c.IdentConnexion == canal.IdentConnexion) return false;
+  bool choisie = false;
+  switch (canal.Genre) {
+    case TypeGenreEchange::GE_TousConnectes:
+    case TypeGenreEchange::GE_TousConnectesSauf: choisie = true; break;
+    case TypeGenreEchange::GE_TousLogues:
+    case TypeGenreEchange::GE_TousLoguesSauf: choisie = c.EstLogue(); break;
+    case TypeGenreEchange::GE_TousLoguesAvecBasePublieeDemandee:
+      choisie = c.EstLogue() && c.GenreBaseDemandee == TypeGenreBaseDemandee::GBD_BasePubliee;
+      break;
+    default: break;
+  }
+  return choisie && (!FiltreDiffusion || FiltreDiffusion(c));
+}
+
 bool TCommunicationTcpServeur::AUnDestinataire(const TypeInfosEchange& canal) const {
   // A frame for one connection is built: its connection is found once, when it is sent.
-  return canal.Genre == TypeGenreEchange::GE_Unique || !Cibles(canal).empty();
+  if (canal.Genre == TypeGenreEchange::GE_Unique) return true;
+  if (!FConnexions || canal.Genre == TypeGenreEchange::GE_Diffusion) return false;
+  // The first connection chosen is enough.
+  const uint32_t dernier = FConnexions->NumeroMaximum();
+  for (uint32_t numero = 1; numero <= dernier; ++numero) {
+    const void* enregistrement = FConnexions->EnregistrementDe(numero);
+    if (enregistrement && EstCible(*static_cast<const TypeClientIP*>(enregistrement), canal)) return true;
+  }
+  return false;
 }
 
 void TCommunicationTcpServeur::EmettreTrame(const TypeInfosEchange& canal, const QByteArray& trame) {
