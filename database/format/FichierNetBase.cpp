@@ -245,7 +245,6 @@ void TFichierNetBase::Creer(TypeModeOuvertureFichier mode, IPtr<IResultat>& erre
   erreur = nullptr;
   Fermer();
   FFinLue = -1;
-  FFinAjout = -1;
   try {
     TObjetPossede<TFichierReseau> fichier =
         CreerPossede<TFichierReseau>(FNomFichier, mode, FClasseFormatter, true, true, false);
@@ -439,7 +438,6 @@ void TFichierNetBase::RemplacerContenu(const QByteArray& contenu) {
     throw EExceptionEcritureFichierPhysique(ErreurNetFichier(e.Message()));
   }
   FFinLue = -1;
-  FFinAjout = -1;
   Fermer();
   try {
     FFichier = ::Creer<TFichierReseau>(nom, FBase->GetModeOuverture(), classe, false, false, true);

@@ -696,10 +696,15 @@ std::vector<uint32_t> TCommunicationTcpServeur::Cibles(const TypeInfosEchange& c
     TypeClientIP client;
     if (ChercherConnexionDirecte(canal.IdentConnexion, numero, client)) cibles.push_back(numero);
   } else if (canal.Genre != TypeGenreEchange::GE_Diffusion) {
-    for (uint32_t numero : FConnexions->ListeNumerosArticles())
-      if (EstCible(FConnexions->Ref(numero), canal)) cibles.push_back(numero);
+    const uint32_t dernier = FConnexions->NumeroMaximum();
+    for (uint32_t numero = 1; numero <= dernier; ++numero)
+      if (const TypeClientIP* c = ConnexionDe(numero); c && EstCible(*c, canal)) cibles.push_back(numero);
   }
   return cibles;
+}
+
+const TypeClientIP* TCommunicationTcpServeur::ConnexionDe(uint32_t numero) const {
+  return FConnexions ? static_cast<const TypeClientIP*>(FConnexions->EnregistrementDe(numero)) : nullptr;
 }
 
 bool TCommunicationTcpServeur::EstCible(const TypeClientIP& c, const TypeInfosEchange& canal) const {
@@ -724,10 +729,8 @@ bool TCommunicationTcpServeur::AUnDestinataire(const TypeInfosEchange& canal) co
   if (!FConnexions || canal.Genre == TypeGenreEchange::GE_Diffusion) return false;
   // The first connection chosen is enough.
   const uint32_t dernier = FConnexions->NumeroMaximum();
-  for (uint32_t numero = 1; numero <= dernier; ++numero) {
-    const void* enregistrement = FConnexions->EnregistrementDe(numero);
-    if (enregistrement && EstCible(*static_cast<const TypeClientIP*>(enregistrement), canal)) return true;
-  }
+  for (uint32_t numero = 1; numero <= dernier; ++numero)
+    if (const TypeClientIP* c = ConnexionDe(numero); c && EstCible(*c, canal)) return true;
   return false;
 }
 
@@ -745,10 +748,9 @@ void TCommunicationTcpServeur::Differer(const TypeInfosEchange& canal, const std
   // encryption waits in its queue until its buffer is written.
   const bool diffusion = canal.Genre != TypeGenreEchange::GE_Unique;
   for (uint32_t numero : Cibles(canal)) {
-    const void* enregistrement = FConnexions ? FConnexions->EnregistrementDe(numero) : nullptr;
-    if (!enregistrement) continue;
-    const TypeClientIP& client = *static_cast<const TypeClientIP*>(enregistrement);
-    if (client.SocketClient < 0) continue;
+    const TypeClientIP* connexion = ConnexionDe(numero);
+    if (!connexion || connexion->SocketClient < 0) continue;
+    const TypeClientIP& client = *connexion;
     const auto it = FSockets.find(client.SocketClient);
     if (it == FSockets.end()) continue;
     TSocketSurveillee& s = *it->second;
@@ -767,9 +769,8 @@ void TCommunicationTcpServeur::Differer(const TypeInfosEchange& canal, const std
 }
 
 const std::shared_ptr<TChiffreurClientServeur>& TCommunicationTcpServeur::ChiffreurDe(TSocketSurveillee& s,
-                                                                                  const TypeInfosFlux& flux) {
+                                                                                      const TypeInfosFlux& flux) {
   if (!s.Chiffreur || !(s.CleChiffreur == flux.Cle)) {
-    s.Chiffreur.reset();
     s.Chiffreur = ChiffreurEmission(flux);
     s.CleChiffreur = flux.Cle;
   }

@@ -238,6 +238,8 @@ class TCommunicationTcpServeur : public TCommunicationTcp {
   void ApresEcriture(const TEcritureConnexion& e);
   // The direct connections a frame of that channel goes to.
   std::vector<uint32_t> Cibles(const TypeInfosEchange& canal) const;
+  // The record of connection `numero`, or null.
+  const TypeClientIP* ConnexionDe(uint32_t numero) const;
   // Whether a frame of a channel for several connections goes to this one.
   bool EstCible(const TypeClientIP& c, const TypeInfosEchange& canal) const;
   // Closes the socket of a direct connection and removes its record.
