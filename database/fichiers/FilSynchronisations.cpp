@@ -9,6 +9,8 @@
 #include <unordered_map>
 #include <utility>
 
+#include "foundation/fichiers/AppelsFichier.h"
+
 struct TFilSynchronisations::TEtat {
   std::mutex Verrou;
   std::condition_variable Reveil;  // a lot handed over, or the end
@@ -45,7 +47,8 @@ struct TFilSynchronisations::TEtat {
     std::unordered_map<int, int> erreurs;
     for (const auto& lot : lots)
       for (int descripteur : lot->Descripteurs)
-        if (erreurs.emplace(descripteur, 0).second && ::fdatasync(descripteur) != 0) erreurs[descripteur] = errno;
+        if (erreurs.emplace(descripteur, 0).second && AppelsFichier().SynchroniserDonnees(descripteur) != 0)
+          erreurs[descripteur] = errno;
     if (!erreurs.empty()) {
       std::lock_guard<std::mutex> verrou(Verrou);
       ++Synchronisations;
