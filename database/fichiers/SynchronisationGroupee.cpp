@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "database/fichiers/FilSynchronisations.h"
-#include "database/net/ExceptionsNetBase.h"
+#include "database/exceptions/ExceptionsNetBase.h"
 #include "foundation/fichiers/AppelsFichier.h"
-#include "serialisation/Resultat.h"
+#include "serialisation/objets/Resultat.h"
 
 namespace SynchronisationGroupee {
 namespace {

@@ -17,7 +17,7 @@
 #include "database/tests/AppelsFichierDefaillants.h"
 #include "database/tests/BaseTransEssai.h"
 #include "foundation/fichiers/FichierAtomique.h"
-#include "serialisation/Resultat.h"
+#include "serialisation/objets/Resultat.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 // -Wthread-safety (docs/conventions.md says how to run it); other
 // compilers see nothing. TMutex is the mutex that carries them: a member
 // it guards says so with KV_GUARDED_BY, a function that expects it held
-// with KV_REQUIRES. TVerrouMutex holds it for a scope; it is also a lock
-// for std::condition_variable_any (wait in a loop on the condition, not
-// with a predicate: a lambda is checked as a function that holds nothing).
+// with KV_REQUIRES. TVerrouMutex holds it for a scope. Wait on a condition
+// in a loop (`while (!pret) condition.wait(verrou.PourAttendre());`), not
+// with a predicate: a lambda is checked as a function that holds nothing.
 
 #include <mutex>
 
@@ -33,28 +33,24 @@ class KV_CAPABILITY("mutex") TMutex {
   bool try_lock() KV_TRY_ACQUIRE(true) { return FMutex.try_lock(); }
 
  private:
+  friend class TVerrouMutex;
   std::mutex FMutex;
 };
 
+// Holds a TMutex for its scope. A condition waits on PourAttendre(), which
+// lets the mutex go while it waits and holds it again when it returns.
 class KV_SCOPED_CAPABILITY TVerrouMutex {
  public:
-  explicit TVerrouMutex(TMutex& mutex) KV_ACQUIRE(mutex) : FMutex(mutex) { FMutex.lock(); }
-  ~TVerrouMutex() KV_RELEASE() {
-    if (FTenu) FMutex.unlock();
-  }
+  explicit TVerrouMutex(TMutex& mutex) KV_ACQUIRE(mutex) : FVerrou(mutex.FMutex) {}
+  ~TVerrouMutex() KV_RELEASE() {}
   TVerrouMutex(const TVerrouMutex&) = delete;
   TVerrouMutex& operator=(const TVerrouMutex&) = delete;
-  // For std::condition_variable_any, and to let go for a while.
-  void lock() KV_ACQUIRE() {
-    FMutex.lock();
-    FTenu = true;
-  }
-  void unlock() KV_RELEASE() {
-    FTenu = false;
-    FMutex.unlock();
-  }
+
+  std::unique_lock<std::mutex>& PourAttendre() { return FVerrou; }
+  // Lets go for a while, then takes it again.
+  void Relacher() KV_RELEASE() { FVerrou.unlock(); }
+  void Reprendre() KV_ACQUIRE() { FVerrou.lock(); }
 
  private:
-  TMutex& FMutex;
-  bool FTenu = true;
+  std::unique_lock<std::mutex> FVerrou;
 };

@@ -10,7 +10,7 @@
 #include "network/chiffrement/ChiffreurClientServeur.h"
 #include "network/trames/CommunicationIp.h"
 #include "network/trames/Trames.h"
-#include "platform/CompressionZlib.h"
+#include "platform/compression/CompressionZlib.h"
 
 std::shared_ptr<TTrameEmise> TTrameEmise::DepuisInterne(QByteArray interne) {
   auto t = std::make_shared<TTrameEmise>();
@@ -39,7 +39,7 @@ void TTrameEmise::Preparer() {
 
 const QByteArray& TTrameEmise::Claire() {
   if (!FPreparee.load(std::memory_order_acquire)) {
-    std::lock_guard<std::mutex> verrou(FPreparation);
+    TVerrouMutex verrou(FPreparation);
     if (!FPreparee.load(std::memory_order_relaxed)) {
       Preparer();
       FPreparee.store(true, std::memory_order_release);
