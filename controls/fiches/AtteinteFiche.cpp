@@ -1,5 +1,6 @@
 #include "controls/fiches/AtteinteFiche.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 QRect TGeometrieFiche::RectTitre() const {
@@ -28,4 +29,14 @@ int TesterAtteinte(const TGeometrieFiche& f, QPoint point, bool surBoutonTitre, 
   if (std::abs(y + t2) < TGeometrieFiche::Marge) return HTTOP;
   if (std::abs(x) < TGeometrieFiche::Marge) return HTLEFT;
   return code;
+}
+
+QRect RectangleGlisse(const QRect& depart, Qt::Edges bords, QPoint delta, QSize minimum) {
+  if (!bords) return depart.translated(delta);
+  QRect r = depart;
+  if (bords & Qt::LeftEdge) r.setLeft(std::min(depart.left() + delta.x(), depart.right() + 1 - minimum.width()));
+  if (bords & Qt::RightEdge) r.setRight(std::max(depart.right() + delta.x(), depart.left() + minimum.width() - 1));
+  if (bords & Qt::TopEdge) r.setTop(std::min(depart.top() + delta.y(), depart.bottom() + 1 - minimum.height()));
+  if (bords & Qt::BottomEdge) r.setBottom(std::max(depart.bottom() + delta.y(), depart.top() + minimum.height() - 1));
+  return r;
 }

@@ -38,6 +38,10 @@ struct TGeometrieFiche {
   int HautClient() const { return BorderWidth + (TitreVisible ? HauteurTitre + DecalageTitre : 0); }
 };
 
+// The window's rectangle after the pointer moved by `delta` from where a
+// move (no edges) or a resize by `bords` began, never under `minimum`.
+QRect RectangleGlisse(const QRect& depart, Qt::Edges bords, QPoint delta, QSize minimum);
+
 // `surBoutonTitre`: the band's control at that point is a visible flat
 // button (read only when the point is on the band).
 int TesterAtteinte(const TGeometrieFiche& fiche, QPoint point, bool surBoutonTitre, int codePlateforme = HTCLIENT);

@@ -84,7 +84,9 @@ void TBRCustomFormArrondie::InitialiserApparence() {
   FPanelTitre->SetVertAutoSize(true);
   FPanelTitre->SetVerticalAlignment(taVerticalCenter);
   FPanelTitre->SetBasculeCours(false);
-  FPanelTitre->SurHauteurChange = [this](QObject*, int ancienne, int nouvelle) { HauteurTitreChange(ancienne, nouvelle); };
+  FPanelTitre->SurHauteurChange = [this](QObject*, int ancienne, int nouvelle) {
+    HauteurTitreChange(ancienne, nouvelle);
+  };
   FPanelTitre->SetParentRayonCourbure(false);
   FPanelTitre->SetParentCoinsArrondis(false);
   FPanelTitre->show();
@@ -280,8 +282,7 @@ void TBRCustomFormArrondie::Echelonner(int m, int d) {
   for (QWidget* enfant : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
     if (enfant == FPanelTitre || enfant->isWindow()) continue;
     const QRect r = enfant->geometry();
-    enfant->setGeometry(MulDiv(r.x(), m, d), MulDiv(r.y(), m, d), MulDiv(r.width(), m, d),
-                        MulDiv(r.height(), m, d));
+    enfant->setGeometry(MulDiv(r.x(), m, d), MulDiv(r.y(), m, d), MulDiv(r.width(), m, d), MulDiv(r.height(), m, d));
     QList<QWidget*> polices = enfant->findChildren<QWidget*>();
     polices.prepend(enfant);
     for (QWidget* w : polices) {
@@ -296,14 +297,32 @@ void TBRCustomFormArrondie::Echelonner(int m, int d) {
 }
 
 void TBRCustomFormArrondie::CommencerDeplacement() {
-  if (QWindow* fenetre = windowHandle()) fenetre->startSystemMove();
+  QWindow* fenetre = windowHandle();
+  if (!fenetre || !fenetre->startSystemMove()) DebuterGlissement({});
 }
 
 void TBRCustomFormArrondie::CommencerRetaillage(Qt::Edges bords) {
-  if (QWindow* fenetre = windowHandle()) fenetre->startSystemResize(bords);
+  QWindow* fenetre = windowHandle();
+  if (!fenetre || !fenetre->startSystemResize(bords)) DebuterGlissement(bords);
 }
 
-void TBRCustomFormArrondie::AgirSurAtteinte(int code) {
+void TBRCustomFormArrondie::DebuterGlissement(Qt::Edges bords) {
+  FGlissement = {true, bords, FAppuiGlobal, geometry()};
+}
+
+bool TBRCustomFormArrondie::Glisser(const QMouseEvent& evenement) {
+  if (!FGlissement.Actif) return false;
+  if (!(evenement.buttons() & Qt::LeftButton)) {
+    FGlissement.Actif = false;
+    return true;
+  }
+  const QPoint delta = evenement.globalPosition().toPoint() - FGlissement.Depart;
+  setGeometry(RectangleGlisse(FGlissement.Geometrie, FGlissement.Bords, delta, minimumSize()));
+  return true;
+}
+
+void TBRCustomFormArrondie::AgirSurAtteinte(int code, QPoint positionGlobale) {
+  FAppuiGlobal = positionGlobale;
   if (code == HTOBJECT) CommencerDeplacement();
   else if (const Qt::Edges bords = BordsDe(code)) CommencerRetaillage(bords);
 }
@@ -341,14 +360,20 @@ void TBRCustomFormArrondie::mousePressEvent(QMouseEvent* evenement) {
   if (evenement->button() == Qt::LeftButton) {
     const int code = TesterAtteinte(evenement->position().toPoint());
     if (code == HTOBJECT || BordsDe(code)) {
-      AgirSurAtteinte(code);
+      AgirSurAtteinte(code, evenement->globalPosition().toPoint());
       return;
     }
   }
   QWidget::mousePressEvent(evenement);
 }
 
+void TBRCustomFormArrondie::mouseReleaseEvent(QMouseEvent* evenement) {
+  if (FGlissement.Actif && evenement->button() == Qt::LeftButton) FGlissement.Actif = false;
+  QWidget::mouseReleaseEvent(evenement);
+}
+
 void TBRCustomFormArrondie::mouseMoveEvent(QMouseEvent* evenement) {
+  if (Glisser(*evenement)) return;
   switch (TesterAtteinte(evenement->position().toPoint())) {
     case HTLEFT:
     case HTRIGHT: setCursor(Qt::SizeHorCursor); break;
@@ -367,14 +392,30 @@ void TBRCustomFormArrondie::changeEvent(QEvent* evenement) {
 
 bool TBRCustomFormArrondie::eventFilter(QObject* objet, QEvent* evenement) {
   // A press on the band off its buttons: the window moves, or, at its edges, resizes.
-  if (objet == FPanelTitre && evenement->type() == QEvent::MouseButtonPress) {
+  const QEvent::Type type = evenement->type();
+  if (objet == FPanelTitre &&
+      (type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease)) {
     const auto* souris = static_cast<QMouseEvent*>(evenement);
-    if (souris->button() == Qt::LeftButton) {
-      const int code = TesterAtteinte(FPanelTitre->mapTo(this, souris->position().toPoint()));
-      if (code == HTOBJECT || BordsDe(code)) {
-        AgirSurAtteinte(code);
-        return true;
-      }
+    switch (type) {
+      case QEvent::MouseButtonPress:
+        if (souris->button() == Qt::LeftButton) {
+          const int code = TesterAtteinte(FPanelTitre->mapTo(this, souris->position().toPoint()));
+          if (code == HTOBJECT || BordsDe(code)) {
+            AgirSurAtteinte(code, souris->globalPosition().toPoint());
+            return true;
+          }
+        }
+        break;
+      case QEvent::MouseMove:
+        if (Glisser(*souris)) return true;
+        break;
+      case QEvent::MouseButtonRelease:
+        if (FGlissement.Actif && souris->button() == Qt::LeftButton) {
+          FGlissement.Actif = false;
+          return true;
+        }
+        break;
+      default: break;
     }
   }
   return QWidget::eventFilter(objet, evenement);

@@ -88,7 +88,9 @@ class TBRCustomFormArrondie : public QWidget, public TImplementeArrondissable {
  protected:
   virtual void InitialiserApparence();
   virtual TBRCustomPanelTitre* CreerPanelTitre();
-  // The window manager's move and resize (nothing offscreen).
+  // The window manager's move and resize; where it has none (no window
+  // manager, offscreen), the window follows the pointer itself until the
+  // button is released.
   virtual void CommencerDeplacement();
   virtual void CommencerRetaillage(Qt::Edges bords);
   void RafraichirTitre();
@@ -100,6 +102,7 @@ class TBRCustomFormArrondie : public QWidget, public TImplementeArrondissable {
   void keyPressEvent(QKeyEvent* evenement) override;
   void mousePressEvent(QMouseEvent* evenement) override;
   void mouseMoveEvent(QMouseEvent* evenement) override;
+  void mouseReleaseEvent(QMouseEvent* evenement) override;
   void changeEvent(QEvent* evenement) override;
   bool eventFilter(QObject* objet, QEvent* evenement) override;
 
@@ -111,7 +114,15 @@ class TBRCustomFormArrondie : public QWidget, public TImplementeArrondissable {
   void HauteurTitreChange(int ancienne, int nouvelle);
 
  private:
-  void AgirSurAtteinte(int code);
+  struct TGlissement {
+    bool Actif = false;
+    Qt::Edges Bords;
+    QPoint Depart;
+    QRect Geometrie;
+  };
+  void AgirSurAtteinte(int code, QPoint positionGlobale);
+  void DebuterGlissement(Qt::Edges bords);
+  bool Glisser(const QMouseEvent& evenement);
 
   QPointer<TBRCustomPanelTitre> FPanelTitre;
   bool FAvecTitre = true;
@@ -122,7 +133,8 @@ class TBRCustomFormArrondie : public QWidget, public TImplementeArrondissable {
   QRegion FRegionFenetre;
   bool FRafraichissementPoste = false;
   bool FConstruction = false;
-  bool FEchelleFaite = false;
+  TGlissement FGlissement;
+  QPoint FAppuiGlobal;
 };
 
 class TBRSkinFormArrondie : public TBRCustomFormArrondie, public TImplementeSkinnable<TBRCustomSkinnable> {

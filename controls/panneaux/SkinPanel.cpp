@@ -68,7 +68,6 @@ void TBRCustomSkinPanel::hideEvent(QHideEvent* evenement) {
 
 bool TBRCustomSkinPanel::event(QEvent* evenement) {
   const bool resultat = QWidget::event(evenement);
-  if (evenement->type() == QEvent::ParentChange && !ChargementEnCours() && Skinnable())
-    Skinnable()->InitSiNecessaire();
+  if (evenement->type() == QEvent::ParentChange && !ChargementEnCours() && Skinnable()) Skinnable()->InitSiNecessaire();
   return resultat;
 }

@@ -57,6 +57,17 @@ INSTANTIATE_TEST_SUITE_P(
         CasAtteinte{{300, 12}, false, false, true, HTCLIENT}, CasAtteinte{{200, 11}, true, false, false, HTTOP},
         CasAtteinte{{200, 12}, true, false, false, HTCLIENT}, CasAtteinte{{200, 208}, true, false, false, HTBOTTOM}));
 
+TEST(RectangleGlisse, AMoveTranslatesAndAResizeMovesItsEdgesDownToTheMinimum) {
+  const QRect depart(100, 100, 400, 200);
+  const QSize minimum(100, 100);
+  EXPECT_EQ(RectangleGlisse(depart, {}, QPoint(30, -20), minimum), QRect(130, 80, 400, 200));
+  EXPECT_EQ(RectangleGlisse(depart, Qt::BottomEdge | Qt::RightEdge, QPoint(30, -20), minimum),
+            QRect(100, 100, 430, 180));
+  EXPECT_EQ(RectangleGlisse(depart, Qt::LeftEdge | Qt::TopEdge, QPoint(-10, 15), minimum), QRect(90, 115, 410, 185));
+  EXPECT_EQ(RectangleGlisse(depart, Qt::LeftEdge, QPoint(350, 0), minimum), QRect(400, 100, 100, 200));
+  EXPECT_EQ(RectangleGlisse(depart, Qt::BottomEdge, QPoint(0, -500), minimum), QRect(100, 100, 400, 100));
+}
+
 // A window that records what it asks of the window manager.
 template <class Base>
 class TFicheEssai : public Base {
@@ -142,11 +153,14 @@ TEST_F(FicheArrondie, ASkinnedWindowRefusesABandOfAnotherClass) {
 
 TEST_F(FicheArrondie, BuildersRunFromTheFurthestClassAndBeforeOnCreate) {
   QStringList ordre;
-  EnregistrerConstructeur(QStringLiteral("TFicheEssai"), [&](QWidget* cible) {
-    ordre << QStringLiteral("essai");
-    EXPECT_TRUE(ChargementEnCours());
-    static_cast<TBRSkinFormArrondie*>(cible)->OnCreate = [&](QObject*) { ordre << QStringLiteral("OnCreate"); };
-  }, QStringLiteral("TFicheBase"));
+  EnregistrerConstructeur(
+      QStringLiteral("TFicheEssai"),
+      [&](QWidget* cible) {
+        ordre << QStringLiteral("essai");
+        EXPECT_TRUE(ChargementEnCours());
+        static_cast<TBRSkinFormArrondie*>(cible)->OnCreate = [&](QObject*) { ordre << QStringLiteral("OnCreate"); };
+      },
+      QStringLiteral("TFicheBase"));
   EnregistrerConstructeur(QStringLiteral("TFicheBase"), [&](QWidget*) { ordre << QStringLiteral("base"); });
   std::unique_ptr<TFicheSkinEssai> fiche(Fabriquer<TFicheSkinEssai>());
   EXPECT_EQ(ordre, (QStringList{"base", "essai", "OnCreate"}));
@@ -216,8 +230,9 @@ TEST_F(FicheArrondie, ABandHeightChangeGrowsTheWindowAndHidingTheBandKeepsTheCli
   const int hauteur = fiche->height();
   const int client = fiche->ClientHeight();
   const int avant = bandeau->height();
-  fiche->SetCaption(QStringLiteral("Un titre de fenêtre bien trop long pour une seule ligne du bandeau, qui passe donc "
-                                   "sur deux lignes et plus"));
+  fiche->SetCaption(
+      QStringLiteral("Un titre de fenêtre bien trop long pour une seule ligne du bandeau, qui passe donc "
+                     "sur deux lignes et plus"));
   const int apres = bandeau->height();
   EXPECT_GT(apres, avant);
   EXPECT_EQ(fiche->height(), hauteur + apres - avant);
@@ -263,12 +278,41 @@ TEST_F(FicheArrondie, TheBandDragsTheWindowAndTheEdgesResizeIt) {
   QTest::mousePress(fiche.get(), Qt::LeftButton, {}, QPoint(fiche->width() - 1, fiche->height() - 1));
   // The band's top rows resize the window upwards.
   QTest::mousePress(bandeau, Qt::LeftButton, {}, QPoint(60, 1));
-  EXPECT_EQ(fiche->Retaillages, (QList<Qt::Edges>{Qt::BottomEdge, Qt::LeftEdge, Qt::BottomEdge | Qt::RightEdge,
-                                                   Qt::TopEdge}));
+  EXPECT_EQ(fiche->Retaillages,
+            (QList<Qt::Edges>{Qt::BottomEdge, Qt::LeftEdge, Qt::BottomEdge | Qt::RightEdge, Qt::TopEdge}));
   EXPECT_EQ(fiche->Deplacements, 1);
   const QPoint fermer = bandeau->BoutonStandard(btFermer)->geometry().center() + QPoint(4, 4);
   EXPECT_EQ(fiche->TesterAtteinte(fermer), HTBORDER);
   EXPECT_EQ(fiche->TesterAtteinte(QPoint(60, 14)), HTOBJECT);
+}
+
+void EnvoyerSouris(QWidget* cible, QEvent::Type type, QPoint local, Qt::MouseButtons boutons) {
+  const QPointF point(local);
+  QMouseEvent evenement(type, point, QPointF(cible->mapToGlobal(local)),
+                        type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, boutons, {});
+  QCoreApplication::sendEvent(cible, &evenement);
+}
+
+TEST_F(FicheArrondie, WithoutAWindowManagerTheWindowFollowsThePointerItself) {
+  std::unique_ptr<TBRSkinFormArrondie> fiche(Fabriquer<TBRSkinFormArrondie>());
+  fiche->move(100, 100);
+  fiche->show();
+  const QRect depart = fiche->geometry();
+  TBRCustomPanelTitre* bandeau = fiche->PanelTitre();
+  EnvoyerSouris(bandeau, QEvent::MouseButtonPress, QPoint(60, 10), Qt::LeftButton);
+  EnvoyerSouris(bandeau, QEvent::MouseMove, QPoint(90, 30), Qt::LeftButton);
+  EXPECT_EQ(fiche->geometry(), depart.translated(30, 20));
+  EnvoyerSouris(bandeau, QEvent::MouseButtonRelease, QPoint(90, 30), Qt::NoButton);
+  EnvoyerSouris(bandeau, QEvent::MouseMove, QPoint(120, 30), Qt::NoButton);
+  EXPECT_EQ(fiche->geometry(), depart.translated(30, 20));
+
+  fiche->SetResizeable(true);
+  const QRect avant = fiche->geometry();
+  const QPoint bas(200, fiche->height() - 2);
+  EnvoyerSouris(fiche.get(), QEvent::MouseButtonPress, bas, Qt::LeftButton);
+  EnvoyerSouris(fiche.get(), QEvent::MouseMove, bas + QPoint(5, 40), Qt::LeftButton);
+  EXPECT_EQ(fiche->geometry(), avant.adjusted(0, 0, 0, 40));
+  EnvoyerSouris(fiche.get(), QEvent::MouseButtonRelease, bas + QPoint(5, 40), Qt::NoButton);
 }
 
 TEST_F(FicheArrondie, HelpGoesToTheServiceWithItsTitleElseToTheEvent) {

@@ -16,9 +16,7 @@
 
 namespace {
 
-bool EstBoutonPlat(const QWidget* controle) {
-  return controle && typeid(*controle) == typeid(TBRFlatBoutonImage);
-}
+bool EstBoutonPlat(const QWidget* controle) { return controle && typeid(*controle) == typeid(TBRFlatBoutonImage); }
 
 QString HintDe(const QWidget* controle) {
   return controle ? controle->property(ProprieteHintTitre).toString() : QString();
