@@ -344,9 +344,9 @@ void TBRCustomPanelTitre::MettreEnPage() {
                            TMiseEnPageTitre::TailleBouton);
   if (FBoutons[btRestaurer] && FBoutons[btMaximiser])
     FBoutons[btRestaurer]->setGeometry(FBoutons[btMaximiser]->geometry());
-  for (QWidget* enfant : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-    if (!places.contains(enfant) && enfant != FLibelle && enfant != FBoutons[btRestaurer] && !enfant->isWindow())
-      enfant->move(enfant->x(), m.HautBoutons);
+  // The buttons left out of the packing (hidden ones) take the same top.
+  for (TBRFlatBoutonImage* bouton : findChildren<TBRFlatBoutonImage*>(Qt::FindDirectChildrenOnly))
+    if (!places.contains(bouton) && bouton != FBoutons[btRestaurer]) bouton->move(bouton->x(), m.HautBoutons);
   if (FImageAffichee)
     FImageAffichee->setGeometry(TMiseEnPageTitre::GaucheImage, m.HautBoutons, TMiseEnPageTitre::TailleBouton,
                                 TMiseEnPageTitre::TailleBouton);
