@@ -1,5 +1,7 @@
 #include "import/champs/ChampsImportExport.h"
 
+#include <atomic>
+
 #include "foundation/dates/Format.h"
 #include "foundation/reflexion/Comparaisons.h"
 
@@ -62,6 +64,13 @@ QStringList DecouperCheminImportExport(const QString& chemin, QChar separateur) 
   }
   return parties;
 }
+
+namespace {
+std::atomic<int32_t> LocaleChampsImportExport{0};
+}  // namespace
+
+void TChampImportExport::SetLocaleMode(int32_t lcid) { LocaleChampsImportExport = lcid; }
+int32_t TChampImportExport::LocaleMode() { return LocaleChampsImportExport; }
 
 bool MemeNomImportExport(const QString& a, const QString& b) { return ComparerTexteUtilisateur(a, b, true) == 0; }
 

@@ -154,6 +154,12 @@ class TChampImportExport : public TObjetImportExport {
   virtual bool AutoriseAssociationMultiple() const { return false; }
   virtual bool EstCompositeRemplacable() const { return false; }
 
+  // The locale whose formats (separators, dates) the fields would use: the
+  // user's default locale (0) from start-up, set again by the text sources
+  // at each run. No field of this system reads them.
+  static void SetLocaleMode(int32_t lcid);
+  static int32_t LocaleMode();
+
   // The names from the top field down to this one, joined by "~".
   QString GetPath() const;
   // 1 for a leaf; for a group the number of leaves beneath.
