@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "serialisation/Resultat.h"
+#include "serialisation/objets/Resultat.h"
 
 struct IErreurStatut : IErreur {
   static constexpr TGUID IID = "{EDED4606-67B7-4C97-AA7C-A96194223A5A}"_guid;

@@ -2,7 +2,7 @@
 
 #include "foundation/noyau/ChainesRessource.h"
 #include "foundation/reflexion/Comparaisons.h"
-#include "serialisation/Proprietes.h"
+#include "serialisation/options/Proprietes.h"
 
 RESOURCESTRING(ImportExportGenerique_RS_Doublons, "La liste de chaînes n'autorise pas les doublons");
 

@@ -1,6 +1,6 @@
 #include "import/execution/ImportExport.h"
 
-#include "serialisation/Proprietes.h"
+#include "serialisation/options/Proprietes.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "import/correspondances/Correspondances.h"
 #include "import/tests/EssaisImport.h"
-#include "serialisation/Proprietes.h"
+#include "serialisation/options/Proprietes.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "import/execution/ImportExport.h"
 #include "import/tests/EssaisImport.h"
-#include "serialisation/Proprietes.h"
+#include "serialisation/options/Proprietes.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "import/tests/EssaisImport.h"
 #include "import/vues/VuesImportExport.h"
-#include "serialisation/Proprietes.h"
+#include "serialisation/options/Proprietes.h"
 
 namespace {
 

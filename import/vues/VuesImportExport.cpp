@@ -1,7 +1,7 @@
 #include "import/vues/VuesImportExport.h"
 
 #include "foundation/noyau/Exceptions.h"
-#include "serialisation/Proprietes.h"
+#include "serialisation/options/Proprietes.h"
 
 namespace {
 
