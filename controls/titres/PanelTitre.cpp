@@ -542,7 +542,7 @@ void TBRSkinCustomPanelTitre::InitialiserSkin(TBRbsSkinData*) {
   MettreEnPage();
 }
 
-void TBRSkinCustomPanelTitre::PrendrePolice(TBRbsSkinData* skinData, int genre) {
+void TBRSkinCustomPanelTitre::PrendrePolice(TBRbsSkinData* skinData, int genre, bool avecCouleur) {
   const TPolice& source = skinData->GetPolice(genre);
   QFont police = font();
   if (police.family() != source.Police.family()) police.setFamily(source.Police.family());
@@ -553,7 +553,7 @@ void TBRSkinCustomPanelTitre::PrendrePolice(TBRbsSkinData* skinData, int genre) 
   if (police.underline() != source.Police.underline()) police.setUnderline(source.Police.underline());
   if (police.strikeOut() != source.Police.strikeOut()) police.setStrikeOut(source.Police.strikeOut());
   if (police != font()) AppliquerPolice(police);
-  if (source.CouleurDefinie && source.Couleur != CouleurPolice()) SetCouleurPolice(source.Couleur);
+  if (avecCouleur && source.CouleurDefinie && source.Couleur != CouleurPolice()) SetCouleurPolice(source.Couleur);
 }
 
 void TBRSkinPanelTitre::InitialiserSkin(TBRbsSkinData* skinData) {
@@ -591,18 +591,9 @@ void TBRSkinPanelTitreDlg::InitialiserSkin(TBRbsSkinData* skinData) {
     PrendrePolice(skinData, 3);
   } else {
     SetColor(jeu.CouleurMoyen1);
-    const TPolice& source = skinData->GetPolice(6);
-    const TColor couleurTexte = CouleurPolice();
-    QFont police = font();
-    if (police.family() != source.Police.family()) police.setFamily(source.Police.family());
-    if (police.pointSize() != source.Police.pointSize() && source.Police.pointSize() > 0)
-      police.setPointSize(source.Police.pointSize());
-    if (couleurTexte != source.Couleur) SetCouleurPolice(jeu.CouleurLight);
-    police.setBold(source.Police.bold());
-    police.setItalic(source.Police.italic());
-    police.setUnderline(source.Police.underline());
-    police.setStrikeOut(source.Police.strikeOut());
-    if (police != font()) AppliquerPolice(police);
+    // The inactive text is the skin's lightest shade, unless it already has the font's colour.
+    if (CouleurPolice() != skinData->GetPolice(6).Couleur) SetCouleurPolice(jeu.CouleurLight);
+    PrendrePolice(skinData, 6, false);
   }
   SetCouleurDebutDegrade(*Color());
   SetCouleurFinDegrade(*Color());

@@ -221,8 +221,8 @@ class TBRSkinCustomPanelTitre : public TBRCustomPanelTitre, public TImplementeSk
   // full screen, contact, photo, pin, assistant.
   virtual void InitialiserSkin(TBRbsSkinData* skinData);
   void ChargerImage(TBoutonTitre bouton, TBRFlatBoutonImage& cible) override;
-  // Name, size, colour and style of the skin's font of that kind, each where it differs.
-  void PrendrePolice(TBRbsSkinData* skinData, int genre);
+  // Name, size, style and (`avecCouleur`) colour of the skin's font of that kind, each where it differs.
+  void PrendrePolice(TBRbsSkinData* skinData, int genre, bool avecCouleur = true);
 };
 
 enum EnumTypeTitre : int { TT_Principal, TT_Secondaire };
