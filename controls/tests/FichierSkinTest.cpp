@@ -76,7 +76,7 @@ QByteArray CorpsAvecValeurs(const QByteArray& rect, const QByteArray& marge, con
   TElementSkin& el = contenu.Elements[0];
   el.Normal = QRect(7771, 7772, 7773, 7774);
   el.Marges[0] = 7775;
-  el.Police.Taille = 7776;
+  el.Police.Taille = 997;
   QByteArray corps = EcrireCorpsSkin(contenu);
   const auto remplacer = [&corps](const QByteArray& ancien, const QByteArray& nouveau) {
     const qsizetype i = corps.indexOf(ancien);
@@ -84,7 +84,7 @@ QByteArray CorpsAvecValeurs(const QByteArray& rect, const QByteArray& marge, con
   };
   remplacer(Entier32(7771) + Entier32(7772) + Entier32(7773) + Entier32(7774), rect);
   remplacer(Entier32(7775), marge);
-  remplacer(Entier32(7776), taillePolice);
+  remplacer(Entier32(997), taillePolice);
   return corps;
 }
 
