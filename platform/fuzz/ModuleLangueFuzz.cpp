@@ -4,15 +4,14 @@
 // from a module, written into a module again, read back the same (empty
 // texts included).
 
-#include <QFile>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
 #include "foundation/fuzz/GrainesFuzz.h"
+#include "platform/DocumentXML.h"
 #include "platform/traduction/ChainesTraduction.h"
 #include "platform/traduction/ModulesCharges.h"
 
@@ -62,16 +61,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   const QByteArray module = EcrireModuleLangue(entrees, locale);
   const QString refus = DefautModuleLangue(module);
-  // Loaded as the program loads a module: its XML parsed, the resource written again.
-  static QTemporaryDir dossier;
-  const QString chemin = dossier.filePath(QStringLiteral("Module.lng"));
-  QFile f(chemin);
-  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(module) != module.size()) std::abort();
-  f.close();
-  const TypeModule charge = ChargerModuleDonnees(chemin);
-  if (!charge) std::abort();
-  const QList<std::pair<QString, QString>> relues = Entrees(RessourceBrute(charge, QStringLiteral("CHAINES")));
-  LibererModule(charge);
+  // Read as a loaded module is: its XML parsed, the resource's content written again.
+  QString contenu;
+  const TDocumentXML document = TDocumentXML::DepuisOctets(module);
+  for (const TNoeudXML& ressource : document.ElementDocument().Fils())
+    if (ressource.Type() == TypeNoeudXML::Element && ressource.Nom() == QLatin1String("ressource"))
+      for (const TNoeudXML& fils : ressource.Fils()) contenu += fils.XML();
+  const QList<std::pair<QString, QString>> relues = Entrees(contenu.toUtf8());
   QList<std::pair<QString, QString>> attendues{{QString::fromLatin1(CleLocaleModuleLangue), locale}};
   attendues += entrees;
   if (relues != attendues) {

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "foundation/fuzz/GrainesFuzz.h"
+#include "foundation/noyau/Exceptions.h"
 #include "serialisation/chainescourtes/NetVersion.h"
 
 namespace {

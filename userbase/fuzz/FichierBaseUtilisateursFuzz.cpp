@@ -95,8 +95,9 @@ void EcrireGrainesFuzz(const TEcrireGraineFuzz& ecrire) {
   compte.Email = QStringLiteral("eleve@example.org");
   compte.Details = QStringLiteral("élève");
   base.Palvex().Creer(compte);
-  const uint32_t groupe = base.Groupes().ListeNumerosArticles().value(0);
-  if (groupe) {
+  const std::vector<uint32_t> groupes = base.Groupes().ListeNumerosArticles();
+  if (!groupes.empty()) {
+    const uint32_t groupe = groupes.front();
     TypeGroupeUtilisateurs g = base.Groupes().Lire(groupe);
     g.Nom = QStringLiteral("Administration <&>");
     g.DeconnexionAuto = true;
