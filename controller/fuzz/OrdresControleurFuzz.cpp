@@ -15,7 +15,7 @@
 
 #include "controller/demarrage/ControleurEnService.h"
 #include "database/EnregistrementDatabase.h"
-#include "database/net/ExceptionsNetBase.h"
+#include "database/exceptions/ExceptionsNetBase.h"
 #include "foundation/fuzz/GrainesFuzz.h"
 #include "network/composant/ServicesServeurControleur.h"
 #include "network/replication/CommandesBaseUtilisateurs.h"
@@ -26,7 +26,7 @@
 #include "serialisation/invocation/OrdresInvocation.h"
 #include "serialisation/ordres/EchangeOrdres.h"
 #include "serialisation/ordres/EnregistrementOrdres.h"
-#include "userbase/services/ProxiesServicesLocauxUTI.h"
+#include "userbase/proxies/ProxiesServicesLocauxUTI.h"
 #include "userbase/services/ServiceUtilisateur.h"
 
 namespace {

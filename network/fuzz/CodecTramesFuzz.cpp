@@ -16,7 +16,7 @@
 #include "network/chiffrement/ChiffreurClientServeur.h"
 #include "network/trames/CommunicationIp.h"
 #include "network/trames/DecodeurTrames.h"
-#include "platform/CompressionZlib.h"
+#include "platform/compression/CompressionZlib.h"
 
 namespace {
 

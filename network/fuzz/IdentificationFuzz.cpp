@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "database/EnregistrementDatabase.h"
-#include "database/net/ExceptionsNetBase.h"
+#include "database/exceptions/ExceptionsNetBase.h"
 #include "foundation/fuzz/GrainesFuzz.h"
 #include "network/chiffrement/ChiffreurClientServeur.h"
 #include "network/login/IdentificationLogin.h"

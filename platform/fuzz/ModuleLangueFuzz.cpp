@@ -11,7 +11,7 @@
 #include <cstdlib>
 
 #include "foundation/fuzz/GrainesFuzz.h"
-#include "platform/DocumentXML.h"
+#include "platform/xml/DocumentXML.h"
 #include "platform/traduction/ChainesTraduction.h"
 #include "platform/traduction/ModulesCharges.h"
 

@@ -12,7 +12,7 @@
 #include <cstdlib>
 
 #include "foundation/fuzz/GrainesFuzz.h"
-#include "platform/PersistanceParametresApplicatif.h"
+#include "platform/reglages/PersistanceParametresApplicatif.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "foundation/fuzz/GrainesFuzz.h"
-#include "platform/FormatRegistreXml.h"
+#include "platform/reglages/FormatRegistreXml.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QByteArray octets(reinterpret_cast<const char*>(data), qsizetype(size));

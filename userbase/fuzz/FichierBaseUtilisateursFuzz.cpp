@@ -14,7 +14,7 @@
 #include <cstdlib>
 
 #include "database/EnregistrementDatabase.h"
-#include "database/net/ExceptionsNetBase.h"
+#include "database/exceptions/ExceptionsNetBase.h"
 #include "foundation/fuzz/GrainesFuzz.h"
 #include "serialisation/EnregistrementSerialisation.h"
 #include "userbase/gestion/GestionBaseUtilisateurs.h"
