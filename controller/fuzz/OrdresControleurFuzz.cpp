@@ -13,20 +13,14 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "controller/demarrage/ClassesControleur.h"
 #include "controller/demarrage/ControleurEnService.h"
-#include "database/EnregistrementDatabase.h"
-#include "database/exceptions/ExceptionsNetBase.h"
 #include "foundation/fuzz/GrainesFuzz.h"
 #include "network/composant/ServicesServeurControleur.h"
 #include "network/replication/CommandesBaseUtilisateurs.h"
-#include "network/replication/EnregistrementReplication.h"
 #include "network/trames/EnvoiHost.h"
-#include "serialisation/EnregistrementSerialisation.h"
-#include "serialisation/invocation/EnregistrementInvocation.h"
 #include "serialisation/invocation/OrdresInvocation.h"
 #include "serialisation/ordres/EchangeOrdres.h"
-#include "serialisation/ordres/EnregistrementOrdres.h"
-#include "userbase/proxies/ProxiesServicesLocauxUTI.h"
 #include "userbase/services/ServiceUtilisateur.h"
 
 namespace {
@@ -37,13 +31,7 @@ struct TControleurFuzz {
     static char nom[] = "fuzz";
     static char* argv[] = {nom, nullptr};
     static QCoreApplication application(argc, argv);
-    EnregistrerClassesSerialisation();
-    EnregistrerClassesOrdres();
-    EnregistrerClassesInvocation();
-    EnregistrerClassesDatabase();
-    DeclarerExceptionsNetBase();
-    EnregistrerServicesBaseUtilisateurs();
-    EnregistrerClassesReplication();
+    EnregistrerClassesControleur();
     Controleur = std::make_unique<TControleurEnService>(Dossier.path(), nullptr);
     TReglagesEcouteControleur reglages;
     reglages.PortTcp = QStringLiteral("0");

@@ -10,26 +10,19 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "database/EnregistrementDatabase.h"
-#include "database/exceptions/ExceptionsNetBase.h"
 #include "foundation/fuzz/GrainesFuzz.h"
 #include "network/chiffrement/ChiffreurClientServeur.h"
 #include "network/login/IdentificationLogin.h"
 #include "network/trames/EnvoiHost.h"
-#include "serialisation/EnregistrementSerialisation.h"
-#include "userbase/gestion/GestionBaseUtilisateurs.h"
+#include "userbase/fuzz/GestionBaseFuzz.h"
 
 namespace {
 
 TBaseXiUtilisateurs& BaseIdentificationFuzz() {
   static QTemporaryDir dossier;
   static IPtr<IGestionNetBaseUtilisateurs> gestion = [] {
-    EnregistrerClassesSerialisation();
-    DeclarerExceptionsNetBase();
-    EnregistrerClassesDatabase();
-    IPtr<IGestionNetBaseUtilisateurs> g(
-        ::Creer<TGestionBaseUtilisateurs>(CreerPersonnalisationBaseUtilisateurs(), QString(), nullptr));
-    g->SetNomFichier(dossier.filePath(QStringLiteral("DudEruRA2012.profils")));
+    IPtr<IGestionNetBaseUtilisateurs> g =
+        GestionBaseUtilisateursFuzz(dossier.filePath(QStringLiteral("DudEruRA2012.profils")));
     g->CreerBase();
     g->OuvrirBase(true);
     return g;

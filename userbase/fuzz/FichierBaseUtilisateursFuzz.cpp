@@ -13,24 +13,14 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "database/EnregistrementDatabase.h"
-#include "database/exceptions/ExceptionsNetBase.h"
 #include "foundation/fuzz/GrainesFuzz.h"
-#include "serialisation/EnregistrementSerialisation.h"
-#include "userbase/gestion/GestionBaseUtilisateurs.h"
+#include "userbase/fuzz/GestionBaseFuzz.h"
 #include "userbase/tables/BaseXiUtilisateurs.h"
 
 namespace {
 
 struct TOuvertureFuzz {
-  TOuvertureFuzz() {
-    EnregistrerClassesSerialisation();
-    DeclarerExceptionsNetBase();
-    EnregistrerClassesDatabase();
-    Gestion = IPtr<IGestionNetBaseUtilisateurs>(
-        ::Creer<TGestionBaseUtilisateurs>(CreerPersonnalisationBaseUtilisateurs(), QString(), nullptr));
-    Gestion->SetNomFichier(Fichier());
-  }
+  TOuvertureFuzz() : Gestion(GestionBaseUtilisateursFuzz(Fichier())) {}
   QString Fichier() const { return Dossier.filePath(QStringLiteral("DudEruRA2012.profils")); }
   // Opens the file as the controller does; the whole base as a stream, or
   // nothing when the opening failed.
@@ -47,7 +37,7 @@ struct TOuvertureFuzz {
     return contenu;
   }
 
-  QTemporaryDir Dossier;
+  QTemporaryDir Dossier;  // before Gestion, which is made in it
   IPtr<IGestionNetBaseUtilisateurs> Gestion;
 };
 
