@@ -1,6 +1,7 @@
 #include "controller/demarrage/ControleurEnService.h"
 
 #include <QDir>
+#include <algorithm>
 
 #include "foundation/application/LigneDeCommande.h"
 #include "foundation/application/MessageSimple.h"
@@ -14,6 +15,7 @@
 #include "network/composant/ServeurPublie.h"
 #include "network/replication/ReplicationBaseUtilisateurs.h"
 #include "network/securite/ParametreSecuriteClientServeur.h"
+#include "network/tcp/SocketsTcp.h"
 #include "platform/PersistanceParametresApplicatif.h"
 #include "platform/XMLUtils.h"
 #include "serialisation/ordres/Interlocuteur.h"
@@ -26,6 +28,8 @@ RESOURCESTRING(ControleurEnService_RS_ProblemeFichierProfils, "problème fichier
 RESOURCESTRING(ControleurEnService_RS_AdresseIncorrecte,
                "Adresse d'écoute incorrecte dans les paramètres (%s) : %s est utilisée");
 RESOURCESTRING(ControleurEnService_RS_ActivationImpossible, "Activation du contrôleur impossible");
+RESOURCESTRING(ControleurEnService_RS_ReglageIncorrect,
+               "Réglage %s incorrect dans les paramètres (%s) : %d est utilisé");
 
 namespace {
 
@@ -33,6 +37,18 @@ void JournaliserControleur(const QString& priorite, const QString& titre, const 
   IPtr<IJournauxEvenements> journaux;
   if (TryGetJournauxEvenements(journaux) && journaux)
     journaux->Ecrire(QStringLiteral("Interne"), priorite, titre, texte, 0);
+}
+
+// A whole number of the section within [minimum, maximum]; else journalled and `defaut` kept.
+int EntierReglage(const TNoeudXML& section, const QString& nom, int minimum, int maximum, int defaut) {
+  const QString texte = LireTexteNoeud(section, nom, QString()).trimmed();
+  if (texte.isEmpty()) return defaut;
+  bool ok = false;
+  const int valeur = texte.toInt(&ok);
+  if (ok && valeur >= minimum && valeur <= maximum) return valeur;
+  JournaliserControleur(PrioriteJournal::Avertissement(), TReglagesEcouteControleur::NomSection,
+                        Format(ChargerChaine(ControleurEnService_RS_ReglageIncorrect), {nom, texte, defaut}));
+  return defaut;
 }
 
 QString PortReglage(const QString& option, const char* variable) {
@@ -57,6 +73,10 @@ TReglagesEcouteControleur TReglagesEcouteControleur::Lire(IPersistanceParametres
           PrioriteJournal::Avertissement(), NomSection,
           Format(ChargerChaine(ControleurEnService_RS_AdresseIncorrecte), {adresse, AdresseParDefaut}));
     }
+    reglages.DelaiLoginSecondes = EntierReglage(section, NomDelaiLogin, 0, 3600, reglages.DelaiLoginSecondes);
+    reglages.MaxAvantLoginParAdresse =
+        EntierReglage(section, NomMaxParAdresse, 1, 1 << 20, reglages.MaxAvantLoginParAdresse);
+    reglages.MaxAvantLogin = EntierReglage(section, NomMax, 1, 1 << 20, reglages.MaxAvantLogin);
   }
   reglages.PortTcp = PortReglage(QStringLiteral("PortTcp"), "KVCONTROLEUR_PORT_TCP");
   reglages.PortUdp = PortReglage(QStringLiteral("PortUdp"), "KVCONTROLEUR_PORT_UDP");
@@ -87,6 +107,14 @@ void TControleurEnService::Demarrer(const TReglagesEcouteControleur& reglages,
 
   FServeur = std::make_unique<TBRServeurControleur>();
   FServeur->GetTransportTcp()->AdresseLocale = reglages.Adresse;
+  // Connections before login: a deadline, and caps well under the open-file limit.
+  const uint64_t limiteFichiers = SocketsTcp::ReleverLimiteDescripteurs();
+  TCommunicationTcpServeur* tcp = FServeur->GetTransportTcp();
+  tcp->DelaiLoginMs = int64_t(reglages.DelaiLoginSecondes) * 1000;
+  tcp->MaxAvantLoginParAdresse = reglages.MaxAvantLoginParAdresse;
+  tcp->MaxAvantLogin = limiteFichiers ? int(std::min<uint64_t>(uint64_t(reglages.MaxAvantLogin),
+                                                                std::max<uint64_t>(limiteFichiers / 4, 1)))
+                                      : reglages.MaxAvantLogin;
   FServeur->GetTransportUdp()->AdresseLocale = reglages.Adresse;
   if (!reglages.PortTcp.isEmpty()) FServeur->SetPortTcpServeur(reglages.PortTcp);
   if (!reglages.PortUdp.isEmpty()) FServeur->SetPortUdpServeur(reglages.PortUdp);

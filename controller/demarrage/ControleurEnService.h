@@ -38,13 +38,25 @@ inline constexpr const char* FichierBaseUtilisateursControleur = "DudEruRA2012.p
 // 127.0.0.1 taken). The ports: the options -PortTcp and -PortUdp, else the
 // variables KVCONTROLEUR_PORT_TCP and KVCONTROLEUR_PORT_UDP, else the
 // server's defaults ("49300"); a number or a service name, "0" any free port.
+// The same section bounds the connections not yet logged in: "DelaiLogin"
+// (seconds to log in after the connection, 10; 0: no deadline),
+// "MaxConnexionsAvantLoginParAdresse" (32) and "MaxConnexionsAvantLogin"
+// (256, and at most a quarter of the open-file limit, which the start
+// raises to its hard limit); a value that is not a number in range is
+// journalled and the default kept.
 struct TReglagesEcouteControleur {
   static inline const QString NomSection = QStringLiteral("CONNEXIONCONTROLEUR");
   static inline const QString NomAdresse = QStringLiteral("AdresseEcoute");
+  static inline const QString NomDelaiLogin = QStringLiteral("DelaiLogin");
+  static inline const QString NomMaxParAdresse = QStringLiteral("MaxConnexionsAvantLoginParAdresse");
+  static inline const QString NomMax = QStringLiteral("MaxConnexionsAvantLogin");
   static inline const QString AdresseParDefaut = QStringLiteral("127.0.0.1");
   QString Adresse = AdresseParDefaut;
   QString PortTcp;  // empty: the server's default
   QString PortUdp;
+  int DelaiLoginSecondes = int(TCommunicationTcpServeur::DelaiLoginParDefautMs / 1000);
+  int MaxAvantLoginParAdresse = TCommunicationTcpServeur::MaxAvantLoginParAdresseParDefaut;
+  int MaxAvantLogin = TCommunicationTcpServeur::MaxAvantLoginParDefaut;
 
   static TReglagesEcouteControleur Lire(IPersistanceParametresApplicatif* parametres);
 };

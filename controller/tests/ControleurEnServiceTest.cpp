@@ -9,10 +9,13 @@
 #include <QRegularExpression>
 #include <csignal>
 
+#include "controller/demarrage/ControleurEnService.h"
 #include "controller/tests/ProgrammeEssai.h"
 #include "network/ordres/CodesOrdres.h"
 #include "network/tests/EcrivainTrames.h"
+#include "network/tests/JournalMemoire.h"
 #include "network/trames/EnvoiHost.h"
+#include "platform/PersistanceParametresApplicatif.h"
 #include "userbase/gestion/GestionBaseUtilisateurs.h"
 #include "userbase/services/ProxiesServicesLocauxUTI.h"
 #include "userbase/tables/BaseXiUtilisateurs.h"
@@ -159,6 +162,39 @@ TEST(AdresseEcouteControleur, LesParametresChoisissentLAdresseUneAdresseFausseEs
     EXPECT_EQ(programme.PageJournal().contains(QStringLiteral("incorrecte dans les paramètres (ailleurs)")),
               c.Journalisee)
         << qPrintable(programme.PageJournal().right(600));
+  }
+}
+
+TEST(ReglagesAvantLoginControleur, LesParametresBornentLesConnexionsAvantLogin) {
+  struct Cas {
+    const char* Nom;
+    const char* Elements;
+    int Delai, ParAdresse, Total;
+    bool Journalise;
+  } cas[] = {
+      {"ParDefaut", "", 10, 32, 256, false},
+      {"Regles", "<DelaiLogin>3</DelaiLogin><MaxConnexionsAvantLoginParAdresse>5</MaxConnexionsAvantLoginParAdresse>"
+                 "<MaxConnexionsAvantLogin>40</MaxConnexionsAvantLogin>",
+       3, 5, 40, false},
+      {"SansDelai", "<DelaiLogin>0</DelaiLogin>", 0, 32, 256, false},
+      {"Faux", "<DelaiLogin>dix</DelaiLogin><MaxConnexionsAvantLogin>0</MaxConnexionsAvantLogin>", 10, 32, 256, true},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    QTemporaryDir dossier;
+    const QString fichier = dossier.filePath(QStringLiteral("kvcontroleur.xcfg"));
+    QFile f(fichier);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><ROOT><CONNEXIONCONTROLEUR VERSION=\"1\">") +
+            c.Elements + "</CONNEXIONCONTROLEUR></ROOT>");
+    f.close();
+    TJournalEnregistre journal;
+    IPtr<IPersistanceParametresApplicatif> parametres(Creer<TPersistanceParametresApplicatif>(fichier));
+    const TReglagesEcouteControleur r = TReglagesEcouteControleur::Lire(parametres.get());
+    EXPECT_EQ(r.DelaiLoginSecondes, c.Delai);
+    EXPECT_EQ(r.MaxAvantLoginParAdresse, c.ParAdresse);
+    EXPECT_EQ(r.MaxAvantLogin, c.Total);
+    EXPECT_EQ(journal->Entrees.size(), c.Journalise ? 2u : 0u);
   }
 }
 

@@ -185,11 +185,15 @@ bool TBRServeur::TraiterOrdreRecuTcp(const TypeInfosEchange& canal, uint32_t ide
     GestionExceptionArretServeur(QStringLiteral("DeserialiserEtGererOrdreReseauTcp"));
     return true;
   }
+  // The answers of a sync go after its replication orders: a peer's copy is
+  // current when the answer that ends its call arrives.
   if (reception.Repondre)
-    SynchronisationGroupee::ApresDurable([this, ident = canal.IdentConnexion, reponse = reception.Reponse] {
-      GetTransportTcp()->RepondreOrdreReseau(GetTransportTcp()->GetCanalUnique(ident),
-                                             TypeChaineCourte128(NomClasseOrdreSerialise(reponse)), reponse);
-    });
+    SynchronisationGroupee::ApresDurable(
+        [this, ident = canal.IdentConnexion, reponse = reception.Reponse] {
+          GetTransportTcp()->RepondreOrdreReseau(GetTransportTcp()->GetCanalUnique(ident),
+                                                 TypeChaineCourte128(NomClasseOrdreSerialise(reponse)), reponse);
+        },
+        SynchronisationGroupee::TypeRangAction::EnDernier);
   return true;
 }
 
