@@ -209,14 +209,8 @@ int ComparerChainesCryptees(const uint8_t* a, const uint8_t* b, int taille) {
 }
 
 QString OctetsEnHexa(const uint8_t* octets, int nombre) {
-  static constexpr char chiffres[] = "0123456789ABCDEF";
-  QString r;
-  r.reserve(nombre * 2);
-  for (int i = 0; i < nombre; ++i) {
-    r.append(QLatin1Char(chiffres[octets[i] >> 4]));
-    r.append(QLatin1Char(chiffres[octets[i] & 15]));
-  }
-  return r;
+  return QString::fromLatin1(
+      QByteArray::fromRawData(reinterpret_cast<const char*>(octets), qsizetype(nombre)).toHex().toUpper());
 }
 
 bool EssayerHexaEnOctets(const QString& texte, uint8_t* tampon, int taille) {
