@@ -15,9 +15,9 @@
 #include "network/tests/EcrivainTrames.h"
 #include "network/tests/JournalMemoire.h"
 #include "network/trames/EnvoiHost.h"
-#include "platform/PersistanceParametresApplicatif.h"
+#include "platform/reglages/PersistanceParametresApplicatif.h"
 #include "userbase/gestion/GestionBaseUtilisateurs.h"
-#include "userbase/services/ProxiesServicesLocauxUTI.h"
+#include "userbase/proxies/ProxiesServicesLocauxUTI.h"
 #include "userbase/tables/BaseXiUtilisateurs.h"
 #include "userbase/tests/ServicesBaseUtilisateursEssai.h"
 

@@ -26,7 +26,7 @@
 
 #include "foundation/dates/Format.h"
 #include "foundation/noyau/CodageOctets.h"
-#include "platform/CompressionZlib.h"
+#include "platform/compression/CompressionZlib.h"
 
 RESOURCESTRING(FichierSkin_RS_EnTeteInvalide, "Ce fichier n'est pas un fichier de skin.");
 RESOURCESTRING(FichierSkin_RS_VersionInconnue, "Version de fichier de skin inconnue : %d.");

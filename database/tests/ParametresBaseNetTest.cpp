@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 
 #include "database/tests/BaseTransEssai.h"
-#include "serialisation/ExceptionsNet.h"
+#include "serialisation/objets/ExceptionsNet.h"
 #include "serialisation/parametres/TypesParametres.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include "network/securite/BlackListageClientServeur.h"
 #include "network/tcp/CodageAleatoire.h"
 #include "network/tcp/CommunicationTcpServeur.h"
-#include "platform/CryptographieMS.h"
-#include "serialisation/application/TraceSimple.h"
+#include "platform/crypto/CryptographieMS.h"
+#include "serialisation/servicesapplication/TraceSimple.h"
 
 using namespace std::placeholders;
 

@@ -10,7 +10,7 @@
 #include <QFile>
 
 #include "database/tests/AideProcessusEssai.h"
-#include "serialisation/Resultat.h"
+#include "serialisation/objets/Resultat.h"
 #include "userbase/tests/ServicesBaseUtilisateursEssai.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "database/xi/Xi.h"
-#include "serialisation/Resultat.h"
+#include "serialisation/objets/Resultat.h"
 #include "userbase/instanciation/ArticlesInitiauxUTI.h"
 #include "userbase/notification/GlobalesNotificationBaseUtilisateurs.h"
 #include "userbase/tests/ServicesBaseUtilisateursEssai.h"
