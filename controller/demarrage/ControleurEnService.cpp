@@ -28,6 +28,7 @@ RESOURCESTRING(ControleurEnService_RS_ProblemeFichierProfils, "problème fichier
 RESOURCESTRING(ControleurEnService_RS_AdresseIncorrecte,
                "Adresse d'écoute incorrecte dans les paramètres (%s) : %s est utilisée");
 RESOURCESTRING(ControleurEnService_RS_ActivationImpossible, "Activation du contrôleur impossible");
+RESOURCESTRING(ControleurEnService_RS_MotDePasseSPR, "Mot de passe initial du superviseur");
 RESOURCESTRING(ControleurEnService_RS_ReglageIncorrect,
                "Réglage %s incorrect dans les paramètres (%s) : %d est utilisé");
 
@@ -141,6 +142,12 @@ void TControleurEnService::Demarrer(const TReglagesEcouteControleur& reglages,
 
   FGestionBase->CreerBase();
   if (!FGestionBase->OuvrirBase(true)) throw Exception(ChargerChaine(ControleurEnService_RS_ProblemeFichierProfils));
+  try {
+    FMotDePasseSPR = DefinirMotDePasseInitialSPR(*FGestionBase->GetBaseXi(), FUtilisateurConnecte.get());
+  } catch (const EFichierMotDePasseSPR& e) {
+    JournaliserControleur(PrioriteJournal::Anomalie(), ChargerChaine(ControleurEnService_RS_MotDePasseSPR), e.Message());
+    throw;
+  }
   FServeur->SetBaseUtilisateurs(FGestionBase->GetBaseXi());
   FServices->DonnerServeurAuxServices();
 

@@ -12,7 +12,10 @@
 // of the base's changes (IServeurBaseUtilisateurs); the process-wide security parameters
 // attached to its blacklist and presence limiter; CreerBase and
 // OuvrirBase(True) (a missing file is created with its initial articles; a
-// base that does not open raises "problème fichier profils"); then both
+// base that does not open raises "problème fichier profils"); while the
+// supervisor has no password, its first one from the file that
+// KVCONTROLEUR_MOT_DE_PASSE_SPR_FICHIER names (MotDePasseInitialSPR.h; a
+// file that cannot be used is journalled and raises); then both
 // transports are put in service. A network failure there (a port in use) is
 // shown and journalled, the program goes on out of service. Arreter (and
 // the destructor) undoes it all in reverse order. Main thread only.
@@ -21,6 +24,7 @@
 #include <memory>
 
 #include "network/composant/BRServeur.h"
+#include "userbase/instanciation/MotDePasseInitialSPR.h"
 
 struct IGestionNetBaseUtilisateurs;
 struct IGestionUtilisateurConnecte;
@@ -77,6 +81,8 @@ class TControleurEnService {
   const QString& EchecActivation() const { return FEchecActivation; }
   // "TCP 127.0.0.1:49300, UDP 127.0.0.1:49300" (the ports bound), or empty out of service.
   QString DescriptionEcoute() const;
+  // What the start did of the supervisor's first password.
+  TypeMotDePasseInitialSPR MotDePasseSPR() const { return FMotDePasseSPR; }
 
  private:
   QString FDossierDonnees;
@@ -89,4 +95,5 @@ class TControleurEnService {
   bool FServeurPublie = false;
   bool FParametresSecurite = false;
   QString FEchecActivation;
+  TypeMotDePasseInitialSPR FMotDePasseSPR = TypeMotDePasseInitialSPR::DejaDefini;
 };

@@ -8,6 +8,7 @@
 #include "controller/demarrage/CategoriesJournal.h"
 #include "controller/demarrage/ControleurEnService.h"
 #include "controls/gestionskin/DemarrageSkin.h"
+#include "desktop/OptionsCommunProduits.h"
 #include "database/EnregistrementDatabase.h"
 #include "database/exceptions/ExceptionsNetBase.h"
 #include "foundation/application/ApplicationBrenmoor.h"
@@ -33,6 +34,7 @@
 #include "serialisation/objets/Resultat.h"
 #include "serialisation/invocation/EnregistrementInvocation.h"
 #include "serialisation/ordres/EnregistrementOrdres.h"
+#include "userbase/gestion/MotDePasseSuperviseur.h"
 #include "userbase/proxies/ProxiesServicesLocauxUTI.h"
 
 namespace {
@@ -75,6 +77,12 @@ const char* const Usage =
     "  KVCONTROLEUR_DELAI_MISE_A_JOUR  délai de la mise à jour du module de langue, en secondes (10)\n"
     "  KVCONTROLEUR_PORT_TCP, KVCONTROLEUR_PORT_UDP\n"
     "                                  ports d'écoute quand -PortTcp, -PortUdp ne sont pas donnés (49300)\n"
+    "  KVCONTROLEUR_MOT_DE_PASSE_SPR_FICHIER\n"
+    "                                  fichier du premier mot de passe du superviseur SPR (sa première\n"
+    "                                  ligne, 12 caractères au plus ; lisible par son seul propriétaire,\n"
+    "                                  chmod 600), lu tant que SPR n'a pas de mot de passe : sans lui, la\n"
+    "                                  connexion de SPR est refusée (option autoriser_mdpSPR_vide\n"
+    "                                  d'« Options CommunProduits.xml » pour l'accepter)\n"
     "  KVCONTROLEUR_ARRET_APRES_DEMARRAGE\n"
     "                                  1 : le contrôleur s'arrête dès qu'il est démarré (essais)\n"
     "  NOTIFY_SOCKET                   socket de notification de systemd (donné par systemd)\n"
@@ -163,6 +171,16 @@ class TApplicationControleur : public TApplicationDBBrenmoor {
     std::printf("kvcontroleur: base utilisateurs %s ; %s\n", qPrintable(FControleur->NomFichierBase()),
                 ecoute.isEmpty() ? qPrintable(QStringLiteral("hors service (%1)").arg(FControleur->EchecActivation()))
                                  : qPrintable(QStringLiteral("en service, écoute ") + ecoute));
+    if (FControleur->MotDePasseSPR() == TypeMotDePasseInitialSPR::Defini)
+      std::printf("kvcontroleur: mot de passe du superviseur SPR défini depuis le fichier %s (il peut être "
+                  "supprimé)\n",
+                  qPrintable(qEnvironmentVariable(VariableFichierMotDePasseSPR)));
+    else if (FControleur->MotDePasseSPR() == TypeMotDePasseInitialSPR::SansFichier)
+      std::printf("kvcontroleur: le superviseur SPR n'a pas de mot de passe, sa connexion est refusée. Pour le "
+                  "définir : écrire le mot de passe (12 caractères au plus) sur la première ligne d'un fichier "
+                  "lisible par son seul propriétaire (chmod 600), puis relancer avec "
+                  "%s=<ce fichier>\n",
+                  VariableFichierMotDePasseSPR);
     std::fflush(stdout);
     if (qEnvironmentVariable("KVCONTROLEUR_ARRET_APRES_DEMARRAGE") == QLatin1String("1")) DemanderTerminaison();
   }
@@ -214,6 +232,8 @@ int main(int argc, char* argv[]) {
   // The developer switches, honoured in debug builds only.
   ChargerOptionsLibrairies();
   InitialiserOptionsDebugKV();
+  InitialiserOptionsCommunProduits();
+  DefinirSourceMotDePasseSPRVide([] { return OptionsCommunProduits().autoriser_mdpSPR_vide; });
 
   const int statut = application->Executer();
 
