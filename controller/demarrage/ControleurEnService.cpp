@@ -3,6 +3,7 @@
 #include <QDir>
 #include <algorithm>
 
+#include "controller/demarrage/DossierPrive.h"
 #include "foundation/application/LigneDeCommande.h"
 #include "foundation/application/MessageSimple.h"
 #include "foundation/dates/Format.h"
@@ -99,7 +100,10 @@ void TControleurEnService::Demarrer(const TReglagesEcouteControleur& reglages,
       Creer<TGestionBaseUtilisateurs>(Creer<TInstanciateurBaseUTIKVControleur>(GenresBaseUtilisateurs::Controleur),
                                       QString::fromLatin1(FichierBaseUtilisateursControleur), FEvenements);
   FGestionBase = IPtr<IGestionNetBaseUtilisateurs>(gestion);
-  QDir().mkpath(FDossierDonnees);
+  {
+    const TUmaskPrive prive;
+    QDir().mkpath(FDossierDonnees);
+  }
   FGestionBase->SetNomFichier(NomFichierBase());
   TSingletonDictionnaireExtensions::AjouterExtension({IGestionBaseUtilisateurs::IID, IGestionNetBaseUtilisateurs::IID},
                                                      VersIInterface(FGestionBase.get()));

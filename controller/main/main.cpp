@@ -8,6 +8,7 @@
 #include "controller/demarrage/CategoriesJournal.h"
 #include "controller/demarrage/ClassesControleur.h"
 #include "controller/demarrage/ControleurEnService.h"
+#include "controller/demarrage/DossierPrive.h"
 #include "controls/gestionskin/DemarrageSkin.h"
 #include "desktop/OptionsCommunProduits.h"
 #include "foundation/application/ApplicationBrenmoor.h"
@@ -110,6 +111,13 @@ void JournaliserApplication(const TChaineRessource& titre, const TChaineRessourc
                      ChargerChaine(texte), 0);
 }
 
+// The data folder (the base file and the journal are in it); the folders
+// its first look-up makes are the program's user's alone.
+QString RepertoireDonneesPrive(const TApplicationBrenmoor& application) {
+  const TUmaskPrive prive;
+  return application.GetRepertoireDonneesApplication();
+}
+
 class TApplicationControleur : public TApplicationDBBrenmoor {
  public:
   static constexpr const char* NomClasse = "TApplicationControleur";
@@ -209,7 +217,7 @@ int main(int argc, char* argv[]) {
   application->EnregistrerInstance();
   // The journals first, in window and service mode: what the start-up puts
   // aside or refuses is written there.
-  EnregistrerJournauxEvenements(application->GetRepertoireDonneesApplication());
+  EnregistrerJournauxEvenements(RepertoireDonneesPrive(*application));
   // The language module of Config.lng, brought up to date first; the texts are its own from here on.
   ChargerModuleLangueAuDemarrage();
   DeclarerCategoriesJournalControleur();

@@ -3,8 +3,10 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <sys/stat.h>
 #include <sys/time.h>
 
+#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <csignal>
@@ -196,6 +198,32 @@ TEST(ReglagesAvantLoginControleur, LesParametresBornentLesConnexionsAvantLogin) 
     EXPECT_EQ(r.MaxAvantLogin, c.Total);
     EXPECT_EQ(journal->Entrees.size(), c.Journalise ? 2u : 0u);
   }
+}
+
+// Started with no umask at all, the program makes its data folder, its
+// base file and the file's lock for its user alone.
+TEST(ModesFichiersControleur, LaBaseEtSonDossierSontAuSeulUtilisateurQuelQueSoitLUmask) {
+  TProgrammeEssai programme;
+  QProcess processus;
+  processus.setChildProcessModifier([] { ::umask(0); });
+  programme.Demarrer(processus, {});
+  ASSERT_TRUE(processus.waitForFinished(120000));
+  const QString sortie = QString::fromUtf8(processus.readAllStandardOutput());
+  TEnService e;
+  ASSERT_TRUE(LireEnService(sortie, e)) << qPrintable(sortie) << qPrintable(processus.readAllStandardError());
+  auto mode = [](const QString& chemin) {
+    struct stat etat {};
+    return ::stat(QFile::encodeName(chemin).constData(), &etat) == 0 ? etat.st_mode & 07777 : 07777;
+  };
+  EXPECT_EQ(mode(e.Fichier), mode_t(0600)) << qPrintable(e.Fichier);
+  EXPECT_EQ(mode(e.Fichier + QStringLiteral(".verrou")), mode_t(0600));
+  // The folders it made, up to the test's own data folder.
+  const QString donnees = QDir::cleanPath(programme.Chemin(QStringLiteral("donnees")));
+  QString dossier = QFileInfo(e.Fichier).absolutePath();
+  int faits = 0;
+  for (; dossier.startsWith(donnees + u'/'); dossier = QFileInfo(dossier).absolutePath(), ++faits)
+    EXPECT_EQ(mode(dossier), mode_t(0700)) << qPrintable(dossier);
+  EXPECT_GE(faits, 1);
 }
 
 TEST(PortsControleur, UnPortOccupeLaisseLeControleurHorsServiceEnLeDisant) {
