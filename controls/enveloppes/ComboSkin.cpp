@@ -77,7 +77,11 @@ void TBRbsSkinComboBox::showPopup() {
   update();
 }
 
-void TBRbsSkinComboBox::SkinDataRecue(TBRbsSkinData* skinData) { FListe->SetSkinDataListe(skinData); }
+void TBRbsSkinComboBox::SkinDataRecue(TBRbsSkinData* skinData) {
+  FListe->SetSkinDataListe(skinData);
+  // The items are drawn in the font they are measured in.
+  FListe->setFont(PoliceListe());
+}
 
 void TBRbsSkinComboBox::paintEvent(QPaintEvent* evenement) {
   const TFaceSkin face = LireFace();

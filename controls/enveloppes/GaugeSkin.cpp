@@ -115,9 +115,9 @@ void TBRbsSkinGauge::paintEvent(QPaintEvent*) {
   const int fait = contenu.width() * Pourcentage() / 100;
   const QRect partieFaite(contenu.left(), contenu.top(), fait, contenu.height());
   if (skinne && TDessinSkin::RectangleValide(&FImage, barre)) {
-    const int aucune[4] = {0, 0, 0, 0};
-    TDessinSkin::DessinerEtat(p, FImage, barre, partieFaite, aucune,
-                              face.Element->RemplissageX == TypeRemplissageSkin::Repeter, false);
+    const auto& m = face.Element->Marges;
+    const int bordures[4] = {m[0], m[1], m[2], m[3]};
+    TDessinSkin::DessinerEtat(p, FImage, barre, partieFaite, bordures, false, false);
   } else {
     p.fillRect(partieFaite, CouleurQt(FBRCouleur));
   }

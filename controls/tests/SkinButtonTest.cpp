@@ -69,6 +69,12 @@ TEST(LargeurCharteBouton, WideningTheMiddleButtonOfARightGroupMovesItAndTheLeftO
   EXPECT_EQ(boutons[2]->geometry(), QRect(325, 20, 75, 26));
   EXPECT_EQ(boutons[1]->geometry(), QRect(195, 20, 130, 26));
   EXPECT_EQ(boutons[0]->geometry(), QRect(120, 20, 75, 26));
+  // Wider by more than its left neighbour: it has moved past that one's left edge, the order stays.
+  largeurs[1] = 200;
+  boutons[1]->AppliquerCharte();
+  EXPECT_EQ(boutons[2]->geometry(), QRect(325, 20, 75, 26));
+  EXPECT_EQ(boutons[1]->geometry(), QRect(95, 20, 230, 26));
+  EXPECT_EQ(boutons[0]->geometry(), QRect(20, 20, 75, 26));
 }
 
 TEST(GroupeAlignementBouton, LeftGroupsPackFromTheChangedButtonOn) {
