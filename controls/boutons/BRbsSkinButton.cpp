@@ -399,12 +399,7 @@ void TBRbsSkinButton::PoliceFace(const TElementSkin& element, bool actif, bool e
                                  TColor& couleur) const {
   police = font();
   if (Skinnable() && Skinnable()->GetUseSkinFont() && !element.Police.Nom.isEmpty()) {
-    police = QFont(element.Police.Nom);
-    police.setPointSize(element.Police.Taille);
-    police.setBold(element.Police.Style & 1);
-    police.setItalic(element.Police.Style & 2);
-    police.setUnderline(element.Police.Style & 4);
-    police.setStrikeOut(element.Police.Style & 8);
+    police = TDessinSkin::Police(element.Police);
   }
   if (!isEnabled()) {
     const TBRbsSkinData* skin = SkinData();

@@ -3,16 +3,6 @@
 #include <QPainter>
 #include <QStyleOptionSlider>
 
-namespace {
-
-QRect PartieNommee(const TElementSkin& element, const char* nom) {
-  for (const auto& [n, r] : element.Rectangles)
-    if (n == QLatin1String(nom)) return r;
-  return {};
-}
-
-}  // namespace
-
 TBRbsSkinScrollBar::TBRbsSkinScrollBar(Qt::Orientation orientation, QWidget* parent)
     : TEnveloppeSkin(parent,
                      orientation == Qt::Horizontal ? QStringLiteral("hscrollbar") : QStringLiteral("vscrollbar"),
@@ -49,9 +39,9 @@ void TBRbsSkinScrollBar::paintEvent(QPaintEvent* evenement) {
   auto partie = [&](QStyle::SubControl sc) { return style()->subControlRect(QStyle::CC_ScrollBar, &option, sc, this); };
   TDessinSkin::DessinerEtat(p, face, e.Normal, rect());
   const int bordures[4] = {3, 3, 3, 3};
-  if (const QRect moins = PartieNommee(e, "moins"); TDessinSkin::RectangleValide(face.Image, moins))
+  if (const QRect moins = TDessinSkin::PartieNommee(e, QStringLiteral("moins")); TDessinSkin::RectangleValide(face.Image, moins))
     TDessinSkin::DessinerEtat(p, *face.Image, moins, partie(QStyle::SC_ScrollBarSubLine), bordures, false, false);
-  if (const QRect plus = PartieNommee(e, "plus"); TDessinSkin::RectangleValide(face.Image, plus))
+  if (const QRect plus = TDessinSkin::PartieNommee(e, QStringLiteral("plus")); TDessinSkin::RectangleValide(face.Image, plus))
     TDessinSkin::DessinerEtat(p, *face.Image, plus, partie(QStyle::SC_ScrollBarAddLine), bordures, false, false);
   if (maximum() > minimum())
     TDessinSkin::DessinerEtat(p, *face.Image, pouce, partie(QStyle::SC_ScrollBarSlider), bordures, false, false);

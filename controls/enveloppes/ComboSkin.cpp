@@ -48,11 +48,7 @@ int TBRbsSkinComboBox::LargeurListe(int largeurCombo, int plusLargeItem, bool av
 QFont TBRbsSkinComboBox::PoliceListe() const {
   const TFaceSkin face = TDessinSkin::Face(SkinData(), SkinDataName());
   if (!face || face.Element->Police.Nom.isEmpty()) return FListe->font();
-  QFont police(face.Element->Police.Nom);
-  police.setPointSize(face.Element->Police.Taille);
-  police.setBold(face.Element->Police.Style & 1);
-  police.setItalic(face.Element->Police.Style & 2);
-  return police;
+  return TDessinSkin::Police(face.Element->Police);
 }
 
 void TBRbsSkinComboBox::Vider() {

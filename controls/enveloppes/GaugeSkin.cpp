@@ -5,16 +5,6 @@
 
 #include "controls/affichage/UtilitairesAffichage.h"
 
-namespace {
-
-QRect PartieGauge(const TElementSkin& element) {
-  for (const auto& [nom, r] : element.Rectangles)
-    if (nom == QLatin1String("progression")) return r;
-  return {};
-}
-
-}  // namespace
-
 TBRbsSkinGauge::TBRbsSkinGauge(QWidget* parent)
     : TEnveloppeSkin(parent, QStringLiteral("gauge"), FormeSkinArrondie, HauteurEnveloppeSkin) {}
 
@@ -86,7 +76,7 @@ void TBRbsSkinGauge::LireImage() {
   if (!face) return;
   FSkinImage = skin;
   FImage = face.Image->Copie();
-  const QRect barre = PartieGauge(*face.Element);
+  const QRect barre = TDessinSkin::PartieNommee(*face.Element, QStringLiteral("progression"));
   if (!TDessinSkin::RectangleValide(&FImage, barre)) return;
   FCouleurDominante = TUtilitairesCouleur::CouleurDominante(FImage.Image().copy(barre));
   if (FBRCouleur != FCouleurDominante && skin->EstCharge())
@@ -97,7 +87,7 @@ void TBRbsSkinGauge::paintEvent(QPaintEvent*) {
   LireImage();
   QPainter p(this);
   const TFaceSkin face = LireFace();
-  const QRect barre = face ? PartieGauge(*face.Element) : QRect();
+  const QRect barre = face ? TDessinSkin::PartieNommee(*face.Element, QStringLiteral("progression")) : QRect();
   QRect contenu = rect().adjusted(1, 1, -1, -1);
   bool skinne = face && TDessinSkin::RectangleValide(&FImage, face.Element->Normal);
   if (skinne) {

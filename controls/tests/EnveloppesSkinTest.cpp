@@ -354,17 +354,31 @@ TEST_F(EnveloppesSkin, ADisabledScrollBarTilesItsDisabledStateOrTheNormalOne) {
   EXPECT_EQ(PixelEnveloppe(image, 2, 8), CouleurEtatEssai[3]);
   EXPECT_EQ(PixelEnveloppe(image, 50, 8), CouleurEtatEssai[3]);
   EXPECT_EQ(PixelEnveloppe(image, 97, 8), CouleurEtatEssai[3]);
+  // No disabled state: the normal one, whose middle (columns 4 to 11) has a black column at 5.
   TContenuSkin contenu = ContenuSkinEssai();
+  QImage etats = ImageEtatsEssai(16, 16, false);
+  for (int y = 0; y < 16; ++y) etats.setPixel(5, y, PixelCouleur(clBlack));
+  for (TImageSkin& i : contenu.Images)
+    if (i.Nom == QLatin1String("hscrollbar")) i.Png = Png(etats);
+  TElementSkin* element = nullptr;
   for (TElementSkin& e : contenu.Elements)
-    if (e.Nom == QLatin1String("hscrollbar")) {
-      e.Inactif = QRect();
-      e.RemplissageX = TypeRemplissageSkin::Repeter;
-    }
+    if (e.Nom == QLatin1String("hscrollbar")) element = &e;
+  ASSERT_TRUE(element);
+  element->Inactif = QRect();
+  EXPECT_EQ(TBRbsSkinScrollBar::RectangleInactif(*element), element->Normal);
+  // Black columns in the middle (4 to 95): one stretched band, or one every 8 columns tiled.
+  auto bandesNoires = [&] {
+    const QImage face = barre->grab().toImage();
+    int bandes = 0;
+    for (int x = 4; x < 96; ++x)
+      bandes += PixelEnveloppe(face, x, 8) == clBlack && PixelEnveloppe(face, x - 1, 8) != clBlack;
+    return bandes;
+  };
   Skin->ChargerContenu(contenu);
-  image = barre->grab().toImage();
-  EXPECT_EQ(PixelEnveloppe(image, 50, 8), CouleurEtatEssai[0]);
-  // Tiled: the state's magenta corner comes back every 16 - 8 columns of the middle.
-  EXPECT_EQ(TBRbsSkinScrollBar::RectangleInactif(contenu.Elements[1]), contenu.Elements[1].Normal);
+  EXPECT_EQ(bandesNoires(), 1);
+  element->RemplissageX = TypeRemplissageSkin::Repeter;
+  Skin->ChargerContenu(contenu);
+  EXPECT_EQ(bandesNoires(), 12);
   int valeurs = 0;
   barre->OnChange = [&](TBRbsSkinScrollBar* b) { valeurs += b->Position(); };
   barre->setRange(0, 10);

@@ -29,6 +29,15 @@ TEST(LargeurCharteBouton, TextWidthPlusThirtyOrSixtyAtLeast75) {
     EXPECT_EQ(TDispositionBoutonSkin::LargeurCharte(c.largeur, c.caracteres), c.attendu) << c.largeur << " " << c.caracteres;
 }
 
+TEST(LargeurCharteBouton, ANewButtonIs75By26InArial8) {
+  TBRbsSkinButton bouton;
+  EXPECT_EQ(bouton.size(), QSize(75, 26));
+  EXPECT_EQ(bouton.font().family(), QStringLiteral("Arial"));
+  EXPECT_EQ(bouton.font().pointSize(), 8);
+  EXPECT_FALSE(bouton.font().bold());
+  EXPECT_EQ(bouton.focusPolicy(), Qt::TabFocus);
+}
+
 TEST(LargeurCharteBouton, TheRightEdgeStaysWithTheInjectedMeasure) {
   QWidget panneau;
   panneau.resize(400, 60);
