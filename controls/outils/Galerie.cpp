@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -33,6 +34,7 @@
 #include "controls/images/RessourcesImages.h"
 #include "controls/menus/BRPopupMenu.h"
 #include "controls/outils/GalerieControlesSkin.h"
+#include "controls/outils/GalerieFenetres.h"
 #include "controls/skin/BRbsSkinData.h"
 #include "controls/skin/Skinnable.h"
 
@@ -309,6 +311,7 @@ int main(int argc, char** argv) {
   std::function<void()> apresAffichage;
   std::unique_ptr<TBRbsSkinData> skinControles;
   std::unique_ptr<QWidget> controles;
+  QPointer<QWidget> ficheArrondie;
   if (pageControles) {
     // The default skin in "Banquise" (drawn in "Olive").
     if (const IPtr<IGestionSkin> gestion = GetGestionSkin()) {
@@ -323,6 +326,7 @@ int main(int argc, char** argv) {
     QTimer::singleShot(100, controles.get(), apresAffichage);
   } else {
     fenetre.show();
+    ficheArrondie = MontrerFicheArrondieGalerie(fenetre.frameGeometry().right() + 10, 0);
   }
   QWidget* montree = pageControles ? controles.get() : &fenetre;
 
@@ -373,8 +377,11 @@ int main(int argc, char** argv) {
 
   if (!capture.isEmpty()) {
     QTimer::singleShot(800, &fenetre, [&] {
-      const QPixmap ecran =
-          montree->screen()->grabWindow(0, 0, 0, montree->frameGeometry().width(), montree->frameGeometry().height());
+      // The page and the windows shown beside it.
+      QRect zone = montree->frameGeometry();
+      for (QWidget* autre : QApplication::topLevelWidgets())
+        if (autre->isVisible()) zone = zone.united(autre->frameGeometry());
+      const QPixmap ecran = montree->screen()->grabWindow(0, 0, 0, zone.right() + 1, zone.bottom() + 1);
       const bool ecrit = ecran.save(capture, "PNG");
       if (!ecrit) std::fprintf(stderr, "Galerie: cannot write %s\n", qPrintable(capture));
       application.exit(ecrit ? 0 : 1);
@@ -383,6 +390,7 @@ int main(int argc, char** argv) {
   const int code = application.exec();
   fenetre.hide();
   controles.reset();
+  delete ficheArrondie;
   ArreterSkinControleur();
   OublierCurseursEcran();
   return code;
