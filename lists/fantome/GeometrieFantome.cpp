@@ -110,7 +110,7 @@ QRegion TGeometrieFantome::RegionBulle(QSize taille, bool avecPointe, bool point
   const int w = taille.width();
   const int h = taille.height();
   const int r = DiametreCoins(taille);
-  if (!avecPointe) return TConstructeurRegions::RectangleArrondi(Rect(0, 0, w + 1, h + 1), r);
+  if (!avecPointe) return TConstructeurRegions::RectangleArrondi(Rect(0, 0, w + 1, h + 1), r).intersected(QRect(0, 0, w, h));
   QRegion corps;
   QPolygon pointe;
   if (pointeADroite) {
