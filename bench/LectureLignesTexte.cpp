@@ -8,7 +8,7 @@
 #include <QByteArray>
 #include <chrono>
 
-#include "serialisation/FormateurTexte.h"
+#include "serialisation/formatters/FormateurTexte.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "bench/MesuresBench.h"
 #include "database/EnregistrementDatabase.h"
-#include "database/net/ExceptionsNetBase.h"
+#include "database/exceptions/ExceptionsNetBase.h"
 #include "serialisation/EnregistrementSerialisation.h"
 #include "userbase/fichier/NetBaseUtilisateurs.h"
 #include "userbase/gestion/GestionBaseUtilisateurs.h"

@@ -1,8 +1,8 @@
 #include "serialisation/EnregistrementSerialisation.h"
 
-#include "serialisation/ExceptionSerialisable.h"
-#include "serialisation/FormatsSerialisation.h"
-#include "serialisation/Resultat.h"
+#include "serialisation/objets/ExceptionSerialisable.h"
+#include "serialisation/formatters/FormatsSerialisation.h"
+#include "serialisation/objets/Resultat.h"
 #include "serialisation/parametres/EnregistrementParametres.h"
 
 void EnregistrerClassesSerialisation() {

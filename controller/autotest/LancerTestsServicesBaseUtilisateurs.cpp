@@ -3,13 +3,13 @@
 #include <QBuffer>
 
 #include "controller/autotest/FenetreTestsBrenmoor.h"
-#include "serialisation/BinaryFormatter.h"
+#include "serialisation/formatters/BinaryFormatter.h"
 #include "userbase/fichier/NetBaseUtilisateurs.h"
 #include "userbase/fichier/NetTablesBaseUtilisateurs.h"
 #include "userbase/gestion/GestionBaseUtilisateurs.h"
 #include "userbase/gestion/GestionUtilisateurConnecte.h"
 #include "userbase/instanciation/ArticlesInitiauxUTI.h"
-#include "userbase/services/ProxiesServicesLocauxUTI.h"
+#include "userbase/proxies/ProxiesServicesLocauxUTI.h"
 
 namespace {
 

@@ -15,14 +15,14 @@
 #include "controller/autotest/FenetreTestsBrenmoor.h"
 #include "controller/autotest/LancerTestsServicesBaseUtilisateurs.h"
 #include "database/EnregistrementDatabase.h"
-#include "database/net/ExceptionsNetBase.h"
+#include "database/exceptions/ExceptionsNetBase.h"
 #include "foundation/tests/OutilsEssais.h"
 #include "serialisation/EnregistrementSerialisation.h"
 #include "userbase/autotest/TestNonImplemente.h"
 #include "userbase/fichier/NetBaseUtilisateurs.h"
 #include "userbase/gestion/GestionBaseUtilisateurs.h"
 #include "userbase/instanciation/ArticlesInitiauxUTI.h"
-#include "userbase/services/ProxiesServicesLocauxUTI.h"
+#include "userbase/proxies/ProxiesServicesLocauxUTI.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "network/tests/EcrivainTrames.h"
 #include "network/trames/EnvoiHost.h"
 #include "userbase/gestion/GestionBaseUtilisateurs.h"
-#include "userbase/services/ProxiesServicesLocauxUTI.h"
+#include "userbase/proxies/ProxiesServicesLocauxUTI.h"
 #include "userbase/tables/BaseXiUtilisateurs.h"
 #include "userbase/tests/ServicesBaseUtilisateursEssai.h"
 

@@ -12,7 +12,7 @@
 
 #include "controller/tests/ProgrammeEssai.h"
 #include "userbase/gestion/GestionBaseUtilisateurs.h"
-#include "userbase/services/ProxiesServicesLocauxUTI.h"
+#include "userbase/proxies/ProxiesServicesLocauxUTI.h"
 #include "userbase/tables/BaseXiUtilisateurs.h"
 #include "userbase/tests/ServicesBaseUtilisateursEssai.h"
 

@@ -364,6 +364,69 @@ QImage ImageSkin(int largeur, int hauteur, int etats, bool rond, bool progressio
   return image;
 }
 
+// A scroll bar's picture, 16 × 16 frames: the groove, the thumb, the thumb
+// held, the disabled bar, then below them the two arrow buttons ("moins",
+// "plus") pointing left and right, or up and down.
+QImage ImageBarreDefilement(bool horizontale) {
+  constexpr int C = 16;
+  QImage image(4 * C, 2 * C, QImage::Format_RGB32);
+  image.fill(Magenta);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing, false);
+  // The groove: a light band between two lines along the bar.
+  p.fillRect(QRect(0, 0, C, C), Legere);
+  p.setPen(Claire);
+  if (horizontale) {
+    p.drawLine(0, 0, C - 1, 0);
+    p.drawLine(0, C - 1, C - 1, C - 1);
+  } else {
+    p.drawLine(0, 0, 0, C - 1);
+    p.drawLine(C - 1, 0, C - 1, C - 1);
+  }
+  // The thumb, then held: a rounded face with three grip lines.
+  for (int i = 1; i <= 2; ++i) {
+    const QRect r(i * C + 1, 1, C - 3, C - 3);
+    p.setPen(i == 1 ? Foncee : Sombre);
+    p.setBrush(i == 1 ? Claire : Moyen1);
+    p.drawRoundedRect(r, 3, 3);
+    p.setPen(i == 1 ? Foncee : Sombre);
+    for (int k = -2; k <= 2; k += 2) {
+      if (horizontale) p.drawLine(i * C + 7 + k, 5, i * C + 7 + k, 10);
+      else p.drawLine(i * C + 5, 7 + k, i * C + 10, 7 + k);
+    }
+  }
+  // The disabled bar: a plain pale band.
+  p.fillRect(QRect(3 * C, 0, C, C), Light);
+  p.setPen(Legere);
+  if (horizontale) {
+    p.drawLine(3 * C, 0, 4 * C - 1, 0);
+    p.drawLine(3 * C, C - 1, 4 * C - 1, C - 1);
+  } else {
+    p.drawLine(3 * C, 0, 3 * C, C - 1);
+    p.drawLine(4 * C - 1, 0, 4 * C - 1, C - 1);
+  }
+  // The arrow buttons.
+  for (int i = 0; i < 2; ++i) {
+    const QRect r(i * C + 1, C + 1, C - 3, C - 3);
+    p.setPen(Foncee);
+    p.setBrush(Light);
+    p.drawRoundedRect(r, 3, 3);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Sombre);
+    const int cx = i * C + 7, cy = C + 7;
+    QPolygon fleche;
+    if (horizontale) {
+      const int s = i == 0 ? -1 : 1;
+      fleche << QPoint(cx + 2 * s, cy) << QPoint(cx - 2 * s, cy - 4) << QPoint(cx - 2 * s, cy + 4);
+    } else {
+      const int s = i == 0 ? -1 : 1;
+      fleche << QPoint(cx, cy + 2 * s) << QPoint(cx - 4, cy - 2 * s) << QPoint(cx + 4, cy - 2 * s);
+    }
+    p.drawPolygon(fleche);
+  }
+  return image;
+}
+
 struct TImageSkinDecrite {
   const char* Nom;
   int Largeur, Hauteur, Etats;
@@ -421,6 +484,9 @@ int main(int argc, char** argv) {
     if (!Ecrire(ImageSkin(d.Largeur, d.Hauteur, d.Etats, d.Rond, d.Progression),
                 sortie.filePath(QStringLiteral("SKIN/") + QLatin1String(d.Nom) + ".png")))
       return 1;
+  if (!Ecrire(ImageBarreDefilement(true), sortie.filePath(QStringLiteral("SKIN/hscrollbar.png"))) ||
+      !Ecrire(ImageBarreDefilement(false), sortie.filePath(QStringLiteral("SKIN/vscrollbar.png"))))
+    return 1;
   QFile qrc(sortie.filePath(QStringLiteral("images.qrc")));
   if (!qrc.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 1;
   QTextStream flux(&qrc);

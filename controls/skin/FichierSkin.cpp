@@ -26,7 +26,7 @@
 
 #include "foundation/dates/Format.h"
 #include "foundation/noyau/CodageOctets.h"
-#include "platform/CompressionZlib.h"
+#include "platform/compression/CompressionZlib.h"
 
 RESOURCESTRING(FichierSkin_RS_EnTeteInvalide, "Ce fichier n'est pas un fichier de skin.");
 RESOURCESTRING(FichierSkin_RS_VersionInconnue, "Version de fichier de skin inconnue : %d.");
@@ -42,36 +42,17 @@ constexpr std::size_t TailleRect = 16;
 constexpr std::size_t TailleMinPolice = TailleMinChaine + 4 + 1 + 4;
 constexpr std::size_t TailleMinElement = 2 * TailleMinChaine + 5 * TailleRect + TailleMinPolice + 8 + 32 + 2 + 4;
 
-class TEcrivain {
- public:
-  template <class T>
-  void Entier(T v) {
-    uint8_t octets[sizeof(T)];
-    CodageOctets::EcrireLE(octets, v);
-    FOctets.append(reinterpret_cast<const char*>(octets), qsizetype(sizeof(T)));
-  }
-  void Chaine(const QString& s) {
+struct TEcrivain : CodageOctets::TEcrivainOctetsDe<TEcrivain> {
+  TEcrivain& Chaine(const QString& s) {
     const QByteArray utf8 = s.toUtf8();
-    Entier(uint32_t(utf8.size()));
-    FOctets += utf8;
+    return U32(uint32_t(utf8.size())).Bloc(utf8);
   }
-  void Rect(const QRect& r) {
-    Entier(int32_t(r.left()));
-    Entier(int32_t(r.top()));
-    Entier(int32_t(r.width()));
-    Entier(int32_t(r.height()));
+  TEcrivain& Rect(const QRect& r) {
+    return I32(int32_t(r.left())).I32(int32_t(r.top())).I32(int32_t(r.width())).I32(int32_t(r.height()));
   }
-  void Police(const TPoliceSkin& p) {
-    Chaine(p.Nom);
-    Entier(p.Taille);
-    Entier(p.Style);
-    Entier(uint32_t(p.Couleur));
+  TEcrivain& Police(const TPoliceSkin& p) {
+    return Chaine(p.Nom).Valeur(p.Taille).Valeur(p.Style).U32(uint32_t(p.Couleur));
   }
-  void Octets(const QByteArray& o) { FOctets += o; }
-  const QByteArray& Resultat() const { return FOctets; }
-
- private:
-  QByteArray FOctets;
 };
 
 [[noreturn]] void Tronque() { throw ESkinInvalide(ChargerChaine(FichierSkin_RS_Tronque)); }
@@ -138,41 +119,41 @@ const TElementSkin* TContenuSkin::Element(const QString& nom) const {
 
 QByteArray EcrireCorpsSkin(const TContenuSkin& contenu) {
   TEcrivain e;
-  e.Entier(uint32_t(contenu.Images.size()));
+  e.Valeur(uint32_t(contenu.Images.size()));
   for (const TImageSkin& image : contenu.Images) {
     e.Chaine(image.Nom);
-    e.Entier(uint32_t(image.Png.size()));
+    e.Valeur(uint32_t(image.Png.size()));
   }
-  e.Entier(uint32_t(contenu.Elements.size()));
+  e.Valeur(uint32_t(contenu.Elements.size()));
   for (const TElementSkin& el : contenu.Elements) {
     e.Chaine(el.Nom);
     e.Chaine(el.Image);
     for (const QRect& r : {el.Normal, el.Survol, el.Enfonce, el.Inactif, el.Texte}) e.Rect(r);
     e.Police(el.Police);
-    e.Entier(uint32_t(el.CouleurSurvol));
-    e.Entier(uint32_t(el.CouleurEnfonce));
-    for (int32_t m : el.Marges) e.Entier(m);
-    e.Entier(uint8_t(el.RemplissageX));
-    e.Entier(uint8_t(el.RemplissageY));
-    e.Entier(uint32_t(el.Rectangles.size()));
+    e.Valeur(uint32_t(el.CouleurSurvol));
+    e.Valeur(uint32_t(el.CouleurEnfonce));
+    for (int32_t m : el.Marges) e.Valeur(m);
+    e.Valeur(uint8_t(el.RemplissageX));
+    e.Valeur(uint8_t(el.RemplissageY));
+    e.Valeur(uint32_t(el.Rectangles.size()));
     for (const auto& [nom, r] : el.Rectangles) {
       e.Chaine(nom);
       e.Rect(r);
     }
   }
-  e.Entier(uint32_t(contenu.Polices.size()));
+  e.Valeur(uint32_t(contenu.Polices.size()));
   for (const TPoliceSkin& p : contenu.Polices) e.Police(p);
-  e.Entier(contenu.Charset);
-  for (const TImageSkin& image : contenu.Images) e.Octets(image.Png);
-  return e.Resultat();
+  e.Valeur(contenu.Charset);
+  for (const TImageSkin& image : contenu.Images) e.Bloc(image.Png);
+  return e.Octets;
 }
 
 QByteArray EcrireFichierSkin(const TContenuSkin& contenu) {
   TEcrivain e;
-  e.Octets(QByteArray(MagicSkin, sizeof(MagicSkin)));
-  e.Entier(VersionSkin);
-  e.Octets(CompresserZlib(EcrireCorpsSkin(contenu)));
-  return e.Resultat();
+  e.Bloc(QByteArray(MagicSkin, sizeof(MagicSkin)));
+  e.Valeur(VersionSkin);
+  e.Bloc(CompresserZlib(EcrireCorpsSkin(contenu)));
+  return e.Octets;
 }
 
 QByteArray CorpsFichierSkin(const QByteArray& fichier) {

@@ -6,7 +6,7 @@
 #include "controls/skin/SkinDataBase.h"
 #include "controls/tests/OutilsControles.h"
 #include "foundation/noyau/CodageOctets.h"
-#include "platform/CompressionZlib.h"
+#include "platform/compression/CompressionZlib.h"
 
 namespace {
 

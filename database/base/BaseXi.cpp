@@ -3,7 +3,7 @@
 #include "database/publication/ParametresBase.h"
 #include "foundation/journal/FichierDefectueux.h"
 #include "foundation/noyau/ChainesRessource.h"
-#include "serialisation/Resultat.h"
+#include "serialisation/objets/Resultat.h"
 
 RESOURCESTRING(BaseXi_RS_ArticlesInitiaux_S, "Articles initiaux de %s non créés");
 RESOURCESTRING(BaseXi_RS_Nettoyage_S, "Nettoyage de %s incomplet");

@@ -2,7 +2,7 @@
 
 #include "database/xi/IndexComparaison.h"
 #include "foundation/reflexion/ChampsRTTI.h"
-#include "serialisation/OptionsLibrairies.h"
+#include "serialisation/options/OptionsLibrairies.h"
 
 int32_t& StatutXi::Courant() {
   thread_local int32_t statut = 0;

@@ -5,7 +5,7 @@
 
 #include "foundation/noyau/ChainesRessource.h"
 #include "foundation/reflexion/ChampsRTTI.h"
-#include "serialisation/OptionsLibrairies.h"
+#include "serialisation/options/OptionsLibrairies.h"
 
 RESOURCESTRING(XiCS_RS_ErreurReferencement, "Erreur de référencement");
 RESOURCESTRING(XiCS_RS_ModificationChampProtege, "Tentative de modification d'un champ protégé");

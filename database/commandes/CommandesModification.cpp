@@ -2,7 +2,7 @@
 
 #include "foundation/dates/Format.h"
 #include "foundation/noyau/ChainesRessource.h"
-#include "serialisation/BinaryFormatter.h"
+#include "serialisation/formatters/BinaryFormatter.h"
 #include "serialisation/parametres/Parametre.h"
 
 RESOURCESTRING(CommandesModification_RS_SansTable, "Commande d'article sans table");

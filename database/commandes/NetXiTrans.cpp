@@ -3,12 +3,12 @@
 #include <QBuffer>
 
 #include "database/commandes/CommandesModification.h"
-#include "database/netbase/InterfacesNetBase.h"
+#include "database/basereseau/InterfacesNetBase.h"
 #include "database/session/ResultatsBase.h"
 #include "foundation/dates/Format.h"
 #include "foundation/journal/JournalEvenements.h"
 #include "foundation/noyau/ChainesRessource.h"
-#include "serialisation/BinaryFormatter.h"
+#include "serialisation/formatters/BinaryFormatter.h"
 
 RESOURCESTRING(NetXiTrans_RS_ExpediteurRefuse,
                "Commande d'article refusée : l'expéditeur n'est pas le serveur de la base");

@@ -20,7 +20,7 @@
 #include <memory>
 
 #include "database/commandes/InterfacesCommandes.h"
-#include "database/netdonnees/NetXi.h"
+#include "database/persistance/NetXi.h"
 
 class TCommandeModification;
 class TCommandeModificationArticle;

@@ -28,7 +28,7 @@
 #include <functional>
 
 #include "foundation/noyau/ObjetInterfacable.h"
-#include "serialisation/BinaryFormatter.h"
+#include "serialisation/formatters/BinaryFormatter.h"
 
 enum class TypeModeOuvertureFichier : uint8_t {
   GOF_Aucun,                     // read, sharing read

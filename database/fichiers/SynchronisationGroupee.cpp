@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "database/fichiers/FilSynchronisations.h"
-#include "database/net/ExceptionsNetBase.h"
-#include "serialisation/Resultat.h"
+#include "database/exceptions/ExceptionsNetBase.h"
+#include "serialisation/objets/Resultat.h"
 
 namespace SynchronisationGroupee {
 namespace {

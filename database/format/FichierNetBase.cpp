@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "database/fichiers/SynchronisationGroupee.h"
-#include "database/net/ExceptionsNetBase.h"
+#include "database/exceptions/ExceptionsNetBase.h"
 #include "foundation/fichiers/FichierAtomique.h"
 #include "foundation/journal/FichierDefectueux.h"
 #include "foundation/noyau/ChainesRessource.h"

@@ -12,7 +12,7 @@
 #include <functional>
 
 #include "database/fichiers/FichierReseau.h"
-#include "database/netdonnees/NetDonnee.h"
+#include "database/persistance/NetDonnee.h"
 #include "foundation/noyau/MulticastEvent.h"
 #include "foundation/noyau/Progression.h"
 #include "foundation/noyau/Version.h"

@@ -1,6 +1,6 @@
 #include "database/format/NetFormatter.h"
 
-#include "database/net/ExceptionsNetBase.h"
+#include "database/exceptions/ExceptionsNetBase.h"
 #include "foundation/noyau/ChainesRessource.h"
 #include "foundation/noyau/CodageOctets.h"
 

@@ -17,7 +17,7 @@
 #include <cstdint>
 
 #include "database/format/InterfacesFichierBase.h"
-#include "serialisation/BinaryFormatter.h"
+#include "serialisation/formatters/BinaryFormatter.h"
 #include "serialisation/chainescourtes/NetVersion.h"
 
 // --- Headers ---------------------------------------------------------------------

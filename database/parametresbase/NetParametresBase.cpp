@@ -3,10 +3,10 @@
 #include <QBuffer>
 
 #include "database/commandes/CommandesModification.h"
-#include "database/netbase/NetBase.h"
+#include "database/basereseau/NetBase.h"
 #include "foundation/dates/Format.h"
 #include "foundation/noyau/ChainesRessource.h"
-#include "serialisation/ExceptionsNet.h"
+#include "serialisation/objets/ExceptionsNet.h"
 
 RESOURCESTRING(NetParametresBase_RS_NomIncorrect, "Nom de paramètres de base incorrect (décalage ?)");
 RESOURCESTRING(NetParametresBase_RS_Doublon, "Paramètres de base en double : %s");

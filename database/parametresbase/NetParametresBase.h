@@ -22,8 +22,8 @@
 
 #include "database/base/TransactionBase.h"
 #include "database/commandes/InterfacesCommandes.h"
-#include "database/netdonnees/NetDonnee.h"
-#include "serialisation/BinaryFormatter.h"
+#include "database/persistance/NetDonnee.h"
+#include "serialisation/formatters/BinaryFormatter.h"
 #include "serialisation/parametres/DictionnaireParametres.h"
 
 class TNetBase;

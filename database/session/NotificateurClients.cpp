@@ -2,7 +2,7 @@
 
 #include "foundation/dates/Horloge.h"
 #include "foundation/noyau/ChainesRessource.h"
-#include "serialisation/application/TraceSimple.h"
+#include "serialisation/servicesapplication/TraceSimple.h"
 #include "serialisation/ordres/OrdreReseau.h"
 
 RESOURCESTRING(NotificateurClients_RS_Temps_DD, "Temps passé à notifier les clients de %d modifications : %d ms");

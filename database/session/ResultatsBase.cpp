@@ -1,8 +1,8 @@
 #include "database/session/ResultatsBase.h"
 
 #include "foundation/noyau/ChainesRessource.h"
-#include "serialisation/MetaInfo.h"
-#include "serialisation/OptionsLibrairies.h"
+#include "serialisation/metainfo/MetaInfo.h"
+#include "serialisation/options/OptionsLibrairies.h"
 
 RESOURCESTRING(ResultatsBase_RS_ArticleInexistant, "Article Inexistant");
 RESOURCESTRING(ResultatsBase_RS_ArticleExisteDeja, "Cet article existe déjà");

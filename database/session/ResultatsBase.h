@@ -8,7 +8,7 @@
 
 #include <QString>
 
-#include "serialisation/Resultat.h"
+#include "serialisation/objets/Resultat.h"
 
 struct IBaseArticleInexistant : IInterface {
   static constexpr TGUID IID = "{9FB55C4A-5A37-429F-B84B-40BDEACD8CC8}"_guid;

@@ -7,10 +7,10 @@
 #include <QBuffer>
 #include <QFile>
 
-#include "database/format/ContexteSerialisationNetBase.h"
+#include "database/basereseau/ContexteSerialisationNetBase.h"
 #include "database/format/FichierNetBase.h"
 #include "database/format/ListeNetFormatterClass.h"
-#include "database/net/ExceptionsNetBase.h"
+#include "database/exceptions/ExceptionsNetBase.h"
 #include "serialisation/EnregistrementSerialisation.h"
 #include "serialisation/ordres/EnregistrementOrdres.h"
 

@@ -3,7 +3,7 @@
 #include "TablesClientServeurEssai.h"
 #include "database/base/BaseXi.h"
 #include "database/base/ListeNetBases.h"
-#include "serialisation/Resultat.h"
+#include "serialisation/objets/Resultat.h"
 #include "serialisation/ordres/ProxiesServices.h"
 
 namespace {

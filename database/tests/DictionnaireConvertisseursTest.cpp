@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "database/tests/JournauxEssai.h"
-#include "database/traduction/DictionnaireConvertisseurs.h"
+#include "database/conversion/DictionnaireConvertisseurs.h"
 #include "foundation/journal/JournalEvenements.h"
 #include "foundation/noyau/DictionnaireExtensions.h"
 #include "foundation/noyau/Exceptions.h"

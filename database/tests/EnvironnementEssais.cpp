@@ -4,7 +4,7 @@
 
 #include "database/EnregistrementDatabase.h"
 #include "serialisation/EnregistrementSerialisation.h"
-#include "serialisation/OptionsLibrairies.h"
+#include "serialisation/options/OptionsLibrairies.h"
 
 namespace {
 

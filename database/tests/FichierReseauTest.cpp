@@ -15,7 +15,7 @@
 #include "database/fichiers/FichierReseau.h"
 #include "database/fichiers/VerrouPartage.h"
 #include "foundation/dates/Horloge.h"
-#include "serialisation/BinaryFormatterWithSize.h"
+#include "serialisation/formatters/BinaryFormatterWithSize.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include <QList>
 
-#include "database/netbase/PersonnalisationNetBase.h"
+#include "database/basereseau/PersonnalisationNetBase.h"
 #include "database/tests/BaseFichierEssai.h"
 
 namespace EssaiNetBase {

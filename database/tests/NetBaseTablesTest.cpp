@@ -7,7 +7,7 @@
 
 #include <QTemporaryDir>
 
-#include "database/netdonnees/NetXi.h"
+#include "database/persistance/NetXi.h"
 #include "database/tests/NetBaseEssai.h"
 #include "database/tests/TablesClientServeurEssai.h"
 

@@ -11,7 +11,7 @@
 #include <QTemporaryDir>
 #include <cerrno>
 
-#include "database/netbase/FournisseursFlux.h"
+#include "database/basereseau/FournisseursFlux.h"
 #include "database/session/NotificateurClients.h"
 #include "database/tests/JournauxEssai.h"
 #include "database/tests/NetBaseEssai.h"

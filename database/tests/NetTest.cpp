@@ -5,11 +5,11 @@
 #include <QBuffer>
 #include <functional>
 
-#include "database/net/ContexteSerialisation.h"
-#include "database/net/ExceptionsNetBase.h"
-#include "database/net/InstanciateurBase.h"
+#include "database/instanciation/ContexteSerialisation.h"
+#include "database/exceptions/ExceptionsNetBase.h"
+#include "database/instanciation/InstanciateurBase.h"
 #include "foundation/noyau/ObjetPossede.h"
-#include "serialisation/BinaryFormatter.h"
+#include "serialisation/formatters/BinaryFormatter.h"
 #include "serialisation/EnregistrementSerialisation.h"
 #include "serialisation/ordres/CommandeModification.h"
 #include "serialisation/ordres/EnregistrementOrdres.h"

@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 #include <functional>
 
-#include "database/netdonnees/NetXi.h"
+#include "database/persistance/NetXi.h"
 #include "database/session/ResultatsBase.h"
 #include "database/tests/BaseFichierEssai.h"
 #include "database/tests/TablesClientServeurEssai.h"

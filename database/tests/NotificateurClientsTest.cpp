@@ -11,7 +11,7 @@
 #include "database/session/SessionDeTravail.h"
 #include "foundation/dates/Horloge.h"
 #include "foundation/tests/OutilsEssais.h"
-#include "serialisation/application/TraceSimple.h"
+#include "serialisation/servicesapplication/TraceSimple.h"
 #include "serialisation/ordres/CommandesReseau.h"
 #include "serialisation/ordres/EnregistrementOrdres.h"
 #include "serialisation/ordres/InterlocuteurReseau.h"

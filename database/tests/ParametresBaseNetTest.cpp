@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 
 #include "database/tests/BaseTransEssai.h"
-#include "serialisation/ExceptionsNet.h"
+#include "serialisation/objets/ExceptionsNet.h"
 #include "serialisation/parametres/TypesParametres.h"
 
 namespace {
@@ -43,11 +43,42 @@ TEST_F(ParametresBaseNet, UneCopieParTransactionOuverte) {
   reglages->AvantModification();
   EXPECT_EQ(InfosParametres(interne)->NombreCopies(), 1);
   EXPECT_EQ(InfosParametres(externe)->NombreCopies(), 1);
-  // The copies read back into the set on rollback.
   interne->Rollback();
   externe->Rollback();
-  // Outside a transaction nothing is kept.
+  // The next transaction starts with no copy and takes its own.
+  ASSERT_FALSE(b.Base->EnTransaction());
+  IPtr<ITransactionBase> suivante = b.Base->DebuterTransaction(false);
+  ASSERT_TRUE(InfosParametres(suivante));
+  EXPECT_EQ(InfosParametres(suivante)->NombreCopies(), 0);
   reglages->AvantModification();
+  EXPECT_EQ(InfosParametres(suivante)->NombreCopies(), 1);
+  suivante->Rollback();
+}
+
+// A set that counts the copies read back into it.
+class TParametresRelusEssai : public TNetParametresBase {
+ public:
+  using TNetParametresBase::TNetParametresBase;
+  void Lire(IFormatter* formatter) override {
+    ++Relus;
+    TNetParametresBase::Lire(formatter);
+  }
+  int Relus = 0;
+};
+
+TEST_F(ParametresBaseNet, LeRollbackRelitChaqueCopieDansSonJeu) {
+  TDictionnaireNetParametresBase dictionnaire;
+  auto* a = ::Creer<TParametresRelusEssai>(QStringLiteral("A"), nullptr, nullptr);
+  auto* b = ::Creer<TParametresRelusEssai>(QStringLiteral("B"), nullptr, nullptr);
+  dictionnaire.AjouterNetParametresBase(a);
+  dictionnaire.AjouterNetParametresBase(b);
+  TInfosRollbackParametresBase infos(&dictionnaire);
+  infos.AddBackupSiNecessaire(a);
+  infos.AddBackupSiNecessaire(a);
+  EXPECT_EQ(a->Relus, 0);
+  infos.Rollback();
+  EXPECT_EQ(a->Relus, 1);
+  EXPECT_EQ(b->Relus, 0);
 }
 
 TEST_F(ParametresBaseNet, CopieRelueParUnAutreNomRefusee) {

@@ -7,7 +7,7 @@
 
 #include "database/xi/Xi.h"
 #include "foundation/reflexion/InfosTypes.h"
-#include "serialisation/OptionsLibrairies.h"
+#include "serialisation/options/OptionsLibrairies.h"
 
 struct TypeEssaiXi {
   QString Nom;

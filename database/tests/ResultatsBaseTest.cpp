@@ -7,7 +7,7 @@
 #include "RecordsXi.h"
 #include "database/session/ResultatsBase.h"
 #include "foundation/noyau/ObjetPossede.h"
-#include "serialisation/BinaryFormatter.h"
+#include "serialisation/formatters/BinaryFormatter.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "database/net/ExceptionsNetBase.h"
+#include "database/exceptions/ExceptionsNetBase.h"
 #include "database/tests/BaseTransEssai.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "database/transactions/DonneesAnnexesBase.h"
 #include "foundation/journal/JournalEvenements.h"
 #include "foundation/noyau/DictionnaireExtensions.h"
-#include "serialisation/application/ModeCommit.h"
+#include "serialisation/servicesapplication/ModeCommit.h"
 
 namespace {
 

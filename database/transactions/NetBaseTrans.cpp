@@ -1,13 +1,13 @@
 #include "database/transactions/NetBaseTrans.h"
 
 #include "database/commandes/CommandesModification.h"
-#include "database/net/ExceptionsNetBase.h"
+#include "database/exceptions/ExceptionsNetBase.h"
 #include "database/parametresbase/NetParametresBase.h"
 #include "foundation/dates/Format.h"
 #include "foundation/journal/JournalEvenements.h"
 #include "foundation/noyau/ChainesRessource.h"
 #include "foundation/noyau/DictionnaireExtensions.h"
-#include "serialisation/application/ModeCommit.h"
+#include "serialisation/servicesapplication/ModeCommit.h"
 
 RESOURCESTRING(NetBaseTrans_RS_ErreurEcriture, "Erreur écriture article mode client/serveur");
 RESOURCESTRING(NetBaseTrans_RS_TransactionOuverte, "Transaction restée ouverte à la fermeture de la base");

@@ -11,7 +11,7 @@
 #include <functional>
 
 #include "database/commandes/InterfacesCommandes.h"
-#include "database/netbase/NetBase.h"
+#include "database/basereseau/NetBase.h"
 #include "database/transactions/TransactionsBase.h"
 
 class TNetBaseTrans : public TImplemente<TNetBase, INetBaseTrans, INetBaseCommandes, IGestionNetModifParametreBase> {

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "foundation/noyau/Exceptions.h"
-#include "platform/MemoireVive.h"
+#include "platform/systeme/MemoireVive.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "foundation/dates/Format.h"
 #include "foundation/noyau/ChainesRessource.h"
 #include "foundation/reflexion/ChampsRTTI.h"
-#include "serialisation/OptionsLibrairies.h"
+#include "serialisation/options/OptionsLibrairies.h"
 
 RESOURCESTRING(XiIndex_RS_ChampFiltreInvalide_S,
                "Erreur lors de la création de l'index : champ de filtre \"%s\" inexistant ou non booléen");

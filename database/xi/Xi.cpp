@@ -5,7 +5,7 @@
 
 #include "foundation/noyau/ChainesRessource.h"
 #include "foundation/reflexion/ChampsRTTI.h"
-#include "serialisation/OptionsLibrairies.h"
+#include "serialisation/options/OptionsLibrairies.h"
 
 RESOURCESTRING(XiObj_RS_ArticleInexistant, "Article inexistant");
 

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <limits>
 
+#include <zlib.h>
+
 #include "foundation/noyau/ErreursCalcul.h"
 
 RESOURCESTRING(MethodesMathematique_RS_DiviseurNegatif, "Le diviseur doit être positif.");
@@ -58,9 +60,7 @@ constexpr std::array<R, 256> TableCrc() {
 }
 
 constexpr auto TableCrc16 = TableCrc<0xA001u, uint16_t>();
-constexpr auto TableCrc32 = TableCrc<0xEDB88320u, uint32_t>();
 static_assert(TableCrc16[1] == 0xC0C1 && TableCrc16[2] == 0xC181 && TableCrc16[3] == 0x0140);
-static_assert(TableCrc32[1] == 0x77073096u && TableCrc32[2] == 0xEE0E612Cu && TableCrc32[3] == 0x990951BAu);
 
 template <class R, std::size_t N>
 R Crc(const std::array<R, N>& table, const void* tampon, std::size_t taille) {
@@ -153,8 +153,11 @@ uint16_t TMethodesMathematique::Crc16(const void* tampon, std::size_t taille) {
   return Crc(TableCrc16, tampon, taille);
 }
 
+// zlib's CRC-32 has the same polynomial; it starts its register at all ones
+// and inverts it at the end, so both are undone.
 uint32_t TMethodesMathematique::Crc32(const void* tampon, std::size_t taille) {
-  return Crc(TableCrc32, tampon, taille);
+  if (taille == 0) return 0;  // zlib answers 0 for a null buffer
+  return uint32_t(crc32_z(0xFFFFFFFFul, static_cast<const Bytef*>(tampon), taille)) ^ 0xFFFFFFFFu;
 }
 
 uint32_t TMethodesMathematique::Crc32(const QString& chaine) {

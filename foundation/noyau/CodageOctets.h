@@ -6,8 +6,10 @@
 // Ecrire*: stores the value at `dst` (which holds at least its width).
 // Lire*: reads the value at `src`. Decoder<T>: reads from a span, advancing
 // it, and answers false (leaving the value untouched) when fewer bytes remain
-// than the value needs: it never reads past the end.
+// than the value needs: it never reads past the end. AjouterValeurLE and
+// TEcrivainOctets append to a byte array under construction.
 
+#include <QByteArray>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -87,5 +89,49 @@ bool Decoder(std::span<const uint8_t>& source, T& valeur) {
   source = source.subspan(sizeof(T));
   return true;
 }
+
+template <class T>
+void AjouterValeurLE(QByteArray& sortie, T valeur) {
+  uint8_t octets[TailleValeurLE<T>];
+  EcrireValeurLE(octets, valeur);
+  sortie.append(reinterpret_cast<const char*>(octets), qsizetype(TailleValeurLE<T>));
+}
+
+// A byte string written front to back, each call appending to Octets and
+// answering the writer, so that a record reads as one chain of calls:
+//   TEcrivainOctets().U8(1).U32(code).Zeros(3).Bloc(donnees).Octets
+// A writer with calls of its own derives from TEcrivainOctetsDe<itself>.
+template <class Derive>
+struct TEcrivainOctetsDe {
+  QByteArray Octets;
+
+  template <class T>
+  Derive& Valeur(T valeur) {
+    AjouterValeurLE(Octets, valeur);
+    return Soi();
+  }
+  Derive& U8(uint8_t v) { return Valeur(v); }
+  Derive& U16(uint16_t v) { return Valeur(v); }
+  Derive& U32(uint32_t v) { return Valeur(v); }
+  Derive& I32(int32_t v) { return Valeur(v); }
+  Derive& U64(uint64_t v) { return Valeur(v); }
+  Derive& Zeros(qsizetype n) {
+    Octets.append(n, '\0');
+    return Soi();
+  }
+  Derive& Bloc(const QByteArray& octets) {
+    Octets.append(octets);
+    return Soi();
+  }
+  Derive& Bloc(const void* donnees, qsizetype taille) {
+    Octets.append(static_cast<const char*>(donnees), taille);
+    return Soi();
+  }
+
+ private:
+  Derive& Soi() { return static_cast<Derive&>(*this); }
+};
+
+struct TEcrivainOctets : TEcrivainOctetsDe<TEcrivainOctets> {};
 
 }  // namespace CodageOctets

@@ -4,7 +4,7 @@
 //
 // This interface is what the registry classes see; the program installs the
 // platform's implementation at start-up with DefinirMagasinRegistre() (a file
-// per hive, platform/MagasinRegistreFichier.h), and a test may install a
+// per hive, platform/reglages/MagasinRegistreFichier.h), and a test may install a
 // double. Until then every operation answers CodeRegistre::NonDisponible.
 //
 // Paths are key names joined by "\"; empty components (a leading or a

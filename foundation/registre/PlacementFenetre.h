@@ -3,7 +3,7 @@
 // window back where it was, or where its position mode says.
 //
 // The window is seen through IFenetrePlacable, so that these rules run on
-// plain values; platform/FenetrePlacableQt.h adapts a QWidget. Rectangles
+// plain values; platform/graphique/FenetrePlacableQt.h adapts a QWidget. Rectangles
 // follow the original's convention: right and bottom are exclusive
 // (Droite = Gauche + width).
 //

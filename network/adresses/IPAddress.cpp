@@ -6,7 +6,7 @@
 
 #include "foundation/dates/Format.h"
 #include "foundation/noyau/ChainesRessource.h"
-#include "serialisation/Resultat.h"
+#include "serialisation/objets/Resultat.h"
 
 RESOURCESTRING(BRIPAddress_RS_BRIPAddress_TryParse, "la chaîne %s n'est pas une adresse valide");
 

@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "network/adresses/IPAddress.h"
-#include "serialisation/ObjetSerialisable.h"
+#include "serialisation/objets/ObjetSerialisable.h"
 
 class TIPEndPoint : public TSerialisableDerive<TIPEndPoint, TObjetSerialisable> {
  public:

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "network/chiffrement/ExceptionChiffrement.h"
-#include "platform/Hachage.h"
+#include "platform/crypto/Hachage.h"
 
 namespace {
 

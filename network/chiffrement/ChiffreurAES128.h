@@ -1,7 +1,7 @@
 #pragma once
 // TChiffreurAES128: one AES-128 key with its mode (CBC or ECB) and its
 // initialisation vector, over the process-wide provider
-// (platform/CryptographieMS.h). Every failure raises EExceptionChiffrement.
+// (platform/crypto/CryptographieMS.h). Every failure raises EExceptionChiffrement.
 // A key is used by one thread at a time.
 
 #include <QByteArray>
@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/CryptographieMS.h"
+#include "platform/crypto/CryptographieMS.h"
 
 class TChiffreurAES128 {
  public:

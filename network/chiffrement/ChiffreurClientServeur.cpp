@@ -5,7 +5,7 @@
 
 #include "foundation/noyau/CodageOctets.h"
 #include "network/chiffrement/ExceptionChiffrement.h"
-#include "platform/Hachage.h"
+#include "platform/crypto/Hachage.h"
 
 using namespace CodageOctets;
 

@@ -20,7 +20,7 @@
 #include <cstdint>
 
 #include "network/chiffrement/ChiffreurAES128.h"
-#include "platform/Cryptage.h"
+#include "platform/crypto/Cryptage.h"
 
 class TChiffreurClientServeur {
  public:

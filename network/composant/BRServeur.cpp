@@ -13,8 +13,8 @@
 #include "network/login/IdentificationLogin.h"
 #include "network/ordres/CodesOrdres.h"
 #include "network/tcp/CodageAleatoire.h"
-#include "serialisation/BinaryFormatter.h"
-#include "serialisation/MetaInfo.h"
+#include "serialisation/formatters/BinaryFormatter.h"
+#include "serialisation/metainfo/MetaInfo.h"
 #include "serialisation/ordres/CommandesReseau.h"
 #include "userbase/gestion/GestionUtilisateurConnecte.h"
 

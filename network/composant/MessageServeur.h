@@ -8,7 +8,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include "platform/Cryptage.h"
+#include "platform/crypto/Cryptage.h"
 
 struct TypeMessageServeur {
   static constexpr int Taille = 424;

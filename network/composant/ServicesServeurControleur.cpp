@@ -11,7 +11,7 @@
 #include "serialisation/invocation/OrdresInvocation.h"
 #include "userbase/fichier/NetBaseUtilisateurs.h"
 #include "userbase/gestion/GestionBaseUtilisateurs.h"
-#include "userbase/services/ProxiesServicesLocauxUTI.h"
+#include "userbase/proxies/ProxiesServicesLocauxUTI.h"
 #include "userbase/services/ServeurProfilsUTI.h"
 #include "userbase/services/ServiceProfilServeur.h"
 

@@ -19,7 +19,7 @@
 #include "network/adresses/Protocole.h"
 #include "network/trames/EnvoiHost.h"
 #include "network/trames/InfosFluxDonnees.h"
-#include "platform/Cryptage.h"
+#include "platform/crypto/Cryptage.h"
 #include "serialisation/chainescourtes/NetVersion.h"
 #include "userbase/gestion/StatutConnection.h"
 

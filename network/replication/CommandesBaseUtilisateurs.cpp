@@ -4,7 +4,7 @@
 
 #include "foundation/noyau/ChainesRessource.h"
 #include "foundation/noyau/DictionnaireExtensions.h"
-#include "serialisation/Formatter.h"
+#include "serialisation/formatters/Formatter.h"
 #include "userbase/gestion/GestionBaseUtilisateurs.h"
 
 RESOURCESTRING(CommandesUTI_RS_ProfilPasDispo, "Profil pas dispo");

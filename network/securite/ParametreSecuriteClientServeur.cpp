@@ -7,7 +7,7 @@
 #include "network/securite/BlackListageClientServeur.h"
 #include "network/securite/LimitationDemandeDePresence.h"
 #include "network/securite/TexteParametresSecurite.h"
-#include "platform/XMLUtils.h"
+#include "platform/xml/XMLUtils.h"
 
 namespace {
 const QString TousParametres = QStringLiteral("TOUSPARAMETRES");

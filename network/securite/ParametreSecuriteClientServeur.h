@@ -19,7 +19,7 @@
 
 #include "foundation/dates/Horloge.h"
 #include "foundation/noyau/ObjetInterfacable.h"
-#include "platform/PersistanceParametresApplicatif.h"
+#include "platform/reglages/PersistanceParametresApplicatif.h"
 
 class QTimer;
 class TClassBlackListageClientServeur;

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/CryptographieMS.h"
+#include "platform/crypto/CryptographieMS.h"
 
 namespace {
 // A uniform index below `n` (1..256), by rejection of the biased bytes.

@@ -4,8 +4,8 @@
 
 #include "foundation/noyau/ObjetPossede.h"
 #include "network/ordres/CodesOrdres.h"
-#include "serialisation/BinaryFormatter.h"
-#include "serialisation/FormatsSerialisation.h"
+#include "serialisation/formatters/BinaryFormatter.h"
+#include "serialisation/formatters/FormatsSerialisation.h"
 #include "serialisation/ordres/CommandesReseau.h"
 
 using namespace std::placeholders;

@@ -23,7 +23,7 @@
 #include "network/securite/BlackListageClientServeur.h"
 #include "network/tcp/EcritureConnexion.h"
 #include "network/tcp/SocketsTcp.h"
-#include "serialisation/application/TraceSimple.h"
+#include "serialisation/servicesapplication/TraceSimple.h"
 
 RESOURCESTRING(CommunicationTcpServeur_RS_Anomalie, "Anomalie");
 

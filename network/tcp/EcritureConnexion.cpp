@@ -10,7 +10,7 @@
 #include "network/chiffrement/ChiffreurClientServeur.h"
 #include "network/trames/CommunicationIp.h"
 #include "network/trames/Trames.h"
-#include "platform/CompressionZlib.h"
+#include "platform/compression/CompressionZlib.h"
 
 std::shared_ptr<TTrameEmise> TTrameEmise::DepuisInterne(QByteArray interne) {
   auto t = std::make_shared<TTrameEmise>();

@@ -11,38 +11,19 @@
 #include "network/securite/BlackListageClientServeur.h"
 #include "network/tcp/CodageAleatoire.h"
 #include "network/tcp/CommunicationTcpServeur.h"
-#include "platform/CryptographieMS.h"
-#include "serialisation/application/TraceSimple.h"
+#include "platform/crypto/CryptographieMS.h"
+#include "serialisation/servicesapplication/TraceSimple.h"
 
 using namespace std::placeholders;
 
 namespace {
 constexpr int TailleEtatTraitementLong = 403;
 
-struct TEcrivainOrdresTcp {
-  QByteArray Octets;
-  TEcrivainOrdresTcp& U8(uint8_t v) {
-    Octets.append(char(v));
-    return *this;
-  }
-  TEcrivainOrdresTcp& U32(uint32_t v) {
-    uint8_t b[4];
-    CodageOctets::EcrireLE(b, v);
-    Octets.append(reinterpret_cast<const char*>(b), 4);
-    return *this;
-  }
-  TEcrivainOrdresTcp& Zeros(int n) {
-    Octets.append(n, '\0');
-    return *this;
-  }
+struct TEcrivainOrdresTcp : CodageOctets::TEcrivainOctetsDe<TEcrivainOrdresTcp> {
+  // The bytes of a record of ours, as they are in memory (its layout is the wire's).
   template <class T>
   TEcrivainOrdresTcp& Brut(const T& valeur) {
-    Octets.append(reinterpret_cast<const char*>(&valeur), sizeof valeur);
-    return *this;
-  }
-  TEcrivainOrdresTcp& Bloc(const QByteArray& b) {
-    Octets.append(b);
-    return *this;
+    return Bloc(&valeur, qsizetype(sizeof valeur));
   }
 };
 

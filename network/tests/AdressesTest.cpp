@@ -10,8 +10,8 @@
 #include "network/adresses/IPAddress.h"
 #include "network/adresses/IPEndPoint.h"
 #include "network/adresses/ProprietairePort.h"
-#include "serialisation/BinaryFormatter.h"
-#include "serialisation/Resultat.h"
+#include "serialisation/formatters/BinaryFormatter.h"
+#include "serialisation/objets/Resultat.h"
 
 namespace {
 

@@ -254,7 +254,10 @@ TEST_F(BlackListage, LesDureesSuiventLHorlogeMonotoneMemeQuandLHeureLocaleRecule
   Echec("EchangeDonnées", "10.0.0.1");
   // The local clock goes back one hour (end of summer time); the ban still lasts its two minutes.
   Horloge.Definir(Horloge.Maintenant() - 1.0 / 24.0);
-  Horloge.Avancer(2 * Minute + 1);
+  EXPECT_FALSE(Autorise("10.0.0.1"));
+  Horloge.Avancer(2 * Minute);
+  EXPECT_FALSE(Autorise("10.0.0.1"));
+  Horloge.Avancer(1);
   EXPECT_TRUE(Autorise("10.0.0.1"));
 }
 

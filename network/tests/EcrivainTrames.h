@@ -10,26 +10,10 @@
 #include <bit>
 #include <cstdint>
 
+#include "foundation/noyau/CodageOctets.h"
 #include "network/chiffrement/ChiffreurAES128.h"
 
-struct TEcrivain {
-  QByteArray Octets;
-  TEcrivain& U8(uint8_t v) {
-    Octets.append(char(v));
-    return *this;
-  }
-  TEcrivain& U16(uint16_t v) { return U8(uint8_t(v)).U8(uint8_t(v >> 8)); }
-  TEcrivain& U32(uint32_t v) { return U16(uint16_t(v)).U16(uint16_t(v >> 16)); }
-  TEcrivain& I32(int32_t v) { return U32(uint32_t(v)); }
-  TEcrivain& U64(uint64_t v) { return U32(uint32_t(v)).U32(uint32_t(v >> 32)); }
-  TEcrivain& Zeros(int n) {
-    Octets.append(n, '\0');
-    return *this;
-  }
-  TEcrivain& Bloc(const QByteArray& b) {
-    Octets.append(b);
-    return *this;
-  }
+struct TEcrivain : CodageOctets::TEcrivainOctetsDe<TEcrivain> {
   // A 16-bit short string of capacity n.
   TEcrivain& ChaineLarge(const QString& s, int n) {
     U16(uint16_t(s.size()));

@@ -13,7 +13,7 @@
 #include "network/securite/ParametreSecuriteClientServeur.h"
 #include "network/securite/TexteParametresSecurite.h"
 #include "network/tests/JournalMemoire.h"
-#include "platform/XMLUtils.h"
+#include "platform/xml/XMLUtils.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "network/tests/EcrivainTrames.h"
 #include "network/tests/PairEssai.h"
 #include "network/tests/ServeurTcpEssai.h"
-#include "serialisation/BinaryFormatter.h"
+#include "serialisation/formatters/BinaryFormatter.h"
 #include "serialisation/invocation/AppelService.h"
 #include "serialisation/invocation/OrdresInvocation.h"
 #include "serialisation/tests/PairTcpEssai.h"

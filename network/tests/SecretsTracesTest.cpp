@@ -19,8 +19,8 @@
 #include "foundation/noyau/ObjetPossede.h"
 #include "foundation/tests/OutilsEssais.h"
 #include "network/tests/RouteLoginEssai.h"
-#include "platform/Journaux.h"
-#include "serialisation/application/TraceSimple.h"
+#include "platform/journaux/Journaux.h"
+#include "serialisation/servicesapplication/TraceSimple.h"
 #include "serialisation/ordres/CommandesReseau.h"
 #include "serialisation/ordres/EnregistrementOrdres.h"
 #include "userbase/tests/BaseUtilisateursEssai.h"
@@ -145,20 +145,24 @@ TEST(SecretsTraces, AucunSecretDeLaRouteDansLesTracesLeJournalNiLeSyslog) {
     vide.SetValeur(QString());
     const QByteArray identification =
         QByteArray(1, '\0') + TChiffreurClientServeur(qui.LoginCrypte(), vide).Chiffrer(TRouteLoginEssai::Masque());
-    for (int i = 0; i < 6; ++i) {
+    bool banni = false;
+    for (int i = 0; i < 6 && !banni; ++i) {
       b.Envoyer(CodesOrdres::CM_DEMANDER_IDENTIFICATION, identification);
       const TTrameLueEssai lue = LireTrameEssai(b.Pair.LireTrame());
-      if (lue.Code != CodesOrdres::CM_REPONDRE_IDENTIFICATION || lue.Parametre.size() != 154 ||
-          !qui.Chiffreur().TryDechiffrer(lue.Parametre.mid(82), b.Challenge))
-        break;  // banned
+      banni = lue.Code != CodesOrdres::CM_REPONDRE_IDENTIFICATION || lue.Parametre.size() != 154 ||
+              !qui.Chiffreur().TryDechiffrer(lue.Parametre.mid(82), b.Challenge);
+      if (banni) break;
       challenges += b.Challenge;
       b.Envoyer(CodesOrdres::CM_DEMANDER_AUTHENTIFICATION, faux.Chiffreur().Chiffrer(b.ReponseAuChallenge()));
-      if (LireTrameEssai(b.Pair.LireTrame(), b.Cle).Code != CodesOrdres::CM_REPONDRE_AUTHENTIFICATION) break;
+      banni = LireTrameEssai(b.Pair.LireTrame(), b.Cle).Code != CodesOrdres::CM_REPONDRE_AUTHENTIFICATION;
     }
+    EXPECT_TRUE(banni);
+    // A banned address is closed at once.
     TPairEssai refuse;
     refuse.Connecter(s.GetTransportTcp()->GetPortEcoute());
     bool ferme = false;
     refuse.JusquaFin(ferme);
+    EXPECT_TRUE(ferme);
     s.DesactiverTransports(TypeModeDeconnexionApplicatif::MDA_ArretFonctionServeur, 0, true);
   }
 

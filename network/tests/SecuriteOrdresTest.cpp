@@ -14,7 +14,7 @@
 #include "foundation/tests/OutilsEssais.h"
 #include "network/tests/RouteLoginEssai.h"
 #include "network/trames/ChargesOrdres.h"
-#include "serialisation/MetaInfo.h"
+#include "serialisation/metainfo/MetaInfo.h"
 #include "serialisation/invocation/EnregistrementInvocation.h"
 #include "serialisation/invocation/OrdresInvocation.h"
 #include "serialisation/ordres/CommandesReseau.h"

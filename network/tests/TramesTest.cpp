@@ -10,7 +10,7 @@
 #include "network/securite/BlackListageClientServeur.h"
 #include "network/tests/EcrivainTrames.h"
 #include "network/tests/TransportMemoire.h"
-#include "serialisation/application/TraceSimple.h"
+#include "serialisation/servicesapplication/TraceSimple.h"
 
 namespace {
 

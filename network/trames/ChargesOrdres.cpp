@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "foundation/noyau/CodageOctets.h"
-#include "network/trames/AjoutOctets.h"
 
 using namespace CodageOctets;
 
@@ -28,12 +27,12 @@ QByteArray TypeEnvoiOrdreReseau::Ecrire() const {
   s.reserve(TailleEntete + Ordre.size());
   s.append(char(1));
   s.append(char(0));
-  Ajouter32(s, uint32_t(Canal.IdentConnexion));
+  CodageOctets::AjouterValeurLE(s, uint32_t(Canal.IdentConnexion));
   s.append(char(Canal.Genre));
   s.append(reinterpret_cast<const char*>(&NomClasse), qsizetype(sizeof NomClasse));
-  Ajouter32(s, DrapeauxEnvoi);
-  Ajouter32(s, IdentInterlocuteur);
-  Ajouter32(s, uint32_t(Ordre.size()));
+  CodageOctets::AjouterValeurLE(s, uint32_t(DrapeauxEnvoi));
+  CodageOctets::AjouterValeurLE(s, uint32_t(IdentInterlocuteur));
+  CodageOctets::AjouterValeurLE(s, uint32_t(Ordre.size()));
   s.append(Ordre);
   return s;
 }
@@ -57,7 +56,7 @@ QByteArray TypeReponseOrdreReseau::Ecrire() const {
   QByteArray s;
   s.reserve(TailleEntete + Reponse.size());
   s.append(reinterpret_cast<const char*>(&NomClasse), qsizetype(sizeof NomClasse));
-  Ajouter32(s, uint32_t(Reponse.size()));
+  CodageOctets::AjouterValeurLE(s, uint32_t(Reponse.size()));
   s.append(Reponse);
   return s;
 }

@@ -14,8 +14,8 @@
 #include "network/chiffrement/ExceptionChiffrement.h"
 #include "network/ordres/CodesOrdres.h"
 #include "network/securite/BlackListageClientServeur.h"
-#include "platform/CompressionZlib.h"
-#include "serialisation/application/TraceSimple.h"
+#include "platform/compression/CompressionZlib.h"
+#include "serialisation/servicesapplication/TraceSimple.h"
 
 RESOURCESTRING(CommunicationIp_RS_OrdreNonTrouve, "Ordre réseau (%d) non trouvé");
 RESOURCESTRING(CommunicationIp_RS_OrdreNonTrouveHexa, "Ordre réseau (0x%x) non trouvé");

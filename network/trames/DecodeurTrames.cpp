@@ -8,7 +8,7 @@
 #include "foundation/noyau/ChainesRessource.h"
 #include "foundation/noyau/CodageOctets.h"
 #include "network/chiffrement/ChiffreurClientServeur.h"
-#include "platform/CompressionZlib.h"
+#include "platform/compression/CompressionZlib.h"
 
 RESOURCESTRING(CommunicationIp_RS_VersionNonSupportee, "Version %d non supportée");
 RESOURCESTRING(CommunicationIp_RS_FormatInconnu, "Format %d inconnu");

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "foundation/noyau/CodageOctets.h"
-#include "network/trames/AjoutOctets.h"
 
 using namespace CodageOctets;
 
@@ -21,10 +20,10 @@ void Extraire(const uint8_t*& p, T& valeur) {
 }
 
 void AjouterNumeros(QByteArray& sortie, const TypeNetVersion& v) {
-  Ajouter32(sortie, v.NoVersion);
-  Ajouter32(sortie, v.NoSousVersion);
-  Ajouter32(sortie, v.NoRelease);
-  Ajouter32(sortie, v.NoSousRelease);
+  AjouterValeurLE(sortie, uint32_t(v.NoVersion));
+  AjouterValeurLE(sortie, uint32_t(v.NoSousVersion));
+  AjouterValeurLE(sortie, uint32_t(v.NoRelease));
+  AjouterValeurLE(sortie, uint32_t(v.NoSousRelease));
 }
 
 void AjouterVersion(QByteArray& sortie, const TypeNetVersion& v) {
@@ -56,10 +55,9 @@ QByteArray TypeEnvoiHostServeur::Ecrire() const {
   QByteArray s;
   Copier(s, NomFichier);
   Copier(s, Host);
-  s.append(char(PortTCP & 0xFF));
-  s.append(char(PortTCP >> 8));
+  AjouterValeurLE(s, PortTCP);
   AjouterVersion(s, VersionBase);
-  Ajouter32(s, IdentProfilServeur);
+  AjouterValeurLE(s, uint32_t(IdentProfilServeur));
   Copier(s, IdentifiantBase);
   return s;
 }
@@ -68,11 +66,10 @@ QByteArray TypeEnvoiHostServeur::EcrireAncien() const {
   QByteArray s;
   Copier(s, NomFichier);
   Copier(s, Host);
-  s.append(char(PortTCP & 0xFF));
-  s.append(char(PortTCP >> 8));
+  AjouterValeurLE(s, PortTCP);
   s.append(4, '\0');
   AjouterNumeros(s, VersionBase);
-  Ajouter32(s, IdentProfilServeur);
+  AjouterValeurLE(s, uint32_t(IdentProfilServeur));
   return s;
 }
 

@@ -16,7 +16,7 @@
 #include "network/adresses/HoteLocal.h"
 #include "network/ordres/CodesOrdres.h"
 #include "network/tcp/SocketsTcp.h"
-#include "serialisation/application/TraceSimple.h"
+#include "serialisation/servicesapplication/TraceSimple.h"
 
 using namespace std::placeholders;
 

@@ -1,4 +1,4 @@
-#include "platform/ClientHttp.h"
+#include "platform/http/ClientHttp.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -13,7 +13,7 @@
 
 #include "foundation/tests/ImpressionQt.h"
 #include "foundation/tests/OutilsEssais.h"
-#include "platform/UrlDecomposee.h"
+#include "platform/http/UrlDecomposee.h"
 #include "platform/tests/ServeurHttpTest.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <QRandomGenerator>
 
-#include "platform/CompressionZlib.h"
+#include "platform/compression/CompressionZlib.h"
 
 namespace {
 

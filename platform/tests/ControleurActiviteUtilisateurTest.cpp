@@ -8,7 +8,7 @@
 
 #include "foundation/tests/ImpressionQt.h"
 #include "foundation/tests/OutilsEssais.h"
-#include "platform/ControleurActiviteUtilisateur.h"
+#include "platform/graphique/ControleurActiviteUtilisateur.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "foundation/noyau/Exceptions.h"
 #include "foundation/tests/ImpressionQt.h"
-#include "platform/Cryptage.h"
+#include "platform/crypto/Cryptage.h"
 
 namespace {
 

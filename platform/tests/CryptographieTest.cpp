@@ -9,8 +9,8 @@
 #include <QTemporaryFile>
 
 #include "foundation/tests/ImpressionQt.h"
-#include "platform/CryptographieMS.h"
-#include "platform/Hachage.h"
+#include "platform/crypto/CryptographieMS.h"
+#include "platform/crypto/Hachage.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 
 #include "foundation/tests/ImpressionQt.h"
-#include "platform/DocumentXML.h"
+#include "platform/xml/DocumentXML.h"
 
 namespace {
 

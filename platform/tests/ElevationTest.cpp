@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "platform/Elevation.h"
+#include "platform/systeme/Elevation.h"
 
 namespace {
 

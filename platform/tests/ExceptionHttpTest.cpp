@@ -1,4 +1,4 @@
-#include "platform/ExceptionHttp.h"
+#include "platform/http/ExceptionHttp.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/tests/ImpressionQt.h"
-#include "platform/FormatRegistreXml.h"
+#include "platform/reglages/FormatRegistreXml.h"
 
 namespace {
 

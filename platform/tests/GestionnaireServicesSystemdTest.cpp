@@ -15,9 +15,9 @@
 #include "foundation/noyau/DictionnaireExtensions.h"
 #include "foundation/registre/MagasinRegistre.h"
 #include "foundation/tests/OutilsEssais.h"
-#include "platform/GestionnaireServicesSystemd.h"
-#include "platform/MagasinRegistreFichier.h"
-#include "platform/UniteSystemd.h"
+#include "platform/systemd/GestionnaireServicesSystemd.h"
+#include "platform/reglages/MagasinRegistreFichier.h"
+#include "platform/systemd/UniteSystemd.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <QProgressDialog>
 #include <QWidget>
 
-#include "platform/EcranAttenteSimple.h"
-#include "platform/EnvironnementGraphiqueQt.h"
-#include "platform/GestionMessageSimpleQt.h"
-#include "platform/PlateformeLinux.h"
+#include "platform/graphique/EcranAttenteSimple.h"
+#include "platform/graphique/EnvironnementGraphiqueQt.h"
+#include "platform/graphique/GestionMessageSimpleQt.h"
+#include "platform/graphique/PlateformeLinux.h"
 
 namespace {
 

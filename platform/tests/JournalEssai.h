@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 
 #include "foundation/noyau/DictionnaireExtensions.h"
-#include "platform/Journaux.h"
+#include "platform/journaux/Journaux.h"
 
 class TJournalEssai {
  public:

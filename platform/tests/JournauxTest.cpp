@@ -14,7 +14,7 @@
 #include "foundation/dates/DateTime.h"
 #include "foundation/dates/Horloge.h"
 #include "foundation/tests/ImpressionQt.h"
-#include "platform/Journaux.h"
+#include "platform/journaux/Journaux.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "foundation/noyau/DictionnaireExtensions.h"
 #include "foundation/tests/ImpressionQt.h"
 #include "foundation/tests/OutilsEssais.h"
-#include "platform/PersistanceParametresApplicatif.h"
+#include "platform/reglages/PersistanceParametresApplicatif.h"
 #include "platform/tests/JournalEssai.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <QTemporaryDir>
 #include <csignal>
 
-#include "platform/NotificationSystemd.h"
-#include "platform/PiloteServiceSystemd.h"
+#include "platform/systemd/NotificationSystemd.h"
+#include "platform/systemd/PiloteServiceSystemd.h"
 #include "platform/tests/EcouteNotifications.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 
 #include "foundation/tests/ImpressionQt.h"
-#include "platform/MagasinRegistreFichier.h"
+#include "platform/reglages/MagasinRegistreFichier.h"
 
 namespace {
 

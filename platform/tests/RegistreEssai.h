@@ -12,7 +12,7 @@
 
 #include "foundation/registre/Registre.h"
 #include "foundation/tests/ImpressionQt.h"
-#include "platform/MagasinRegistreFichier.h"
+#include "platform/reglages/MagasinRegistreFichier.h"
 
 class RegistreFichier : public testing::Test {
  protected:

@@ -11,7 +11,7 @@
 #include "foundation/tests/OutilsEssais.h"
 #include "foundation/texte/Encodages.h"
 #include "foundation/texte/ListeDRC.h"
-#include "platform/ClientHttp.h"
+#include "platform/http/ClientHttp.h"
 #include "platform/tests/JournalEssai.h"
 #include "platform/tests/TraductionTest.h"
 #include "platform/traduction/RedirectionChargeurs.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/noyau/Exceptions.h"
-#include "platform/UniteSystemd.h"
+#include "platform/systemd/UniteSystemd.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "platform/UrlDecomposee.h"
+#include "platform/http/UrlDecomposee.h"
 
 #include <gtest/gtest.h>
 
 #include "foundation/tests/ImpressionQt.h"
-#include "platform/ExceptionHttp.h"
+#include "platform/http/ExceptionHttp.h"
 
 namespace {
 

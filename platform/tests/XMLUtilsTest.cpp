@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/tests/ImpressionQt.h"
-#include "platform/XMLUtils.h"
+#include "platform/xml/XMLUtils.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "foundation/noyau/ChainesRessource.h"
 #include "foundation/noyau/Exceptions.h"
 #include "foundation/texte/Encodages.h"
-#include "platform/UrlDecomposee.h"
+#include "platform/http/UrlDecomposee.h"
 #include "platform/traduction/MiseAJourModule.h"
 #include "platform/traduction/ModulesCharges.h"
 

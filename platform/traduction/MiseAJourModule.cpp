@@ -6,14 +6,14 @@
 
 #include "foundation/dates/Format.h"
 #include "foundation/noyau/ChainesRessource.h"
-#include "platform/ExceptionHttp.h"
+#include "platform/http/ExceptionHttp.h"
 
 #include "foundation/fichiers/FichierAtomique.h"
 #include "foundation/journal/Traceur.h"
 #include "foundation/texte/Encodages.h"
-#include "platform/ClientHttp.h"
-#include "platform/Hachage.h"
-#include "platform/UrlDecomposee.h"
+#include "platform/http/ClientHttp.h"
+#include "platform/crypto/Hachage.h"
+#include "platform/http/UrlDecomposee.h"
 #include "platform/traduction/ModulesCharges.h"
 
 RESOURCESTRING(MiseAJourModule_RS_DigestIllisible, "empreinte MD5 illisible sur le serveur (statut HTTP %s)");

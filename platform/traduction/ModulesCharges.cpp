@@ -8,7 +8,7 @@
 #include "foundation/dates/Format.h"
 #include "foundation/fichiers/RepertoireProgramme.h"
 #include "foundation/noyau/ChainesRessource.h"
-#include "platform/DocumentXML.h"
+#include "platform/xml/DocumentXML.h"
 #include "platform/traduction/ChainesTraduction.h"
 
 RESOURCESTRING(ModulesCharges_RS_Absent, "fichier absent");

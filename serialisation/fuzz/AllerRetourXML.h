@@ -16,9 +16,9 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/DocumentXML.h"
-#include "serialisation/Proprietes.h"
-#include "serialisation/SauvegardeurXML.h"
+#include "platform/xml/DocumentXML.h"
+#include "serialisation/options/Proprietes.h"
+#include "serialisation/options/SauvegardeurXML.h"
 
 namespace aller_retour_xml {
 

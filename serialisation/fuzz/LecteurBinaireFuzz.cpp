@@ -7,11 +7,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "serialisation/BinaryFormatter.h"
-#include "serialisation/BinaryFormatterWithSize.h"
+#include "serialisation/formatters/BinaryFormatter.h"
+#include "serialisation/formatters/BinaryFormatterWithSize.h"
 #include "serialisation/EnregistrementSerialisation.h"
-#include "serialisation/ExceptionSerialisable.h"
-#include "serialisation/Resultat.h"
+#include "serialisation/objets/ExceptionSerialisable.h"
+#include "serialisation/objets/Resultat.h"
 #include "serialisation/fuzz/LectureFormateurFuzz.h"
 
 namespace {

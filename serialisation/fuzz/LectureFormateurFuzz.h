@@ -8,8 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "serialisation/BinaryFormatter.h"
-#include "serialisation/BinaryFormatterWithSize.h"
+#include "serialisation/formatters/BinaryFormatter.h"
+#include "serialisation/formatters/BinaryFormatterWithSize.h"
 
 template <class Lecture>
 void LireAvecFormateurFuzz(const uint8_t* data, size_t size, int lectures, Lecture lire) {

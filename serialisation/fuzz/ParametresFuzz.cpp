@@ -8,8 +8,8 @@
 #include <cstdint>
 
 #include "foundation/reflexion/InfosInterfaces.h"
-#include "serialisation/BinaryFormatter.h"
-#include "serialisation/BinaryFormatterWithSize.h"
+#include "serialisation/formatters/BinaryFormatter.h"
+#include "serialisation/formatters/BinaryFormatterWithSize.h"
 #include "serialisation/EnregistrementSerialisation.h"
 #include "serialisation/fuzz/LectureFormateurFuzz.h"
 #include "serialisation/parametres/EnregistrementParametres.h"

@@ -29,7 +29,7 @@
 #include <vector>
 
 #include "foundation/noyau/ObjetPossede.h"
-#include "serialisation/ObjetSerialisable.h"
+#include "serialisation/objets/ObjetSerialisable.h"
 #include "serialisation/ordres/ProxiesServices.h"
 
 class TConteneurParametre;

@@ -3,7 +3,7 @@
 #include <QBuffer>
 
 #include "foundation/dates/Format.h"
-#include "serialisation/BinaryFormatter.h"
+#include "serialisation/formatters/BinaryFormatter.h"
 #include "serialisation/invocation/TextesInvocation.h"
 
 // --- TInfoMethodeServiceInvocable ---------------------------------------------

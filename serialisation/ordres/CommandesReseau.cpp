@@ -2,7 +2,7 @@
 
 #include "foundation/dates/Format.h"
 #include "foundation/noyau/DictionnaireExtensions.h"
-#include "serialisation/TextesSerialisation.h"
+#include "serialisation/formatters/TextesSerialisation.h"
 #include "serialisation/ordres/TextesOrdres.h"
 
 TCommandeReseau::TCommandeReseau(TLiberationAuto liberation) : TSerializableDerive(liberation) {

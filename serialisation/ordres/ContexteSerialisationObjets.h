@@ -6,7 +6,7 @@
 
 #include <QString>
 
-#include "serialisation/Formatter.h"
+#include "serialisation/formatters/Formatter.h"
 
 struct IContexteSerialisationObjets : IContexteSerialisation {
   static constexpr TGUID IID = "{2F6C8B1D-93E4-4A57-8D20-6B1F0E9C4A73}"_guid;

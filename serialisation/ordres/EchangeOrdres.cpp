@@ -3,7 +3,7 @@
 #include <QBuffer>
 
 #include "foundation/dates/Format.h"
-#include "serialisation/BinaryFormatter.h"
+#include "serialisation/formatters/BinaryFormatter.h"
 #include "serialisation/ordres/CommandesReseau.h"
 #include "serialisation/ordres/TextesOrdres.h"
 

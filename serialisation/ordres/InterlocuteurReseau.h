@@ -18,7 +18,7 @@
 
 #include <functional>
 
-#include "serialisation/ordres/AttenteImbriquee.h"
+#include "foundation/application/AttenteImbriquee.h"
 #include "serialisation/ordres/EchangeOrdres.h"
 
 struct ICommuniquantReseau : IInterface {

@@ -2,7 +2,7 @@
 
 #include "foundation/dates/Format.h"
 #include "foundation/reflexion/InfosInterfaces.h"
-#include "serialisation/ClasseSerialisable.h"
+#include "serialisation/metainfo/ClasseSerialisable.h"
 #include "serialisation/ordres/TextesOrdres.h"
 
 // --- Behaviours ----------------------------------------------------------------

@@ -24,7 +24,7 @@
 #include <QString>
 
 #include "foundation/noyau/ObjetPossede.h"
-#include "serialisation/Resultat.h"
+#include "serialisation/objets/Resultat.h"
 #include "serialisation/ordres/Interlocuteur.h"
 #include "serialisation/parametres/Serializable.h"
 

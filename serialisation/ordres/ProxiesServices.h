@@ -18,7 +18,7 @@
 #include <QHash>
 #include <QList>
 
-#include "serialisation/ObjetSerialisable.h"
+#include "serialisation/objets/ObjetSerialisable.h"
 
 // Annex data of an invocation: read on the calling side, opened and closed
 // around the call on the serving side.

@@ -1,7 +1,7 @@
 #include "serialisation/parametres/DictionnaireParametres.h"
 
 #include "foundation/noyau/ChainesRessource.h"
-#include "serialisation/ExceptionsNet.h"
+#include "serialisation/objets/ExceptionsNet.h"
 #include "serialisation/parametres/TypesParametres.h"
 
 RESOURCESTRING(DictionnaireParametres_RS_NomInconnu, "Nom de paramètres inconnu");

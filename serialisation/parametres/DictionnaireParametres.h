@@ -8,7 +8,7 @@
 #include <QHash>
 #include <QString>
 
-#include "serialisation/Domaine.h"
+#include "serialisation/valeurs/Domaine.h"
 #include "serialisation/parametres/Parametre.h"
 
 class TDictionnaireParametres : public QHash<QString, IPtr<ICustomParametre>> {

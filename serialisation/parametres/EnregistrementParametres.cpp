@@ -1,6 +1,6 @@
 #include "serialisation/parametres/EnregistrementParametres.h"
 
-#include "serialisation/ExceptionsNet.h"
+#include "serialisation/objets/ExceptionsNet.h"
 #include "serialisation/parametres/Tableaux.h"
 #include "serialisation/parametres/TypesParametres.h"
 

@@ -7,7 +7,7 @@
 #include "foundation/dates/Format.h"
 #include "foundation/noyau/ChainesRessource.h"
 #include "foundation/reflexion/Comparaisons.h"
-#include "serialisation/ExceptionSerialisable.h"
+#include "serialisation/objets/ExceptionSerialisable.h"
 
 RESOURCESTRING(Parametres_RS_ObjetNonCompte_S,
                "Objet de classe %s non compté par référence : refusé pour un paramètre interface");

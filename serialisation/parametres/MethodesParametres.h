@@ -29,8 +29,8 @@
 
 #include "foundation/dates/DateTime.h"
 #include "foundation/journal/Traceur.h"
-#include "serialisation/Domaine.h"
-#include "serialisation/Duree.h"
+#include "serialisation/valeurs/Domaine.h"
+#include "serialisation/valeurs/Duree.h"
 #include "serialisation/parametres/Parametre.h"
 
 // Floating order with tolerance; NaN equals NaN and comes after every number.

@@ -30,10 +30,10 @@
 
 #include "foundation/journal/Traceur.h"
 #include "foundation/noyau/ExceptionsTranstypage.h"
-#include "serialisation/FormatsSerialisation.h"
-#include "serialisation/Formatter.h"
-#include "serialisation/MetaInfo.h"
-#include "serialisation/ObjetSerialisable.h"
+#include "serialisation/formatters/FormatsSerialisation.h"
+#include "serialisation/formatters/Formatter.h"
+#include "serialisation/metainfo/MetaInfo.h"
+#include "serialisation/objets/ObjetSerialisable.h"
 
 class TCustomParametre;
 

@@ -40,7 +40,7 @@
 
 #include "foundation/journal/Traceur.h"
 #include "foundation/reflexion/InfosTypes.h"
-#include "serialisation/ObjetSerialisable.h"
+#include "serialisation/objets/ObjetSerialisable.h"
 #include "serialisation/parametres/Parametre.h"
 
 struct IInstanciateurParametres : IInterface {

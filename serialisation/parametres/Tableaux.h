@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "foundation/journal/Traceur.h"
-#include "serialisation/ObjetSerialisable.h"
+#include "serialisation/objets/ObjetSerialisable.h"
 #include "serialisation/parametres/MethodesParametres.h"
 #include "serialisation/parametres/TypesParametres.h"
 

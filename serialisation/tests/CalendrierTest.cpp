@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/noyau/Exceptions.h"
-#include "serialisation/Calendrier.h"
+#include "serialisation/valeurs/Calendrier.h"
 
 namespace {
 

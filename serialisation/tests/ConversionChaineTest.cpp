@@ -2,7 +2,7 @@
 
 #include "foundation/noyau/Exceptions.h"
 #include "foundation/tests/ImpressionQt.h"
-#include "serialisation/ConversionChaine.h"
+#include "serialisation/valeurs/ConversionChaine.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "serialisation/Domaine.h"
+#include "serialisation/valeurs/Domaine.h"
 
 namespace {
 
@@ -194,7 +194,7 @@ TEST(MethodesDomaine, MonthSets) {
 
 #include "foundation/noyau/ObjetPossede.h"
 #include "foundation/texte/Encodages.h"
-#include "serialisation/BinaryFormatter.h"
+#include "serialisation/formatters/BinaryFormatter.h"
 
 namespace {
 

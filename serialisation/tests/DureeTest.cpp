@@ -6,7 +6,7 @@
 #include "foundation/noyau/Exceptions.h"
 #include "foundation/reflexion/ServicesTypes.h"
 #include "foundation/tests/ImpressionQt.h"
-#include "serialisation/Duree.h"
+#include "serialisation/valeurs/Duree.h"
 
 namespace {
 

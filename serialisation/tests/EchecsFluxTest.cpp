@@ -9,7 +9,7 @@
 #include "FluxDefaillant.h"
 #include "ObjetsEssai.h"
 #include "foundation/reflexion/InfosTypes.h"
-#include "serialisation/FormateurTexte.h"
+#include "serialisation/formatters/FormateurTexte.h"
 
 namespace {
 

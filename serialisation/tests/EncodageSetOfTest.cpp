@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/tests/ImpressionQt.h"
-#include "serialisation/EncodageSetOf.h"
+#include "serialisation/options/EncodageSetOf.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "foundation/tests/ImpressionQt.h"
 #include "foundation/tests/OutilsEssais.h"
 #include "platform/tests/JournalEssai.h"
-#include "serialisation/OptionsWrapper.h"
+#include "serialisation/options/OptionsWrapper.h"
 
 // Answers every question with a set answer and remembers the questions.
 class TUtilisateurEssai : public TImplemente<TObjetInterfacable, IGestionMessageSimple> {

@@ -11,7 +11,7 @@
 #include "ObjetsEssai.h"
 #include "foundation/dates/DateTime.h"
 #include "serialisation/EnregistrementSerialisation.h"
-#include "serialisation/FormateurTexte.h"
+#include "serialisation/formatters/FormateurTexte.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include <QByteArray>
 #include <initializer_list>
 
-#include "serialisation/BinaryFormatter.h"
-#include "serialisation/BinaryFormatterWithSize.h"
+#include "serialisation/formatters/BinaryFormatter.h"
+#include "serialisation/formatters/BinaryFormatterWithSize.h"
 #include "serialisation/EnregistrementSerialisation.h"
-#include "serialisation/ExceptionSerialisable.h"
-#include "serialisation/ObjetSerialisable.h"
-#include "serialisation/Resultat.h"
+#include "serialisation/objets/ExceptionSerialisable.h"
+#include "serialisation/objets/ObjetSerialisable.h"
+#include "serialisation/objets/Resultat.h"
 
 // Content: Integer Numero, String Texte.
 class TObjetEssai : public TSerialisableDerive<TObjetEssai, TObjetSerialisable> {

@@ -3,8 +3,8 @@
 #include <cstddef>
 
 #include "foundation/tests/ImpressionQt.h"
-#include "serialisation/OptionsLibrairies.h"
-#include "serialisation/OptionsProduitKV.h"
+#include "serialisation/options/OptionsLibrairies.h"
+#include "serialisation/options/OptionsProduitKV.h"
 #include "serialisation/tests/EnvironnementOptions.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <QFileInfo>
 
 #include "foundation/tests/ImpressionQt.h"
-#include "serialisation/OptionsProduitKV.h"
+#include "serialisation/options/OptionsProduitKV.h"
 #include "serialisation/tests/EnvironnementOptions.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "ParametresEssai.h"
 #include "foundation/journal/ValeursSecretes.h"
-#include "serialisation/ExceptionsNet.h"
+#include "serialisation/objets/ExceptionsNet.h"
 #include "serialisation/parametres/DictionnaireParametres.h"
 
 namespace {

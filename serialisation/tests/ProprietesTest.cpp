@@ -3,7 +3,7 @@
 #include <QBuffer>
 
 #include "foundation/tests/ImpressionQt.h"
-#include "serialisation/Proprietes.h"
+#include "serialisation/options/Proprietes.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/tests/ImpressionQt.h"
-#include "serialisation/SauvegardeurXML.h"
+#include "serialisation/options/SauvegardeurXML.h"
 
 namespace {
 

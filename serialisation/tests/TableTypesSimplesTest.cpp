@@ -8,7 +8,7 @@
 
 #include "ObjetsEssai.h"
 #include "foundation/reflexion/ServicesTypes.h"
-#include "serialisation/FormateurTexte.h"
+#include "serialisation/formatters/FormateurTexte.h"
 
 namespace {
 

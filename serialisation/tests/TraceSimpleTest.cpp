@@ -8,7 +8,7 @@
 #include "foundation/tests/ImpressionQt.h"
 #include "foundation/tests/OutilsEssais.h"
 #include "platform/tests/RegistreEssai.h"
-#include "serialisation/application/TraceSimple.h"
+#include "serialisation/servicesapplication/TraceSimple.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 
 #include "foundation/dates/DateTime.h"
 #include "foundation/reflexion/InfosTypes.h"
-#include "platform/Cryptage.h"
+#include "platform/crypto/Cryptage.h"
 
 enum class TypeGenreUtilisateur : uint8_t { GU_SuperUtilisateur, GU_Invite, GU_ENT, GU_SSO, GU_Standard };
 enum class TypeGenreAutorisation : uint8_t { GA_Admin, GA_Modif, GA_ModifRestreinte, GA_Consult };

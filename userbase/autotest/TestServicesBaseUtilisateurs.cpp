@@ -2,7 +2,7 @@
 
 #include "serialisation/invocation/OrdresInvocation.h"
 #include "serialisation/ordres/Interlocuteur.h"
-#include "userbase/services/ProxiesServicesLocauxUTI.h"
+#include "userbase/proxies/ProxiesServicesLocauxUTI.h"
 #include "userbase/tables/BaseXiUtilisateurs.h"
 
 namespace {

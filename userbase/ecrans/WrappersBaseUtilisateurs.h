@@ -21,7 +21,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/Cryptage.h"
+#include "platform/crypto/Cryptage.h"
 #include "userbase/droits/DroitsFonctionnels.h"
 #include "userbase/gestion/InterfacesGestionBaseUtilisateurs.h"
 

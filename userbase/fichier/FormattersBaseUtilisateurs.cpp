@@ -1,9 +1,9 @@
 #include "userbase/fichier/FormattersBaseUtilisateurs.h"
 
-#include "database/net/ExceptionsNetBase.h"
+#include "database/exceptions/ExceptionsNetBase.h"
 #include "foundation/noyau/ChainesRessource.h"
 #include "foundation/noyau/ExceptionsFlux.h"
-#include "serialisation/Resultat.h"
+#include "serialisation/objets/Resultat.h"
 #include "userbase/ancienformat/LecteurAncienFormat.h"
 #include "userbase/fichier/NetBaseUtilisateurs.h"
 

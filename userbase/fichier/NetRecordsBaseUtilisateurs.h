@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "foundation/reflexion/InfosTypes.h"
-#include "platform/Cryptage.h"
+#include "platform/crypto/Cryptage.h"
 #include "userbase/articles/ArticlesBaseUtilisateurs.h"
 
 struct TypeNetPalvex {

@@ -1,10 +1,10 @@
 #include "userbase/fichier/NetTablesBaseUtilisateurs.h"
 
-#include "database/net/ExceptionsNetBase.h"
+#include "database/exceptions/ExceptionsNetBase.h"
 #include "database/transactions/NetBaseTrans.h"
 #include "foundation/dates/Format.h"
 #include "foundation/noyau/ChainesRessource.h"
-#include "serialisation/Resultat.h"
+#include "serialisation/objets/Resultat.h"
 #include "userbase/droits/InterventionsBaseUtilisateurs.h"
 #include "userbase/tables/BaseXiUtilisateurs.h"
 #include "userbase/tables/ComparateurLogins.h"

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "database/EnregistrementDatabase.h"
-#include "database/net/ExceptionsNetBase.h"
+#include "database/exceptions/ExceptionsNetBase.h"
 #include "serialisation/EnregistrementSerialisation.h"
 #include "userbase/gestion/GestionBaseUtilisateurs.h"
 

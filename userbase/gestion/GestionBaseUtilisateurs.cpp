@@ -6,13 +6,13 @@
 #include <QFileInfo>
 #include <cstdio>
 
-#include "database/net/ExceptionsNetBase.h"
-#include "database/netbase/PersonnalisationNetBase.h"
+#include "database/exceptions/ExceptionsNetBase.h"
+#include "database/basereseau/PersonnalisationNetBase.h"
 #include "foundation/application/MessageSimple.h"
 #include "foundation/dates/Format.h"
 #include "foundation/noyau/ChainesRessource.h"
-#include "serialisation/BinaryFormatterWithSize.h"
-#include "serialisation/Resultat.h"
+#include "serialisation/formatters/BinaryFormatterWithSize.h"
+#include "serialisation/objets/Resultat.h"
 #include "userbase/fichier/FormattersBaseUtilisateurs.h"
 #include "userbase/fichier/NetBaseUtilisateurs.h"
 #include "userbase/tables/BaseXiUtilisateurs.h"

@@ -21,7 +21,7 @@
 
 #include <QString>
 
-#include "database/netbase/NetBase.h"
+#include "database/basereseau/NetBase.h"
 #include "foundation/noyau/ObjetPossede.h"
 #include "userbase/gestion/InterfacesGestionBaseUtilisateurs.h"
 

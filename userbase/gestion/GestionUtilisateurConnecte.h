@@ -8,7 +8,7 @@
 // Created reset (NonAutorise, no user). Main thread only.
 
 #include "foundation/noyau/ObjetInterfacable.h"
-#include "platform/Cryptage.h"
+#include "platform/crypto/Cryptage.h"
 #include "userbase/gestion/InterfacesGestionBaseUtilisateurs.h"
 #include "userbase/gestion/StatutConnection.h"
 

@@ -7,7 +7,7 @@
 #include "foundation/noyau/ChainesRessource.h"
 #include "foundation/noyau/DictionnaireExtensions.h"
 #include "foundation/texte/Encodages.h"
-#include "serialisation/BinaryFormatterWithSize.h"
+#include "serialisation/formatters/BinaryFormatterWithSize.h"
 #include "serialisation/invocation/AppelService.h"
 #include "userbase/fichier/NetBaseUtilisateurs.h"
 #include "userbase/gestion/GestionBaseUtilisateurs.h"

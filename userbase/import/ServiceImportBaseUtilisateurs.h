@@ -22,7 +22,7 @@
 // raises. The counts are those of the groups and users created and updated.
 // The answer is always nil. Main thread only.
 
-#include "serialisation/Resultat.h"
+#include "serialisation/objets/Resultat.h"
 #include "userbase/services/FluxSerialisable.h"
 #include "userbase/services/ServicesBaseUtilisateurs.h"
 

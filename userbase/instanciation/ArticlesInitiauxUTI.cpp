@@ -4,7 +4,7 @@
 
 #include "foundation/noyau/ChainesRessource.h"
 #include "userbase/droits/DroitsFonctionnels.h"
-#include "userbase/services/ProxiesServicesLocauxUTI.h"
+#include "userbase/proxies/ProxiesServicesLocauxUTI.h"
 
 RESOURCESTRING(Const_BaseUtilisateurs_RS_UtilisateurSuperviseur, "Superviseur");
 RESOURCESTRING(Const_BaseUtilisateurs_RS_UtilisateurInvite, "Invité");

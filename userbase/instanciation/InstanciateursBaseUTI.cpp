@@ -4,7 +4,7 @@
 #include "userbase/fichier/FormattersBaseUtilisateurs.h"
 #include "userbase/fichier/NetBaseUtilisateurs.h"
 #include "userbase/instanciation/ArticlesInitiauxUTI.h"
-#include "userbase/services/ProxiesServicesLocauxUTI.h"
+#include "userbase/proxies/ProxiesServicesLocauxUTI.h"
 #include "userbase/tables/BaseXiUtilisateurs.h"
 
 TInstanciateurBaseUTI::TInstanciateurBaseUTI(int32_t genre, bool publie)

@@ -18,7 +18,7 @@
 // initial articles, never published, so what is read into it is what was
 // sent. Created auto-free. Main thread only.
 
-#include "database/netbase/PersonnalisationNetBase.h"
+#include "database/basereseau/PersonnalisationNetBase.h"
 
 class TNetBaseUtilisateurs;
 

@@ -9,7 +9,7 @@
 #include <QBuffer>
 #include <QByteArray>
 
-#include "serialisation/ObjetSerialisable.h"
+#include "serialisation/objets/ObjetSerialisable.h"
 
 class TFluxSerialisable : public TSerialisableDerive<TFluxSerialisable, TObjetSerialisable> {
  public:

@@ -14,7 +14,7 @@
 
 #include <QString>
 
-#include "platform/Cryptage.h"
+#include "platform/crypto/Cryptage.h"
 #include "userbase/services/ServicesBaseUtilisateurs.h"
 
 struct IGestionUtilisateurConnecte;

@@ -1,7 +1,7 @@
 #include "userbase/services/ServicesBaseUtilisateurs.h"
 
-#include "database/netbase/NetBase.h"
-#include "database/netdonnees/NetXi.h"
+#include "database/basereseau/NetBase.h"
+#include "database/persistance/NetXi.h"
 #include "database/session/ResultatsBase.h"
 #include "database/transactions/DonneesAnnexesBase.h"
 #include "database/xi/Xi.h"

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/Cryptage.h"
+#include "platform/crypto/Cryptage.h"
 
 class TXi;
 

@@ -19,7 +19,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/Cryptage.h"
+#include "platform/crypto/Cryptage.h"
 
 class TIndexComparaison_;
 class TXi;

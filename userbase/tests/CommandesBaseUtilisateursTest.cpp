@@ -10,6 +10,7 @@
 #include <QFile>
 
 #include "database/tests/AideProcessusEssai.h"
+#include "serialisation/objets/Resultat.h"
 #include "userbase/tests/ServicesBaseUtilisateursEssai.h"
 
 namespace {
@@ -159,7 +160,7 @@ TEST_F(CommandesBaseUtilisateurs, AnnulationSimulationEtEchecLaissentLeFichierIn
                           IServiceUtilisateur::IID, EntreeModifierNomCommandesUTI, nullptr,
                           TOctetsAppelUTI().Cardinal(E.Ident(dupont)).Texte(QStringLiteral("Martin")).Octets(),
                           QByteArray()),
-                      Exception);
+                      EResultatAnnulation);
        }},
   };
   for (const Cas& c : cas) {

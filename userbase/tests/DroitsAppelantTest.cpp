@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QStringList>
+#include <vector>
+
 #include "serialisation/invocation/ServiceInvocable.h"
 #include "userbase/gestion/GestionUtilisateurConnecte.h"
 #include "userbase/tests/ServicesBaseUtilisateursEssai.h"
@@ -65,17 +68,24 @@ TEST_F(DroitsAppelant, CeQuUnPairPeutChangerSelonSonStatutEtSonUtilisateur) {
       {"standard user, a group", St::AutoriseModif, &Dupont, &groupe, refus},
       {"standard user, a profile", St::AutoriseModif, &Dupont, &profil, refus},
       {"standard user, its own password", St::AutoriseModif, &Dupont, &sonMotDePasse, {}},
-      {"standard user in restricted modification, its own password", St::AutoriseModifRestreinte, &Dupont,
-       &sonMotDePasse, {}},
+      {"standard user in restricted modification, its own password",
+       St::AutoriseModifRestreinte,
+       &Dupont,
+       &sonMotDePasse,
+       {}},
       {"standard user in consultation, its own password", St::AutoriseConsult, &Dupont, &sonMotDePasse, refus},
       {"standard user, another's password", St::AutoriseModif, &Dupont, &autreMotDePasse, refus},
       {"profile administrator, another's password", St::AutoriseModif, &Admin, &autreMotDePasse, refusMdp},
       {"nobody connected", St::AutoriseModif, nullptr, &renommer, refus},
   };
+  // Everything a call of the table may change: a refusal leaves all of it.
+  const auto etat = [&] {
+    return QStringList{E.Lire(Martin).Nom, E.Lire(Dupont).MotDePasse.GetValeur(), E.Lire(Martin).MotDePasse.GetValeur(),
+                       E.Base->Groupes().Lire(Groupe).Nom, QString::number(E.Base->Profils().NombreArticles())};
+  };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.Cas);
-    const QString nomAvant = E.Lire(Martin).Nom;
-    const uint32_t profilsAvant = E.Base->Profils().NombreArticles();
+    const QStringList avant = etat();
     P.Connecte->SetEtat(c.Statut, 0, c.Utilisateur ? E.Ident(*c.Utilisateur) : 0, 0);
     QString message;
     {
@@ -84,8 +94,7 @@ TEST_F(DroitsAppelant, CeQuUnPairPeutChangerSelonSonStatutEtSonUtilisateur) {
     }
     EXPECT_EQ(message, c.Message);
     if (!c.Message.isEmpty()) {
-      EXPECT_EQ(E.Lire(Martin).Nom, nomAvant);
-      EXPECT_EQ(E.Base->Profils().NombreArticles(), profilsAvant);
+      EXPECT_EQ(etat(), avant);
     }
   }
 }
@@ -97,12 +106,13 @@ TEST_F(DroitsAppelant, UnAppelEnProcessusNEstPasCeluiDUnPair) {
   EXPECT_EQ(E.Lire(Martin).Nom, QStringLiteral("Durand"));
   // A peer's call that removes a user removes its assignments with the same rights.
   P.Connecte->SetEtat(TypeStatutConnection::AutoriseModif, 0, E.Ident(Admin), 0);
-  E.Affecter(Martin, 2);
+  const std::vector<uint32_t> affectations = E.Affecter(Martin, 2);
   {
     TInvocationEnCours invocation(MasqueServicesBaseUtilisateurs, 1);
     E.Service->Supprimer(Martin);
   }
   EXPECT_FALSE(E.Base->Utilisateurs().EnregistrementDe(Martin));
+  for (uint32_t a : affectations) EXPECT_FALSE(E.Base->Affectations().EnregistrementDe(a)) << a;
 }
 
 TEST_F(DroitsAppelant, LeConnecteDonneALaListePrimeSurCeluiDuProcessus) {

@@ -1,7 +1,7 @@
 // Every test of the folder runs with the order check of the indexes on.
 #include <gtest/gtest.h>
 
-#include "serialisation/OptionsLibrairies.h"
+#include "serialisation/options/OptionsLibrairies.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "foundation/noyau/CodageOctets.h"
 #include "foundation/texte/Encodages.h"
-#include "platform/Cryptage.h"
+#include "platform/crypto/Cryptage.h"
 
 class TFichierAncienEssai {
  public:

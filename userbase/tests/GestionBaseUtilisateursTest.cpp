@@ -11,10 +11,10 @@
 #include <QTemporaryDir>
 
 #include "database/EnregistrementDatabase.h"
-#include "database/net/ExceptionsNetBase.h"
+#include "database/exceptions/ExceptionsNetBase.h"
 #include "foundation/noyau/CodageOctets.h"
 #include "serialisation/EnregistrementSerialisation.h"
-#include "serialisation/Resultat.h"
+#include "serialisation/objets/Resultat.h"
 #include "userbase/fichier/NetBaseUtilisateurs.h"
 #include "userbase/fichier/ProduitBaseUtilisateurs.h"
 #include "userbase/gestion/GestionBaseUtilisateurs.h"

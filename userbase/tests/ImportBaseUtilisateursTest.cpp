@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/tests/JournalEssai.h"
-#include "serialisation/BinaryFormatter.h"
+#include "serialisation/formatters/BinaryFormatter.h"
 #include "userbase/import/ServiceImportBaseUtilisateurs.h"
 #include "userbase/notification/GlobalesNotificationBaseUtilisateurs.h"
 #include "userbase/tests/BaseInitialeEssai.h"

@@ -6,11 +6,11 @@
 
 #include <QBuffer>
 
-#include "database/net/ExceptionsNetBase.h"
-#include "serialisation/BinaryFormatter.h"
+#include "database/exceptions/ExceptionsNetBase.h"
+#include "serialisation/formatters/BinaryFormatter.h"
 #include "serialisation/EnregistrementSerialisation.h"
-#include "serialisation/FormatsSerialisation.h"
-#include "serialisation/Resultat.h"
+#include "serialisation/formatters/FormatsSerialisation.h"
+#include "serialisation/objets/Resultat.h"
 #include "userbase/droits/InterventionsBaseUtilisateurs.h"
 #include "userbase/fichier/NetTablesBaseUtilisateurs.h"
 #include "userbase/tests/BaseUtilisateursEssai.h"

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "database/xi/Xi.h"
+#include "serialisation/objets/Resultat.h"
 #include "userbase/instanciation/ArticlesInitiauxUTI.h"
 #include "userbase/notification/GlobalesNotificationBaseUtilisateurs.h"
 #include "userbase/tests/ServicesBaseUtilisateursEssai.h"
@@ -68,7 +69,12 @@ TEST_F(ServicesAffectationPalvex, LeGroupeDAdministrationDemandeAdminPotentiel) 
   EXPECT_EQ(E.Base->Affectations().Lire(n).NumeroGroupeUtilisateurs, Modif);
   EXPECT_THROW(Affectations->ModifierGroupe(n, 9999), EExceptionArticleInexistant);
   uint32_t second = 0;
-  EXPECT_THROW(Affectations->Creer(Profils[0], Dupont, Modif, second), Exception);  // twice on one profile
+  try {
+    Affectations->Creer(Profils[0], Dupont, Modif, second);  // twice on one profile
+    ADD_FAILURE() << "no exception";
+  } catch (const EResultatAnnulation& e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("Cet article existe déjà"));
+  }
   E.Service->ModifierAdminPotentiel(Dupont, true);
   Affectations->Creer(Profils[1], Dupont, Admin, second);
   EXPECT_NE(second, 0u);
@@ -87,7 +93,14 @@ TEST_F(ServicesAffectationPalvex, SupprimerUnGroupeSupprimeSesAffectations) {
             (std::vector<TypeGenreModif>{TypeGenreModif::GM_Suppression, TypeGenreModif::GM_Suppression}));
   EXPECT_FALSE(E.Base->Groupes().EnregistrementDe(Modif));
   // The administration group stays.
-  EXPECT_THROW(GetServiceGroupeUtilisateurs(*E.Liste)->Supprimer(Admin), Exception);
+  try {
+    GetServiceGroupeUtilisateurs(*E.Liste)->Supprimer(Admin);
+    ADD_FAILURE() << "no exception";
+  } catch (const EResultat& e) {
+    EXPECT_STREQ(e.ClassName(), EResultat::NomClasse);
+    EXPECT_EQ(e.Message(), QStringLiteral("Le traitement n'est pas autorisé sur un article par défaut"));
+  }
+  EXPECT_TRUE(E.Base->Groupes().EnregistrementDe(Admin));
 }
 
 TEST_F(ServicesAffectationPalvex, EtatsDesComptesPalvex) {

@@ -7,9 +7,9 @@
 #include <functional>
 
 #include "database/EnregistrementDatabase.h"
-#include "database/net/ExceptionsNetBase.h"
+#include "database/exceptions/ExceptionsNetBase.h"
 #include "database/xi/Xi.h"
-#include "serialisation/BinaryFormatter.h"
+#include "serialisation/formatters/BinaryFormatter.h"
 #include "serialisation/EnregistrementSerialisation.h"
 #include "serialisation/invocation/EnregistrementInvocation.h"
 #include "serialisation/ordres/EnregistrementOrdres.h"
@@ -19,7 +19,7 @@
 #include "userbase/gestion/GestionBaseUtilisateurs.h"
 #include "userbase/gestion/GestionUtilisateurConnecte.h"
 #include "userbase/notification/GlobalesNotificationBaseUtilisateurs.h"
-#include "userbase/services/ProxiesServicesLocauxUTI.h"
+#include "userbase/proxies/ProxiesServicesLocauxUTI.h"
 
 class TServicesUTIEssai {
  public:

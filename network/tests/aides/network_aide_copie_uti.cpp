@@ -21,7 +21,7 @@
 #include <string>
 
 #include "database/EnregistrementDatabase.h"
-#include "database/net/ExceptionsNetBase.h"
+#include "database/exceptions/ExceptionsNetBase.h"
 #include "foundation/noyau/DictionnaireExtensions.h"
 #include "network/replication/CommandesBaseUtilisateurs.h"
 #include "network/replication/EnregistrementReplication.h"

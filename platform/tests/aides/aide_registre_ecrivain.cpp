@@ -8,7 +8,7 @@
 #include <cstdio>
 
 #include "foundation/registre/BRRegistre.h"
-#include "platform/MagasinRegistreFichier.h"
+#include "platform/reglages/MagasinRegistreFichier.h"
 
 int main(int argc, char* argv[]) {
   QCoreApplication application(argc, argv);

@@ -10,8 +10,8 @@
 #include <cstdio>
 
 #include "foundation/registre/Registre.h"
-#include "platform/FenetrePlacableQt.h"
-#include "platform/MagasinRegistreFichier.h"
+#include "platform/graphique/FenetrePlacableQt.h"
+#include "platform/reglages/MagasinRegistreFichier.h"
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);

@@ -16,7 +16,7 @@
 #include "foundation/noyau/ClassesFinalisables.h"
 #include "foundation/noyau/DictionnaireExtensions.h"
 #include "foundation/noyau/Exceptions.h"
-#include "platform/PlateformeLinux.h"
+#include "platform/graphique/PlateformeLinux.h"
 
 namespace {
 

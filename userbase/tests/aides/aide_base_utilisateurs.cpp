@@ -23,7 +23,7 @@
 #include <string>
 
 #include "database/EnregistrementDatabase.h"
-#include "database/net/ExceptionsNetBase.h"
+#include "database/exceptions/ExceptionsNetBase.h"
 #include "serialisation/EnregistrementSerialisation.h"
 #include "userbase/gestion/GestionBaseUtilisateurs.h"
 #include "userbase/tables/BaseXiUtilisateurs.h"

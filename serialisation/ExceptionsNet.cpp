@@ -1,7 +1,0 @@
-#include "serialisation/ExceptionsNet.h"
-
-void DeclarerExceptionsNet() {
-  TVerrouMetaInfo verrou;
-  EExceptionNet::DeclarerMetaInfoClasse();
-  EExceptionLectureFichier::DeclarerMetaInfoClasse();
-}
