@@ -9,7 +9,7 @@
 #include "lists/grille/ListeAbstraite.h"
 #include "lists/saisies/ChampsSaisie.h"
 #include "lists/saisies/FacadeEdition.h"
-#include "serialisation/ordres/AttenteImbriquee.h"
+#include "foundation/application/AttenteImbriquee.h"
 
 namespace {
 
