@@ -25,7 +25,8 @@ endfunction()
 
 # kv_add_library(<name> [DEPS <targets>...])
 #   One library per folder: every .cpp of the folder and its concern
-#   sub-folders (tests/, outils/, fuzz/ and main/ excluded).
+#   sub-folders (tests/, outils/, fuzz/ and main/ excluded). A sub-folder
+#   with a CMakeLists.txt of its own is a library of its own, left out.
 #   A folder with no source yet becomes an interface library.
 function(kv_add_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
@@ -34,6 +35,12 @@ function(kv_add_library name)
   file(GLOB_RECURSE headers CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   list(FILTER sources EXCLUDE REGEX "(^|/)(tests|outils|fuzz|main)/")
   list(FILTER headers EXCLUDE REGEX "(^|/)(tests|outils|fuzz|main)/")
+  file(GLOB_RECURSE propres CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  foreach(propre ${propres})
+    get_filename_component(dossier ${propre} DIRECTORY)
+    list(FILTER sources EXCLUDE REGEX "^${dossier}/")
+    list(FILTER headers EXCLUDE REGEX "^${dossier}/")
+  endforeach()
   if(sources)
     add_library(${name} STATIC ${sources} ${headers})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})

@@ -6,4 +6,5 @@ scripts/install-deps.sh
 python3 scripts/verifier-couches.py
 cmake --preset asan >/dev/null
 cmake --build --preset asan
+python3 scripts/verifier-couches.py --liens build/asan
 ctest --preset asan -j "$(nproc)" "$@"

@@ -286,7 +286,8 @@ def passe_liens(table, table_qt, construction):
 
     for nom, (dossier, liens) in sorted(bibliotheques.items()):
         origine = couche(dossier + "/", table) or dossier
-        qt_permis = table_qt.get(sommet(dossier), set())
+        ligne_qt = couche(dossier + "/", table_qt) or sommet(dossier)
+        qt_permis = table_qt.get(ligne_qt, set())
         modules_apportes = set()
         for lien in sorted(apportes(nom)):
             if lien in bibliotheques:
@@ -303,7 +304,7 @@ def passe_liens(table, table_qt, construction):
                     direct = lien in liens
                     fautes.append(f"{dossier}/CMakeLists.txt: {nom} links {lien}"
                                   + ("" if direct else " through its libraries")
-                                  + f", which the link table does not give {sommet(dossier)}")
+                                  + f", which the link table does not give {ligne_qt}")
         if nom not in lus:
             continue
         _, indefinis = lus[nom]
@@ -322,7 +323,7 @@ def passe_liens(table, table_qt, construction):
             commun = indefinis & definis_qt
             if commun and module_qt not in qt_permis:
                 fautes.append(f"lib{nom}.a uses Qt {module_qt} ({min(commun)}), "
-                              f"which the link table does not give {sommet(dossier)}")
+                              f"which the link table does not give {ligne_qt}")
             # A module linked for nothing: the library drags it to every program above it.
             if module_qt in liens_qt_directs(liens) and not commun:
                 fautes.append(f"{dossier}/CMakeLists.txt: {nom} links Qt6::{module_qt} and uses none of it")
