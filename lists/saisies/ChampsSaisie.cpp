@@ -36,18 +36,7 @@ QStyle* StyleMotDePasse() {
   return style;
 }
 
-template <class C>
-HRESULT RepondreControleDynamique(C* champ, const TGUID& iid, void** obj) {
-  if (iid == IControleDynamiqueSaisie::IID || iid == IInterface::IID) {
-    *obj = static_cast<IControleDynamiqueSaisie*>(champ);
-    return S_OK;
-  }
-  *obj = nullptr;
-  return E_NOINTERFACE;
-}
-
-template <class C>
-void PreparerChamp(C* champ) {
+void PreparerChamp(QLineEdit* champ) {
   champ->hide();
   champ->setFrame(false);
   SetEtatFinSaisie(0);
@@ -116,14 +105,21 @@ void TComportementSaisie::Terminer(QLineEdit* edit, bool valider) {
       EtatFinSaisie(), Obligatoire, edit->text().isEmpty()));
 }
 
-TChampsSaisieSimple::TChampsSaisieSimple(QWidget* parent) : QLineEdit(parent) { PreparerChamp(this); }
-
-TChampsSaisieSimple::~TChampsSaisieSimple() {
+TControleurChamp::~TControleurChamp() {
   if (SaisieDynamiqueCourante() == this) SetSaisieDynamique(nullptr);
 }
 
-HRESULT TChampsSaisieSimple::QueryInterface(const TGUID& iid, void** obj) {
-  return RepondreControleDynamique(this, iid, obj);
+HRESULT TControleurChamp::QueryInterface(const TGUID& iid, void** obj) {
+  if (iid == IControleDynamiqueSaisie::IID || iid == IInterface::IID) {
+    *obj = static_cast<IControleDynamiqueSaisie*>(this);
+    return S_OK;
+  }
+  *obj = nullptr;
+  return E_NOINTERFACE;
+}
+
+TChampsSaisieSimple::TChampsSaisieSimple(QWidget* parent) : QLineEdit(parent), TControleurChamp(this) {
+  PreparerChamp(this);
 }
 
 void TChampsSaisieSimple::SetMotDePasse(bool motDePasse) {
@@ -142,14 +138,8 @@ void TChampsSaisieSimple::focusOutEvent(QFocusEvent* evenement) {
   if (QuitteLeChamp(evenement)) FComportement.Sortie(this);
 }
 
-TChampsSaisieEntier::TChampsSaisieEntier(QWidget* parent) : TBREditEntier(parent) { PreparerChamp(this); }
-
-TChampsSaisieEntier::~TChampsSaisieEntier() {
-  if (SaisieDynamiqueCourante() == this) SetSaisieDynamique(nullptr);
-}
-
-HRESULT TChampsSaisieEntier::QueryInterface(const TGUID& iid, void** obj) {
-  return RepondreControleDynamique(this, iid, obj);
+TChampsSaisieEntier::TChampsSaisieEntier(QWidget* parent) : TBREditEntier(parent), TControleurChamp(this) {
+  PreparerChamp(this);
 }
 
 void TChampsSaisieEntier::keyPressEvent(QKeyEvent* evenement) {

@@ -37,50 +37,48 @@ class TComportementSaisie {
   bool Reclamer(QLineEdit* edit, QKeyEvent* evenement, bool positionsCurseur);
 };
 
-class TChampsSaisieSimple : public QLineEdit, public IControleDynamiqueSaisie {
-  Q_OBJECT
-
+// The input controller of an editor widget: it counts no references and
+// clears its registration when the editor goes.
+class TControleurChamp : public IControleDynamiqueSaisie {
  public:
-  explicit TChampsSaisieSimple(QWidget* parent);
-  ~TChampsSaisieSimple() override;
+  explicit TControleurChamp(QLineEdit* edit) : FEdit(edit) {}
+  TControleurChamp(const TControleurChamp&) = delete;
+  TControleurChamp& operator=(const TControleurChamp&) = delete;
+  virtual ~TControleurChamp();
 
   HRESULT QueryInterface(const TGUID& iid, void** obj) override;
   int32_t _AddRef() override { return -1; }
   int32_t _Release() override { return -1; }
-  void Terminer(bool valider) override { FComportement.Terminer(this, valider); }
-  bool EstActif() override { return isVisible(); }
+  void Terminer(bool valider) override { FComportement.Terminer(FEdit, valider); }
+  bool EstActif() override { return FEdit->isVisible(); }
 
   TComportementSaisie& Comportement() { return FComportement; }
+
+ protected:
+  QLineEdit* FEdit;
+  TComportementSaisie FComportement;
+};
+
+class TChampsSaisieSimple : public QLineEdit, public TControleurChamp {
+  Q_OBJECT
+
+ public:
+  explicit TChampsSaisieSimple(QWidget* parent);
   // Password characters "*".
   void SetMotDePasse(bool motDePasse);
 
  protected:
   void keyPressEvent(QKeyEvent* evenement) override;
   void focusOutEvent(QFocusEvent* evenement) override;
-
- private:
-  TComportementSaisie FComportement;
 };
 
-class TChampsSaisieEntier : public TBREditEntier, public IControleDynamiqueSaisie {
+class TChampsSaisieEntier : public TBREditEntier, public TControleurChamp {
   Q_OBJECT
 
  public:
   explicit TChampsSaisieEntier(QWidget* parent);
-  ~TChampsSaisieEntier() override;
-
-  HRESULT QueryInterface(const TGUID& iid, void** obj) override;
-  int32_t _AddRef() override { return -1; }
-  int32_t _Release() override { return -1; }
-  void Terminer(bool valider) override { FComportement.Terminer(this, valider); }
-  bool EstActif() override { return isVisible(); }
-
-  TComportementSaisie& Comportement() { return FComportement; }
 
  protected:
   void keyPressEvent(QKeyEvent* evenement) override;
   void focusOutEvent(QFocusEvent* evenement) override;
-
- private:
-  TComportementSaisie FComportement;
 };

@@ -101,6 +101,16 @@ bool ExecuterSaisieTexte(TChampsSaisieSimple* champ, const QRect& rectangle, int
   return valide;
 }
 
+// The facade of a control for an edit; while an edit runs, it is ended
+// (validated) and there is no facade.
+IControleFacadeEdition* FacadePourSaisie(QWidget* controle) {
+  if (SaisieEnCours()) {
+    TerminerSaisieDynamique(false);
+    return nullptr;
+  }
+  return dynamic_cast<IControleFacadeEdition*>(controle);
+}
+
 }  // namespace
 
 bool SaisirTexte(QWidget* controle, const QRect& rectangle, int longueurMax, bool autoSelect, bool obligatoire,
@@ -124,11 +134,7 @@ bool SaisirTexteCellule(TTesselCustomAbstractList* liste, int32_t col, int32_t r
 bool SaisirTexteSurFacade(QWidget* controle, int longueurMax, bool autoSelect, bool obligatoire,
                           const TFonctionTouche& fonctionTouche, TypeToucheDeValidation& touche, QString& texte) {
   touche = tvAucune;
-  if (SaisieEnCours()) {
-    TerminerSaisieDynamique(false);
-    return false;
-  }
-  auto* facade = dynamic_cast<IControleFacadeEdition*>(controle);
+  IControleFacadeEdition* facade = FacadePourSaisie(controle);
   if (!facade) return false;
   return SaisirTexte(controle, facade->RectangleEdition(0), longueurMax, autoSelect, obligatoire, fonctionTouche,
                      false, touche, texte);
@@ -212,11 +218,7 @@ bool SaisirEntierSurFacade(QWidget* controle, bool avecSigne, int32_t min, int32
                            bool obligatoire, const TFonctionTouche& fonctionTouche, TypeToucheDeValidation& touche,
                            int32_t& valeur, bool avecTexteVide, const QString& message) {
   touche = tvAucune;
-  if (SaisieEnCours()) {
-    TerminerSaisieDynamique(false);
-    return false;
-  }
-  auto* facade = dynamic_cast<IControleFacadeEdition*>(controle);
+  IControleFacadeEdition* facade = FacadePourSaisie(controle);
   if (!facade) return false;
   return SaisirEntier(controle, facade->RectangleEdition(2), avecSigne, min, max, autoSelect, obligatoire,
                       fonctionTouche, touche, valeur, avecTexteVide, message);
