@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QLabel>
+#include <QPainter>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -478,6 +479,15 @@ TEST_F(Cadres, SetParentIsTheFramesOwnAndTakesTheSkinOfItsNewParent) {
   cadre->setParent(nullptr);
 }
 
+TEST_F(Cadres, ShowingAndHidingAFrameIsTold) {
+  std::unique_ptr<TCadreEssai> cadre(Fabriquer<TCadreEssai>());
+  int fois = 0;
+  cadre->OnShowingChanged = [&] { ++fois; };
+  cadre->show();
+  cadre->hide();
+  EXPECT_EQ(fois, 2);
+}
+
 TEST_F(Cadres, APanelBuiltByABuilderTellsNoResizeOfItsBuilding) {
   std::unique_ptr<TCadreEssai> cadre(Fabriquer<TCadreEssai>());
   cadre->show();
@@ -492,6 +502,28 @@ TEST_F(Cadres, APanelBuiltByABuilderTellsNoResizeOfItsBuilding) {
   FPanneau->OnPostResize = [&](QObject*) { ordre = ordre * 10 + 2; };
   FPanneau->resize(80, 40);
   EXPECT_EQ(ordre, 12);
+}
+
+TEST(SkinPanel, PaintAndShowingHooksFollowThePlatformsWork) {
+  TBRSkinPanel panneau;
+  panneau.resize(30, 20);
+  panneau.SetColor(0x00FF00);
+  int peintures = 0;
+  int visibilites = 0;
+  panneau.OnShowingChanged = [&](QObject*) { ++visibilites; };
+  // The hook paints over the panel's own painting.
+  panneau.OnPaint = [&](QObject*) {
+    ++peintures;
+    QPainter peintre(&panneau);
+    peintre.fillRect(0, 0, 5, 5, Qt::red);
+  };
+  const QImage image = panneau.grab().toImage();
+  EXPECT_EQ(peintures, 1);
+  EXPECT_EQ(CouleurPixel(image.pixel(2, 2)), TColor(0x0000FF));
+  EXPECT_EQ(CouleurPixel(image.pixel(20, 10)), TColor(0x00FF00));
+  panneau.show();
+  panneau.hide();
+  EXPECT_EQ(visibilites, 2);
 }
 
 TEST(SkinPanel, ActivationIsRelayedOnlyWhenManaged) {

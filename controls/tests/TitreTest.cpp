@@ -294,6 +294,16 @@ TEST(PanelTitre, TheGradientGoesFromRedAtTheLeftToGreenAtTheRight) {
   EXPECT_EQ(CouleurPixel(bandeau.grab().toImage().pixel(50, 11)), JeuCouleursSouris().CouleurFoncee);
 }
 
+TEST(PanelTitre, TheConfigurationButtonsEnabledState) {
+  TBRPanelTitre bandeau;
+  EXPECT_FALSE(bandeau.BoutonConfigurationEnabled());
+  bandeau.SetBoutonConfiguration(true);
+  EXPECT_TRUE(bandeau.BoutonConfigurationEnabled());
+  bandeau.SetBoutonConfigurationEnabled(false);
+  EXPECT_FALSE(bandeau.BoutonConfigurationEnabled());
+  EXPECT_FALSE(bandeau.ControleA(bandeau.BoutonStandard(btConfiguration)->geometry().center()));
+}
+
 TEST(PanelTitre, DisablingRelaysToTheButtons) {
   TBRPanelTitre bandeau;
   bandeau.SetBoutonFermer(true);
