@@ -8,7 +8,7 @@
 #include "foundation/dates/Format.h"
 #include "lists/grille/ListeAbstraite.h"
 #include "lists/saisies/ChampsSaisie.h"
-#include "lists/saisies/FacadeEdition.h"
+#include "controls/enveloppes/FacadeEdition.h"
 #include "foundation/application/AttenteImbriquee.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "foundation/application/ApplicationBrenmoor.h"
 #include "lists/grille/ListeAbstraite.h"
 #include "lists/saisies/ChampsSaisie.h"
-#include "lists/saisies/FacadeEdition.h"
+#include "controls/enveloppes/FacadeEdition.h"
 #include "lists/saisies/RoutinesSaisie.h"
 #include "lists/tests/OutilsListes.h"
 
