@@ -5,7 +5,7 @@
 //
 // With --capture, the window is shown with the editor running, the screen
 // area it covers is shot into the file and the program ends
-// (scripts/capture-galerie.sh lists runs it under Xvfb).
+// (scripts/capture-galerie.sh, page "lists", runs it under Xvfb).
 
 #include <QApplication>
 #include <QLabel>
