@@ -37,7 +37,6 @@ struct TFilSynchronisations::TEtat {
         if (lot->Signaler) lot->Signaler();
       verrou.Reprendre();
       Occupe = false;
-      for (const auto& lot : lots) Ajouts += lot->Ajouts;
       if (Attente.empty()) Repos.notify_all();
     }
   }
@@ -50,9 +49,11 @@ struct TFilSynchronisations::TEtat {
       for (int descripteur : lot->Descripteurs)
         if (erreurs.emplace(descripteur, 0).second && AppelsFichier().SynchroniserDonnees(descripteur) != 0)
           erreurs[descripteur] = errno;
-    if (!erreurs.empty()) {
+    // Counted before the lots are signalled: what a signal wakes sees them.
+    {
       TVerrouMutex verrou(Verrou);
-      ++Synchronisations;
+      if (!erreurs.empty()) ++Synchronisations;
+      for (const auto& lot : lots) Ajouts += lot->Ajouts;
     }
     for (const auto& lot : lots) {
       for (int descripteur : lot->Descripteurs)
