@@ -20,6 +20,7 @@
 #include "foundation/noyau/ChainesRessource.h"
 #include "foundation/noyau/ClassesFinalisables.h"
 #include "foundation/noyau/DictionnaireExtensions.h"
+#include "messaging/EnregistrementMessaging.h"
 #include "network/replication/EnregistrementReplication.h"
 #include "platform/graphique/GestionMessageSimpleQt.h"
 #include "platform/journaux/Journaux.h"
@@ -209,6 +210,7 @@ int main(int argc, char* argv[]) {
   DeclarerExceptionsNetBase();
   EnregistrerServicesBaseUtilisateurs();
   EnregistrerClassesReplication();
+  EnregistrerMessaging();
   DefinirCreateurErreurRegroupee(&CreerErreurRegroupeeResultat);
   EnregistrerPlateforme();
   // The developer switches, honoured in debug builds only.
