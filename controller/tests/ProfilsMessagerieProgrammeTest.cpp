@@ -27,7 +27,7 @@ namespace {
 using test_programme::TExecution;
 using test_programme::TProgrammeEssai;
 
-const QString MotDePasseServeur = QStringLiteral("Serv-essai-63");
+const QString MotDePasseServeur = QStringLiteral("Serv-essai63");
 const QString MotDePasseConsultant = QStringLiteral("Cons-essai63");
 const QString MotDePasseProfil = QStringLiteral("Smtp-secret-63");
 
