@@ -60,16 +60,6 @@ class TAppelantProfilsEssai {
   TAppelantProfilsEssai(const TAppelantProfilsEssai&) = delete;
   TAppelantProfilsEssai& operator=(const TAppelantProfilsEssai&) = delete;
 
-  // The message of the call's failure, empty when it passed.
-  static QString Echec(const std::function<void()>& appel) {
-    try {
-      appel();
-    } catch (const Exception& e) {
-      return e.Message().isEmpty() ? QStringLiteral("?") : e.Message();
-    }
-    return QString();
-  }
-
   IPtr<IServiceProfilsMessagerie> Service;
 
  private:
@@ -165,7 +155,7 @@ TEST_F(ProfilsMessagerieProgramme, UnServeurDeDonneesAjouteEtListeUnProfil) {
   {
     TAppelantProfilsEssai pair(serveur);
     ASSERT_TRUE(pair.Service);
-    EXPECT_EQ(TAppelantProfilsEssai::Echec([&] { pair.Service->AjouterProfil(ProfilEssaiProgramme(QStringLiteral("Ecole"))); }),
+    EXPECT_EQ(MessageDe([&] { pair.Service->AjouterProfil(ProfilEssaiProgramme(QStringLiteral("Ecole"))); }),
               QString());
     const TArrayProfilMessagerie liste = pair.Service->RecupererListe();
     ASSERT_EQ(liste.size(), 1);
@@ -180,7 +170,7 @@ TEST_F(ProfilsMessagerieProgramme, UnServeurDeDonneesAjouteEtListeUnProfil) {
     EXPECT_EQ(liste[0].Parametres.PortIpServeur, 587);
     // A data server needs the password to send.
     EXPECT_EQ(liste[0].Parametres.MotDePasse, MotDePasseProfil);
-    EXPECT_EQ(TAppelantProfilsEssai::Echec([&] { pair.Service->AjouterProfil(ProfilEssaiProgramme(QStringLiteral("ECOLE"))); }),
+    EXPECT_EQ(MessageDe([&] { pair.Service->AjouterProfil(ProfilEssaiProgramme(QStringLiteral("ECOLE"))); }),
               QStringLiteral("Un profil de messagerie existe déjà avec ce nom (ECOLE)"));
     EXPECT_EQ(pair.Service->RecupererListe().size(), 1);
   }
@@ -197,7 +187,7 @@ TEST_F(ProfilsMessagerieProgramme, UnServeurDeDonneesAjouteEtListeUnProfil) {
     ASSERT_EQ(liste.size(), 1);
     EXPECT_EQ(liste[0].Identifiant, identifiant);
     EXPECT_TRUE(liste[0].Parametres.MotDePasse.isEmpty());
-    EXPECT_EQ(TAppelantProfilsEssai::Echec([&] { pair.Service->SupprimerProfil(identifiant); }),
+    EXPECT_EQ(MessageDe([&] { pair.Service->SupprimerProfil(identifiant); }),
               QStringLiteral("Modification refusée pour cette connexion"));
     EXPECT_EQ(pair.Service->RecupererListe().size(), 1);
   }

@@ -11,6 +11,7 @@
 #include "foundation/tests/OutilsEssais.h"
 #include "messaging/profils/GestionProfilsMessagerie.h"
 #include "platform/reglages/PersistanceParametresApplicatif.h"
+#include "userbase/tests/ServicesBaseUtilisateursEssai.h"
 #include "platform/xml/XMLUtils.h"
 
 namespace {
@@ -67,15 +68,6 @@ class ProfilsMessagerie : public testing::Test {
     const TArrayProfilMessagerie liste = Gestion->RecupererListe();
     EXPECT_EQ(liste.size(), 1);
     return liste.value(0);
-  }
-  // The message of the exception the call raises, empty when none.
-  static QString Message(const std::function<void()>& appel) {
-    try {
-      appel();
-    } catch (const Exception& e) {
-      return e.Message();
-    }
-    return QString();
   }
 
   QTemporaryDir Dossier;
@@ -182,7 +174,7 @@ TEST_F(ProfilsMessagerie, NomsUniquesSansEgardALaCasse) {
     SCOPED_TRACE(c.Existant);
     Gestion->ModifierProfil(QStringLiteral("{E}"), ProfilEssai(QString::fromUtf8(c.Existant)));
     const QByteArray avant = Contenu();
-    EXPECT_EQ(Message([&] { Gestion->AjouterProfil(ProfilEssai(QStringLiteral("Ecole"))); }),
+    EXPECT_EQ(MessageDe([&] { Gestion->AjouterProfil(ProfilEssai(QStringLiteral("Ecole"))); }),
               c.Refuse ? doublon : QString());
     EXPECT_EQ(Gestion->RecupererListe().size(), c.Refuse ? 1 : 2);
     if (c.Refuse) {
@@ -193,11 +185,11 @@ TEST_F(ProfilsMessagerie, NomsUniquesSansEgardALaCasse) {
   }
   // A profile keeps, or changes the case of, its own name.
   Gestion->ModifierProfil(QStringLiteral("{E}"), ProfilEssai(QStringLiteral("ecole")));
-  EXPECT_EQ(Message([&] { Gestion->ModifierProfil(QStringLiteral("{E}"), ProfilEssai(QStringLiteral("Ecole"))); }),
+  EXPECT_EQ(MessageDe([&] { Gestion->ModifierProfil(QStringLiteral("{E}"), ProfilEssai(QStringLiteral("Ecole"))); }),
             QString());
   EXPECT_EQ(Seul().Nom, "Ecole");
   // Another one may not take it.
-  EXPECT_EQ(Message([&] { Gestion->ModifierProfil(QStringLiteral("{F}"), ProfilEssai(QStringLiteral("Ecole"))); }),
+  EXPECT_EQ(MessageDe([&] { Gestion->ModifierProfil(QStringLiteral("{F}"), ProfilEssai(QStringLiteral("Ecole"))); }),
             doublon);
 }
 
@@ -287,9 +279,9 @@ TEST_F(ProfilsMessagerie, UnEnregistrementEchoueLeveUneErreurEtAnnuleLeChangemen
 
   defaillante->Echouer = true;
   const QString messages[] = {
-      Message([&] { Gestion->AjouterProfil(ProfilEssai(QStringLiteral("Lycee"))); }),
-      Message([&] { Gestion->ModifierProfil(ident, ProfilEssai(QStringLiteral("Renomme"))); }),
-      Message([&] { Gestion->SupprimerProfil(ident); }),
+      MessageDe([&] { Gestion->AjouterProfil(ProfilEssai(QStringLiteral("Lycee"))); }),
+      MessageDe([&] { Gestion->ModifierProfil(ident, ProfilEssai(QStringLiteral("Renomme"))); }),
+      MessageDe([&] { Gestion->SupprimerProfil(ident); }),
   };
   for (const QString& m : messages)
     EXPECT_EQ(m, QStringLiteral("Les profils de messagerie n'ont pas pu être enregistrés dans ") + Fichier());

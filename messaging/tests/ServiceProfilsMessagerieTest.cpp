@@ -7,6 +7,7 @@
 #include "messaging/EnregistrementMessaging.h"
 #include "messaging/profils/ServiceProfilsMessagerie.h"
 #include "serialisation/invocation/GestionProxies.h"
+#include "userbase/tests/ServicesBaseUtilisateursEssai.h"
 
 namespace {
 
@@ -57,18 +58,10 @@ class ServiceProfils : public testing::Test {
     Service = QueryInterfacePtr<IServiceProfilsMessagerie>(Liste.GetService(IServiceProfilsMessagerie::IID));
     ASSERT_TRUE(Service);
   }
-  static QString Message(const std::function<void()>& appel) {
-    try {
-      appel();
-    } catch (const Exception& e) {
-      return e.Message();
-    }
-    return QString();
-  }
   QString Ajouter(const QString& nom) {
     TypeProfilMessagerie p;
     p.Nom = nom;
-    return Message([&] { Service->AjouterProfil(p); });
+    return MessageDe([&] { Service->AjouterProfil(p); });
   }
 
   IPtr<IGestionProfilsMessagerie> Gestion;
@@ -105,8 +98,8 @@ TEST_F(ServiceProfils, DroitsDuPairServi) {
       }
     EXPECT_EQ(Ajouter(QStringLiteral("Refuse")), QStringLiteral("Modification refusée pour cette connexion"));
     const QString ident = Service->RecupererListe().value(0).Identifiant;
-    EXPECT_FALSE(Message([&] { Service->SupprimerProfil(ident); }).isEmpty());
-    EXPECT_FALSE(Message([&] { Service->ModifierProfil(ident, {}); }).isEmpty());
+    EXPECT_FALSE(MessageDe([&] { Service->SupprimerProfil(ident); }).isEmpty());
+    EXPECT_FALSE(MessageDe([&] { Service->ModifierProfil(ident, {}); }).isEmpty());
     modificationPermise = true;
     EXPECT_EQ(Ajouter(QStringLiteral("Permis")), QString());
     // The manager's failure leaves the method as it is.
