@@ -89,7 +89,8 @@ class ProfilsMessagerieProgramme : public testing::Test {
     EnregistrerMessaging();
   }
 
-  // A first start makes the base; then a data server's administrator and a consultation user.
+  // A first start makes the base; then a profile administrator, for whom the
+  // data server speaks, and a consultation user.
   void SetUp() override {
     const TExecution premiere = programme.Lancer({});
     ASSERT_EQ(premiere.Code, 0) << qPrintable(premiere.Erreurs);
@@ -111,10 +112,29 @@ class ProfilsMessagerieProgramme : public testing::Test {
       u.Nom = login;
       u.GenreUtilisateur = TypeGenreUtilisateur::GU_Standard;
       u.AdminPotentiel = admin;
-      ASSERT_NE(utilisateurs.Creer(u), 0u);
+      const uint32_t numero = utilisateurs.Creer(u);
+      ASSERT_NE(numero, 0u);
+      if (admin) AdministrerUnProfil(*gestion->GetBaseXi(), numero);
     }
     ASSERT_TRUE(gestion->Enregistrer());
     gestion->LibererBase();
+  }
+
+  // A data server speaks for the administrator of a server profile.
+  static void AdministrerUnProfil(TBaseXiUtilisateurs& base, uint32_t numero) {
+    TypeGroupeUtilisateurs modele;
+    modele.Autorisations = TypeGenreAutorisation::GA_Admin;
+    const uint32_t groupe = base.Groupes().IndexAutorisations()->ChercherNumero(&modele);
+    ASSERT_NE(groupe, 0u);
+    TypeProfilServeur profil = base.Profils().NouvelEnregistrement();
+    profil.Nom = QStringLiteral("Planning");
+    profil.PortTcpEcoute = QStringLiteral("4000");
+    TypeAffectationUtilisateur a = base.Affectations().NouvelEnregistrement();
+    a.NumeroUtilisateur = numero;
+    a.NumeroGroupeUtilisateurs = groupe;
+    a.NumeroProfilServeur = base.Profils().Creer(profil);
+    ASSERT_NE(a.NumeroProfilServeur, 0u);
+    ASSERT_NE(base.Affectations().Creer(a), 0u);
   }
 
   // The controller running until the test ends; its TCP port.
