@@ -550,6 +550,28 @@ TEST_P(DelaiLoginTcp, SansLoginAvantLeDelaiLaConnexionEstFermee) {
   EXPECT_TRUE(Existe(loguee));
 }
 
+// A connection whose login is lost later gets the whole deadline again from
+// the last tick that saw it logged in, not from its acceptance.
+TEST_F(AvantLoginTcp, UnLoginPerduRedonneToutLeDelai) {
+  S.DelaiLoginMs = 2000;
+  TConnexionsBrutes brutes(S.GetPortEcoute());
+  int index = 0;
+  const int32_t id = Ouvrir(brutes, "127.0.0.2", index);
+  ASSERT_NE(id, 0);
+  Modifier(id, [](TypeClientIP& c) { c.Statut = TypeStatutConnection::AutoriseModif; });
+  Horloge.Avancer(30000);
+  S.TraiterEcheances();
+  ASSERT_TRUE(Existe(id));
+  Modifier(id, [](TypeClientIP& c) { c.Statut = TypeStatutConnection::NonAutorise; });
+  Horloge.Avancer(1999);
+  S.TraiterEcheances();
+  EXPECT_TRUE(Existe(id));
+  Horloge.Avancer(1);
+  S.TraiterEcheances();
+  EXPECT_FALSE(Existe(id));
+  EXPECT_TRUE(AttendreQue([&] { return brutes.Fermee(index); }));
+}
+
 INSTANTIATE_TEST_SUITE_P(Cas, DelaiLoginTcp,
                          testing::Values(TCasDelaiLogin{"ParDefautDixSecondes", -1, 10000},
                                          TCasDelaiLogin{"Regle", 2500, 2500}),
