@@ -498,6 +498,16 @@ class AvantLoginTcp : public ServeurTcp {
     int index = 0;
     return Ouvrir(brutes, source, index);
   }
+  // Connection id (brutes index) outlives a tick delaiMs - 1 ms from now and is closed by the tick at delaiMs.
+  void FermeeAuBoutDe(int64_t delaiMs, const TConnexionsBrutes& brutes, int index, int32_t id) {
+    Horloge.Avancer(delaiMs - 1);
+    S.TraiterEcheances();
+    EXPECT_TRUE(Existe(id));
+    Horloge.Avancer(1);
+    S.TraiterEcheances();
+    EXPECT_FALSE(Existe(id));
+    EXPECT_TRUE(AttendreQue([&] { return brutes.Fermee(index); }));
+  }
 };
 
 TEST_F(AvantLoginTcp, PasseLePlafondLaNouvelleEstRefuseeJamaisUneLoguee) {
@@ -540,13 +550,7 @@ TEST_P(DelaiLoginTcp, SansLoginAvantLeDelaiLaConnexionEstFermee) {
   ASSERT_NE(attente, 0);
   ASSERT_NE(loguee, 0);
   Modifier(loguee, [](TypeClientIP& c) { c.Statut = TypeStatutConnection::AutoriseConsult; });
-  Horloge.Avancer(GetParam().Attendu - 1);
-  S.TraiterEcheances();
-  EXPECT_TRUE(Existe(attente));
-  Horloge.Avancer(1);
-  S.TraiterEcheances();
-  EXPECT_FALSE(Existe(attente));
-  EXPECT_TRUE(AttendreQue([&] { return brutes.Fermee(index); }));
+  FermeeAuBoutDe(GetParam().Attendu, brutes, index, attente);
   EXPECT_TRUE(Existe(loguee));
 }
 
@@ -563,13 +567,7 @@ TEST_F(AvantLoginTcp, UnLoginPerduRedonneToutLeDelai) {
   S.TraiterEcheances();
   ASSERT_TRUE(Existe(id));
   Modifier(id, [](TypeClientIP& c) { c.Statut = TypeStatutConnection::NonAutorise; });
-  Horloge.Avancer(1999);
-  S.TraiterEcheances();
-  EXPECT_TRUE(Existe(id));
-  Horloge.Avancer(1);
-  S.TraiterEcheances();
-  EXPECT_FALSE(Existe(id));
-  EXPECT_TRUE(AttendreQue([&] { return brutes.Fermee(index); }));
+  FermeeAuBoutDe(2000, brutes, index, id);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cas, DelaiLoginTcp,
