@@ -32,6 +32,7 @@
 #include "controls/images/BitmapChangeColor.h"
 #include "controls/images/RessourcesImages.h"
 #include "controls/menus/BRPopupMenu.h"
+#include "controls/outils/GalerieDialogues.h"
 #include "controls/outils/GalerieFenetres.h"
 #include "controls/skin/BRbsSkinData.h"
 #include "controls/skin/Skinnable.h"
@@ -306,6 +307,7 @@ int main(int argc, char** argv) {
   fenetre.move(0, 0);
   fenetre.show();
   QPointer<QWidget> ficheArrondie = MontrerFicheArrondieGalerie(fenetre.frameGeometry().right() + 10, 0);
+  const QList<QWidget*> dialogues = MontrerDialoguesGalerie(fenetre.frameGeometry().right() + 10, 350);
 
   // Two windows skinned in a colour set each, and a skinned menu popped from each.
   TFenetreSkinnee azur;
@@ -367,6 +369,7 @@ int main(int argc, char** argv) {
   const int code = application.exec();
   fenetre.hide();
   delete ficheArrondie;
+  qDeleteAll(dialogues);
   ArreterSkinControleur();
   OublierCurseursEcran();
   return code;
