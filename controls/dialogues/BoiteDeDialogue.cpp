@@ -118,6 +118,12 @@ TBRCustomPanelTitre* TBRCustomBoiteDeDialogue::CreerPanelTitre() {
   police.setBold(true);
   bandeau->setFont(police);
   bandeau->SetCouleurPolice(clWhite);
+  ReglerPanelTitre(bandeau);
+  bandeau->SetColor(CouleurFonceeBoite);
+  return bandeau;
+}
+
+void TBRCustomBoiteDeDialogue::ReglerPanelTitre(TBRCustomPanelTitre* bandeau) {
   bandeau->SetBoutonAide(false);
   bandeau->SetOnClick(btAide, [this](QObject*) { AideTitre(); });
   bandeau->SetBoutonFermer(true);
@@ -131,10 +137,8 @@ TBRCustomPanelTitre* TBRCustomBoiteDeDialogue::CreerPanelTitre() {
   bandeau->SetParentCoinsArrondis(true);
   bandeau->SetVertAutoSize(true);
   bandeau->SetVerticalAlignment(taVerticalCenter);
-  bandeau->SetColor(CouleurFonceeBoite);
   bandeau->SetBasculeCours(false);
   bandeau->SetDegrade(false);
-  return bandeau;
 }
 
 void TBRCustomBoiteDeDialogue::InitialiserSkin(TBRbsSkinData*) { AjusterBoutons(); }
@@ -580,21 +584,7 @@ void TBRCustomSkinBoiteDeDialogue::Initialiser(TBRBDBoutons boutons, const QStri
 
 TBRCustomPanelTitre* TBRCustomSkinBoiteDeDialogue::CreerPanelTitre() {
   auto* bandeau = new TBRSkinPanelTitreDlg(this);
-  bandeau->SetBoutonAide(false);
-  bandeau->SetOnClick(btAide, [this](QObject*) { AideTitre(); });
-  bandeau->SetBoutonFermer(true);
-  bandeau->SetOnClick(btFermer, [this](QObject*) { FermerTitre(); });
-  bandeau->SetBoutonConfiguration(false);
-  bandeau->SetOnClick(btConfiguration, [this](QObject*) {
-    if (OnBoutonConfigutationTitreClick) OnBoutonConfigutationTitreClick(this);
-  });
-  bandeau->SetImage(nullptr);
-  bandeau->SetParentRayonCourbure(true);
-  bandeau->SetParentCoinsArrondis(true);
-  bandeau->SetVertAutoSize(true);
-  bandeau->SetVerticalAlignment(taVerticalCenter);
-  bandeau->SetBasculeCours(false);
-  bandeau->SetDegrade(false);
+  ReglerPanelTitre(bandeau);
   QFont police = bandeau->font();
   police.setPointSize(9);
   bandeau->setFont(police);

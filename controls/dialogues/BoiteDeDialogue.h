@@ -153,6 +153,8 @@ class TBRCustomBoiteDeDialogue : public QWidget,
 
  protected:
   virtual TBRCustomPanelTitre* CreerPanelTitre();
+  // The band's buttons, hooks and layout, shared by every box.
+  void ReglerPanelTitre(TBRCustomPanelTitre* bandeau);
   // Creates one standard button on the row's panel; may raise (the button is then dropped).
   virtual TBRbsSkinButton* CreerBoutonStandard(TBRBDBouton bouton);
   virtual void InitialiserSkin(TBRbsSkinData* skinData);

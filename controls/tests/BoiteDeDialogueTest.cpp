@@ -11,20 +11,13 @@
 #include "controls/dialogues/BoiteDeDialogue.h"
 #include "controls/tests/MonsieurFicheEssai.h"
 #include "controls/tests/OutilsControles.h"
+#include "controls/tests/ReponsesModales.h"
 
 namespace {
 
 using test_controles::SkinEssai;
+using test_controles::TReponsesModales;
 
-// The modal hook for one test: answers each box shown modally.
-struct TReponseModale {
-  explicit TReponseModale(std::function<void(TBRCustomBoiteDeDialogue*)> reponse) {
-    TBRCustomBoiteDeDialogue::CrochetAffichageModal() = std::move(reponse);
-  }
-  ~TReponseModale() { TBRCustomBoiteDeDialogue::CrochetAffichageModal() = nullptr; }
-  TReponseModale(const TReponseModale&) = delete;
-  TReponseModale& operator=(const TReponseModale&) = delete;
-};
 
 template <class T = TBRBoiteDeDialogueGenerale>
 std::unique_ptr<T> Boite(TBRBDBoutons boutons = {}, TBRbsSkinData* skin = nullptr, const TClasseCadre& cadre = {}) {
@@ -156,7 +149,7 @@ TEST(BoiteDeDialogue, CreerClosesAndAnswersZero) {
   auto boite = Boite({BRBCreer, BRBCancel});
   QObject* expediteur = nullptr;
   boite->SetOnBoutonClick(BRBCreer, [&](QObject* s) { expediteur = s; });
-  TReponseModale reponse([](TBRCustomBoiteDeDialogue* b) { b->Bouton(BRBCreer)->Click(); });
+  TReponsesModales reponse([](TBRCustomBoiteDeDialogue* b) { b->Bouton(BRBCreer)->Click(); });
   EXPECT_EQ(boite->ShowModal(), 0);
   EXPECT_EQ(boite->BoutonChoisi(), BRBCreer);
   EXPECT_EQ(expediteur, boite->Bouton(BRBCreer));
@@ -175,7 +168,7 @@ TEST(BoiteDeDialogue, EscapeAndTheBandsCloseButtonGiveTheEscapeAnswer) {
                      {{BRBNo, BRBNoToAll}, BRBNoToAll, 13}};
   for (const Cas& c : cas) {
     auto parEchap = Boite(c.Boutons);
-    TReponseModale echap([](TBRCustomBoiteDeDialogue* b) { QTest::keyClick(b, Qt::Key_Escape); });
+    TReponsesModales echap([](TBRCustomBoiteDeDialogue* b) { QTest::keyClick(b, Qt::Key_Escape); });
     EXPECT_EQ(parEchap->ShowModal(), c.Resultat);
     EXPECT_EQ(parEchap->BoutonChoisi(), c.Reponse);
 
@@ -186,7 +179,7 @@ TEST(BoiteDeDialogue, EscapeAndTheBandsCloseButtonGiveTheEscapeAnswer) {
       vuParLeCrochet = parBandeau->BoutonChoisi();
       visibleDansLeCrochet = parBandeau->isVisible();
     };
-    TReponseModale fermer([](TBRCustomBoiteDeDialogue* b) { b->PanelTitre()->BoutonStandard(btFermer)->Click(); });
+    TReponsesModales fermer([](TBRCustomBoiteDeDialogue* b) { b->PanelTitre()->BoutonStandard(btFermer)->Click(); });
     EXPECT_EQ(parBandeau->ShowModal(), c.Resultat);
     EXPECT_EQ(vuParLeCrochet, c.Reponse);
     EXPECT_TRUE(visibleDansLeCrochet);
@@ -196,7 +189,7 @@ TEST(BoiteDeDialogue, EscapeAndTheBandsCloseButtonGiveTheEscapeAnswer) {
 
 TEST(BoiteDeDialogue, ClosedOtherwiseAnswersZero) {
   auto boite = Boite({BRBYes, BRBNo});
-  TReponseModale reponse([](TBRCustomBoiteDeDialogue* b) { b->close(); });
+  TReponsesModales reponse([](TBRCustomBoiteDeDialogue* b) { b->close(); });
   EXPECT_EQ(boite->ShowModal(), 0);
   EXPECT_EQ(boite->BoutonChoisi(), BRBAucun);
 }
@@ -327,12 +320,24 @@ TEST(BoiteDeDialogue, SkinnedBoxTakesItsColoursFromTheSkin) {
   boite->SetBRSkinData(autre);
   EXPECT_EQ(boite->CouleurBoite(), 0x102030u);
   EXPECT_EQ(boite->GetCouleurBordure()->CouleurActive(), 0x405060u);
+
+  auto* bandeau = static_cast<TBRSkinPanelTitreDlg*>(boite->PanelTitre());
+  boite->show();
+  boite->activateWindow();
+  QCoreApplication::processEvents();
+  if (!boite->isActiveWindow()) GTEST_SKIP() << "the platform does not activate windows";
+  EXPECT_TRUE(bandeau->Active());
+  QWidget autreFenetre;
+  autreFenetre.show();
+  autreFenetre.activateWindow();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(bandeau->Active());
 }
 
 TEST(BoiteDeDialogue, DestroyedWhileModalEndsTheLoop) {
   auto* boite = Boite().release();
   QPointer<TBRCustomBoiteDeDialogue> garde(boite);
-  TReponseModale reponse([](TBRCustomBoiteDeDialogue* b) { b->deleteLater(); });
+  TReponsesModales reponse([](TBRCustomBoiteDeDialogue* b) { b->deleteLater(); });
   EXPECT_EQ(boite->ShowModal(), 0);
   EXPECT_TRUE(garde.isNull());
 }

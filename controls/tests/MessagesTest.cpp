@@ -11,6 +11,7 @@
 #include "controls/dialogues/Messages.h"
 #include "controls/tests/MonsieurFicheEssai.h"
 #include "controls/tests/OutilsControles.h"
+#include "controls/tests/ReponsesModales.h"
 #include "foundation/application/InformationApplication.h"
 #include "foundation/application/MessageSimple.h"
 #include "foundation/application/ServicesApplication.h"
@@ -19,15 +20,8 @@
 namespace {
 
 using test_controles::SkinEssai;
+using test_controles::TReponsesModales;
 
-struct TReponsesMessages {
-  explicit TReponsesMessages(std::function<void(TBRCustomBoiteDeDialogue*)> reponse) {
-    TBRCustomBoiteDeDialogue::CrochetAffichageModal() = std::move(reponse);
-  }
-  ~TReponsesMessages() { TBRCustomBoiteDeDialogue::CrochetAffichageModal() = nullptr; }
-  TReponsesMessages(const TReponsesMessages&) = delete;
-  TReponsesMessages& operator=(const TReponsesMessages&) = delete;
-};
 
 void LibererDifferes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
@@ -105,7 +99,7 @@ TEST(Messages, FocusOnYesForConfirmationOnCloseForInformation) {
   std::unique_ptr<TBRConfirmation> confirmation(TBRConfirmation::Creer(nullptr));
   std::unique_ptr<TBRInformation> information(TBRInformation::Creer(nullptr));
   QList<QWidget*> focus;
-  TReponsesMessages reponses([&](TBRCustomBoiteDeDialogue* b) {
+  TReponsesModales reponses([&](TBRCustomBoiteDeDialogue* b) {
     focus << b->focusWidget();
     b->CliquerBouton(b == confirmation.get() ? BRBYes : BRBFermer);
   });
@@ -124,7 +118,7 @@ TEST(Messages, DeferredInformationShowsInOrderAtTheNextIdleAndFreesItself) {
   QPointer<TBRInformation> seconde(secondeBoite);
   QList<QWidget*> montrees;
   int appelsImbriques = 0;
-  TReponsesMessages reponses([&](TBRCustomBoiteDeDialogue* b) {
+  TReponsesModales reponses([&](TBRCustomBoiteDeDialogue* b) {
     montrees << b;
     // The idle work that comes back inside the box's own loop shows nothing more.
     const qsizetype avant = montrees.size();
@@ -153,7 +147,7 @@ TEST(Messages, AModalInformationWaitsForTheBoxOnScreen) {
   std::unique_ptr<TBRConfirmation> confirmation(TBRConfirmation::Creer(nullptr));
   std::unique_ptr<TBRInformation> information(TBRInformation::Creer(nullptr));
   QStringList journal;
-  TReponsesMessages reponses([&](TBRCustomBoiteDeDialogue* b) {
+  TReponsesModales reponses([&](TBRCustomBoiteDeDialogue* b) {
     if (b == confirmation.get()) {
       journal << QStringLiteral("confirmation montrée");
       QTimer::singleShot(0, b, [&] {
