@@ -70,7 +70,7 @@ TBRMerePatience::TBRMerePatience() : QWidget(nullptr, Qt::Window | Qt::Frameless
 }
 
 TBRMerePatience::~TBRMerePatience() {
-  ReactiverFenetres();
+  FFenetresDesactivees.Reactiver();
   if (FLogo) FLogo->clear();
   if (FJauge) FJauge->SetImage(QImage());
 }
@@ -251,22 +251,12 @@ void TBRMerePatience::mousePressEvent(QMouseEvent* evenement) {
 
 void TBRMerePatience::showEvent(QShowEvent* evenement) {
   QWidget::showEvent(evenement);
-  for (QWidget* fenetre : QApplication::topLevelWidgets()) {
-    if (fenetre == this || !fenetre->isVisible() || !fenetre->isEnabled()) continue;
-    fenetre->setEnabled(false);
-    FFenetresDesactivees.append(fenetre);
-  }
+  FFenetresDesactivees.Desactiver(this);
 }
 
 void TBRMerePatience::hideEvent(QHideEvent* evenement) {
   QWidget::hideEvent(evenement);
-  ReactiverFenetres();
-}
-
-void TBRMerePatience::ReactiverFenetres() {
-  const QList<QPointer<QWidget>> fenetres = std::exchange(FFenetresDesactivees, {});
-  for (const QPointer<QWidget>& fenetre : fenetres)
-    if (fenetre) fenetre->setEnabled(true);
+  FFenetresDesactivees.Reactiver();
 }
 
 void TBRMerePatience::resizeEvent(QResizeEvent* evenement) {

@@ -20,6 +20,7 @@
 #include <QWidget>
 
 #include "controls/arrondis/Arrondissable.h"
+#include "controls/patience/FenetresDesactivees.h"
 #include "controls/patience/DispositionPatience.h"
 #include "controls/patience/EtatProgression.h"
 #include "controls/skin/Skinnable.h"
@@ -79,7 +80,7 @@ class TBRMerePatience : public QWidget {
   TBRGaugeInfinie* Jauge() const { return FJauge; }
   QLabel* Logo() const { return FLogo; }
   QWidget* BoutonInterrompre() const { return FBoutonInterrompre; }
-  const QList<QPointer<QWidget>>& FenetresDesactivees() const { return FFenetresDesactivees; }
+  const QList<QPointer<QWidget>>& FenetresDesactivees() const { return FFenetresDesactivees.Fenetres(); }
 
  protected:
   TBRMerePatience();
@@ -109,7 +110,6 @@ class TBRMerePatience : public QWidget {
 
  private:
   friend class TProgressionPatience;
-  void ReactiverFenetres();
   void RafraichirSiPermis(bool permis);
   QLabel* CreerLibelle();
 
@@ -121,7 +121,7 @@ class TBRMerePatience : public QWidget {
   TBRGaugeInfinie* FJauge = nullptr;
   QLabel* FLogo = nullptr;
   QWidget* FBoutonInterrompre = nullptr;
-  QList<QPointer<QWidget>> FFenetresDesactivees;
+  TFenetresDesactivees FFenetresDesactivees;
   bool FInterrompu = false;
   int FBorderWidth = 0;
   QSize FClient = ClientMinimalPatience;

@@ -83,7 +83,7 @@ TPatienter::TPatienter(QWidget* parent, const QString& texte)
   FTexte->SetCaption(texte);
 }
 
-TPatienter::~TPatienter() { ReactiverFenetres(); }
+TPatienter::~TPatienter() { FFenetresDesactivees.Reactiver(); }
 
 int TPatienter::LargeurTexte(const QString& texte) const {
   return QFontMetrics(PoliceBandePatienter()).horizontalAdvance(texte);
@@ -101,22 +101,12 @@ void TPatienter::resizeEvent(QResizeEvent* evenement) {
 
 void TPatienter::showEvent(QShowEvent* evenement) {
   QWidget::showEvent(evenement);
-  for (QWidget* fenetre : QApplication::topLevelWidgets()) {
-    if (fenetre == this || !fenetre->isVisible() || !fenetre->isEnabled()) continue;
-    fenetre->setEnabled(false);
-    FFenetresDesactivees.append(fenetre);
-  }
+  FFenetresDesactivees.Desactiver(this);
 }
 
 void TPatienter::hideEvent(QHideEvent* evenement) {
   QWidget::hideEvent(evenement);
-  ReactiverFenetres();
-}
-
-void TPatienter::ReactiverFenetres() {
-  const QList<QPointer<QWidget>> fenetres = std::exchange(FFenetresDesactivees, {});
-  for (const QPointer<QWidget>& fenetre : fenetres)
-    if (fenetre) fenetre->setEnabled(true);
+  FFenetresDesactivees.Reactiver();
 }
 
 TProcExecuterAvecPatience& ProcExecuterAvecPatience() {

@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "controls/boutons/BRbsSkinButton.h"
+#include "controls/patience/FenetresDesactivees.h"
 
 class TGraphicPanel : public QFrame {
   Q_OBJECT
@@ -51,7 +52,7 @@ class TPatienter : public QWidget {
   TGraphicPanel* Texte() const { return FTexte; }
   // The text's width in the band's font (Arial 10 bold).
   int LargeurTexte(const QString& texte) const;
-  const QList<QPointer<QWidget>>& FenetresDesactivees() const { return FFenetresDesactivees; }
+  const QList<QPointer<QWidget>>& FenetresDesactivees() const { return FFenetresDesactivees.Fenetres(); }
   void ViderImage();
 
  protected:
@@ -60,12 +61,11 @@ class TPatienter : public QWidget {
   void resizeEvent(QResizeEvent* evenement) override;
 
  private:
-  void ReactiverFenetres();
 
   QFrame* FPanel = nullptr;
   QLabel* FImage = nullptr;
   TGraphicPanel* FTexte = nullptr;
-  QList<QPointer<QWidget>> FFenetresDesactivees;
+  TFenetresDesactivees FFenetresDesactivees;
 };
 
 using TTraitementPatience = std::function<void()>;
