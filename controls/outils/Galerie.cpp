@@ -35,6 +35,7 @@
 #include "controls/images/RessourcesImages.h"
 #include "controls/menus/BRPopupMenu.h"
 #include "controls/outils/GalerieControlesSkin.h"
+#include "controls/outils/GalerieDialogues.h"
 #include "controls/outils/GalerieFenetres.h"
 #include "controls/outils/GaleriePatience.h"
 #include "controls/skin/BRbsSkinData.h"
@@ -315,6 +316,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<TBRbsSkinData> skinControles;
   std::unique_ptr<QWidget> controles;
   QPointer<QWidget> ficheArrondie;
+  QList<QWidget*> dialogues;
   if (pageControles) {
     // The default skin in "Banquise" (drawn in "Olive").
     if (const IPtr<IGestionSkin> gestion = GetGestionSkin()) {
@@ -332,6 +334,7 @@ int main(int argc, char** argv) {
   } else {
     fenetre.show();
     ficheArrondie = MontrerFicheArrondieGalerie(fenetre.frameGeometry().right() + 10, 0);
+    dialogues = MontrerDialoguesGalerie(fenetre.frameGeometry().right() + 10, 350);
   }
   QWidget* montree = pageControles || pagePatience ? controles.get() : &fenetre;
 
@@ -396,6 +399,7 @@ int main(int argc, char** argv) {
   fenetre.hide();
   controles.reset();
   delete ficheArrondie;
+  qDeleteAll(dialogues);
   ArreterSkinControleur();
   OublierCurseursEcran();
   return code;
