@@ -27,13 +27,23 @@ class TGroupeDeTravail;
 class TOnglet;
 class TAffichage;
 
-class TGroupesDeTravail : public TCollectionAffichage {
+// A collection whose lookups answer its item class (EInvalidCast for another one).
+template <class T>
+class TCollectionAffichageDe : public TCollectionAffichage {
+ public:
+  using TCollectionAffichage::TCollectionAffichage;
+  T* GetItemFromIndex(int index) const { return Typer<T>(TCollectionAffichage::GetItemFromIndex(index)); }
+  T* GetItemFromID(const QString& id) const { return Typer<T>(TCollectionAffichage::GetItemFromID(id)); }
+
+ protected:
+  T* Courant() const { return Typer<T>(ObjetAffichageCourant()); }
+};
+
+class TGroupesDeTravail : public TCollectionAffichageDe<TGroupeDeTravail> {
  public:
   TGroupesDeTravail() = default;
 
-  TGroupeDeTravail* GetItemFromIndex(int index) const { return Typer<TGroupeDeTravail>(TCollectionAffichage::GetItemFromIndex(index)); }
-  TGroupeDeTravail* GetItemFromID(const QString& id) const { return Typer<TGroupeDeTravail>(TCollectionAffichage::GetItemFromID(id)); }
-  TGroupeDeTravail* GroupeDeTravailCourant() const { return Typer<TGroupeDeTravail>(ObjetAffichageCourant()); }
+  TGroupeDeTravail* GroupeDeTravailCourant() const { return Courant(); }
   void SetGroupeDeTravailCourant(TGroupeDeTravail* groupe);
 
   bool AffichageEnGris() const { return FAffichageEnGris; }
@@ -57,21 +67,17 @@ class TGroupesDeTravail : public TCollectionAffichage {
   bool FAffichageEnGris = false;
 };
 
-class TOnglets : public TCollectionAffichage {
+class TOnglets : public TCollectionAffichageDe<TOnglet> {
  public:
-  using TCollectionAffichage::TCollectionAffichage;
-  TOnglet* GetItemFromIndex(int index) const { return Typer<TOnglet>(TCollectionAffichage::GetItemFromIndex(index)); }
-  TOnglet* GetItemFromID(const QString& id) const { return Typer<TOnglet>(TCollectionAffichage::GetItemFromID(id)); }
-  TOnglet* OngletCourant() const { return Typer<TOnglet>(ObjetAffichageCourant()); }
+  using TCollectionAffichageDe::TCollectionAffichageDe;
+  TOnglet* OngletCourant() const { return Courant(); }
   void SetOngletCourant(TOnglet* onglet);
 };
 
-class TAffichages : public TCollectionAffichage {
+class TAffichages : public TCollectionAffichageDe<TAffichage> {
  public:
-  using TCollectionAffichage::TCollectionAffichage;
-  TAffichage* GetItemFromIndex(int index) const { return Typer<TAffichage>(TCollectionAffichage::GetItemFromIndex(index)); }
-  TAffichage* GetItemFromID(const QString& id) const { return Typer<TAffichage>(TCollectionAffichage::GetItemFromID(id)); }
-  TAffichage* AffichageCourant() const { return Typer<TAffichage>(ObjetAffichageCourant()); }
+  using TCollectionAffichageDe::TCollectionAffichageDe;
+  TAffichage* AffichageCourant() const { return Courant(); }
   void SetAffichageCourant(TAffichage* affichage);
 };
 
