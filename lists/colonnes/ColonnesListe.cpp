@@ -279,7 +279,17 @@ void TColonnesListe::SetHintColParRangAffiche(int32_t rangAffiche, const QString
   if (TInfoColonne* c = GetColParRangAffiche(rangAffiche)) c->FDefaultHintCelluleTitre = hint.trimmed();
 }
 
-void TColonnesListe::ColonneDeplacee(int32_t f, int32_t t) {
+void TColonnesListe::ColonneDeplacee(int32_t f, int32_t t, const std::function<void()>& deplacerGrille) {
+  if (deplacerGrille) {
+    FSynchro = true;
+    try {
+      deplacerGrille();
+    } catch (...) {
+      FSynchro = false;
+      throw;
+    }
+    FSynchro = false;
+  }
   auto noeud = FAffiches.Extraire(f + 1);
   if (!noeud) return;
   TInfoColonne* c = noeud->Donnee;

@@ -85,8 +85,9 @@ class TColonnesListe {
   int32_t PositionColParNom(const QString& nom) const;
   void SetHintColParRangAffiche(int32_t rangAffiche, const QString& hint);
 
-  // The grid moved column f to t (0-based grid positions): the chains follow.
-  void ColonneDeplacee(int32_t f, int32_t t);
+  // Column f moves to t (0-based grid positions): `deplacerGrille` moves the grid's
+  // widths (their feedback suspended), then the chains follow and OnColumnMoved is raised.
+  void ColonneDeplacee(int32_t f, int32_t t, const std::function<void()>& deplacerGrille = {});
   // The grid's widths changed: descriptions that differ take them.
   void RetourLargeurs();
   void Synchroniser();

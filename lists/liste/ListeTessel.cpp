@@ -2,7 +2,9 @@
 
 #include <QFontMetrics>
 #include <QHash>
+#include <QMouseEvent>
 #include <QPaintEvent>
+#include <QWheelEvent>
 
 #include "controls/images/RessourcesImages.h"
 #include "foundation/noyau/Exceptions.h"
@@ -55,6 +57,11 @@ QColor TTesselStringList::Resolue(TColor c) const { return CouleurQt(PaletteSyst
 void TTesselStringList::paintEvent(QPaintEvent* evenement) {
   QPainter p(this);
   Peindre(p, evenement->rect());
+  // The gesture's line over the cells (dotted, inverted).
+  if (const QRect ligne = LigneGeste(); !ligne.isEmpty()) {
+    p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    p.fillRect(ligne, QBrush(Qt::white, Qt::Dense4Pattern));
+  }
 }
 
 void TTesselStringList::Peindre(QPainter& p, const QRect& zone) {
@@ -300,4 +307,153 @@ void TTesselStringList::PeindreLibellesCreation(QPainter& p, const TInfosDessin&
       !m.LibelleCreationLong.isEmpty() && QFontMetrics(gras).horizontalAdvance(longue) < r.width();
   DessinerTexteCellule(p, r, 3, Qt::AlignLeft, avecLongue ? longue : courte, 2);
   p.restore();
+}
+
+bool TTesselStringList::Occupee() const { return EditionEnCours || SaisieDynamiqueCourante(); }
+
+void TTesselStringList::MoveTopLeft(int32_t leftCol, int32_t topRow) {
+  TModeleGrille& m = Modele();
+  const TListCoord ancien = m.TopLeft();
+  const TListCoord nouveau{leftCol, topRow};
+  if (ancien == nouveau) return;
+  const TInfosDessin d = InfosDessin();
+  if (OnPreTopLeftChanged) OnPreTopLeftChanged(ancien, nouveau);
+  m.SetTopLeft(nouveau);
+  const DefilementListe::TDecalage decalage = DefilementListe::Decalage(m, d, ancien, nouveau);
+  if (decalage.ToutRepeindre || !findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty()) {
+    update();
+  } else {
+    const QRect titres(QPoint(d.X.LimiteFixe, 0), QPoint(d.X.DebutFixeDroite - 1, d.Y.LimiteFixe - 1));
+    const QRect fixes(QPoint(0, d.Y.LimiteFixe), QPoint(d.X.LimiteFixe - 1, d.Y.LimiteGrille - 1));
+    const QRect cellules(QPoint(d.X.LimiteFixe, d.Y.LimiteFixe),
+                         QPoint(d.X.DebutFixeDroite - 1, d.Y.LimiteGrille - 1));
+    if (decalage.DX) scroll(decalage.DX, 0, titres);
+    if (decalage.DY) scroll(0, decalage.DY, fixes);
+    scroll(decalage.DX, decalage.DY, cellules);
+  }
+  if (OnTopLeftChanged) OnTopLeftChanged();
+}
+
+void TTesselStringList::CommandeDefilement(DefilementListe::TAxe axe, DefilementListe::TCommande commande,
+                                           int32_t position) {
+  using namespace DefilementListe;
+  if (Occupee()) return;
+  TModeleGrille& m = Modele();
+  if (focusPolicy() != Qt::NoFocus && !(m.TesselOptions() & AvecModification)) setFocus();
+  const TInfosDessin d = InfosDessin();
+  const int32_t v = Appliquer(m, d, axe, commande, position, QFontMetrics(font()).horizontalAdvance('0'));
+  if (axe == TAxe::Horizontal && UneSeuleColonne(m)) {
+    if (v != m.DecalageHorizontal()) {
+      const int32_t dx = m.DecalageHorizontal() - v;
+      m.SetDecalageHorizontal(v);
+      if (SurDecalageHorizontal) SurDecalageHorizontal(v);
+      scroll(dx, 0, QRect(QPoint(0, d.Y.LimiteFixe), QPoint(width() - 1, d.Y.LimiteGrille - 1)));
+    }
+  } else if (axe == TAxe::Horizontal) {
+    MoveTopLeft(v, m.TopRow());
+  } else {
+    MoveTopLeft(m.LeftCol(), v);
+  }
+  update();
+}
+
+void TTesselStringList::wheelEvent(QWheelEvent* evenement) {
+  evenement->accept();
+  if (Occupee() || evenement->angleDelta().y() == 0) return;
+  const TModeleGrille& m = Modele();
+  const int32_t ligne = DefilementListe::PasMolette(m, InfosDessin(), evenement->angleDelta().y() < 0);
+  MoveTopLeft(m.LeftCol(), ligne);
+}
+
+QRect TTesselStringList::LigneGeste() const {
+  const TModeleGrille& m = Modele();
+  const TInfosDessin d = InfosDessin();
+  switch (FGeste) {
+    case TGeste::Aucun: return {};
+    case TGeste::TailleColonne: return QRect(FPrise.Position, 0, 1, d.Y.LimiteGrille);
+    case TGeste::DeplacementLigne: {
+      const QRect r = GeometrieListe::CellRect(m, d, 0, FCible);
+      const int32_t y = FCible > FOrigine ? r.bottom() + 1 : r.top();
+      return QRect(0, y - 2, width(), 5);
+    }
+    case TGeste::DeplacementColonne: {
+      const QRect r = GeometrieListe::CellRect(m, d, FCible, 0);
+      const int32_t x = FCible > FOrigine ? r.right() + 1 : r.left();
+      return QRect(x - 2, 0, 5, height());
+    }
+  }
+  return {};
+}
+
+void TTesselStringList::RedessinerLigneGeste(const QRect& avant) {
+  update(avant);
+  update(LigneGeste());
+}
+
+void TTesselStringList::mousePressEvent(QMouseEvent* evenement) {
+  TTesselCustomAbstractList::mousePressEvent(evenement);
+  if (evenement->button() != Qt::LeftButton || Occupee()) return;
+  const TModeleGrille& m = Modele();
+  const TInfosDessin d = InfosDessin();
+  const QPoint p = evenement->position().toPoint();
+  FPrise = DefilementListe::PriseTaille(m, d, p.x(), p.y());
+  if (FPrise.Col >= 0) {
+    FGeste = TGeste::TailleColonne;
+    update(LigneGeste());
+    return;
+  }
+  const TListCoord c = MouseCoord(p.x(), p.y());
+  if (c.X < 0 || (c.X >= m.FixedCols() && c.Y >= m.FixedRows())) return;
+  if (c.Y == LigneCreation() && m.Editable) return;
+  if (m.Options() & goRowMoving && c.X < m.FixedCols() && c.Y >= m.FixedRows()) {
+    FGeste = TGeste::DeplacementLigne;
+    FOrigine = FCible = c.Y;
+  } else if (m.Options() & goColMoving && c.Y < m.FixedRows() && c.X >= m.FixedCols()) {
+    FGeste = TGeste::DeplacementColonne;
+    FOrigine = FCible = c.X;
+  }
+  update(LigneGeste());
+}
+
+void TTesselStringList::mouseMoveEvent(QMouseEvent* evenement) {
+  TTesselCustomAbstractList::mouseMoveEvent(evenement);
+  const TModeleGrille& m = Modele();
+  const QPoint p = evenement->position().toPoint();
+  if (FGeste == TGeste::Aucun) {
+    const bool prise = DefilementListe::PriseTaille(m, InfosDessin(), p.x(), p.y()).Col >= 0;
+    setCursor(prise ? Qt::SplitHCursor : Qt::ArrowCursor);
+    return;
+  }
+  const QRect avant = LigneGeste();
+  if (FGeste == TGeste::TailleColonne) {
+    FPrise.Position = p.x() + FPrise.Ecart;
+  } else {
+    const QPoint dedans(std::clamp(p.x(), 0, width() - 1), std::clamp(p.y(), 0, height() - 1));
+    const TListCoord c = MouseCoord(dedans.x(), dedans.y());
+    if (c.X < 0) return;
+    if (FGeste == TGeste::DeplacementLigne) FCible = std::max(c.Y, m.FixedRows());
+    else FCible = std::max(c.X, m.FixedCols());
+  }
+  if (LigneGeste() != avant) RedessinerLigneGeste(avant);
+}
+
+void TTesselStringList::mouseReleaseEvent(QMouseEvent* evenement) {
+  TTesselCustomAbstractList::mouseReleaseEvent(evenement);
+  const TGeste geste = FGeste;
+  if (geste == TGeste::Aucun) return;
+  update(LigneGeste());
+  FGeste = TGeste::Aucun;
+  TModeleGrille& m = Modele();
+  if (geste == TGeste::TailleColonne) {
+    const int32_t largeur = DefilementListe::LargeurRelachee(m, InfosDessin(), FPrise.Col, FPrise.Position);
+    if (largeur > 0) m.SetColWidths(FPrise.Col, largeur);
+  } else if (FCible != FOrigine) {
+    if (geste == TGeste::DeplacementColonne) {
+      FColonnes.ColonneDeplacee(FOrigine, FCible, [&] { DefilementListe::DeplacerColonne(m, FOrigine, FCible); });
+    } else {
+      DefilementListe::DeplacerLigne(m, FOrigine, FCible);
+      update();
+      if (OnRowMoved) OnRowMoved(FOrigine, FCible);
+    }
+  }
 }

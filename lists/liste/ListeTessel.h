@@ -17,6 +17,7 @@
 
 #include "controls/couleurs/PaletteSysteme.h"
 #include "lists/colonnes/ColonnesListe.h"
+#include "lists/grille/DefilementListe.h"
 #include "lists/grille/ListeAbstraite.h"
 
 class TTesselStringList : public TTesselCustomAbstractList {
@@ -47,6 +48,25 @@ class TTesselStringList : public TTesselCustomAbstractList {
   std::function<void()> SurRestaurerPointeurs;
   std::function<void(int32_t col, int32_t row, TListTesselDrawState etat, QRect rect)> OnDrawCell;
 
+  // Scrolling: moves the view to the top-left cell (events before and after;
+  // the content is shifted when the distance stays within the scrollable area).
+  void MoveTopLeft(int32_t leftCol, int32_t topRow);
+  // A bar's command; ignored while an edition runs.
+  void CommandeDefilement(DefilementListe::TAxe axe, DefilementListe::TCommande commande, int32_t position = 0);
+  // True while a column callback edits a cell.
+  bool EditionEnCours = false;
+  std::function<void(TListCoord ancien, TListCoord nouveau)> OnPreTopLeftChanged;
+  std::function<void()> OnTopLeftChanged;
+  // Each new pixel offset of a single-column list.
+  std::function<void(int32_t decalage)> SurDecalageHorizontal;
+  std::function<void(int32_t de, int32_t a)> OnRowMoved;
+
+  // The mouse gesture on the grid, and its line drawn over the cells.
+  enum class TGeste : uint8_t { Aucun, TailleColonne, DeplacementLigne, DeplacementColonne };
+  TGeste Geste() const { return FGeste; }
+  // The overlay line of the running gesture (1 px for sizing, 5 px for moving); empty when none.
+  QRect LigneGeste() const;
+
   // The creation row's grid row; -1 without AvecCreation.
   int32_t LigneCreation() const;
   // The pictures of the creation row ("CREATIONGAUCHE", "CREATIONDROITE", "CREATIONPLUS").
@@ -55,6 +75,10 @@ class TTesselStringList : public TTesselCustomAbstractList {
  protected:
   void paintEvent(QPaintEvent* evenement) override;
   virtual void DrawCell(int32_t col, int32_t row, TListTesselDrawState etat, QRect rect);
+  void wheelEvent(QWheelEvent* evenement) override;
+  void mousePressEvent(QMouseEvent* evenement) override;
+  void mouseMoveEvent(QMouseEvent* evenement) override;
+  void mouseReleaseEvent(QMouseEvent* evenement) override;
 
  private:
   struct TRegion;
@@ -63,7 +87,14 @@ class TTesselStringList : public TTesselCustomAbstractList {
   void PeindreLibellesCreation(QPainter& p, const TInfosDessin& d);
   QColor Resolue(TColor c) const;
 
+  bool Occupee() const;
+  void RedessinerLigneGeste(const QRect& avant);
+
   TColonnesListe FColonnes;
+  TGeste FGeste = TGeste::Aucun;
+  DefilementListe::TPrise FPrise;
+  int32_t FOrigine = 0;
+  int32_t FCible = 0;
   QPainter* FCanvas = nullptr;
   QColor FFond;
   QColor FTexte;

@@ -99,6 +99,7 @@ TTesselStringList* NouvelleListePeinte(QWidget* parent) {
     };
     liste->Colonnes().AjouterColonneObjet(QString::fromUtf8(Titres[i]), Largeurs[i], titre, creation, cellule, {});
   }
+  m.SetFixedCols(1);
   m.SetRightFixedCols(1);
   m.SetRowCount(2 + 5);
   m.SetFixedRows(2);

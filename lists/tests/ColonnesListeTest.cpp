@@ -158,19 +158,19 @@ TEST(ColonnesListe, RappelsSimplesOuMethodes) {
   static int simples = 0;
   int methodes = 0;
   TInfoColonneCallbacks c("A", 10, "aide");
-  c.SetDrawCell([](TTesselStringList*, int32_t, int32_t, TListTesselDrawState, QRect) { ++simples; });
+  c.SetDrawCell(+[](TTesselStringList*, int32_t, int32_t, TListTesselDrawState, QRect) { ++simples; });
   c.SetDrawCell(TTesselDrawCellProcObj([&](TTesselStringList*, int32_t, int32_t, TListTesselDrawState, QRect) {
     ++methodes;
   }));
   EXPECT_EQ(c.ProcedureDrawCell, nullptr);
   c.DessinerCellule(0, 1, 0, {});
-  c.SetDrawCell([](TTesselStringList*, int32_t, int32_t, TListTesselDrawState, QRect) { ++simples; });
+  c.SetDrawCell(+[](TTesselStringList*, int32_t, int32_t, TListTesselDrawState, QRect) { ++simples; });
   EXPECT_FALSE(c.ProcedureDrawCellObj);
   c.DessinerCellule(0, 1, 0, {});
   EXPECT_EQ(simples, 1);
   EXPECT_EQ(methodes, 1);
   EXPECT_FALSE(c.EditableAvecProcedureEdition());
-  c.SetDrawCellEdition([](TTesselStringList*, int32_t, int32_t, TypeToucheDeValidation&, bool&) {});
+  c.SetDrawCellEdition(+[](TTesselStringList*, int32_t, int32_t, TypeToucheDeValidation&, bool&) {});
   EXPECT_TRUE(c.EditableAvecProcedureEdition());
   c.Editable = false;
   EXPECT_FALSE(c.EditableAvecProcedureEdition());

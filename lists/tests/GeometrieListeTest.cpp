@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 
 #include "lists/grille/GeometrieListe.h"
@@ -133,10 +134,10 @@ const TCasGeometrie CasGeometrie[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, GeometrieListe, testing::ValuesIn(CasGeometrie),
-                         [](const auto& info) {
-                           std::string n = info.param.Nom;
+                         [](const auto& cas) {
+                           std::string n = cas.param.Nom;
                            for (char& c : n)
-                             if (c == ' ') c = '_';
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                            return n;
                          });
 

@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QStringList>
+#include <QTest>
 
 #include "controls/couleurs/PaletteSysteme.h"
 #include "lists/liste/DessinTexte.h"
@@ -28,6 +29,8 @@ struct TListePeinte {
     int32_t largeur = 30;
     for (const char* nom : {"A", "B", "C"})
       Liste.Colonnes().AjouterColonne(nom, largeur += 10, nullptr, nullptr, nullptr, nullptr);
+    // The first declaration left no room for a fixed column.
+    Liste.Modele().SetFixedCols(1);
     Liste.Modele().SetRowCount(4);
   }
   TModeleGrille& M() { return Liste.Modele(); }
@@ -212,6 +215,91 @@ TEST(PeintureListe, PositionnementDesDonnees) {
   for (int c : {0, 1, 2}) attendu << QString("sauver") << QString("premier %1,1").arg(c)
                                   << QString("avancer %1,2").arg(c) << QString("avancer %1,3").arg(c) << "restaurer";
   EXPECT_EQ(traces, attendu);
+}
+
+TEST(DefilementWidget, EvenementsEtEdition) {
+  TListePeinte l;
+  l.M().SetRowCount(30);
+  QStringList traces;
+  l.Liste.OnPreTopLeftChanged = [&](TListCoord a, TListCoord n) {
+    traces << QString("avant %1>%2 (%3)").arg(a.Y).arg(n.Y).arg(l.M().TopRow());
+  };
+  l.Liste.OnTopLeftChanged = [&] { traces << QString("apres %1").arg(l.M().TopRow()); };
+  using DefilementListe::TAxe;
+  using DefilementListe::TCommande;
+  l.Liste.CommandeDefilement(TAxe::Vertical, TCommande::LigneApres);
+  EXPECT_EQ(traces, (QStringList{"avant 1>2 (1)", "apres 2"}));
+  l.Liste.CommandeDefilement(TAxe::Vertical, TCommande::LigneAvant);
+  l.Liste.CommandeDefilement(TAxe::Vertical, TCommande::LigneAvant);  // at the top: nothing
+  EXPECT_EQ(traces.size(), 4);
+  l.Liste.EditionEnCours = true;
+  l.Liste.CommandeDefilement(TAxe::Vertical, TCommande::Fin);
+  EXPECT_EQ(l.M().TopRow(), 1);
+  l.Liste.EditionEnCours = false;
+  l.Liste.CommandeDefilement(TAxe::Vertical, TCommande::Fin);
+  EXPECT_EQ(l.M().TopRow(), 30 - 4);
+}
+
+TEST(DefilementWidget, UneColonneEnPixels) {
+  TTesselStringList liste;
+  liste.resize(200, 100);
+  liste.Modele().SetBorderStyle(TBorderStyle::bsNone);
+  liste.Colonnes().AjouterColonne("Seule", 300, nullptr, nullptr, nullptr, nullptr);
+  QList<int32_t> decalages;
+  liste.SurDecalageHorizontal = [&](int32_t d) { decalages.append(d); };
+  const int zero = QFontMetrics(liste.font()).horizontalAdvance('0');
+  liste.CommandeDefilement(DefilementListe::TAxe::Horizontal, DefilementListe::TCommande::LigneApres);
+  liste.CommandeDefilement(DefilementListe::TAxe::Horizontal, DefilementListe::TCommande::Fin);
+  liste.CommandeDefilement(DefilementListe::TAxe::Horizontal, DefilementListe::TCommande::LigneApres);
+  EXPECT_EQ(decalages, (QList<int32_t>{zero, 100}));
+}
+
+TEST(GestesSouris, TailleDeColonne) {
+  TListePeinte l;
+  l.M().SetOptions(l.M().Options() | goColSizing);
+  QList<int32_t> changees;
+  l.Liste.Colonnes().SurTailleColonneChangee = [&](int32_t n) { changees.append(n); };
+  l.Liste.Colonnes().SetLargeurColMMParNum(2, 12);
+  // Column B ends at 41 + 50 = 91; grabbed 2 px before, released 20 px further.
+  QTest::mousePress(&l.Liste, Qt::LeftButton, {}, QPoint(89, 5));
+  EXPECT_EQ(l.Liste.Geste(), TTesselStringList::TGeste::TailleColonne);
+  EXPECT_EQ(l.Liste.LigneGeste(), QRect(91, 0, 1, 80));
+  QTest::mouseMove(&l.Liste, QPoint(109, 5));
+  QTest::mouseRelease(&l.Liste, Qt::LeftButton, {}, QPoint(109, 5));
+  EXPECT_EQ(l.Liste.Geste(), TTesselStringList::TGeste::Aucun);
+  EXPECT_EQ(l.M().GetColWidths(1), 70);
+  EXPECT_EQ(l.Liste.Colonnes().GetLargeurColParNum(2), 70);
+  EXPECT_EQ(l.Liste.Colonnes().GetLargeurColMMParNum(2), 0);
+  EXPECT_EQ(changees, QList<int32_t>{2});
+  // Released 1 px from the column's left edge: the width stays.
+  QTest::mousePress(&l.Liste, Qt::LeftButton, {}, QPoint(111, 5));
+  QTest::mouseMove(&l.Liste, QPoint(42, 5));
+  QTest::mouseRelease(&l.Liste, Qt::LeftButton, {}, QPoint(42, 5));
+  EXPECT_EQ(l.M().GetColWidths(1), 70);
+}
+
+TEST(GestesSouris, DeplacementDeColonne) {
+  TListePeinte l;
+  l.Liste.Colonnes().AjouterColonne("D", 20, nullptr, nullptr, nullptr, nullptr);
+  l.M().SetOptions(l.M().Options() | goColMoving);
+  l.M().SetCourante({1, 1});
+  QList<std::pair<int32_t, int32_t>> deplacees;
+  l.Liste.Colonnes().OnColumnMoved = [&](int32_t f, int32_t t) {
+    deplacees.append({f, t});
+    EXPECT_EQ(l.M().GetColWidths(t), 50);  // the grid moved first
+  };
+  // Title of B (grid column 1) dragged onto D (grid column 3, 153..172).
+  QTest::mousePress(&l.Liste, Qt::LeftButton, {}, QPoint(60, 5));
+  EXPECT_EQ(l.Liste.Geste(), TTesselStringList::TGeste::DeplacementColonne);
+  QTest::mouseMove(&l.Liste, QPoint(160, 5));
+  EXPECT_EQ(l.Liste.LigneGeste(), QRect(173 - 2, 0, 5, 100));
+  QTest::mouseRelease(&l.Liste, Qt::LeftButton, {}, QPoint(160, 5));
+  EXPECT_EQ(deplacees, (QList<std::pair<int32_t, int32_t>>{{1, 3}}));
+  EXPECT_EQ(l.Liste.Colonnes().GetNomColParRangAffiche(4), "B");
+  EXPECT_EQ(l.Liste.Colonnes().GetRangColParNom("B"), 4);
+  EXPECT_EQ(l.M().Courante().X, 3);
+  EXPECT_EQ(l.Liste.Colonnes().GetLargeurColParNum(2), 50);
+  EXPECT_EQ(l.Liste.Colonnes().GetLargeurColParNum(4), 20);
 }
 
 }  // namespace
