@@ -10,6 +10,7 @@
 #include "foundation/journal/JournalEvenements.h"
 #include "foundation/noyau/ChainesRessource.h"
 #include "foundation/noyau/DictionnaireExtensions.h"
+#include "messaging/profils/ServiceProfilsMessagerie.h"
 #include "network/adresses/ExceptionsReseau.h"
 #include "network/adresses/IPAddress.h"
 #include "network/composant/ServicesServeurControleur.h"
@@ -117,9 +118,10 @@ void TControleurEnService::Demarrer(const TReglagesEcouteControleur& reglages,
   TCommunicationTcpServeur* tcp = FServeur->GetTransportTcp();
   tcp->DelaiLoginMs = int64_t(reglages.DelaiLoginSecondes) * 1000;
   tcp->MaxAvantLoginParAdresse = reglages.MaxAvantLoginParAdresse;
-  tcp->MaxAvantLogin = limiteFichiers ? int(std::min<uint64_t>(uint64_t(reglages.MaxAvantLogin),
-                                                                std::max<uint64_t>(limiteFichiers / 4, 1)))
-                                      : reglages.MaxAvantLogin;
+  tcp->MaxAvantLogin =
+      limiteFichiers
+          ? int(std::min<uint64_t>(uint64_t(reglages.MaxAvantLogin), std::max<uint64_t>(limiteFichiers / 4, 1)))
+          : reglages.MaxAvantLogin;
   FServeur->GetTransportUdp()->AdresseLocale = reglages.Adresse;
   if (!reglages.PortTcp.isEmpty()) FServeur->SetPortTcpServeur(reglages.PortTcp);
   if (!reglages.PortUdp.isEmpty()) FServeur->SetPortUdpServeur(reglages.PortUdp);
@@ -144,12 +146,19 @@ void TControleurEnService::Demarrer(const TReglagesEcouteControleur& reglages,
   securite->Recharger();
   securite->ReglerTimerRapport();
 
+  // The messaging profiles, served to the logged-in peers beside the published-base service.
+  FProfilsMessagerie = IPtr<IGestionProfilsMessagerie>(Creer<TGestionProfilsMessagerie>(parametres));
+  AjouterService<IGestionProfilsMessagerie>(FProfilsMessagerie.get());
+  PublierServiceProfilsMessagerie(*FServices->Interlocuteur()->GetListeProxiesDefaut(), FProfilsMessagerie.get(),
+                                  *FServeur);
+
   FGestionBase->CreerBase();
   if (!FGestionBase->OuvrirBase(true)) throw Exception(ChargerChaine(ControleurEnService_RS_ProblemeFichierProfils));
   try {
     FMotDePasseSPR = DefinirMotDePasseInitialSPR(*FGestionBase->GetBaseXi(), FUtilisateurConnecte.get());
   } catch (const EFichierMotDePasseSPR& e) {
-    JournaliserControleur(PrioriteJournal::Anomalie(), ChargerChaine(ControleurEnService_RS_MotDePasseSPR), e.Message());
+    JournaliserControleur(PrioriteJournal::Anomalie(), ChargerChaine(ControleurEnService_RS_MotDePasseSPR),
+                          e.Message());
     throw;
   }
   FServeur->SetBaseUtilisateurs(FGestionBase->GetBaseXi());
@@ -180,6 +189,8 @@ void TControleurEnService::Arreter() {
   FServeurPublie = false;
   FReplication.reset();
   FServices.reset();
+  if (FProfilsMessagerie) TSingletonDictionnaireExtensions::SupprimerExtension(IGestionProfilsMessagerie::IID);
+  FProfilsMessagerie = nullptr;
   if (FUtilisateurConnecte) TSingletonDictionnaireExtensions::SupprimerExtension(IGestionUtilisateurConnecte::IID);
   if (FGestionBase) {
     TSingletonDictionnaireExtensions::SupprimerExtension(IGestionBaseUtilisateurs::IID);

@@ -99,7 +99,8 @@ struct TCommunicationTcpServeur::TSocketSurveillee {
   uint64_t Serie = 0;        // tells this watch from a later one of the same descriptor
   bool EnConnexion = false;  // a connection to a server to contact, not yet established
   bool Sortante = false;     // made by the server (a server to contact), not accepted
-  int64_t TicksAcceptation = 0;
+  // Since when it has been without login: its acceptance, or the last tick that saw it logged in.
+  int64_t DebutSansLogin = 0;
   std::unique_ptr<QSocketNotifier> Lecture;
   std::unique_ptr<QSocketNotifier> Ecriture;
   // The frames sent to it since its buffer was last written, and their bytes at most.
@@ -343,7 +344,7 @@ void TCommunicationTcpServeur::Surveiller(int socket, bool contact) {
   s->Socket = socket;
   s->Serie = ++FSerieSockets;
   s->EnConnexion = contact;
-  s->TicksAcceptation = TicksTcp();
+  s->DebutSansLogin = TicksTcp();
   s->Lecture = std::make_unique<QSocketNotifier>(socket, QSocketNotifier::Read);
   s->Ecriture = std::make_unique<QSocketNotifier>(socket, QSocketNotifier::Write);
   s->Lecture->setEnabled(!contact);
@@ -984,10 +985,12 @@ void TCommunicationTcpServeur::TraiterEcheances() {
     TypeClientIP client;
     if (!FConnexions->LireSiExiste(numero, client) || !EstDirecte(client) || client.SocketClient < 0) continue;
     if (FSocketsAFermer.count(client.SocketClient)) continue;
-    if (DelaiLoginMs > 0 && EstEnAttenteDeLogin(client) &&
-        maintenant - FSockets.at(client.SocketClient)->TicksAcceptation >= DelaiLoginMs) {
-      TracerTcp(QStringLiteral("Le client #%d ne s'est pas logué à temps. On le déconnecte."),
-                {client.IdentConnexion});
+    if (client.EstLogue()) {
+      if (const auto it = FSockets.find(client.SocketClient); it != FSockets.end())
+        it->second->DebutSansLogin = maintenant;
+    } else if (DelaiLoginMs > 0 && EstEnAttenteDeLogin(client) &&
+               maintenant - FSockets.at(client.SocketClient)->DebutSansLogin >= DelaiLoginMs) {
+      TracerTcp(QStringLiteral("Le client #%d ne s'est pas logué à temps. On le déconnecte."), {client.IdentConnexion});
       DeconnecterClient(numero, TypeModeDeconnexionApplicatif::MDA_Aucun, 0);
       continue;
     }
