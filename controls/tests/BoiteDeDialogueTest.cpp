@@ -172,6 +172,15 @@ TEST(BoiteDeDialogue, EscapeAndTheBandsCloseButtonGiveTheEscapeAnswer) {
     EXPECT_EQ(parEchap->ShowModal(), c.Resultat);
     EXPECT_EQ(parEchap->BoutonChoisi(), c.Reponse);
 
+    // Escape on a button of the row reaches the box too.
+    auto parBouton = Boite(c.Boutons);
+    TReponsesModales echapBouton([](TBRCustomBoiteDeDialogue* b) {
+      QWidget* bouton = b->PanelBoutons()->findChildren<TBRbsSkinButton*>().value(0);
+      QTest::keyClick(bouton ? bouton : static_cast<QWidget*>(b), Qt::Key_Escape);
+    });
+    EXPECT_EQ(parBouton->ShowModal(), c.Resultat);
+    EXPECT_EQ(parBouton->BoutonChoisi(), c.Reponse);
+
     auto parBandeau = Boite(c.Boutons);
     TBRBDBouton vuParLeCrochet = BRBAucun;
     bool visibleDansLeCrochet = false;
