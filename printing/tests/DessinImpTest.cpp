@@ -1,3 +1,4 @@
+#include <QPaintEngine>
 #include <QPdfWriter>
 #include <QTemporaryDir>
 #include <functional>
@@ -288,6 +289,93 @@ TEST(DessinImp, PoliceEtResolution) {
   EXPECT_EQ(f.Name, "Liberation Serif");
   EXPECT_EQ(f.Height, -100);
   DefinirConvertisseurUnitesImp(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A device that writes down the lines and polylines painted on it.
+class TMoteurEnregistreur : public QPaintEngine {
+ public:
+  bool begin(QPaintDevice*) override { return true; }
+  bool end() override { return true; }
+  void updateState(const QPaintEngineState&) override {}
+  void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+  Type type() const override { return User; }
+  void drawLines(const QLine* lignes, int n) override {
+    for (int i = 0; i < n; ++i) Traces << QPolygon({lignes[i].p1(), lignes[i].p2()});
+  }
+  void drawLines(const QLineF* lignes, int n) override {
+    for (int i = 0; i < n; ++i) Traces << QPolygon({lignes[i].p1().toPoint(), lignes[i].p2().toPoint()});
+  }
+  void drawPolygon(const QPoint* points, int n, PolygonDrawMode) override {
+    Traces << QPolygon(QList<QPoint>(points, points + n));
+  }
+  void drawPolygon(const QPointF* points, int n, PolygonDrawMode) override {
+    QPolygon p;
+    for (int i = 0; i < n; ++i) p << points[i].toPoint();
+    Traces << p;
+  }
+  QList<QPolygon> Traces;
+};
+
+class TPeripheriqueEnregistreur : public QPaintDevice {
+ public:
+  QPaintEngine* paintEngine() const override { return &FMoteur; }
+  QList<QPolygon>& Traces() { return FMoteur.Traces; }
+
+ protected:
+  int metric(PaintDeviceMetric m) const override {
+    switch (m) {
+      case PdmWidth:
+      case PdmHeight:
+        return 1000;
+      case PdmDpiX:
+      case PdmDpiY:
+      case PdmPhysicalDpiX:
+      case PdmPhysicalDpiY:
+        return 96;
+      case PdmDepth:
+        return 32;
+      case PdmDevicePixelRatio:
+        return 1;
+      case PdmDevicePixelRatioScaled:
+        return int(devicePixelRatioFScale());
+      default:
+        return 0;
+    }
+  }
+
+ private:
+  mutable TMoteurEnregistreur FMoteur;
+};
+
+TEST(DessinImp, EncadrerRectTraceUnSeulCadreFerme) {
+  using T = TypeTraitCellule;
+  const QPolygon cadre({{10, 20}, {60, 20}, {60, 50}, {10, 50}, {10, 20}});
+  struct TCas {
+    TypeTraitsCellule Traits;
+    QList<QPolygon> Attendu;
+  };
+  const TCas cas[] = {
+      {{T::impTraitCadre, T::impTraitHaut, T::impTraitBas}, {cadre}},
+      {{T::impTraitCadre}, {cadre}},
+      {{T::impTraitGauche, T::impTraitHaut},
+       {QPolygon({{10, 20}, {60, 20}}), QPolygon({{10, 50}, {10, 20}})}},
+      {{T::impTraitBas, T::impTraitDroite},
+       {QPolygon({{60, 20}, {60, 50}}), QPolygon({{60, 50}, {10, 50}})}},
+      {{}, {}},
+  };
+  for (const auto& c : cas) {
+    TPeripheriqueEnregistreur peripherique;
+    {
+      QPainter p(&peripherique);
+      TCanvas canvas(p);
+      TDessinImp::EncadrerRect(canvas, TRect{10, 20, 60, 50}, c.Traits);
+    }
+    EXPECT_EQ(peripherique.Traces(), c.Attendu) << int(c.Traits.Bits);
+  }
 }
 
 }  // namespace
