@@ -121,3 +121,39 @@ function(_kv_ajouter_test test programme filtre labels)
     set_tests_properties(${test} PROPERTIES LABELS "${labels}")
   endif()
 endfunction()
+
+# kv_add_fuzz(<name> SOURCES <files...> [DEPS <targets...>] [INCLUDES <folders...>])
+#   One libFuzzer target (the "fuzz" preset, clang): the sources, linked with
+#   the targets and libFuzzer's main. Once built, the target writes its seeds
+#   (foundation/fuzz/GrainesFuzz.h) into <build>/fuzz-corpus/<name>;
+#   scripts/fuzz.sh runs every target listed in <build>/cibles-fuzz.txt.
+function(kv_add_fuzz name)
+  if(NOT KV_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;INCLUDES" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/foundation/fuzz/GrainesFuzz.cpp)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  if(ARG_INCLUDES)
+    target_include_directories(${name} PRIVATE ${ARG_INCLUDES})
+  endif()
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  set(corpus ${CMAKE_BINARY_DIR}/fuzz-corpus/${name})
+  add_custom_command(TARGET ${name} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${corpus}
+    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen
+            KV_FUZZ_ECRIRE_CORPUS=${corpus} $<TARGET_FILE:${name}>
+    COMMENT "Seeds of ${name}"
+    VERBATIM)
+  set_property(GLOBAL APPEND PROPERTY KV_CIBLES_FUZZ ${name})
+endfunction()
+
+# The list of the fuzz targets, one program a line (for scripts/fuzz.sh).
+function(_kv_liste_fuzz)
+  get_property(cibles GLOBAL PROPERTY KV_CIBLES_FUZZ)
+  set(lignes "")
+  foreach(cible IN LISTS cibles)
+    string(APPEND lignes "$<TARGET_FILE:${cible}>\n")
+  endforeach()
+  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/cibles-fuzz.txt CONTENT "${lignes}")
+endfunction()

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that the build, the tests and the program need.
+# Installs the Debian packages that the build, the tests and the program need
+# (with the argument "fuzz", those of the fuzz targets too).
 # Quiet when everything is already there; fails with a clear message otherwise.
 set -euo pipefail
 
@@ -26,6 +27,11 @@ packages=(
   xvfb
   xauth
 )
+
+# `install-deps.sh fuzz`: also clang and its libFuzzer (scripts/fuzz.sh).
+if [ "${1:-}" = fuzz ]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -6,10 +6,9 @@
 
 #include "controller/demarrage/ArretParSignal.h"
 #include "controller/demarrage/CategoriesJournal.h"
+#include "controller/demarrage/ClassesControleur.h"
 #include "controller/demarrage/ControleurEnService.h"
 #include "controls/gestionskin/DemarrageSkin.h"
-#include "database/EnregistrementDatabase.h"
-#include "database/exceptions/ExceptionsNetBase.h"
 #include "foundation/application/ApplicationBrenmoor.h"
 #include "foundation/application/ErreurRegroupee.h"
 #include "foundation/application/InformationApplication.h"
@@ -20,20 +19,15 @@
 #include "foundation/noyau/ChainesRessource.h"
 #include "foundation/noyau/ClassesFinalisables.h"
 #include "foundation/noyau/DictionnaireExtensions.h"
-#include "network/replication/EnregistrementReplication.h"
 #include "platform/graphique/GestionMessageSimpleQt.h"
 #include "platform/graphique/PlateformeLinux.h"
 #include "platform/journaux/Journaux.h"
 #include "platform/reglages/PersistanceParametresApplicatif.h"
 #include "platform/traduction/DictionnaireTraductions.h"
 #include "platform/traduction/RedirectionChargeurs.h"
-#include "serialisation/EnregistrementSerialisation.h"
-#include "serialisation/invocation/EnregistrementInvocation.h"
 #include "serialisation/objets/Resultat.h"
 #include "serialisation/options/OptionsLibrairies.h"
 #include "serialisation/options/OptionsProduitKV.h"
-#include "serialisation/ordres/EnregistrementOrdres.h"
-#include "userbase/proxies/ProxiesServicesLocauxUTI.h"
 
 namespace {
 
@@ -201,14 +195,7 @@ int main(int argc, char* argv[]) {
   // The language module of Config.lng, brought up to date first; the texts are its own from here on.
   ChargerModuleLangueAuDemarrage();
   DeclarerCategoriesJournalControleur();
-  // The classes that streams name, declared lowest library first.
-  EnregistrerClassesSerialisation();
-  EnregistrerClassesOrdres();
-  EnregistrerClassesInvocation();
-  EnregistrerClassesDatabase();
-  DeclarerExceptionsNetBase();
-  EnregistrerServicesBaseUtilisateurs();
-  EnregistrerClassesReplication();
+  EnregistrerClassesControleur();
   DefinirCreateurErreurRegroupee(&CreerErreurRegroupeeResultat);
   EnregistrerPlateforme();
   // The developer switches, honoured in debug builds only.

@@ -28,7 +28,8 @@ void TGestionSkin::Initialiser() {
     message = Format(ChargerChaine(ImplGestionSkin_RS_FichierSkinIllisible), {fichier.errorString()});
   } else {
     try {
-      FContenu = LireFichierSkin(fichier.readAll());
+      // No skin file is larger than its largest body.
+      FContenu = LireFichierSkin(fichier.read(TailleEnTeteSkin + TailleMaxCorpsSkin + 1));
     } catch (const Exception& e) {
       message = Format(ChargerChaine(ImplGestionSkin_RS_FichierSkinIllisible), {e.Message()});
     }

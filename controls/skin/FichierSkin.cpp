@@ -8,17 +8,19 @@
 //     i32 charset
 //     the n PNG files, in index order
 //   str     u32 byte length (at most 4096), UTF-8
-//   rect    i32 left, top, width, height
-//   font    str family, i32 size, u8 style, u32 colour
+//   rect    i32 left, top, width, height (|left|, |top| <= 32767, 0 <= width, height <= 32767)
+//   font    str family, i32 size (|size| <= 1000), u8 style, u32 colour
 //   element str name, str picture, rect normal, hot, pressed, disabled, text,
-//           font, u32 hot colour, u32 pressed colour, 8 × i32 margins,
+//           font, u32 hot colour, u32 pressed colour, 8 × i32 margins (|m| <= 32767),
 //           u8 fill x, u8 fill y, u32 n, n × { str name, rect }
 // Integers little-endian.
 
 #include "controls/skin/FichierSkin.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -32,6 +34,7 @@ RESOURCESTRING(FichierSkin_RS_EnTeteInvalide, "Ce fichier n'est pas un fichier d
 RESOURCESTRING(FichierSkin_RS_VersionInconnue, "Version de fichier de skin inconnue : %d.");
 RESOURCESTRING(FichierSkin_RS_Tronque, "Fichier de skin tronqué ou corrompu.");
 RESOURCESTRING(FichierSkin_RS_ImageInvalide, "Image « %s » du skin illisible.");
+RESOURCESTRING(FichierSkin_RS_HorsLimites, "Fichier de skin invalide : %s hors limites (%d).");
 RESOURCESTRING(FichierSkin_RS_DescriptionInvalide, "Description de skin « %s » invalide : %s");
 
 namespace {
@@ -67,11 +70,19 @@ class TLecteur {
     if (!CodageOctets::Decoder(FReste, v)) Tronque();
     return v;
   }
-  // A count of items of at least `tailleMin` bytes each, checked against what is left.
-  uint32_t Nombre(std::size_t tailleMin) {
+  // A count of items of at least `tailleMin` bytes each, checked against
+  // its ceiling and against what is left.
+  uint32_t Nombre(std::size_t tailleMin, uint32_t maximum, const char* quoi) {
     const uint32_t n = Entier<uint32_t>();
+    if (n > maximum) HorsLimites(quoi, n);
     if (n > FReste.size() / tailleMin) Tronque();
     return n;
+  }
+  // A value in [minimum, maximum].
+  int32_t Borne(int32_t minimum, int32_t maximum, const char* quoi) {
+    const int32_t v = Entier<int32_t>();
+    if (v < minimum || v > maximum) HorsLimites(quoi, v);
+    return v;
   }
   QString Chaine() {
     const uint32_t n = Entier<uint32_t>();
@@ -80,14 +91,18 @@ class TLecteur {
     FReste = FReste.subspan(n);
     return s;
   }
+  // Bounded so that no edge (x + width - 1) overflows.
   QRect Rect() {
-    const int32_t x = Entier<int32_t>(), y = Entier<int32_t>(), l = Entier<int32_t>(), h = Entier<int32_t>();
+    const int32_t x = Borne(-CoordonneeMaxSkin, CoordonneeMaxSkin, "rectangle");
+    const int32_t y = Borne(-CoordonneeMaxSkin, CoordonneeMaxSkin, "rectangle");
+    const int32_t l = Borne(0, CoordonneeMaxSkin, "rectangle");
+    const int32_t h = Borne(0, CoordonneeMaxSkin, "rectangle");
     return QRect(x, y, l, h);
   }
   TPoliceSkin Police() {
     TPoliceSkin p;
     p.Nom = Chaine();
-    p.Taille = Entier<int32_t>();
+    p.Taille = Borne(-TaillePoliceMaxSkin, TaillePoliceMaxSkin, "taille de police");
     p.Style = Entier<uint8_t>();
     p.Couleur = TColor(Entier<uint32_t>());
     return p;
@@ -106,8 +121,28 @@ class TLecteur {
   bool Fini() const { return FReste.empty(); }
 
  private:
+  [[noreturn]] static void HorsLimites(const char* quoi, int64_t valeur) {
+    throw ESkinInvalide(Format(ChargerChaine(FichierSkin_RS_HorsLimites), {QString::fromUtf8(quoi), valeur}));
+  }
+
   std::span<const uint8_t> FReste;
 };
+
+// A picture decodes as a PNG whose sides, read from its header before any
+// pixel is allocated, are within CoteMaxImageSkin.
+void VerifierImageSkin(const TImageSkin& image) {
+  QByteArray png = image.Png;
+  QBuffer tampon(&png);
+  tampon.open(QIODevice::ReadOnly);
+  QImageReader lecteur(&tampon, "PNG");
+  const QSize taille = lecteur.size();
+  if (taille.width() > CoteMaxImageSkin || taille.height() > CoteMaxImageSkin)
+    throw ESkinInvalide(Format(ChargerChaine(FichierSkin_RS_HorsLimites),
+                               {QStringLiteral("image « %1 »").arg(image.Nom), std::max(taille.width(), taille.height())}));
+  QImage essai;
+  if (taille.isEmpty() || !lecteur.read(&essai))
+    throw ESkinInvalide(Format(ChargerChaine(FichierSkin_RS_ImageInvalide), {image.Nom}));
+}
 
 }  // namespace
 
@@ -173,7 +208,7 @@ TContenuSkin LireFichierSkin(const QByteArray& fichier) {
   const QByteArray corps = CorpsFichierSkin(fichier);
   TLecteur l(corps);
   TContenuSkin contenu;
-  const uint32_t nbImages = l.Nombre(TailleMinChaine + 4);
+  const uint32_t nbImages = l.Nombre(TailleMinChaine + 4, NombreMaxImagesSkin, "nombre d'images");
   QList<uint32_t> tailles;
   for (uint32_t i = 0; i < nbImages; ++i) {
     TImageSkin image;
@@ -181,7 +216,7 @@ TContenuSkin LireFichierSkin(const QByteArray& fichier) {
     tailles.append(l.Entier<uint32_t>());
     contenu.Images.append(image);
   }
-  const uint32_t nbElements = l.Nombre(TailleMinElement);
+  const uint32_t nbElements = l.Nombre(TailleMinElement, NombreMaxElementsSkin, "nombre d'éléments");
   for (uint32_t i = 0; i < nbElements; ++i) {
     TElementSkin el;
     el.Nom = l.Chaine();
@@ -194,25 +229,23 @@ TContenuSkin LireFichierSkin(const QByteArray& fichier) {
     el.Police = l.Police();
     el.CouleurSurvol = TColor(l.Entier<uint32_t>());
     el.CouleurEnfonce = TColor(l.Entier<uint32_t>());
-    for (int32_t& m : el.Marges) m = l.Entier<int32_t>();
+    for (int32_t& m : el.Marges) m = l.Borne(-CoordonneeMaxSkin, CoordonneeMaxSkin, "marge");
     el.RemplissageX = l.Remplissage();
     el.RemplissageY = l.Remplissage();
-    const uint32_t nbRects = l.Nombre(TailleMinChaine + TailleRect);
+    const uint32_t nbRects = l.Nombre(TailleMinChaine + TailleRect, NombreMaxRectanglesSkin, "nombre de rectangles");
     for (uint32_t k = 0; k < nbRects; ++k) {
       const QString nom = l.Chaine();
       el.Rectangles.append({nom, l.Rect()});
     }
     contenu.Elements.append(el);
   }
-  const uint32_t nbPolices = l.Nombre(TailleMinPolice);
+  const uint32_t nbPolices = l.Nombre(TailleMinPolice, NombreMaxPolicesSkin, "nombre de polices");
   for (uint32_t i = 0; i < nbPolices; ++i) contenu.Polices.append(l.Police());
   contenu.Charset = l.Entier<int32_t>();
   for (uint32_t i = 0; i < nbImages; ++i) {
     TImageSkin& image = contenu.Images[qsizetype(i)];
     image.Png = l.Octets(tailles[qsizetype(i)]);
-    QImage essai;
-    if (!essai.loadFromData(image.Png, "PNG"))
-      throw ESkinInvalide(Format(ChargerChaine(FichierSkin_RS_ImageInvalide), {image.Nom}));
+    VerifierImageSkin(image);
   }
   if (!l.Fini()) Tronque();
   return contenu;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QFile>
+#include <zlib.h>
 
 #include "controls/skin/FichierSkin.h"
 #include "controls/skin/SkinDataBase.h"
@@ -65,6 +67,86 @@ QByteArray Entier32(uint32_t v) {
   uint8_t o[4];
   CodageOctets::EcrireLE(o, v);
   return QByteArray(reinterpret_cast<const char*>(o), 4);
+}
+
+// The test skin's body with the first element's normal rectangle, its first
+// margin and its font size replaced by the bytes given (each empty: kept).
+QByteArray CorpsAvecValeurs(const QByteArray& rect, const QByteArray& marge, const QByteArray& taillePolice) {
+  TContenuSkin contenu = LireDossierSkin(Donnees);
+  TElementSkin& el = contenu.Elements[0];
+  el.Normal = QRect(7771, 7772, 7773, 7774);
+  el.Marges[0] = 7775;
+  el.Police.Taille = 997;
+  QByteArray corps = EcrireCorpsSkin(contenu);
+  const auto remplacer = [&corps](const QByteArray& ancien, const QByteArray& nouveau) {
+    const qsizetype i = corps.indexOf(ancien);
+    if (i >= 0 && !nouveau.isEmpty()) corps.replace(i, ancien.size(), nouveau);
+  };
+  remplacer(Entier32(7771) + Entier32(7772) + Entier32(7773) + Entier32(7774), rect);
+  remplacer(Entier32(7775), marge);
+  remplacer(Entier32(997), taillePolice);
+  return corps;
+}
+
+QByteArray Rect32(int32_t x, int32_t y, int32_t l, int32_t h) {
+  return Entier32(uint32_t(x)) + Entier32(uint32_t(y)) + Entier32(uint32_t(l)) + Entier32(uint32_t(h));
+}
+
+// A PNG of one pixel whose header claims other sides (its CRC made again).
+QByteArray PngAnnoncant(uint32_t largeur, uint32_t hauteur) {
+  QImage image(1, 1, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QByteArray png;
+  QBuffer tampon(&png);
+  tampon.open(QIODevice::WriteOnly);
+  image.save(&tampon, "PNG");
+  const auto grand = [](uint32_t v) {
+    const char o[4] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+    return QByteArray(o, 4);
+  };
+  png.replace(16, 8, grand(largeur) + grand(hauteur));
+  const uint32_t crc = uint32_t(crc32(0, reinterpret_cast<const Bytef*>(png.constData() + 12), 17));
+  png.replace(29, 4, grand(crc));
+  return png;
+}
+
+TEST(FichierSkin, ValeursHorsLimitesRefuseesAvantUsage) {
+  EXPECT_NO_THROW(LireFichierSkin(AvecCorps(CorpsAvecValeurs({}, {}, {}))));
+  EXPECT_NO_THROW(LireFichierSkin(AvecCorps(CorpsAvecValeurs(Rect32(-32767, 32767, 32767, 0), {}, {}))));
+  TContenuSkin grandeImage = LireDossierSkin(Donnees);
+  grandeImage.Images[0].Png = PngAnnoncant(100000, 100000);
+  TContenuSkin imageLongue = LireDossierSkin(Donnees);
+  imageLongue.Images[0].Png = PngAnnoncant(8193, 1);
+  TContenuSkin tropDElements = LireDossierSkin(Donnees);
+  while (tropDElements.Elements.size() <= qsizetype(NombreMaxElementsSkin))
+    tropDElements.Elements.append(tropDElements.Elements[0]);
+  TContenuSkin tropDeRectangles = LireDossierSkin(Donnees);
+  while (tropDeRectangles.Elements[0].Rectangles.size() <= qsizetype(NombreMaxRectanglesSkin))
+    tropDeRectangles.Elements[0].Rectangles.append({QStringLiteral("r"), QRect(0, 0, 1, 1)});
+  struct {
+    const char* Cas;
+    QByteArray Fichier;
+    const char* Raison;
+  } refus[] = {
+      {"bord qui deborde", AvecCorps(CorpsAvecValeurs(Rect32(0x7FFFFFF0, 0, 0x20, 1), {}, {})), "rectangle"},
+      {"largeur negative", AvecCorps(CorpsAvecValeurs(Rect32(0, 0, -1, 1), {}, {})), "rectangle"},
+      {"hauteur enorme", AvecCorps(CorpsAvecValeurs(Rect32(0, 0, 1, 32768), {}, {})), "rectangle"},
+      {"gauche trop loin", AvecCorps(CorpsAvecValeurs(Rect32(-32768, 0, 1, 1), {}, {})), "rectangle"},
+      {"marge", AvecCorps(CorpsAvecValeurs({}, Entier32(0x80000000u), {})), "marge"},
+      {"taille de police", AvecCorps(CorpsAvecValeurs({}, {}, Entier32(1001))), "taille de police"},
+      {"elements", EcrireFichierSkin(tropDElements), "nombre d'éléments"},
+      {"rectangles", EcrireFichierSkin(tropDeRectangles), "nombre de rectangles"},
+      {"image immense", EcrireFichierSkin(grandeImage), "image « button »"},
+      {"image trop longue", EcrireFichierSkin(imageLongue), "image « button »"},
+  };
+  for (const auto& r : refus) {
+    try {
+      LireFichierSkin(r.Fichier);
+      ADD_FAILURE() << r.Cas << ": accepted";
+    } catch (const ESkinInvalide& e) {
+      EXPECT_TRUE(e.Message().contains(QString::fromUtf8(r.Raison))) << r.Cas << ": " << qPrintable(e.Message());
+    }
+  }
 }
 
 TEST(FichierSkin, FichiersRefusesAvecUneErreurClaire) {

@@ -174,7 +174,7 @@ void TNetXiTrans::VerifierCommandeRecue(int32_t operation, uint32_t ident) {
   }
   if (table->AIdents()) {
     const uint32_t identNouveau = table->IdentDe(nouveau.Article());
-    if (identNouveau == 0 || identNouveau != ident)
+    if (!IdentCreationValide(identNouveau) || identNouveau != ident)
       throw Exception(Format(ChargerChaine(NetXiTrans_RS_IdentInvalide), {int64_t(identNouveau)}));
     if (table->NumeroParIdent(identNouveau))
       throw Exception(Format(ChargerChaine(NetXiTrans_RS_IdentEnDouble), {int64_t(identNouveau)}));

@@ -23,6 +23,7 @@ RESOURCESTRING(NetXi_RS_ImpossibleCreer, "Impossible de créer un article (%s) -
 RESOURCESTRING(NetXi_RS_ImpossibleModifier, "Impossible de modifier unarticle (%s) - Erreur = %d");
 RESOURCESTRING(NetXi_RS_ImpossibleSupprimer, "Impossible de supprimer un article (%s) - Erreur = %d");
 RESOURCESTRING(NetXi_RS_IdentAbsent, "%s : aucun article d'ident %d, commande ignorée");
+RESOURCESTRING(NetXi_RS_IdentRefuse, "%s : commande d'article refusée, ident %d invalide");
 RESOURCESTRING(NetXi_RS_FichierInvalide, "Fichier invalide");
 
 namespace {
@@ -351,10 +352,21 @@ void TNetXi::Supprimer(uint32_t numero) {
 
 // --- Commands ----------------------------------------------------------------------
 
+bool TNetXi::IdentCreationValide(uint32_t ident) { return ident != 0 && ident != UINT32_MAX; }
+
 void TNetXi::TraiterCommande(const void* enregistrement, int32_t genre, uint32_t ident, IPtr<IResultat>& erreur) {
   erreur = nullptr;
   if (!FTable) return;
   const bool lecture = LectureEnCours();
+  const auto identRefuse = [&](uint32_t refuse) {
+    erreur = ErreurNetXi(Format(ChargerChaine(NetXi_RS_IdentRefuse), {Nom(), int64_t(refuse)}));
+  };
+  // An article of ident 0 would be lost by the next writing, and after the
+  // greatest ident the table could make no other.
+  if (genre == GenreCommandeNet::Creation && FTable->AIdents() && !IdentCreationValide(ident)) {
+    identRefuse(ident);
+    return;
+  }
   uint32_t numero = 0;
   if (genre != GenreCommandeNet::Creation) {
     numero = FTable->NumeroParIdent(ident);
@@ -384,6 +396,11 @@ void TNetXi::TraiterCommande(const void* enregistrement, int32_t genre, uint32_t
       EcrireArticle(enregistrement, article.Article(), genre, erreur);
     } catch (const Exception& e) {
       erreur = ErreurNetXi(e.Message());
+    }
+    // The record's ident is the command's: an ident is never changed.
+    if (FTable->AIdents() && FTable->IdentDe(article.Article()) != ident) {
+      if (!(erreur && erreur->EstErreur())) identRefuse(FTable->IdentDe(article.Article()));
+      return;
     }
   }
   const auto releverCompteur = [&] {

@@ -70,7 +70,11 @@ class TNetXi : public TSerialisableDerive<TNetXi, TCustomNetTable, IPersistanceX
   uint32_t ArticleVersConteneur(uint32_t numero, void* enregistrement);
   // Applies a replayed or received change to the table directly (nothing is
   // recorded again). A change of an ident the table no longer has does
-  // nothing and answers a non-error result saying so.
+  // nothing and answers a non-error result saying so. In a table with
+  // idents, a creation of an ident that is not IdentCreationValide, or a
+  // record whose ident is not the command's, is refused (an error result)
+  // and changes nothing.
+  static bool IdentCreationValide(uint32_t ident);
   void TraiterCommande(const void* enregistrement, int32_t genre, uint32_t ident, IPtr<IResultat>& erreur);
   QString MessageArticleInexistant() const;
 

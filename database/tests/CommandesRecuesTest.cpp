@@ -202,6 +202,24 @@ const TCasCommandeRecue CasCommandesRecues[] = {
      true,
      "l'ident 4 existe déjà",
      {}},
+    {"CreationIdentZero",
+     [](TCopieRecus& s) {
+       TypeMembreEssai m{0, QStringLiteral("m0"), s.Groupe("g1"), 0};
+       return std::pair{s.Tables->Membres->Inserer(m), GenreCommandeNet::Creation};
+     },
+     {},
+     true,
+     "ident invalide (0)",
+     {}},
+    {"CreationIdentMaximal",
+     [](TCopieRecus& s) {
+       TypeMembreEssai m{UINT32_MAX, QStringLiteral("mx"), s.Groupe("g1"), 0};
+       return std::pair{s.Tables->Membres->Inserer(m), GenreCommandeNet::Creation};
+     },
+     {},
+     true,
+     "ident invalide (4294967295)",
+     {}},
     {"SuppressionDUnParrain",
      [](TCopieRecus& s) {
        return std::pair{s.Membre("m1"), GenreCommandeNet::Suppression};
@@ -332,6 +350,23 @@ TEST_F(CommandesRecuesOperation, InconnueRefuseeAussiRejouee) {
     EXPECT_TRUE(resultat->GetMessage().contains(QStringLiteral("opération inconnue (5)")))
         << resultat->GetMessage().toStdString();
     EXPECT_EQ(copie.Membres(), MembresInitiauxRecus);
+  }
+}
+
+// A creation of ident 0 (an article the next writing of the base would lose)
+// or of the greatest ident (after which the table could make no other) is
+// refused also when replayed, as at the opening of a base: nothing changes.
+TEST_F(CommandesRecuesOperation, CreationDUnIdentInvalideRefuseeAussiRejouee) {
+  for (const uint32_t ident : {0u, UINT32_MAX}) {
+    TCopieRecus source;
+    TCopieRecus copie;
+    TypeMembreEssai m{ident, QStringLiteral("hors"), source.Groupe("g1"), 0};
+    const QByteArray octets = source.Commande(source.Tables->Membres->Inserer(m), GenreCommandeNet::Creation);
+    IPtr<IResultat> resultat = copie.Recevoir(octets, nullptr);
+    ASSERT_TRUE(resultat && resultat->EstErreur()) << ident;
+    EXPECT_EQ(resultat->GetMessage(), QStringLiteral("Membres : commande d'article refusée, ident %1 invalide").arg(ident));
+    EXPECT_EQ(copie.Membres(), MembresInitiauxRecus);
+    EXPECT_EQ(copie.Tables->Membres->CompteurIdent(), 3u);
   }
 }
 

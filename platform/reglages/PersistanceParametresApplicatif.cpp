@@ -32,12 +32,26 @@ const QString AttributVersion = QStringLiteral("VERSION");
 const QString ExtensionCopie = QStringLiteral(".mxcfg");
 constexpr int DroitsFichiers = 0600;
 
+const QString DeclarationUTF8 = QStringLiteral("version=\"1.0\" encoding=\"UTF-8\"");
+
 TDocumentXML NouveauDocument() {
   TDocumentXML doc = TDocumentXML::Nouveau();
-  doc.Noeud().AjouterFils(
-      doc.CreerInstructionTraitement(QStringLiteral("xml"), QStringLiteral("version=\"1.0\" encoding=\"UTF-8\"")));
+  doc.Noeud().AjouterFils(doc.CreerInstructionTraitement(QStringLiteral("xml"), DeclarationUTF8));
   doc.Noeud().AjouterFils(doc.CreerElement(Racine));
   return doc;
+}
+
+// The settings are written in UTF-8 under a UTF-8 declaration, whatever the
+// file read declared (an encoding the next start could not read back would
+// lose them).
+QByteArray OctetsParametres(const TDocumentXML& document) {
+  TNoeudXML noeud = document.Noeud();
+  for (const TNoeudXML& fils : noeud.Fils())
+    if (fils.Type() == TypeNoeudXML::InstructionTraitement && fils.Nom() == QLatin1String("xml"))
+      noeud.RetirerFils(fils);
+  noeud.InsererAvant(document.CreerInstructionTraitement(QStringLiteral("xml"), DeclarationUTF8),
+                     noeud.PremierFils());
+  return document.VersOctets();
 }
 
 TNoeudXML Section(const TDocumentXML& doc, const QString& nom) {
@@ -121,7 +135,7 @@ bool TPersistanceParametresApplicatif::Sauver() {
     const QString dossier = QFileInfo(FNomFichier).absolutePath();
     if (!QDir().mkpath(dossier))
       throw EInOutError(Format(ChargerChaine(PersistanceParametres_RS_DossierImpossible), {dossier}));
-    EcrireFichierAtomique(FNomFichier, FDocument.VersOctets(), DroitsFichiers);
+    EcrireFichierAtomique(FNomFichier, OctetsParametres(FDocument), DroitsFichiers);
   } catch (const std::exception& e) {
     JournaliserAvertissement(Format(ChargerChaine(PersistanceParametres_RS_SauvegardeImpossible), {FNomFichier}),
                              QString::fromUtf8(e.what()));
@@ -212,7 +226,7 @@ void TRecuperateurConfiguration::Sauvegarder(const TDocumentXML& document) {
   if (!GetInformationApplication()) throw EInOutError(ChargerChaine(PersistanceParametres_RS_SansInformation));
   const QString dossier = GetRepertoire();
   CreerDossierRestreint(dossier);
-  EcrireFichierAtomique(dossier + GetNomFichier(), document.VersOctets(), DroitsFichiers);
+  EcrireFichierAtomique(dossier + GetNomFichier(), OctetsParametres(document), DroitsFichiers);
 }
 
 TDocumentXML TRecuperateurConfiguration::Recuperer() {

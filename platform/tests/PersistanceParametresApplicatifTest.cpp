@@ -151,6 +151,45 @@ TEST_F(PersistanceParametres, UnFichierIllisibleEstMisDeCote) {
   EXPECT_TRUE(journal.contains("Erreur Lecture Fichier XML"));
 }
 
+// Whatever encoding the file read declares, it is read, and written back in
+// UTF-8 under a UTF-8 declaration (as is its shared copy), which the next
+// start reads with the same texts.
+TEST_F(PersistanceParametres, ToutFichierLuEstEcritEnUTF8) {
+  Version({10, 0});
+  const QString texte = QStringLiteral("élève €");
+  struct Cas {
+    const char* Nom;
+    QByteArray Contenu;
+  };
+  const QString texte16 = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?><ROOT><S>%1</S></ROOT>").arg(texte);
+  const QByteArray utf16 = QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char*>(texte16.utf16()),
+                                                               qsizetype(2 * texte16.size()));
+  const Cas cas[] = {
+      {"UTF7", "<?xml version=\"1.0\" encoding=\"UTF7\"?><ROOT><S>+AOk-l+AOg-ve +IKw-</S></ROOT>"},
+      {"UTF-7", "<?xml version=\"1.0\" encoding=\"UTF-7\"?><ROOT><S>+AOk-l+AOg-ve +IKw-</S></ROOT>"},
+      {"windows-1252", "<?xml version=\"1.0\" encoding=\"windows-1252\"?><ROOT><S>\xE9l\xE8ve \x80</S></ROOT>"},
+      {"UTF-16", utf16},
+      {"sans declaration", "<ROOT><S>\xC3\xA9l\xC3\xA8ve \xE2\x82\xAC</S></ROOT>"},
+  };
+  for (const Cas& c : cas) {
+    const QString chemin = TPersistanceParametresApplicatif::FichierParDefaut();
+    Ecrire(chemin, c.Contenu);
+    auto p = Store();
+    bool depuisCopie = true;
+    ASSERT_EQ(TexteSection(p.get(), "S", depuisCopie), texte) << c.Nom;
+    EXPECT_FALSE(depuisCopie) << c.Nom;
+    ASSERT_TRUE(p->Sauver()) << c.Nom;
+    const QByteArray attendu = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<ROOT VERSION=\"10.0\"><S>" +
+                               texte.toUtf8() + "</S></ROOT>";
+    EXPECT_EQ(Lire(chemin), attendu) << c.Nom;
+    EXPECT_EQ(Lire(DossierPartage() + "10- 0.mxcfg"), attendu) << c.Nom;
+    p = nullptr;
+    auto relu = Store();
+    EXPECT_EQ(TexteSection(relu.get(), "S", depuisCopie), texte) << c.Nom;
+  }
+  EXPECT_FALSE(Journal().contains("Fichier illisible")) << Journal().toStdString();
+}
+
 TEST_F(PersistanceParametres, SectionsEtVersions) {
   Ecrire(TPersistanceParametresApplicatif::FichierParDefaut(),
          "<ROOT><A>a</A><B VERSION=\"abc\"/><C VERSION=\"3\">c</C><!-- commentaire --></ROOT>");

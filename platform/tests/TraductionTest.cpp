@@ -1,5 +1,7 @@
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -102,6 +104,50 @@ TEST(ChainesTraduction, LesEntreesSontLuesAvecLeursEntitesEtLeursRetoursLigne) {
   EXPECT_EQ(table.ChercherTraduction(QStringLiteral("A_RS_Un"))->Valeur(), QStringLiteral("x < y &é"));
   EXPECT_EQ(table.ChercherTraduction(QStringLiteral("A_RS_Deux"))->Valeur(), QStringLiteral("ligne 1\r\nligne 2"));
   EXPECT_EQ(table.ChercherTraduction(QStringLiteral("A_RS_Ouvert")), nullptr);
+}
+
+// An empty text reads back empty in both of its forms, and the entries after
+// it keep their keys and texts.
+TEST(ChainesTraduction, UnTexteVideSeLitDansSesDeuxFormes) {
+  TTableTraductions table;
+  QStringList cles;
+  ChargerChainesTraduction(
+      "<chaine cle=\"A\"/><chaine cle=\"B\">texte B</chaine>\n"
+      "<chaine cle=\"C\"></chaine><chaine cle=\"D\">d</chaine>\n"
+      "<chaine cle=\"E\" autre=\"x\">passée</chaine><chaine cle=\"F\">f</chaine>",
+      table, &cles);
+  EXPECT_EQ(cles, (QStringList{"A", "B", "C", "D", "F"}));
+  const std::pair<const char*, const char*> attendus[] = {{"A", ""}, {"B", "texte B"}, {"C", ""}, {"D", "d"}, {"F", "f"}};
+  for (const auto& [cle, valeur] : attendus) {
+    const TTraduction* t = table.ChercherTraduction(QString::fromLatin1(cle));
+    ASSERT_NE(t, nullptr) << cle;
+    EXPECT_EQ(t->Valeur(), QString::fromUtf8(valeur)) << cle;
+  }
+}
+
+// A module holding an empty text, written, loaded (its XML read and written
+// again) and read: each text as it was.
+TEST(ChainesTraduction, UnModuleAvecUnTexteVideLeRelitVide) {
+  const QByteArray module = EcrireModuleLangue(
+      {{QStringLiteral("A"), QString()}, {QStringLiteral("B"), QStringLiteral("texte B")}}, QStringLiteral("fr-FR"));
+  EXPECT_TRUE(module.contains("<chaine cle=\"A\"></chaine>")) << module.constData();
+  QTemporaryDir dossier;
+  const QString chemin = dossier.filePath(QStringLiteral("Module.lng"));
+  QFile f(chemin);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(module);
+  f.close();
+  EXPECT_EQ(DefautModuleLangue(module), QString());
+  const TypeModule charge = ChargerModuleDonnees(chemin);
+  ASSERT_NE(charge, TypeModule(0));
+  TTableTraductions table;
+  QStringList cles;
+  ChargerChainesTraduction(RessourceBrute(charge, QStringLiteral("CHAINES")), table, &cles);
+  LibererModule(charge);
+  EXPECT_EQ(cles, (QStringList{QString::fromLatin1(CleLocaleModuleLangue), "A", "B"}));
+  ASSERT_NE(table.ChercherTraduction(QStringLiteral("A")), nullptr);
+  EXPECT_EQ(table.ChercherTraduction(QStringLiteral("A"))->Valeur(), QString());
+  EXPECT_EQ(table.ChercherTraduction(QStringLiteral("B"))->Valeur(), QStringLiteral("texte B"));
 }
 
 class Traduction : public ConfigLng {

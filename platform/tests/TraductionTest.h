@@ -55,7 +55,7 @@ inline void EcrireConfig(const QByteArray& texte) {
 inline QByteArray Module(const QList<std::pair<QString, QString>>& chaines,
                          const QString& locale = QStringLiteral("en-GB")) {
   QByteArray module = EcrireModuleLangue(chaines, locale);
-  if (locale.isEmpty()) module.replace("<chaine cle=\"ChangementDeLangue_RS_LocaleModuleDeRessources\"/>", "");
+  if (locale.isEmpty()) module.replace("<chaine cle=\"ChangementDeLangue_RS_LocaleModuleDeRessources\"></chaine>", "");
   return module;
 }
 

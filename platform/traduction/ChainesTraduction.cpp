@@ -16,21 +16,31 @@ QString DecoderEntitesChaines(const QString& texte) {
 void ChargerChainesTraduction(const QByteArray& chaines, TTableTraductions& table, QStringList* cles,
                               const TFiltreTraduction& accepter) {
   static const QString debutCle = QStringLiteral("cle=\"");
-  static const QString finCle = QStringLiteral("\">");
+  static const QString finVide = QStringLiteral("/>");
   static const QString fin = QStringLiteral("</chaine>");
   const QString texte = QString::fromUtf8(chaines);
   for (qsizetype i = texte.indexOf(debutCle); i >= 0; i = texte.indexOf(debutCle, i)) {
     const qsizetype debut = i + debutCle.size();
-    const qsizetype apresCle = texte.indexOf(finCle, debut);
+    // The key ends at its closing quote (a quote inside it is an entity).
+    const qsizetype apresCle = texte.indexOf(u'"', debut);
     if (apresCle < 0) return;
-    const qsizetype debutValeur = apresCle + finCle.size();
-    const qsizetype finValeur = texte.indexOf(fin, debutValeur);
-    if (finValeur < 0) return;
-    i = finValeur + fin.size();
+    QString valeurBrute;
+    if (QStringView(texte).mid(apresCle + 1).startsWith(finVide)) {
+      i = apresCle + 1 + finVide.size();  // an empty text: <chaine cle="A"/>
+    } else if (QStringView(texte).mid(apresCle + 1).startsWith(u'>')) {
+      const qsizetype debutValeur = apresCle + 2;
+      const qsizetype finValeur = texte.indexOf(fin, debutValeur);
+      if (finValeur < 0) return;
+      i = finValeur + fin.size();
+      valeurBrute = texte.mid(debutValeur, finValeur - debutValeur);
+    } else {
+      i = apresCle + 1;  // not an entry's tag
+      continue;
+    }
     QString cle, valeur;
     try {
       cle = DecoderEntitesChaines(texte.mid(debut, apresCle - debut));
-      valeur = DecoderEntitesChaines(NormaliserRetoursLigne(texte.mid(debutValeur, finValeur - debutValeur)));
+      valeur = DecoderEntitesChaines(NormaliserRetoursLigne(valeurBrute));
     } catch (const EConvertError&) {
       continue;  // outside input: an invalid entity loses this entry only
     }

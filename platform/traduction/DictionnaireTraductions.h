@@ -22,8 +22,9 @@
 // built-in text stays, and the journal says so once per module load.
 //
 // "CHAINES" grammar (UTF-8 text, searched, not parsed):
-//   entry = 'cle="' KEY '">' VALUE '</chaine>'
-// KEY and VALUE carry XML character entities; VALUE's line breaks become
+//   entry = 'cle="' KEY '">' VALUE '</chaine>' | 'cle="' KEY '"/>'   (the second: an empty VALUE)
+// KEY (up to its closing quote) and VALUE carry XML character entities; a
+// 'cle="' followed by neither is passed over; VALUE's line breaks become
 // CR LF. An entry without its closing tag ends the reading; an entry whose
 // entities are invalid is passed over. The first entry for a name wins.
 

@@ -183,7 +183,9 @@ QByteArray EcrireModuleLangue(const QList<std::pair<QString, QString>>& chaines,
     ressource.AjouterFils(document.CreerTexte(QStringLiteral("\n    ")));
     TNoeudXML chaine = ressource.AjouterFils(document.CreerElement(QStringLiteral("chaine")));
     chaine.DefinirAttribut(QStringLiteral("cle"), cle);
-    chaine.DefinirTexte(valeur);
+    // An empty text is written <chaine cle="A"></chaine>, as a filled one.
+    if (valeur.isEmpty()) chaine.AjouterFils(document.CreerTexte(QString()));
+    else chaine.DefinirTexte(valeur);
   };
   ajouter(QString::fromLatin1(CleLocaleModuleLangue), locale);
   for (const auto& [cle, valeur] : chaines) ajouter(cle, valeur);

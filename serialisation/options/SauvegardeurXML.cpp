@@ -31,6 +31,20 @@ QString SautsCRLF(QString texte) {
   return texte;
 }
 
+// The text a String value gives the tree. The tree's CR LF becomes LF, so a
+// lone CR written just before a CR LF would join it and one line break would
+// be lost: every CR of a run that ends in CR LF, but the last, is written as
+// LF (the same line break once read). Other texts are written as they stand.
+QString TexteStringPourArbre(QString texte) {
+  for (qsizetype i = texte.size() - 1; i > 0; --i) {
+    if (texte[i] != u'\n' || texte[i - 1] != u'\r') continue;
+    qsizetype j = i - 2;
+    for (; j >= 0 && texte[j] == u'\r'; --j) texte[j] = u'\n';
+    i = j + 1;
+  }
+  return texte;
+}
+
 QString NomLocal(const TNoeudXML& noeud) {
   const QString nom = noeud.Nom();
   const qsizetype deuxPoints = nom.indexOf(QLatin1Char(':'));
@@ -123,7 +137,7 @@ void TSauvegardeurXML::Ecrire(const TProprietes& props) {
       case TypeTypeProp::tvExtended: val = TexteReelXML(valeur.AsExtended()); break;
       case TypeTypeProp::tvTDateTime: val = TexteReelXML(valeur.AsDateTime()); break;
       case TypeTypeProp::tvBoolean: val = valeur.AsBoolean() ? QStringLiteral("-1") : QStringLiteral("0"); break;
-      case TypeTypeProp::tvString: element.DefinirTexte(valeur.AsString()); break;
+      case TypeTypeProp::tvString: element.DefinirTexte(TexteStringPourArbre(valeur.AsString())); break;
       case TypeTypeProp::tvProprietes: EcrireXML(*valeur.AsProprietes(), element); break;
       case TypeTypeProp::tvSet: {
         const TypeByteSet s = valeur.AsSet();

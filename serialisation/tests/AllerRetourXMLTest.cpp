@@ -100,6 +100,25 @@ TEST(AllerRetourXMLNoms, UnTexteQueXMLNePeutPorterEstRefuseEnNommantLaPropriete)
   }
 }
 
+// Every text of up to five characters among CR, LF and a letter: the line
+// breaks read back as many, each as CR LF (a lone CR just before a CR LF
+// once joined it).
+TEST(AllerRetourXMLSauts, ChaqueCombinaisonDeCREtLFGardeSesSautsDeLigne) {
+  const char16_t alphabet[] = {u'\r', u'\n', u'a'};
+  std::vector<QString> textes = {QString()};
+  for (size_t debut = 0, longueur = 1; longueur <= 5; ++longueur) {
+    const size_t fin = textes.size();
+    for (size_t i = debut; i < fin; ++i)
+      for (const char16_t c : alphabet) textes.push_back(textes[i] + QChar(c));
+    debut = fin;
+  }
+  for (const QString& texte : textes) {
+    TProprietes props;
+    props.Ajouter(QStringLiteral("v"), texte);
+    EXPECT_EQ(AllerRetour(props), QString()) << qPrintable(QString(texte).replace(u'\r', u'R').replace(u'\n', u'L'));
+  }
+}
+
 // Random trees of every kind, sub-trees included: the promise holds for each.
 TEST(AllerRetourXMLAleatoire, LesArbresAuHasardFontLAllerRetour) {
   std::mt19937 generateur(20261217);

@@ -361,7 +361,9 @@ void TTestServicesBaseUtilisateurs::TestModifierOptionsDeconnexionAutomatiqueGro
   IPtr<IServiceGroupeUtilisateurs> service = GetServiceGroupeUtilisateurs(FProxies);
   const uint32_t g = CreerGroupeUtilisateurs();
   const std::pair<bool, int32_t> options[] = {{false, 12}, {true, 20}};
-  for (const auto& [active, delai] : options) {
+  for (const auto& option : options) {
+    const bool active = option.first;
+    const int32_t delai = option.second;
     SansExceptionAutoTest([&] { service->ModifierOptionsDeconnexionAutomatique(g, active, delai); });
     const TypeGroupeUtilisateurs& groupe = FBase.Groupes().Ref(g);
     Verifier(groupe.DeconnexionAuto == active && groupe.DelaiDeconnexion == uint32_t(delai),

@@ -7,22 +7,12 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "database/EnregistrementDatabase.h"
-#include "database/exceptions/ExceptionsNetBase.h"
-#include "serialisation/EnregistrementSerialisation.h"
-#include "userbase/gestion/GestionBaseUtilisateurs.h"
+#include "userbase/fuzz/GestionBaseFuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static QTemporaryDir dossier;
-  static IPtr<IGestionNetBaseUtilisateurs> gestion = [] {
-    EnregistrerClassesSerialisation();
-    DeclarerExceptionsNetBase();
-    EnregistrerClassesDatabase();
-    IPtr<IGestionNetBaseUtilisateurs> g(
-        ::Creer<TGestionBaseUtilisateurs>(CreerPersonnalisationBaseUtilisateurs(), QString(), nullptr));
-    g->SetNomFichier(dossier.filePath(QStringLiteral("DudEruRA2012.profils")));
-    return g;
-  }();
+  static IPtr<IGestionNetBaseUtilisateurs> gestion =
+      GestionBaseUtilisateursFuzz(dossier.filePath(QStringLiteral("DudEruRA2012.profils")));
   for (const bool remplacer : {true, false}) {
     gestion->CreerBase();
     if (!gestion->OuvrirBase(false)) return 0;

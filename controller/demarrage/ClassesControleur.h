@@ -1,0 +1,7 @@
+#pragma once
+// The classes that the controller's streams, files and orders name, declared
+// lowest library first (serialisation, orders, invocation, the object
+// database and its exceptions, the user-base services, the replication).
+// Once, at start-up, on the main thread.
+
+void EnregistrerClassesControleur();
