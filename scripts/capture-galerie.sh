@@ -10,5 +10,5 @@ galerie="$build/controls/Galerie"
 [ -x "$galerie" ] || { echo "capture-galerie: $galerie is not built (cmake --build --preset asan --target Galerie)" >&2; exit 1; }
 command -v xvfb-run >/dev/null || { echo "capture-galerie: xvfb-run is missing (scripts/install-deps.sh)" >&2; exit 1; }
 ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=xcb QT_FONT_DPI=96 \
-  xvfb-run --auto-servernum --server-args="-screen 0 1920x1200x24 -dpi 96" "$galerie" --capture "$sortie"
+  xvfb-run --auto-servernum --server-args="-screen 0 2560x1440x24 -dpi 96" "$galerie" --capture "$sortie"
 echo "capture-galerie: $sortie"

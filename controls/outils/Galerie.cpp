@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -31,6 +32,7 @@
 #include "controls/images/BitmapChangeColor.h"
 #include "controls/images/RessourcesImages.h"
 #include "controls/menus/BRPopupMenu.h"
+#include "controls/outils/GalerieFenetres.h"
 #include "controls/skin/BRbsSkinData.h"
 #include "controls/skin/Skinnable.h"
 
@@ -303,6 +305,7 @@ int main(int argc, char** argv) {
   colonne->addLayout(ligneBas);
   fenetre.move(0, 0);
   fenetre.show();
+  QPointer<QWidget> ficheArrondie = MontrerFicheArrondieGalerie(fenetre.frameGeometry().right() + 10, 0);
 
   // Two windows skinned in a colour set each, and a skinned menu popped from each.
   TFenetreSkinnee azur;
@@ -351,8 +354,11 @@ int main(int argc, char** argv) {
 
   if (!capture.isEmpty()) {
     QTimer::singleShot(800, &fenetre, [&] {
-      const QPixmap ecran =
-          fenetre.screen()->grabWindow(0, 0, 0, fenetre.frameGeometry().width(), fenetre.frameGeometry().height());
+      // The gallery and the windows shown beside it.
+      QRect zone = fenetre.frameGeometry();
+      for (QWidget* autre : QApplication::topLevelWidgets())
+        if (autre->isVisible()) zone = zone.united(autre->frameGeometry());
+      const QPixmap ecran = fenetre.screen()->grabWindow(0, 0, 0, zone.right() + 1, zone.bottom() + 1);
       const bool ecrit = ecran.save(capture, "PNG");
       if (!ecrit) std::fprintf(stderr, "Galerie: cannot write %s\n", qPrintable(capture));
       application.exit(ecrit ? 0 : 1);
@@ -360,6 +366,7 @@ int main(int argc, char** argv) {
   }
   const int code = application.exec();
   fenetre.hide();
+  delete ficheArrondie;
   ArreterSkinControleur();
   OublierCurseursEcran();
   return code;

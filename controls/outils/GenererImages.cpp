@@ -95,7 +95,17 @@ void Coche(TPeintre& d, const QColor& c) {
 void Dessiner(TPeintre d) {
   const QString& n = d.Nom;
   auto a = [&](const char* mot) { return n.contains(QLatin1String(mot), Qt::CaseInsensitive); };
-  if (a("CarreBlanc")) {
+  if (a("FenetreTaille")) {
+    // Maximise: one large window; the custom size: two windows one over the other.
+    if (a("Maximiser")) {
+      d.Boite(0.1, 0.1, 0.9, 0.9, d.E.Fond);
+      d.Boite(0.1, 0.1, 0.9, 0.28, d.E.Detail);
+    } else {
+      d.Boite(0.35, 0.1, 0.9, 0.62, d.E.Fond);
+      d.Boite(0.1, 0.38, 0.65, 0.9, d.E.Fond);
+      d.Boite(0.1, 0.38, 0.65, 0.52, d.E.Detail);
+    }
+  } else if (a("CarreBlanc")) {
     d.Boite(0.1, 0.1, 0.9, 0.9, Blanc);
   } else if (a("Retaillage")) {
     for (double k : {0.3, 0.55, 0.8}) d.Ligne(k, 0.95, 0.95, k, d.E.Detail);
@@ -312,6 +322,9 @@ const TImageDecrite Images[] = {
     {"PNG", "CocheVerteAvecCadre", 16, 16, false},
     {"PNG", "CocheVideAvecCadre", 16, 16, false},
     {"PNG", "CocheGriseAvecCadre", 16, 16, false},
+    // The title band's maximise and restore buttons.
+    {"PNG", "FenetreTailleMaximiser", 18, 18, true},
+    {"PNG", "FenetreTaillePersonnalisee", 18, 18, true},
 };
 
 // A 32 × 32 cursor: an arrow whose tip is the hot spot, with the cursor's
