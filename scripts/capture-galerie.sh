@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Shoots the gallery of the controls under a private Xvfb server.
-#   scripts/capture-galerie.sh [output.png] [build folder]
-# Defaults: galerie.png in the current folder, build/asan.
+#   scripts/capture-galerie.sh [output.png] [build folder] [page]
+# Defaults: galerie.png in the current folder, build/asan, the main page
+# ("controles": the skinned button and controls).
 set -euo pipefail
 racine="$(cd "$(dirname "$0")/.." && pwd)"
 sortie="$(realpath -m "${1:-galerie.png}")"
@@ -10,5 +11,5 @@ galerie="$build/controls/Galerie"
 [ -x "$galerie" ] || { echo "capture-galerie: $galerie is not built (cmake --build --preset asan --target Galerie)" >&2; exit 1; }
 command -v xvfb-run >/dev/null || { echo "capture-galerie: xvfb-run is missing (scripts/install-deps.sh)" >&2; exit 1; }
 ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=xcb QT_FONT_DPI=96 \
-  xvfb-run --auto-servernum --server-args="-screen 0 2560x1440x24 -dpi 96" "$galerie" --capture "$sortie"
+  xvfb-run --auto-servernum --server-args="-screen 0 2560x1440x24 -dpi 96" "$galerie" --capture "$sortie" ${3:+--page "$3"}
 echo "capture-galerie: $sortie"

@@ -52,18 +52,16 @@ class TFiltreTouchesDialogue : public QObject {
     // Once per key: when it reaches the widget that receives it first.
     if (widget != (focalise ? focalise : widget->window())) return false;
     const auto* touche = static_cast<QKeyEvent*>(evenement);
-    const QList<TBRbsSkinButton*> boutons = BoutonsFenetre(widget->window());
-    if (boutons.isEmpty()) return false;
     const int cle = touche->key();
     if (cle == Qt::Key_Return || cle == Qt::Key_Enter || cle == Qt::Key_Escape) {
-      for (const QPointer<TBRbsSkinButton> b : boutons)
+      for (const QPointer<TBRbsSkinButton> b : BoutonsFenetre(widget->window()))
         if (b && b->CleDialogue(cle, touche->modifiers())) return true;
       return false;
     }
     const QString texte = touche->text();
     if (texte.size() != 1 || !texte[0].isPrint()) return false;
     if (!(touche->modifiers() & Qt::AltModifier) && PrendDuTexte(focalise)) return false;
-    for (const QPointer<TBRbsSkinButton> b : boutons)
+    for (const QPointer<TBRbsSkinButton> b : BoutonsFenetre(widget->window()))
       if (b && b->CaractereDialogue(texte[0])) return true;
     return false;
   }
@@ -399,12 +397,7 @@ void TBRbsSkinButton::PoliceFace(const TElementSkin& element, bool actif, bool e
                                  TColor& couleur) const {
   police = font();
   if (Skinnable() && Skinnable()->GetUseSkinFont() && !element.Police.Nom.isEmpty()) {
-    police = QFont(element.Police.Nom);
-    police.setPointSize(element.Police.Taille);
-    police.setBold(element.Police.Style & 1);
-    police.setItalic(element.Police.Style & 2);
-    police.setUnderline(element.Police.Style & 4);
-    police.setStrikeOut(element.Police.Style & 8);
+    police = TDessinSkin::Police(element.Police);
   }
   if (!isEnabled()) {
     const TBRbsSkinData* skin = SkinData();

@@ -146,12 +146,16 @@ int TDispositionBoutonSkin::LargeurCharte(int largeurTexte, qsizetype nombreCara
 
 QList<int> TDispositionBoutonSkin::DisposerGroupe(const QList<TMembre>& membres, qsizetype source,
                                                   TGroupeAlignement alignement) {
-  // The order by left edge, as indexes into `membres`.
+  // The order along the edge that stays (a widened right-aligned button has
+  // already moved left, maybe past its neighbour's left edge), as indexes into `membres`.
+  auto bord = [&](qsizetype i) {
+    return alignement == TGroupeAlignement::gaDroite ? membres[i].Left + membres[i].Width : membres[i].Left;
+  };
   QList<qsizetype> ordre;
   for (qsizetype i = 0; i < membres.size(); ++i) {
     qsizetype place = ordre.size();
     for (qsizetype k = 0; k < ordre.size(); ++k)
-      if (membres[ordre[k]].Left > membres[i].Left) {
+      if (bord(ordre[k]) > bord(i)) {
         place = k;
         break;
       }

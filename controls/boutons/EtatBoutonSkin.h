@@ -106,8 +106,9 @@ class TDispositionBoutonSkin {
     int Width = 0;
   };
   // Lays a group out after the change of `source` (an index in `membres`):
-  // the members are sorted by their left edge (a member going before the
-  // first one further right), then those from the source on pack against
+  // the members are sorted by their left edge, or by their right edge in a
+  // right-aligned group (a member going before the first one further
+  // right), then those from the source on pack against
   // their left neighbour (left alignment), or those up to the source
   // against their right neighbour (right alignment). Answers the new left
   // edges in the order of `membres`.

@@ -50,6 +50,22 @@ TFaceSkin TDessinSkin::Face(const TSkinDataBase* skinData, const QString& nomEle
   return face;
 }
 
+QRect TDessinSkin::PartieNommee(const TElementSkin& element, const QString& nom) {
+  for (const auto& [n, r] : element.Rectangles)
+    if (n == nom) return r;
+  return {};
+}
+
+QFont TDessinSkin::Police(const TPoliceSkin& p) {
+  QFont police(p.Nom);
+  police.setPointSize(p.Taille);
+  police.setBold(p.Style & 1);
+  police.setItalic(p.Style & 2);
+  police.setUnderline(p.Style & 4);
+  police.setStrikeOut(p.Style & 8);
+  return police;
+}
+
 bool TDessinSkin::RectangleValide(const TGraphique* image, const QRect& source) {
   return image && !image->EstVide() && !source.isEmpty() && QRect(0, 0, image->Width(), image->Height()).contains(source);
 }

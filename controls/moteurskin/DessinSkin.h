@@ -14,6 +14,7 @@
 // ("button", "vscrollbar"...) and the element found under that name.
 // Main thread only.
 
+#include <QFont>
 #include <QImage>
 #include <QList>
 #include <QPainter>
@@ -40,6 +41,10 @@ class TDessinSkin {
 
   // The element of that name (case ignored) in the skin data, with its picture.
   static TFaceSkin Face(const TSkinDataBase* skinData, const QString& nomElement);
+  // A named extra part of an element ("progression", "moins"...); empty when it has none.
+  static QRect PartieNommee(const TElementSkin& element, const QString& nom);
+  // The font a skin describes (family, points, style flags).
+  static QFont Police(const TPoliceSkin& police);
   // Whether `source` is non-empty and lies wholly inside the picture.
   static bool RectangleValide(const TGraphique* image, const QRect& source);
   // Paints the state `source` of the face's picture over `cible`, borders

@@ -1,10 +1,11 @@
 // The gallery of the controls: the program's pictures in every colour set
 // and its named cursors, to look at. Later controls add their own pages.
 //
-//   Galerie [--capture <file.png>]
+//   Galerie [--capture <file.png>] [--page controles]
 //
 // With --capture, the window is shown, the screen it is on is shot into the
 // file and the program ends (scripts/capture-galerie.sh runs it under Xvfb).
+// --page controles shows the skinned button and controls instead.
 
 #include <QApplication>
 #include <QFile>
@@ -32,6 +33,7 @@
 #include "controls/images/BitmapChangeColor.h"
 #include "controls/images/RessourcesImages.h"
 #include "controls/menus/BRPopupMenu.h"
+#include "controls/outils/GalerieControlesSkin.h"
 #include "controls/outils/GalerieFenetres.h"
 #include "controls/skin/BRbsSkinData.h"
 #include "controls/skin/Skinnable.h"
@@ -271,6 +273,8 @@ int main(int argc, char** argv) {
   const QStringList arguments = QCoreApplication::arguments();
   if (const qsizetype i = arguments.indexOf(QStringLiteral("--capture")); i >= 0 && i + 1 < arguments.size())
     capture = arguments[i + 1];
+  const qsizetype page = arguments.indexOf(QStringLiteral("--page"));
+  const bool pageControles = page >= 0 && page + 1 < arguments.size() && arguments[page + 1] == u"controles";
 
   EnregistrerControles();
   ExecuterCrochetInitialisation();
@@ -304,8 +308,27 @@ int main(int argc, char** argv) {
   ligneBas->addWidget(PageArrondis(&fenetre, boutonsPlats, panneauBlanc));
   colonne->addLayout(ligneBas);
   fenetre.move(0, 0);
-  fenetre.show();
-  QPointer<QWidget> ficheArrondie = MontrerFicheArrondieGalerie(fenetre.frameGeometry().right() + 10, 0);
+  std::function<void()> apresAffichage;
+  std::unique_ptr<TBRbsSkinData> skinControles;
+  std::unique_ptr<QWidget> controles;
+  QPointer<QWidget> ficheArrondie;
+  if (pageControles) {
+    // The default skin in "Banquise" (drawn in "Olive").
+    if (const IPtr<IGestionSkin> gestion = GetGestionSkin()) {
+      skinControles = gestion->CreerSkinData();
+      skinControles->SetSkinJeuxCouleurs(JeuCouleursOlive());
+      TJeuxCouleurs banquise;
+      if (gestion->GetJeuxCouleursParNom(QStringLiteral("Banquise"), banquise)) skinControles->SetSkinJeuxCouleurs(banquise);
+    }
+    controles.reset(CreerPageControlesSkin(skinControles.get(), apresAffichage));
+    controles->move(0, 0);
+    controles->show();
+    QTimer::singleShot(100, controles.get(), apresAffichage);
+  } else {
+    fenetre.show();
+    ficheArrondie = MontrerFicheArrondieGalerie(fenetre.frameGeometry().right() + 10, 0);
+  }
+  QWidget* montree = pageControles ? controles.get() : &fenetre;
 
   // Two windows skinned in a colour set each, and a skinned menu popped from each.
   TFenetreSkinnee azur;
@@ -333,7 +356,7 @@ int main(int argc, char** argv) {
   menuUni.SelectedBorderColor = jeuBanquise.CouleurSombre;
   menuUni.SeparatorColor = jeuBanquise.CouleurFoncee;
   THintManager hintsBlancs;
-  QTimer::singleShot(100, &fenetre, [&] {
+  if (!pageControles) QTimer::singleShot(100, &fenetre, [&] {
     const QPoint origine = pageMenus->mapToGlobal(QPoint(10, 0));
     menuDegrade.AppliquerCouleursSkin();
     int rang = 0;
@@ -354,11 +377,11 @@ int main(int argc, char** argv) {
 
   if (!capture.isEmpty()) {
     QTimer::singleShot(800, &fenetre, [&] {
-      // The gallery and the windows shown beside it.
-      QRect zone = fenetre.frameGeometry();
+      // The page and the windows shown beside it.
+      QRect zone = montree->frameGeometry();
       for (QWidget* autre : QApplication::topLevelWidgets())
         if (autre->isVisible()) zone = zone.united(autre->frameGeometry());
-      const QPixmap ecran = fenetre.screen()->grabWindow(0, 0, 0, zone.right() + 1, zone.bottom() + 1);
+      const QPixmap ecran = montree->screen()->grabWindow(0, 0, 0, zone.right() + 1, zone.bottom() + 1);
       const bool ecrit = ecran.save(capture, "PNG");
       if (!ecrit) std::fprintf(stderr, "Galerie: cannot write %s\n", qPrintable(capture));
       application.exit(ecrit ? 0 : 1);
@@ -366,6 +389,7 @@ int main(int argc, char** argv) {
   }
   const int code = application.exec();
   fenetre.hide();
+  controles.reset();
   delete ficheArrondie;
   ArreterSkinControleur();
   OublierCurseursEcran();

@@ -410,7 +410,7 @@ QImage ImageBarreDefilement(bool horizontale) {
   }
   // The disabled bar: a plain pale band.
   p.fillRect(QRect(3 * C, 0, C, C), Light);
-  p.setPen(Legere);
+  p.setPen(Claire);
   if (horizontale) {
     p.drawLine(3 * C, 0, 4 * C - 1, 0);
     p.drawLine(3 * C, C - 1, 4 * C - 1, C - 1);

@@ -63,7 +63,7 @@ inline TContenuSkin ContenuSkinEssai() {
   };
   for (const D d : {D{"button", 30, 22, false}, D{"hscrollbar", 16, 16, false}, D{"vscrollbar", 16, 16, false},
                     D{"gauge", 40, 16, true}, D{"panel", 30, 30, false}, D{"edit", 30, 20, false},
-                    D{"combobox", 30, 20, false}, D{"slider", 12, 20, false}, D{"scrollbox", 30, 30, false}}) {
+                    D{"combobox", 30, 20, false}, D{"slider", 12, 20, false}, D{"scrollbox", 30, 30, false}, D{"listbox", 30, 30, false}}) {
     const QString nom = QLatin1String(d.nom);
     contenu.Images << TImageSkin{nom, Png(ImageEtatsEssai(d.w, d.h, d.progression))};
     TElementSkin e = ElementEssai(nom, d.w, d.h);

@@ -29,6 +29,15 @@ TEST(LargeurCharteBouton, TextWidthPlusThirtyOrSixtyAtLeast75) {
     EXPECT_EQ(TDispositionBoutonSkin::LargeurCharte(c.largeur, c.caracteres), c.attendu) << c.largeur << " " << c.caracteres;
 }
 
+TEST(LargeurCharteBouton, ANewButtonIs75By26InArial8) {
+  TBRbsSkinButton bouton;
+  EXPECT_EQ(bouton.size(), QSize(75, 26));
+  EXPECT_EQ(bouton.font().family(), QStringLiteral("Arial"));
+  EXPECT_EQ(bouton.font().pointSize(), 8);
+  EXPECT_FALSE(bouton.font().bold());
+  EXPECT_EQ(bouton.focusPolicy(), Qt::TabFocus);
+}
+
 TEST(LargeurCharteBouton, TheRightEdgeStaysWithTheInjectedMeasure) {
   QWidget panneau;
   panneau.resize(400, 60);
@@ -69,6 +78,12 @@ TEST(LargeurCharteBouton, WideningTheMiddleButtonOfARightGroupMovesItAndTheLeftO
   EXPECT_EQ(boutons[2]->geometry(), QRect(325, 20, 75, 26));
   EXPECT_EQ(boutons[1]->geometry(), QRect(195, 20, 130, 26));
   EXPECT_EQ(boutons[0]->geometry(), QRect(120, 20, 75, 26));
+  // Wider by more than its left neighbour: it has moved past that one's left edge, the order stays.
+  largeurs[1] = 200;
+  boutons[1]->AppliquerCharte();
+  EXPECT_EQ(boutons[2]->geometry(), QRect(325, 20, 75, 26));
+  EXPECT_EQ(boutons[1]->geometry(), QRect(95, 20, 230, 26));
+  EXPECT_EQ(boutons[0]->geometry(), QRect(20, 20, 75, 26));
 }
 
 TEST(GroupeAlignementBouton, LeftGroupsPackFromTheChangedButtonOn) {

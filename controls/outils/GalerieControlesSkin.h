@@ -1,0 +1,11 @@
+#pragma once
+// The gallery's page of the skinned button and wrappers (Galerie --page controles).
+
+#include <QWidget>
+#include <functional>
+
+class TBRbsSkinData;
+
+// The window of the page, skinned with `skinData`; `apresAffichage` runs once
+// it is shown (hot and focused states, the dropped combo).
+QWidget* CreerPageControlesSkin(TBRbsSkinData* skinData, std::function<void()>& apresAffichage);
