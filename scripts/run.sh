@@ -14,6 +14,10 @@ Starting $programme $*
   event journal (HTML page): $donnees/JournalEvenements/Journal.log (also sent to syslog)
   user base: $donnees/DudEruRA2012.profils (created with its initial articles when missing)
   listening: TCP and UDP port 49300 on 127.0.0.1 (-PortTcp/-PortUdp <port> for others); stop with Ctrl-C or SIGTERM
+  supervisor "SPR": a new base gives it no password, and its login is refused until it has one. To set the
+    first one, write it (12 characters at most) on the first line of a file only you can read, then start with
+    that file named:  (umask 077; echo '<password>' > ~/spr.txt); KVCONTROLEUR_MOT_DE_PASSE_SPR_FICHIER=~/spr.txt scripts/run.sh
+    (read only while SPR has no password; the file may be removed afterwards)
   registry (user hive): ${XDG_CONFIG_HOME:-$HOME/.config}/Brenmoor/Registre.xml
   shared settings copies: ${KV_DONNEES_COMMUNES:-/var/lib}/Brenmoor/Korvane/Controleur/
   "$programme --help" lists the options and the environment variables that move these.

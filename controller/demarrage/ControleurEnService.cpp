@@ -1,7 +1,9 @@
 #include "controller/demarrage/ControleurEnService.h"
 
 #include <QDir>
+#include <algorithm>
 
+#include "controller/demarrage/DossierPrive.h"
 #include "foundation/application/LigneDeCommande.h"
 #include "foundation/application/MessageSimple.h"
 #include "foundation/dates/Format.h"
@@ -14,6 +16,7 @@
 #include "network/composant/ServicesServeurControleur.h"
 #include "network/replication/ReplicationBaseUtilisateurs.h"
 #include "network/securite/ParametreSecuriteClientServeur.h"
+#include "network/tcp/SocketsTcp.h"
 #include "platform/reglages/PersistanceParametresApplicatif.h"
 #include "platform/xml/XMLUtils.h"
 #include "serialisation/ordres/Interlocuteur.h"
@@ -26,6 +29,9 @@ RESOURCESTRING(ControleurEnService_RS_ProblemeFichierProfils, "problème fichier
 RESOURCESTRING(ControleurEnService_RS_AdresseIncorrecte,
                "Adresse d'écoute incorrecte dans les paramètres (%s) : %s est utilisée");
 RESOURCESTRING(ControleurEnService_RS_ActivationImpossible, "Activation du contrôleur impossible");
+RESOURCESTRING(ControleurEnService_RS_MotDePasseSPR, "Mot de passe initial du superviseur");
+RESOURCESTRING(ControleurEnService_RS_ReglageIncorrect,
+               "Réglage %s incorrect dans les paramètres (%s) : %d est utilisé");
 
 namespace {
 
@@ -33,6 +39,18 @@ void JournaliserControleur(const QString& priorite, const QString& titre, const 
   IPtr<IJournauxEvenements> journaux;
   if (TryGetJournauxEvenements(journaux) && journaux)
     journaux->Ecrire(QStringLiteral("Interne"), priorite, titre, texte, 0);
+}
+
+// A whole number of the section within [minimum, maximum]; else journalled and `defaut` kept.
+int EntierReglage(const TNoeudXML& section, const QString& nom, int minimum, int maximum, int defaut) {
+  const QString texte = LireTexteNoeud(section, nom, QString()).trimmed();
+  if (texte.isEmpty()) return defaut;
+  bool ok = false;
+  const int valeur = texte.toInt(&ok);
+  if (ok && valeur >= minimum && valeur <= maximum) return valeur;
+  JournaliserControleur(PrioriteJournal::Avertissement(), TReglagesEcouteControleur::NomSection,
+                        Format(ChargerChaine(ControleurEnService_RS_ReglageIncorrect), {nom, texte, defaut}));
+  return defaut;
 }
 
 QString PortReglage(const QString& option, const char* variable) {
@@ -57,6 +75,10 @@ TReglagesEcouteControleur TReglagesEcouteControleur::Lire(IPersistanceParametres
           PrioriteJournal::Avertissement(), NomSection,
           Format(ChargerChaine(ControleurEnService_RS_AdresseIncorrecte), {adresse, AdresseParDefaut}));
     }
+    reglages.DelaiLoginSecondes = EntierReglage(section, NomDelaiLogin, 0, 3600, reglages.DelaiLoginSecondes);
+    reglages.MaxAvantLoginParAdresse =
+        EntierReglage(section, NomMaxParAdresse, 1, 1 << 20, reglages.MaxAvantLoginParAdresse);
+    reglages.MaxAvantLogin = EntierReglage(section, NomMax, 1, 1 << 20, reglages.MaxAvantLogin);
   }
   reglages.PortTcp = PortReglage(QStringLiteral("PortTcp"), "KVCONTROLEUR_PORT_TCP");
   reglages.PortUdp = PortReglage(QStringLiteral("PortUdp"), "KVCONTROLEUR_PORT_UDP");
@@ -78,7 +100,10 @@ void TControleurEnService::Demarrer(const TReglagesEcouteControleur& reglages,
       Creer<TGestionBaseUtilisateurs>(Creer<TInstanciateurBaseUTIKVControleur>(GenresBaseUtilisateurs::Controleur),
                                       QString::fromLatin1(FichierBaseUtilisateursControleur), FEvenements);
   FGestionBase = IPtr<IGestionNetBaseUtilisateurs>(gestion);
-  QDir().mkpath(FDossierDonnees);
+  {
+    const TUmaskPrive prive;
+    QDir().mkpath(FDossierDonnees);
+  }
   FGestionBase->SetNomFichier(NomFichierBase());
   TSingletonDictionnaireExtensions::AjouterExtension({IGestionBaseUtilisateurs::IID, IGestionNetBaseUtilisateurs::IID},
                                                      VersIInterface(FGestionBase.get()));
@@ -87,6 +112,14 @@ void TControleurEnService::Demarrer(const TReglagesEcouteControleur& reglages,
 
   FServeur = std::make_unique<TBRServeurControleur>();
   FServeur->GetTransportTcp()->AdresseLocale = reglages.Adresse;
+  // Connections before login: a deadline, and caps well under the open-file limit.
+  const uint64_t limiteFichiers = SocketsTcp::ReleverLimiteDescripteurs();
+  TCommunicationTcpServeur* tcp = FServeur->GetTransportTcp();
+  tcp->DelaiLoginMs = int64_t(reglages.DelaiLoginSecondes) * 1000;
+  tcp->MaxAvantLoginParAdresse = reglages.MaxAvantLoginParAdresse;
+  tcp->MaxAvantLogin = limiteFichiers ? int(std::min<uint64_t>(uint64_t(reglages.MaxAvantLogin),
+                                                                std::max<uint64_t>(limiteFichiers / 4, 1)))
+                                      : reglages.MaxAvantLogin;
   FServeur->GetTransportUdp()->AdresseLocale = reglages.Adresse;
   if (!reglages.PortTcp.isEmpty()) FServeur->SetPortTcpServeur(reglages.PortTcp);
   if (!reglages.PortUdp.isEmpty()) FServeur->SetPortUdpServeur(reglages.PortUdp);
@@ -113,6 +146,12 @@ void TControleurEnService::Demarrer(const TReglagesEcouteControleur& reglages,
 
   FGestionBase->CreerBase();
   if (!FGestionBase->OuvrirBase(true)) throw Exception(ChargerChaine(ControleurEnService_RS_ProblemeFichierProfils));
+  try {
+    FMotDePasseSPR = DefinirMotDePasseInitialSPR(*FGestionBase->GetBaseXi(), FUtilisateurConnecte.get());
+  } catch (const EFichierMotDePasseSPR& e) {
+    JournaliserControleur(PrioriteJournal::Anomalie(), ChargerChaine(ControleurEnService_RS_MotDePasseSPR), e.Message());
+    throw;
+  }
   FServeur->SetBaseUtilisateurs(FGestionBase->GetBaseXi());
   FServices->DonnerServeurAuxServices();
 

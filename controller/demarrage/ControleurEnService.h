@@ -12,7 +12,10 @@
 // of the base's changes (IServeurBaseUtilisateurs); the process-wide security parameters
 // attached to its blacklist and presence limiter; CreerBase and
 // OuvrirBase(True) (a missing file is created with its initial articles; a
-// base that does not open raises "problème fichier profils"); then both
+// base that does not open raises "problème fichier profils"); while the
+// supervisor has no password, its first one from the file that
+// KVCONTROLEUR_MOT_DE_PASSE_SPR_FICHIER names (MotDePasseInitialSPR.h; a
+// file that cannot be used is journalled and raises); then both
 // transports are put in service. A network failure there (a port in use) is
 // shown and journalled, the program goes on out of service. Arreter (and
 // the destructor) undoes it all in reverse order. Main thread only.
@@ -21,6 +24,7 @@
 #include <memory>
 
 #include "network/composant/BRServeur.h"
+#include "userbase/instanciation/MotDePasseInitialSPR.h"
 
 struct IGestionNetBaseUtilisateurs;
 struct IGestionUtilisateurConnecte;
@@ -38,13 +42,25 @@ inline constexpr const char* FichierBaseUtilisateursControleur = "DudEruRA2012.p
 // 127.0.0.1 taken). The ports: the options -PortTcp and -PortUdp, else the
 // variables KVCONTROLEUR_PORT_TCP and KVCONTROLEUR_PORT_UDP, else the
 // server's defaults ("49300"); a number or a service name, "0" any free port.
+// The same section bounds the connections not yet logged in: "DelaiLogin"
+// (seconds to log in after the connection, 10; 0: no deadline),
+// "MaxConnexionsAvantLoginParAdresse" (32) and "MaxConnexionsAvantLogin"
+// (256, and at most a quarter of the open-file limit, which the start
+// raises to its hard limit); a value that is not a number in range is
+// journalled and the default kept.
 struct TReglagesEcouteControleur {
   static inline const QString NomSection = QStringLiteral("CONNEXIONCONTROLEUR");
   static inline const QString NomAdresse = QStringLiteral("AdresseEcoute");
+  static inline const QString NomDelaiLogin = QStringLiteral("DelaiLogin");
+  static inline const QString NomMaxParAdresse = QStringLiteral("MaxConnexionsAvantLoginParAdresse");
+  static inline const QString NomMax = QStringLiteral("MaxConnexionsAvantLogin");
   static inline const QString AdresseParDefaut = QStringLiteral("127.0.0.1");
   QString Adresse = AdresseParDefaut;
   QString PortTcp;  // empty: the server's default
   QString PortUdp;
+  int DelaiLoginSecondes = int(TCommunicationTcpServeur::DelaiLoginParDefautMs / 1000);
+  int MaxAvantLoginParAdresse = TCommunicationTcpServeur::MaxAvantLoginParAdresseParDefaut;
+  int MaxAvantLogin = TCommunicationTcpServeur::MaxAvantLoginParDefaut;
 
   static TReglagesEcouteControleur Lire(IPersistanceParametresApplicatif* parametres);
 };
@@ -65,6 +81,8 @@ class TControleurEnService {
   const QString& EchecActivation() const { return FEchecActivation; }
   // "TCP 127.0.0.1:49300, UDP 127.0.0.1:49300" (the ports bound), or empty out of service.
   QString DescriptionEcoute() const;
+  // What the start did of the supervisor's first password.
+  TypeMotDePasseInitialSPR MotDePasseSPR() const { return FMotDePasseSPR; }
 
  private:
   QString FDossierDonnees;
@@ -77,4 +95,5 @@ class TControleurEnService {
   bool FServeurPublie = false;
   bool FParametresSecurite = false;
   QString FEchecActivation;
+  TypeMotDePasseInitialSPR FMotDePasseSPR = TypeMotDePasseInitialSPR::DejaDefini;
 };

@@ -8,7 +8,9 @@
 #include "controller/demarrage/CategoriesJournal.h"
 #include "controller/demarrage/ClassesControleur.h"
 #include "controller/demarrage/ControleurEnService.h"
+#include "controller/demarrage/DossierPrive.h"
 #include "controls/gestionskin/DemarrageSkin.h"
+#include "desktop/OptionsCommunProduits.h"
 #include "foundation/application/ApplicationBrenmoor.h"
 #include "foundation/application/ErreurRegroupee.h"
 #include "foundation/application/InformationApplication.h"
@@ -28,6 +30,7 @@
 #include "serialisation/objets/Resultat.h"
 #include "serialisation/options/OptionsLibrairies.h"
 #include "serialisation/options/OptionsProduitKV.h"
+#include "userbase/gestion/MotDePasseSuperviseur.h"
 
 namespace {
 
@@ -69,6 +72,12 @@ const char* const Usage =
     "  KVCONTROLEUR_DELAI_MISE_A_JOUR  délai de la mise à jour du module de langue, en secondes (10)\n"
     "  KVCONTROLEUR_PORT_TCP, KVCONTROLEUR_PORT_UDP\n"
     "                                  ports d'écoute quand -PortTcp, -PortUdp ne sont pas donnés (49300)\n"
+    "  KVCONTROLEUR_MOT_DE_PASSE_SPR_FICHIER\n"
+    "                                  fichier du premier mot de passe du superviseur SPR (sa première\n"
+    "                                  ligne, 12 caractères au plus ; lisible par son seul propriétaire,\n"
+    "                                  chmod 600), lu tant que SPR n'a pas de mot de passe : sans lui, la\n"
+    "                                  connexion de SPR est refusée (option autoriser_mdpSPR_vide\n"
+    "                                  d'« Options CommunProduits.xml » pour l'accepter)\n"
     "  KVCONTROLEUR_ARRET_APRES_DEMARRAGE\n"
     "                                  1 : le contrôleur s'arrête dès qu'il est démarré (essais)\n"
     "  NOTIFY_SOCKET                   socket de notification de systemd (donné par systemd)\n"
@@ -100,6 +109,13 @@ void JournaliserApplication(const TChaineRessource& titre, const TChaineRessourc
   if (TryGetJournauxEvenements(journaux) && journaux)
     journaux->Ecrire(QStringLiteral("Application"), PrioriteJournal::Informations(), ChargerChaine(titre),
                      ChargerChaine(texte), 0);
+}
+
+// The data folder (the base file and the journal are in it); the folders
+// its first look-up makes are the program's user's alone.
+QString RepertoireDonneesPrive(const TApplicationBrenmoor& application) {
+  const TUmaskPrive prive;
+  return application.GetRepertoireDonneesApplication();
 }
 
 class TApplicationControleur : public TApplicationDBBrenmoor {
@@ -157,6 +173,16 @@ class TApplicationControleur : public TApplicationDBBrenmoor {
     std::printf("kvcontroleur: base utilisateurs %s ; %s\n", qPrintable(FControleur->NomFichierBase()),
                 ecoute.isEmpty() ? qPrintable(QStringLiteral("hors service (%1)").arg(FControleur->EchecActivation()))
                                  : qPrintable(QStringLiteral("en service, écoute ") + ecoute));
+    if (FControleur->MotDePasseSPR() == TypeMotDePasseInitialSPR::Defini)
+      std::printf("kvcontroleur: mot de passe du superviseur SPR défini depuis le fichier %s (il peut être "
+                  "supprimé)\n",
+                  qPrintable(qEnvironmentVariable(VariableFichierMotDePasseSPR)));
+    else if (FControleur->MotDePasseSPR() == TypeMotDePasseInitialSPR::SansFichier)
+      std::printf("kvcontroleur: le superviseur SPR n'a pas de mot de passe, sa connexion est refusée. Pour le "
+                  "définir : écrire le mot de passe (12 caractères au plus) sur la première ligne d'un fichier "
+                  "lisible par son seul propriétaire (chmod 600), puis relancer avec "
+                  "%s=<ce fichier>\n",
+                  VariableFichierMotDePasseSPR);
     std::fflush(stdout);
     if (qEnvironmentVariable("KVCONTROLEUR_ARRET_APRES_DEMARRAGE") == QLatin1String("1")) DemanderTerminaison();
   }
@@ -191,7 +217,7 @@ int main(int argc, char* argv[]) {
   application->EnregistrerInstance();
   // The journals first, in window and service mode: what the start-up puts
   // aside or refuses is written there.
-  EnregistrerJournauxEvenements(application->GetRepertoireDonneesApplication());
+  EnregistrerJournauxEvenements(RepertoireDonneesPrive(*application));
   // The language module of Config.lng, brought up to date first; the texts are its own from here on.
   ChargerModuleLangueAuDemarrage();
   DeclarerCategoriesJournalControleur();
@@ -201,6 +227,8 @@ int main(int argc, char* argv[]) {
   // The developer switches, honoured in debug builds only.
   ChargerOptionsLibrairies();
   InitialiserOptionsDebugKV();
+  InitialiserOptionsCommunProduits();
+  DefinirSourceMotDePasseSPRVide([] { return OptionsCommunProduits().autoriser_mdpSPR_vide; });
 
   const int statut = application->Executer();
 

@@ -3,16 +3,21 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <sys/stat.h>
 #include <sys/time.h>
 
+#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <csignal>
 
+#include "controller/demarrage/ControleurEnService.h"
 #include "controller/tests/ProgrammeEssai.h"
 #include "network/ordres/CodesOrdres.h"
 #include "network/tests/EcrivainTrames.h"
+#include "network/tests/JournalMemoire.h"
 #include "network/trames/EnvoiHost.h"
+#include "platform/reglages/PersistanceParametresApplicatif.h"
 #include "userbase/gestion/GestionBaseUtilisateurs.h"
 #include "userbase/proxies/ProxiesServicesLocauxUTI.h"
 #include "userbase/tables/BaseXiUtilisateurs.h"
@@ -160,6 +165,65 @@ TEST(AdresseEcouteControleur, LesParametresChoisissentLAdresseUneAdresseFausseEs
               c.Journalisee)
         << qPrintable(programme.PageJournal().right(600));
   }
+}
+
+TEST(ReglagesAvantLoginControleur, LesParametresBornentLesConnexionsAvantLogin) {
+  struct Cas {
+    const char* Nom;
+    const char* Elements;
+    int Delai, ParAdresse, Total;
+    bool Journalise;
+  } cas[] = {
+      {"ParDefaut", "", 10, 32, 256, false},
+      {"Regles", "<DelaiLogin>3</DelaiLogin><MaxConnexionsAvantLoginParAdresse>5</MaxConnexionsAvantLoginParAdresse>"
+                 "<MaxConnexionsAvantLogin>40</MaxConnexionsAvantLogin>",
+       3, 5, 40, false},
+      {"SansDelai", "<DelaiLogin>0</DelaiLogin>", 0, 32, 256, false},
+      {"Faux", "<DelaiLogin>dix</DelaiLogin><MaxConnexionsAvantLogin>0</MaxConnexionsAvantLogin>", 10, 32, 256, true},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    QTemporaryDir dossier;
+    const QString fichier = dossier.filePath(QStringLiteral("kvcontroleur.xcfg"));
+    QFile f(fichier);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><ROOT><CONNEXIONCONTROLEUR VERSION=\"1\">") +
+            c.Elements + "</CONNEXIONCONTROLEUR></ROOT>");
+    f.close();
+    TJournalEnregistre journal;
+    IPtr<IPersistanceParametresApplicatif> parametres(Creer<TPersistanceParametresApplicatif>(fichier));
+    const TReglagesEcouteControleur r = TReglagesEcouteControleur::Lire(parametres.get());
+    EXPECT_EQ(r.DelaiLoginSecondes, c.Delai);
+    EXPECT_EQ(r.MaxAvantLoginParAdresse, c.ParAdresse);
+    EXPECT_EQ(r.MaxAvantLogin, c.Total);
+    EXPECT_EQ(journal->Entrees.size(), c.Journalise ? 2u : 0u);
+  }
+}
+
+// Started with no umask at all, the program makes its data folder, its
+// base file and the file's lock for its user alone.
+TEST(ModesFichiersControleur, LaBaseEtSonDossierSontAuSeulUtilisateurQuelQueSoitLUmask) {
+  TProgrammeEssai programme;
+  QProcess processus;
+  processus.setChildProcessModifier([] { ::umask(0); });
+  programme.Demarrer(processus, {});
+  ASSERT_TRUE(processus.waitForFinished(120000));
+  const QString sortie = QString::fromUtf8(processus.readAllStandardOutput());
+  TEnService e;
+  ASSERT_TRUE(LireEnService(sortie, e)) << qPrintable(sortie) << qPrintable(processus.readAllStandardError());
+  auto mode = [](const QString& chemin) {
+    struct stat etat {};
+    return ::stat(QFile::encodeName(chemin).constData(), &etat) == 0 ? etat.st_mode & 07777 : 07777;
+  };
+  EXPECT_EQ(mode(e.Fichier), mode_t(0600)) << qPrintable(e.Fichier);
+  EXPECT_EQ(mode(e.Fichier + QStringLiteral(".verrou")), mode_t(0600));
+  // The folders it made, up to the test's own data folder.
+  const QString donnees = QDir::cleanPath(programme.Chemin(QStringLiteral("donnees")));
+  QString dossier = QFileInfo(e.Fichier).absolutePath();
+  int faits = 0;
+  for (; dossier.startsWith(donnees + u'/'); dossier = QFileInfo(dossier).absolutePath(), ++faits)
+    EXPECT_EQ(mode(dossier), mode_t(0700)) << qPrintable(dossier);
+  EXPECT_GE(faits, 1);
 }
 
 TEST(PortsControleur, UnPortOccupeLaisseLeControleurHorsServiceEnLeDisant) {

@@ -2,13 +2,22 @@
 // UDP, logs in and renames a user; the change is in the file when the peer
 // has its answer (the controller is killed at that moment). A consultation
 // user is refused the rename and the file keeps the name. A failed append
-// stops the server with cause 4, journalled under "Base".
+// stops the server with cause 4, journalled under "Base". The supervisor
+// without password is refused until the file of its first password gives
+// it one.
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <csignal>
+#include <functional>
+#include <memory>
 
 #include "controller/tests/ProgrammeEssai.h"
 #include "userbase/gestion/GestionBaseUtilisateurs.h"
@@ -52,17 +61,72 @@ class TFichierControleur {
 
 struct TEcoute {
   QString Fichier;
+  uint16_t PortTcp = 0;
   uint16_t PortUdp = 0;
 };
 
 bool LireEcoute(const QString& sortie, TEcoute& e) {
   static const QRegularExpression ligne(QStringLiteral(
-      "kvcontroleur: base utilisateurs (.+) ; en service, écoute TCP [0-9.]+:[0-9]+, UDP [0-9.]+:([0-9]+)"));
+      "kvcontroleur: base utilisateurs (.+) ; en service, écoute TCP [0-9.]+:([0-9]+), UDP [0-9.]+:([0-9]+)"));
   const QRegularExpressionMatch m = ligne.match(sortie);
   if (!m.hasMatch()) return false;
   e.Fichier = m.captured(1);
-  e.PortUdp = m.captured(2).toUShort();
+  e.PortTcp = m.captured(2).toUShort();
+  e.PortUdp = m.captured(3).toUShort();
   return true;
+}
+
+struct TRenommagePair {
+  QString Pair;  // the peer's output
+  int CodePair = -1;
+  TEcoute Ecoute;
+};
+
+// Runs the controller, then `avant` (given its listening end points), then
+// the peer logged in as `login`, renaming the user of identity `cible` (0:
+// itself); the controller is killed (SIGKILL) as soon as the peer has its
+// answer or ends. `tailleMax`: the controller's files may not grow beyond
+// it (RLIMIT_FSIZE), so that an append fails.
+TRenommagePair RenommerParLePair(TProgrammeEssai& programme, const QString& login, const QString& motDePasse,
+                                 uint32_t cible, const QString& nom, qint64 tailleMax = -1,
+                                 const std::function<void(const TEcoute&)>& avant = {}) {
+  programme.Definir(QStringLiteral("KVCONTROLEUR_ARRET_APRES_DEMARRAGE"), QString());
+  QProcess controleur;
+  if (tailleMax >= 0)
+    controleur.setChildProcessModifier([tailleMax] {
+      ::signal(SIGXFSZ, SIG_IGN);
+      const rlimit r{rlim_t(tailleMax), rlim_t(tailleMax)};
+      ::setrlimit(RLIMIT_FSIZE, &r);
+    });
+  programme.Demarrer(controleur, {});
+  QString sortie;
+  TRenommagePair r;
+  QElapsedTimer attente;
+  attente.start();
+  while (!LireEcoute(sortie, r.Ecoute) && attente.elapsed() < 120000 && controleur.state() != QProcess::NotRunning)
+    if (controleur.waitForReadyRead(1000)) sortie += QString::fromUtf8(controleur.readAllStandardOutput());
+  EXPECT_TRUE(LireEcoute(sortie, r.Ecoute)) << qPrintable(sortie) << qPrintable(controleur.readAllStandardError());
+  if (avant) avant(r.Ecoute);
+
+  QProcess pair;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("KV_PAIR_MOT_DE_PASSE"), motDePasse);
+  pair.setProcessEnvironment(env);
+  QStringList arguments{QStringLiteral("--hote"), QStringLiteral("127.0.0.1"), QStringLiteral("--port-udp"),
+                        QString::number(r.Ecoute.PortUdp), QStringLiteral("--login"), login};
+  if (cible) arguments << QStringLiteral("--renommer") << QString::number(cible);
+  pair.start(QStringLiteral(KV_PAIR_ESSAI), arguments << QStringLiteral("--nom") << nom);
+  attente.restart();
+  while (!r.Pair.contains(QStringLiteral("renomme ")) && attente.elapsed() < 120000 &&
+         pair.state() != QProcess::NotRunning)
+    if (pair.waitForReadyRead(1000)) r.Pair += QString::fromUtf8(pair.readAllStandardOutput());
+  ::kill(pid_t(controleur.processId()), SIGKILL);
+  EXPECT_TRUE(pair.state() == QProcess::NotRunning || pair.waitForFinished(60000));
+  r.Pair += QString::fromUtf8(pair.readAllStandardOutput());
+  r.CodePair = pair.exitStatus() == QProcess::NormalExit ? pair.exitCode() : -1;
+  EXPECT_TRUE(controleur.state() == QProcess::NotRunning || controleur.waitForFinished(60000));
+  EXPECT_EQ(controleur.exitStatus(), QProcess::CrashExit);
+  return r;
 }
 
 class RoutePrincipaleProgramme : public testing::Test {
@@ -98,49 +162,11 @@ class RoutePrincipaleProgramme : public testing::Test {
     NomInvite = f.Utilisateurs().Lire(inv).Nom;
   }
 
-  // Runs the controller, then the peer logged in as `login`, renaming the
-  // guest; the controller is killed (SIGKILL) as soon as the peer has its
-  // answer or ends. The peer's output. `tailleMax`: the controller's files
-  // may not grow beyond it (RLIMIT_FSIZE), so that an append fails.
   QString RenommerInvite(const QString& login, const QString& motDePasse, const QString& nom, int& codePair,
                          qint64 tailleMax = -1) {
-    programme.Definir(QStringLiteral("KVCONTROLEUR_ARRET_APRES_DEMARRAGE"), QString());
-    QProcess controleur;
-    if (tailleMax >= 0)
-      controleur.setChildProcessModifier([tailleMax] {
-        ::signal(SIGXFSZ, SIG_IGN);
-        const rlimit r{rlim_t(tailleMax), rlim_t(tailleMax)};
-        ::setrlimit(RLIMIT_FSIZE, &r);
-      });
-    programme.Demarrer(controleur, {});
-    QString sortie;
-    TEcoute e;
-    QElapsedTimer attente;
-    attente.start();
-    while (!LireEcoute(sortie, e) && attente.elapsed() < 120000 && controleur.state() != QProcess::NotRunning)
-      if (controleur.waitForReadyRead(1000)) sortie += QString::fromUtf8(controleur.readAllStandardOutput());
-    EXPECT_TRUE(LireEcoute(sortie, e)) << qPrintable(sortie) << qPrintable(controleur.readAllStandardError());
-
-    QProcess pair;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("KV_PAIR_MOT_DE_PASSE"), motDePasse);
-    pair.setProcessEnvironment(env);
-    pair.start(QStringLiteral(KV_PAIR_ESSAI),
-               {QStringLiteral("--hote"), QStringLiteral("127.0.0.1"), QStringLiteral("--port-udp"),
-                QString::number(e.PortUdp), QStringLiteral("--login"), login, QStringLiteral("--renommer"),
-                QString::number(IdentInvite), QStringLiteral("--nom"), nom});
-    QString lu;
-    attente.restart();
-    while (!lu.contains(QStringLiteral("renomme ")) && attente.elapsed() < 120000 &&
-           pair.state() != QProcess::NotRunning)
-      if (pair.waitForReadyRead(1000)) lu += QString::fromUtf8(pair.readAllStandardOutput());
-    ::kill(pid_t(controleur.processId()), SIGKILL);
-    EXPECT_TRUE(pair.state() == QProcess::NotRunning || pair.waitForFinished(60000));
-    lu += QString::fromUtf8(pair.readAllStandardOutput());
-    codePair = pair.exitStatus() == QProcess::NormalExit ? pair.exitCode() : -1;
-    EXPECT_TRUE(controleur.state() == QProcess::NotRunning || controleur.waitForFinished(60000));
-    EXPECT_EQ(controleur.exitStatus(), QProcess::CrashExit);
-    return lu;
+    const TRenommagePair r = RenommerParLePair(programme, login, motDePasse, IdentInvite, nom, tailleMax);
+    codePair = r.CodePair;
+    return r.Pair;
   }
 
   TProgrammeEssai programme;
@@ -206,6 +232,104 @@ TEST_F(RoutePrincipaleProgramme, UnAjoutRefuseArreteLeServeurSansRepondreEtVaAuJ
   TFichierControleur f(Fichier);
   ASSERT_TRUE(f.Ouverte);
   EXPECT_EQ(f.Nom(QStringLiteral("INV")), NomInvite);
+}
+
+// --- The supervisor's first password ------------------------------------------------------
+
+const QString MotDePasseFichier = QStringLiteral("Spr-fich-46");
+
+// A file of the first password, of that mode; its path.
+QString FichierSPR(TProgrammeEssai& programme, mode_t mode) {
+  const QString chemin = programme.Chemin(QStringLiteral("spr-initial.txt"));
+  programme.Ecrire(chemin, MotDePasseFichier.toUtf8() + "\n");
+  EXPECT_EQ(::chmod(QFile::encodeName(chemin).constData(), mode), 0);
+  return chemin;
+}
+
+// Connections that each send one byte and hold, from addresses of the loopback range.
+class TConnexionsMuettes {
+ public:
+  TConnexionsMuettes(uint16_t port, int nombre) {
+    for (int i = 0; i < nombre; ++i) {
+      const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+      sockaddr_in locale{};
+      locale.sin_family = AF_INET;
+      locale.sin_addr.s_addr = htonl(INADDR_LOOPBACK + 1 + uint32_t(i % 4));
+      sockaddr_in serveur{};
+      serveur.sin_family = AF_INET;
+      serveur.sin_port = htons(port);
+      serveur.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&locale), sizeof locale) == 0 &&
+          ::connect(fd, reinterpret_cast<sockaddr*>(&serveur), sizeof serveur) == 0 && ::send(fd, "\x01", 1, 0) == 1)
+        ++Ouvertes;
+      if (fd >= 0) FSockets.push_back(fd);
+    }
+  }
+  ~TConnexionsMuettes() {
+    for (int fd : FSockets) ::close(fd);
+  }
+  TConnexionsMuettes(const TConnexionsMuettes&) = delete;
+  TConnexionsMuettes& operator=(const TConnexionsMuettes&) = delete;
+  int Ouvertes = 0;
+
+ private:
+  std::vector<int> FSockets;
+};
+
+TEST(MotDePasseSPRProgramme, SansFichierLeSuperviseurSansMotDePasseEstRefuse) {
+  TProgrammeEssai programme;
+  const TExecution premiere = programme.Lancer({});
+  ASSERT_EQ(premiere.Code, 0) << qPrintable(premiere.Erreurs);
+  EXPECT_TRUE(premiere.Sortie.contains(QStringLiteral("le superviseur SPR n'a pas de mot de passe")))
+      << qPrintable(premiere.Sortie);
+  EXPECT_TRUE(premiere.Sortie.contains(QStringLiteral("KVCONTROLEUR_MOT_DE_PASSE_SPR_FICHIER=")));
+  const TRenommagePair r = RenommerParLePair(programme, QStringLiteral("SPR"), QString(), 0, QStringLiteral("Pirate"));
+  EXPECT_EQ(r.CodePair, 1) << qPrintable(r.Pair);
+  EXPECT_TRUE(r.Pair.contains(QStringLiteral("echec login: authentification refusée (3)"))) << qPrintable(r.Pair);
+  EXPECT_TRUE(programme.PageJournal().contains(QStringLiteral("pas encore de mot de passe")));
+}
+
+// The first password from the file: the empty one is refused, the file's
+// logs in, while connections that hold without logging in crowd the port,
+// and it stays in the base once the variable is gone.
+TEST(MotDePasseSPRProgramme, AvecLeFichierLeSuperviseurALePremierMotDePasse) {
+  TProgrammeEssai programme;
+  const QString fichier = FichierSPR(programme, 0600);
+  programme.Definir(QStringLiteral("KVCONTROLEUR_MOT_DE_PASSE_SPR_FICHIER"), fichier);
+  const TExecution premiere = programme.Lancer({});
+  ASSERT_EQ(premiere.Code, 0) << qPrintable(premiere.Erreurs);
+  EXPECT_TRUE(premiere.Sortie.contains(QStringLiteral("mot de passe du superviseur SPR défini depuis le fichier ") +
+                                       fichier))
+      << qPrintable(premiere.Sortie);
+  EXPECT_FALSE(premiere.Sortie.contains(MotDePasseFichier));
+
+  const TRenommagePair vide = RenommerParLePair(programme, QStringLiteral("SPR"), QString(), 0, QStringLiteral("X"));
+  EXPECT_EQ(vide.CodePair, 1) << qPrintable(vide.Pair);
+  EXPECT_TRUE(vide.Pair.contains(QStringLiteral("echec login: "))) << qPrintable(vide.Pair);
+  EXPECT_FALSE(vide.Pair.contains(QStringLiteral("logue "))) << qPrintable(vide.Pair);
+
+  programme.Definir(QStringLiteral("KVCONTROLEUR_MOT_DE_PASSE_SPR_FICHIER"), QString());
+  std::unique_ptr<TConnexionsMuettes> muettes;
+  const TRenommagePair bon =
+      RenommerParLePair(programme, QStringLiteral("SPR"), MotDePasseFichier, 0, QStringLiteral("Superviseur 46"), -1,
+                        [&](const TEcoute& e) { muettes = std::make_unique<TConnexionsMuettes>(e.PortTcp, 400); });
+  EXPECT_EQ(muettes->Ouvertes, 400);
+  EXPECT_EQ(bon.CodePair, 0) << qPrintable(bon.Pair);
+  EXPECT_TRUE(bon.Pair.contains(QStringLiteral("logue 0 0"))) << qPrintable(bon.Pair);
+  TFichierControleur f(bon.Ecoute.Fichier);
+  ASSERT_TRUE(f.Ouverte);
+  EXPECT_EQ(f.Nom(QStringLiteral("SPR")), QStringLiteral("Superviseur 46"));
+  EXPECT_FALSE(programme.PageJournal().contains(MotDePasseFichier));
+  EXPECT_FALSE(programme.JournalSysteme().contains(MotDePasseFichier));
+}
+
+TEST(MotDePasseSPRProgramme, UnFichierLisibleParDAutresArreteLeDemarrageEnLeDisant) {
+  TProgrammeEssai programme;
+  programme.Definir(QStringLiteral("KVCONTROLEUR_MOT_DE_PASSE_SPR_FICHIER"), FichierSPR(programme, 0644));
+  const TExecution execution = programme.Lancer({});
+  EXPECT_NE(execution.Code, 0);
+  EXPECT_FALSE(execution.Sortie.contains(QStringLiteral("en service")));
+  EXPECT_TRUE(programme.PageJournal().contains(QStringLiteral("chmod 600"))) << qPrintable(programme.PageJournal());
 }
 
 }  // namespace

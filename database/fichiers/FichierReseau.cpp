@@ -162,12 +162,20 @@ void TFichierReseau::TenterOuverture(TypeModeOuvertureFichier mode, bool existe,
         FNomTemporaire.clear();
         throw ErreurCreation(FNom);
       }
+      // The replacement keeps the mode of the file it replaces, else the user's alone.
       struct stat ancien {};
-      if (::stat(FNom.toLocal8Bit().constData(), &ancien) == 0) ::fchmod(flux->handle(), ancien.st_mode & 07777);
+      ::fchmod(flux->handle(),
+               ::stat(FNom.toLocal8Bit().constData(), &ancien) == 0 ? ancien.st_mode & 07777 : S_IRUSR | S_IWUSR);
     } else {
       if (!existe) {
-        QFile vide(FNom);
-        if (!vide.open(QIODevice::ReadWrite)) throw ErreurCreation(FNom);
+        // A new file is the program's user's alone, whatever the umask.
+        const int vide =
+            ::open(FNom.toLocal8Bit().constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+        if (vide < 0 && errno != EEXIST) throw ErreurCreation(FNom);
+        if (vide >= 0) {
+          ::fchmod(vide, S_IRUSR | S_IWUSR);
+          ::close(vide);
+        }
       }
       flux->setFileName(FNom);
       if (!flux->open(acces.Ecriture ? QIODevice::ReadWrite : QIODevice::ReadOnly))

@@ -33,7 +33,7 @@ void AttendreSynchronisation(int descripteur);
 bool SynchroniserDescripteur(int descripteur);
 
 // Where an action runs among those of its sync: in the order given, or
-// after all the others (what is announced asynchronously, after the answers).
+// after all the others (the server's answers, behind its replication orders).
 enum class TypeRangAction { DansLOrdre, EnDernier };
 void ApresDurable(std::function<void()> action, TypeRangAction rang = TypeRangAction::DansLOrdre);
 

@@ -1,6 +1,7 @@
 #include "database/fichiers/VerrouPartage.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -38,7 +39,13 @@ bool EstFichierVerrou(const QString& fichier) { return fichier.endsWith(Extensio
 
 TVerrouPartage::TVerrouPartage(const QString& fichier, bool lectureSeule) {
   const QByteArray chemin = FichierVerrou(fichier).toLocal8Bit();
-  FDescripteur = ::open(chemin.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+  // A new lock file is the program's user's alone, whatever the umask.
+  for (int essai = 0; essai < 2 && FDescripteur < 0; ++essai) {
+    FDescripteur = ::open(chemin.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR);
+    if (FDescripteur >= 0) ::fchmod(FDescripteur, S_IRUSR | S_IWUSR);
+    else if (errno == EEXIST) FDescripteur = ::open(chemin.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+    if (FDescripteur < 0 && errno != ENOENT) break;  // ENOENT: removed in between, made again
+  }
   if (FDescripteur >= 0) return;
   const int erreur = errno;
   if (lectureSeule && (erreur == EACCES || erreur == EROFS)) return;

@@ -17,6 +17,8 @@
 #include "serialisation/metainfo/MetaInfo.h"
 #include "serialisation/ordres/CommandesReseau.h"
 #include "userbase/gestion/GestionUtilisateurConnecte.h"
+#include "userbase/gestion/MotDePasseSuperviseur.h"
+#include "userbase/tables/BaseXiUtilisateurs.h"
 
 namespace {
 
@@ -185,11 +187,15 @@ bool TBRServeur::TraiterOrdreRecuTcp(const TypeInfosEchange& canal, uint32_t ide
     GestionExceptionArretServeur(QStringLiteral("DeserialiserEtGererOrdreReseauTcp"));
     return true;
   }
+  // The answers of a sync go after its replication orders: a peer's copy is
+  // current when the answer that ends its call arrives.
   if (reception.Repondre)
-    SynchronisationGroupee::ApresDurable([this, ident = canal.IdentConnexion, reponse = reception.Reponse] {
-      GetTransportTcp()->RepondreOrdreReseau(GetTransportTcp()->GetCanalUnique(ident),
-                                             TypeChaineCourte128(NomClasseOrdreSerialise(reponse)), reponse);
-    });
+    SynchronisationGroupee::ApresDurable(
+        [this, ident = canal.IdentConnexion, reponse = reception.Reponse] {
+          GetTransportTcp()->RepondreOrdreReseau(GetTransportTcp()->GetCanalUnique(ident),
+                                                 TypeChaineCourte128(NomClasseOrdreSerialise(reponse)), reponse);
+        },
+        SynchronisationGroupee::TypeRangAction::EnDernier);
   return true;
 }
 
@@ -240,6 +246,13 @@ bool TBRServeur::TraiterDemandeIdentification(const sockaddr_in& adresse, const 
   return true;
 }
 
+bool TBRServeur::SuperviseurSansMotDePasseIdentifie(const TypeClientIP& client) const {
+  if (!FBase || client.GenreUtilisateur != 0 || !client.IdentUtilisateur) return false;
+  TXiUtilisateur& table = FBase->Utilisateurs();
+  const uint32_t numero = table.NumeroParIdent(client.IdentUtilisateur);
+  return numero && table.ArticleExiste(numero) && SuperviseurSansMotDePasseRefuse(table.Ref(numero));
+}
+
 bool TBRServeur::TraiterDemandeAuthentification(const sockaddr_in& adresse, const TypeInfosEchange& canal, uint32_t,
                                                 const void* p, uint32_t n) {
   TCommunicationTcpServeur* tcp = GetTransportTcp();
@@ -265,7 +278,13 @@ bool TBRServeur::TraiterDemandeAuthentification(const sockaddr_in& adresse, cons
   if (!identifie || !chiffreur.TryDechiffrer(p, n, clair.data(), int64_t(clair.size()))) clair.fill(0);
   TypeOctets32 preuve{};
   std::copy_n(clair.begin(), 32, preuve.begin());
-  const bool succes = identifie && VerifierOctets(client.Challenge, client.Masque, preuve);
+  bool succes = identifie && VerifierOctets(client.Challenge, client.Masque, preuve);
+  // A supervisor without password gets the refusal of a wrong one.
+  if (succes && SuperviseurSansMotDePasseIdentifie(client)) {
+    succes = false;
+    JournaliserSuperviseurSansMotDePasse(
+        QStringLiteral("connexion %1 de %2").arg(client.IdentConnexion).arg(AdresseEnTexte(client.Adresse)));
+  }
   // One attempt per challenge.
   client.Challenge = {};
   TypeChaineCourte60 cle;

@@ -100,6 +100,8 @@ class TBRServeur : public TBRClientServeur {
                                       const void* p, uint32_t n);
   void EnregistrerEvenementDirect(const TypeClientIP& client, const QString& evenement, bool echec,
                                   const QString& raison);
+  // The connection identified the supervisor, who has no password (and the option does not allow it).
+  bool SuperviseurSansMotDePasseIdentifie(const TypeClientIP& client) const;
   bool TraiterDemandeLogin(const sockaddr_in& adresse, const TypeInfosEchange& canal, uint32_t, const void* p,
                            uint32_t n);
   bool TraiterAnnulationLogin(const sockaddr_in&, const TypeInfosEchange& canal, uint32_t, const void*, uint32_t);

@@ -32,7 +32,7 @@ void TGroupeCommitServeur::Ouvrir() {
 bool TGroupeCommitServeur::Synchroniser() {
   FPlanifie = false;
   FFinDeTour.stop();
-  // The answers leave before the replication orders of the same sync are built.
+  // The replication orders of the sync are queued, then its answers behind them.
   return Appliquer([this] { SynchronisationGroupee::Synchroniser(FApres); });
 }
 

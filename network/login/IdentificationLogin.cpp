@@ -65,11 +65,13 @@ bool UtilisateurEligibleIdentification(TBaseXiUtilisateurs& base, uint32_t numer
     case 0: return true;
     case 1: return u.AdminPotentiel;
     case 2:
+      // A server speaks for a profile's administrator: of the one named, else of some profile
+      // (the supervisor administers them all). Being a potential administrator is not enough.
       if (identProfil) {
         const uint32_t profil = base.Profils().NumeroParIdent(identProfil);
         return profil && base.Affectations().EstAdministrateurDuProfil(numero, profil);
       }
-      return u.AdminPotentiel;
+      return base.Affectations().EstAdministrateurDUnProfil(numero);
     default: return false;
   }
 }
@@ -132,15 +134,13 @@ bool IdentifierClient(TBaseXiUtilisateurs& base, TypeGenreProcess genreClient, u
   int nombre = 0;
   switch (genreClient) {
     case TypeGenreProcess::GP_Serveur:
-      nombre = IdentifierParEssai(base, TDirectionIdentification::Serveur, 1, identProfil, bloc, r);
+    case TypeGenreProcess::GP_ServeurHttp:
+    case TypeGenreProcess::GP_Relais:
+      nombre = IdentifierParEssai(base, TDirectionIdentification::Serveur, 2, identProfil, bloc, r);
       break;
     case TypeGenreProcess::GP_Client:
     case TypeGenreProcess::GP_ServiceWeb:
       nombre = IdentifierParEssai(base, TDirectionIdentification::Client, 0, identProfil, bloc, r);
-      break;
-    case TypeGenreProcess::GP_ServeurHttp:
-    case TypeGenreProcess::GP_Relais:
-      nombre = IdentifierParEssai(base, TDirectionIdentification::Serveur, 2, identProfil, bloc, r);
       break;
     default: return false;
   }

@@ -140,12 +140,10 @@ void TReplicationBaseUtilisateurs::Diffuser(TEcritureOrdre complet, TEcritureOrd
   const bool avecRestreint = bool(restreint);
   envois.push_back(EnvoiDeOrdre(std::move(complet), drapeaux, avecRestreint ? 1 : 0));
   if (avecRestreint) envois.push_back(EnvoiDeOrdre(std::move(restreint), drapeaux, -1));
-  // After the answers of the same sync: the replication leaves asynchronously.
-  SynchronisationGroupee::ApresDurable(
-      [etat = FEtat, envois = std::move(envois)] {
-        for (const TEnvoiReplication& envoi : envois) EnvoyerReplication(etat->Serveur, envoi);
-      },
-      SynchronisationGroupee::TypeRangAction::EnDernier);
+  // Once durable, before the answers of the same sync (they go last).
+  SynchronisationGroupee::ApresDurable([etat = FEtat, envois = std::move(envois)] {
+    for (const TEnvoiReplication& envoi : envois) EnvoyerReplication(etat->Serveur, envoi);
+  });
 }
 
 void TReplicationBaseUtilisateurs::SurUtilisateur(TypeGenreModif genre, uint32_t ident, TXiUtilisateur* table) {

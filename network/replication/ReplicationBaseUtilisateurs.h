@@ -15,7 +15,7 @@
 // The announcements come at the outermost commit (none for a rollback or a
 // simulation); the orders leave once the commit's appends are durable
 // (SynchronisationGroupee::ApresDurable), in the order of the changes and
-// after the answers of the same sync.
+// before the answers of the same sync.
 //
 // Made over the server, it allows the base commands
 // (CommandesBaseUtilisateurs.h) to logged-in data servers, HTTP servers and

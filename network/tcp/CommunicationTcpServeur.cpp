@@ -98,6 +98,8 @@ struct TCommunicationTcpServeur::TSocketSurveillee {
   int Socket = -1;
   uint64_t Serie = 0;        // tells this watch from a later one of the same descriptor
   bool EnConnexion = false;  // a connection to a server to contact, not yet established
+  bool Sortante = false;     // made by the server (a server to contact), not accepted
+  int64_t TicksAcceptation = 0;
   std::unique_ptr<QSocketNotifier> Lecture;
   std::unique_ptr<QSocketNotifier> Ecriture;
   // The frames sent to it since its buffer was last written, and their bytes at most.
@@ -341,6 +343,7 @@ void TCommunicationTcpServeur::Surveiller(int socket, bool contact) {
   s->Socket = socket;
   s->Serie = ++FSerieSockets;
   s->EnConnexion = contact;
+  s->TicksAcceptation = TicksTcp();
   s->Lecture = std::make_unique<QSocketNotifier>(socket, QSocketNotifier::Read);
   s->Ecriture = std::make_unique<QSocketNotifier>(socket, QSocketNotifier::Write);
   s->Lecture->setEnabled(!contact);
@@ -390,11 +393,36 @@ void TCommunicationTcpServeur::SurAcceptation() {
       autorise = BlackListage->AutoriserEvenement(AdresseEnTexte(distant), QString(), delai);
     }
     if (autorise) autorise = AutoriserAdresse(distant);
+    if (autorise && !PlaceAvantLogin(distant)) {
+      QList<TArgFormat> args = OctetsAdresseTcp(distant);
+      TracerTcp(QStringLiteral("Connexion refusée : trop de connexions sans login (adresse:%d.%d.%d.%d)"),
+                {args[0], args[1], args[2], args[3]});
+      autorise = false;
+    }
     if (autorise) InscrireConnexion(socket, distant, QStringLiteral("Connexion Client"));
     else ::close(socket);
     IndenterTcp(false);
     TracerTcp(QStringLiteral("TCommunicationTcpServeur.ConnexionSocket () <---"), {});
   }
+}
+
+bool TCommunicationTcpServeur::EstEnAttenteDeLogin(const TypeClientIP& client) const {
+  if (client.EstLogue() || !EstDirecte(client) || client.SocketClient < 0) return false;
+  const auto it = FSockets.find(client.SocketClient);
+  return it != FSockets.end() && !it->second->Sortante;
+}
+
+bool TCommunicationTcpServeur::PlaceAvantLogin(const sockaddr_in& distant) const {
+  if (!FConnexions) return true;
+  int total = 0;
+  int deLAdresse = 0;
+  for (uint32_t numero : FConnexions->ListeNumerosArticles()) {
+    const TypeClientIP& c = FConnexions->Ref(numero);
+    if (!EstEnAttenteDeLogin(c)) continue;
+    ++total;
+    if (c.Adresse.sin_addr.s_addr == distant.sin_addr.s_addr) ++deLAdresse;
+  }
+  return total < MaxAvantLogin && deLAdresse < MaxAvantLoginParAdresse;
 }
 
 void TCommunicationTcpServeur::InscrireConnexion(int socket, const sockaddr_in& adresse, const QString& raison) {
@@ -415,6 +443,7 @@ void TCommunicationTcpServeur::InscrireConnexion(int socket, const sockaddr_in& 
                              {client.IdentConnexion, args[0], args[1], args[2], args[3]});
   ++FProchainIdent;
   Surveiller(socket, false);
+  FSockets[socket]->Sortante = FClientsAContacter->ChercherParWinSocket(socket) != 0;
   if (BlackListage) {
     TDateTime delai = 0;
     if (!BlackListage->AutoriserEvenement(ip, QString(), delai)) {
@@ -955,6 +984,13 @@ void TCommunicationTcpServeur::TraiterEcheances() {
     TypeClientIP client;
     if (!FConnexions->LireSiExiste(numero, client) || !EstDirecte(client) || client.SocketClient < 0) continue;
     if (FSocketsAFermer.count(client.SocketClient)) continue;
+    if (DelaiLoginMs > 0 && EstEnAttenteDeLogin(client) &&
+        maintenant - FSockets.at(client.SocketClient)->TicksAcceptation >= DelaiLoginMs) {
+      TracerTcp(QStringLiteral("Le client #%d ne s'est pas logué à temps. On le déconnecte."),
+                {client.IdentConnexion});
+      DeconnecterClient(numero, TypeModeDeconnexionApplicatif::MDA_Aucun, 0);
+      continue;
+    }
     if (maintenant - client.TicksActivite < DelaiInactiviteMs) continue;
     if (client.EstLogue() && !DeconnecterClientsInactifs) continue;
     TTraceSimple::FormatterEtTracerParNom(QStringLiteral("DebugDeconnexionClientsMorts"),

@@ -29,6 +29,13 @@
 // TailleMaxReception bytes waiting. The inactivity of a logged-in peer costs
 // it only when DeconnecterClientsInactifs is set.
 //
+// Accepted connections not yet logged in are few and short-lived: one that
+// has not logged in DelaiLoginMs after its acceptance is closed (0: no
+// deadline), and at most MaxAvantLoginParAdresse of them from one address
+// and MaxAvantLogin in all are kept: past either cap the new connection is
+// closed at once, the older ones and every logged-in connection stay. The
+// connections the server makes to the servers to contact count in neither.
+//
 // The connection a received order is handled under is the one it arrived
 // on: a peer may name another connection only when it is an intermediary
 // (a logged-in relay or server with encrypted flows) naming one of the
@@ -117,6 +124,12 @@ class TCommunicationTcpServeur : public TCommunicationTcp {
 
   bool DeconnecterClientsInactifs = false;
   int64_t TailleMaxEmission = 0x0C800000;
+  static constexpr int64_t DelaiLoginParDefautMs = 10000;
+  static constexpr int MaxAvantLoginParAdresseParDefaut = 32;
+  static constexpr int MaxAvantLoginParDefaut = 256;
+  int64_t DelaiLoginMs = DelaiLoginParDefautMs;
+  int MaxAvantLoginParAdresse = MaxAvantLoginParAdresseParDefaut;
+  int MaxAvantLogin = MaxAvantLoginParDefaut;
 
   // --- Tables
   const TXiClientConnecte* GetConnexions() const { return FConnexions.get(); }
@@ -208,6 +221,10 @@ class TCommunicationTcpServeur : public TCommunicationTcp {
   void RecalculerTraitementLongGlobal();
 
   void Surveiller(int socket, bool contact);
+  // Whether an accepted connection from that address stays within the caps before login.
+  bool PlaceAvantLogin(const sockaddr_in& distant) const;
+  // An accepted connection not yet logged in (not one the server made).
+  bool EstEnAttenteDeLogin(const TypeClientIP& client) const;
   void NePlusSurveiller(int socket);
   void SurAcceptation();
   void SurLecture(int socket);

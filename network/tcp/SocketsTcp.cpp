@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <netdb.h>
 #include <netinet/tcp.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -110,6 +111,17 @@ void FermerProprement(int socket) {
   char poubelle[4096];
   while (::recv(socket, poubelle, sizeof poubelle, MSG_DONTWAIT) > 0) {}
   ::close(socket);
+}
+
+uint64_t ReleverLimiteDescripteurs() {
+  rlimit limite{};
+  if (::getrlimit(RLIMIT_NOFILE, &limite) != 0) return 0;
+  if (limite.rlim_cur < limite.rlim_max) {
+    rlimit relevee = limite;
+    relevee.rlim_cur = limite.rlim_max;
+    if (::setrlimit(RLIMIT_NOFILE, &relevee) == 0) limite = relevee;
+  }
+  return limite.rlim_cur == RLIM_INFINITY ? UINT64_MAX : uint64_t(limite.rlim_cur);
 }
 
 }  // namespace SocketsTcp

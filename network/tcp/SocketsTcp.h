@@ -24,4 +24,6 @@ bool Resoudre(const QString& hote, uint16_t port, sockaddr_in& adresse);
 uint16_t PortDepuisTexte(const QString& texte, const QString& protocole);
 // Sends what was queued, then closes: FIN after the data, pending input drained.
 void FermerProprement(int socket);
+// Raises the process's open-file limit to its hard limit; the limit in force after (0 when unknown).
+uint64_t ReleverLimiteDescripteurs();
 }  // namespace SocketsTcp

@@ -115,6 +115,9 @@ TEST_F(RouteDeuxProcessus, LeRenommageEstDansLeFichierQuandLaReponseArrive) {
   ASSERT_FALSE(renomme.isEmpty()) << pair.Tout().toStdString();
   EXPECT_TRUE(renomme.endsWith(QStringLiteral(" Durand")));
   EXPECT_TRUE(pair.Lignes.contains(QStringLiteral("logue 0 0"))) << pair.Lignes.join(QLatin1Char('\n')).toStdString();
+  // The peer's own copy had the change before the answer.
+  EXPECT_TRUE(pair.Lignes.contains(QStringLiteral("recu TORDREMODIFICATIONUTILISATEUR")))
+      << pair.Lignes.join(QLatin1Char('\n')).toStdString();
   EXPECT_EQ(NomDansLeFichier(QStringLiteral("bruno")), QStringLiteral("Durand"));
   const QString sorties = pair.Tout() + serveur.Tout();
   EXPECT_FALSE(sorties.contains(QString::fromLatin1(MotDePasseRoute)));

@@ -23,6 +23,7 @@
 #include "serialisation/ordres/CommandesReseau.h"
 #include "serialisation/ordres/EnregistrementOrdres.h"
 #include "userbase/gestion/GestionUtilisateurConnecte.h"
+#include "userbase/gestion/MotDePasseSuperviseur.h"
 #include "userbase/tests/BaseUtilisateursEssai.h"
 
 namespace {
@@ -472,6 +473,75 @@ TEST_F(ServeurComposantLogin, LaRoutePrincipaleJusquAUnOrdreChiffre) {
   lue = LireTrameEssai(pair.LireTrame(), cle.Texte());
   ASSERT_EQ(lue.Code, CodesOrdres::CM_REPONDRE_AUTHENTIFICATION);
   EXPECT_EQ(uint8_t(lue.Parametre[0]), 3);
+}
+
+// The supervisor without password: identified, then refused at the
+// authentication as a wrong password would be, and journalled; the option
+// autoriser_mdpSPR_vide lets it in.
+TEST_F(ServeurComposantLogin, LeSuperviseurSansMotDePasseEstRefuseSaufOption) {
+  TypeUtilisateur spr = Base.Base.Utilisateurs().NouvelEnregistrement();
+  spr.LoginUtilisateur.SetValeur(QStringLiteral("SPR"));
+  spr.Nom = QStringLiteral("Superviseur");
+  spr.GenreUtilisateur = TypeGenreUtilisateur::GU_SuperUtilisateur;
+  Base.Base.Utilisateurs().SetNumeroSuperviseur(Base.Base.Utilisateurs().Creer(spr));
+  TJournalEnregistre journal;
+  TypeLoginCrypte login, vide;
+  login.SetValeur(QStringLiteral("SPR"));
+  vide.SetValeur(QString());
+  TypeMotDePasseCrypte mdpVide;
+  mdpVide.SetValeur(QString());
+  TChiffreurClientServeur identifiants(login, mdpVide, vide, mdpVide);
+  const QByteArray masque = QByteArray::fromHex("0f1e2d3c4b5a69788796a5b4c3d2e1f0");
+  // Identification then authentication with the empty password; the authentication's code.
+  auto authentifier = [&](TPairEssai& pair, int32_t id) -> int {
+    const QByteArray identification = QByteArray(1, '\0') + TChiffreurClientServeur(login, vide).Chiffrer(masque);
+    if (!pair.Envoyer(TrameClaire(CodesOrdres::CM_DEMANDER_IDENTIFICATION, id, 2, identification))) return -1;
+    TTrameLueEssai lue = LireTrameEssai(pair.LireTrame());
+    if (lue.Code != CodesOrdres::CM_REPONDRE_IDENTIFICATION || lue.Parametre.size() != 154 ||
+        uint8_t(lue.Parametre[80]) != 0)
+      return -2;
+    QByteArray challenge;
+    if (!identifiants.TryDechiffrer(lue.Parametre.mid(82), challenge) || challenge.size() != 16) return -3;
+    TypeOctets16 c{}, m{}, propre{};
+    std::memcpy(c.data(), challenge.constData(), 16);
+    std::memcpy(m.data(), masque.constData(), 16);
+    TypeOctets32 place{};
+    DisperserOctets(c, m, place);
+    QByteArray reponse(reinterpret_cast<const char*>(place.data()), 32);
+    reponse.append(reinterpret_cast<const char*>(propre.data()), 16);
+    if (!pair.Envoyer(TrameClaire(CodesOrdres::CM_DEMANDER_AUTHENTIFICATION, id, 2, identifiants.Chiffrer(reponse))))
+      return -4;
+    lue = LireTrameEssai(pair.LireTrame());
+    return lue.Code == CodesOrdres::CM_REPONDRE_AUTHENTIFICATION ? uint8_t(lue.Parametre[0]) : -5;
+  };
+  auto refus = [&] {
+    std::vector<TEntreeJournal> r;
+    for (const TEntreeJournal& e : journal->Entrees)
+      if (e.Detail.contains(QStringLiteral("pas encore de mot de passe"))) r.push_back(e);
+    return r;
+  };
+
+  DefinirSourceMotDePasseSPRVide([] { return true; });
+  const int avecOption = authentifier(Pair, Id);
+  DefinirSourceMotDePasseSPRVide({});
+  EXPECT_EQ(avecOption, CodesLogin::LoginOk);
+  EXPECT_TRUE(refus().empty());
+
+  TPairEssai autre;
+  ASSERT_TRUE(autre.Connecter(S.GetTransportTcp()->GetPortEcoute()));
+  ASSERT_TRUE(AttendreQue([&] { return Connectes.size() == 2u; }));
+  const int32_t idAutre = Connectes.back();
+  uint32_t numero = 0;
+  TypeClientIP client;
+  ASSERT_TRUE(S.GetTransportTcp()->LireConnexion(idAutre, numero, client));
+  client.GenreClient = TypeGenreProcess::GP_Client;
+  S.GetTransportTcp()->EcrireConnexion(numero, client);
+  EXPECT_EQ(authentifier(autre, idAutre), CodesLogin::MotDePasseIncorrect);
+  ASSERT_EQ(refus().size(), 1u);
+  EXPECT_EQ(refus()[0].Categorie, QStringLiteral("Sécurité"));
+  ASSERT_TRUE(S.GetTransportTcp()->LireConnexion(idAutre, numero, client));
+  EXPECT_EQ(client.InfosFluxDonnees[FluxReception].Mode, TypeModeFlux::Clair);
+  EXPECT_EQ(client.NbEchecsConnexionConsecutifs, 1u);
 }
 
 // From the tenth failure identification fails without decoding; a wrong

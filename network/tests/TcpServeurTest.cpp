@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <QRandomGenerator>
 
 #include "network/adresses/ExceptionsReseau.h"
+#include "network/tcp/SocketsTcp.h"
 #include "network/tests/ServeurTcpEssai.h"
 
 namespace {
@@ -436,6 +439,147 @@ TEST_F(ServeurTcp, AvantLeLoginLaReceptionEnAttenteEstBornee) {
   EXPECT_TRUE(ferme);
 }
 
+// --- Caps and deadline before login ------------------------------------------------------------------
+
+// Raw connections to the server from addresses of the loopback range, each
+// having sent one byte (the first of a frame), closed with the set.
+class TConnexionsBrutes {
+ public:
+  explicit TConnexionsBrutes(uint16_t port) : FPort(port) {}
+  ~TConnexionsBrutes() {
+    for (int fd : FSockets) ::close(fd);
+  }
+  TConnexionsBrutes(const TConnexionsBrutes&) = delete;
+  TConnexionsBrutes& operator=(const TConnexionsBrutes&) = delete;
+
+  // The connection's index, -1 when it could not be made.
+  int Ouvrir(const char* source) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return -1;
+    sockaddr_in locale{};
+    locale.sin_family = AF_INET;
+    ::inet_pton(AF_INET, source, &locale.sin_addr);
+    sockaddr_in serveur{};
+    serveur.sin_family = AF_INET;
+    serveur.sin_port = htons(FPort);
+    ::inet_pton(AF_INET, "127.0.0.1", &serveur.sin_addr);
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&locale), sizeof locale) != 0 ||
+        ::connect(fd, reinterpret_cast<sockaddr*>(&serveur), sizeof serveur) != 0 || ::send(fd, "\x01", 1, 0) != 1) {
+      ::close(fd);
+      return -1;
+    }
+    FSockets.push_back(fd);
+    return int(FSockets.size()) - 1;
+  }
+  // Whether the server closed that connection.
+  bool Fermee(int index) const {
+    char octet = 0;
+    const ssize_t n = ::recv(FSockets[std::size_t(index)], &octet, 1, MSG_DONTWAIT | MSG_PEEK);
+    return n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
+  }
+
+ private:
+  uint16_t FPort;
+  std::vector<int> FSockets;
+};
+
+class AvantLoginTcp : public ServeurTcp {
+ protected:
+  // Opens a connection and waits until the server has either recorded it (its id) or closed it (0).
+  int32_t Ouvrir(TConnexionsBrutes& brutes, const char* source, int& index) {
+    const std::size_t avant = Connectes.size();
+    index = brutes.Ouvrir(source);
+    EXPECT_GE(index, 0) << source;
+    if (index < 0) return 0;
+    EXPECT_TRUE(AttendreQue([&] { return Connectes.size() > avant || brutes.Fermee(index); })) << source;
+    return Connectes.size() > avant ? Connectes.back() : 0;
+  }
+  int32_t Ouvrir(TConnexionsBrutes& brutes, const char* source) {
+    int index = 0;
+    return Ouvrir(brutes, source, index);
+  }
+};
+
+TEST_F(AvantLoginTcp, PasseLePlafondLaNouvelleEstRefuseeJamaisUneLoguee) {
+  S.MaxAvantLoginParAdresse = 3;
+  S.MaxAvantLogin = 5;
+  TConnexionsBrutes brutes(S.GetPortEcoute());
+  std::vector<int32_t> deux;
+  for (int i = 0; i < 3; ++i) deux.push_back(Ouvrir(brutes, "127.0.0.2"));
+  EXPECT_EQ(std::count(deux.begin(), deux.end(), 0), 0);
+  EXPECT_EQ(Ouvrir(brutes, "127.0.0.2"), 0) << "the fourth of one address";
+  EXPECT_NE(Ouvrir(brutes, "127.0.0.3"), 0);
+  const int32_t cinquieme = Ouvrir(brutes, "127.0.0.3");
+  EXPECT_NE(cinquieme, 0);
+  EXPECT_EQ(Ouvrir(brutes, "127.0.0.4"), 0) << "the sixth in all";
+  EXPECT_EQ(S.GetConnexions()->NombreArticles(), 5u);
+  // A logged-in connection counts no more: its place goes to the next one.
+  Modifier(deux[0], [](TypeClientIP& c) { c.Statut = TypeStatutConnection::AutoriseModif; });
+  EXPECT_NE(Ouvrir(brutes, "127.0.0.2"), 0);
+  EXPECT_EQ(Ouvrir(brutes, "127.0.0.4"), 0);
+  EXPECT_TRUE(Existe(deux[0]));
+  EXPECT_TRUE(Existe(deux[1]));
+  EXPECT_TRUE(Existe(cinquieme));
+  EXPECT_EQ(S.GetConnexions()->NombreArticles(), 6u);
+}
+
+struct TCasDelaiLogin {
+  const char* Nom;
+  int64_t DelaiMs;  // -1: the default
+  int64_t Attendu;
+};
+
+class DelaiLoginTcp : public AvantLoginTcp, public testing::WithParamInterface<TCasDelaiLogin> {};
+
+TEST_P(DelaiLoginTcp, SansLoginAvantLeDelaiLaConnexionEstFermee) {
+  if (GetParam().DelaiMs >= 0) S.DelaiLoginMs = GetParam().DelaiMs;
+  TConnexionsBrutes brutes(S.GetPortEcoute());
+  int index = 0;
+  const int32_t attente = Ouvrir(brutes, "127.0.0.2", index);
+  const int32_t loguee = Ouvrir(brutes, "127.0.0.2");
+  ASSERT_NE(attente, 0);
+  ASSERT_NE(loguee, 0);
+  Modifier(loguee, [](TypeClientIP& c) { c.Statut = TypeStatutConnection::AutoriseConsult; });
+  Horloge.Avancer(GetParam().Attendu - 1);
+  S.TraiterEcheances();
+  EXPECT_TRUE(Existe(attente));
+  Horloge.Avancer(1);
+  S.TraiterEcheances();
+  EXPECT_FALSE(Existe(attente));
+  EXPECT_TRUE(AttendreQue([&] { return brutes.Fermee(index); }));
+  EXPECT_TRUE(Existe(loguee));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cas, DelaiLoginTcp,
+                         testing::Values(TCasDelaiLogin{"ParDefautDixSecondes", -1, 10000},
+                                         TCasDelaiLogin{"Regle", 2500, 2500}),
+                         [](const testing::TestParamInfo<TCasDelaiLogin>& cas) { return std::string(cas.param.Nom); });
+
+// 1,120 connections from four addresses that each send one byte and hold:
+// a new client still gets in, a logged-in peer keeps its connection.
+TEST_F(AvantLoginTcp, MilleCentVingtConnexionsMuettesNeFermentPasLaPorte) {
+  SocketsTcp::ReleverLimiteDescripteurs();
+  B.SetLimiteBlackListage(Entite::EntiteIP, 1000000);  // the caps alone, not a ban
+  TPairEssai logue;
+  const int32_t idLogue = Connecter(logue);
+  Modifier(idLogue, [](TypeClientIP& c) { c.Statut = TypeStatutConnection::AutoriseModif; });
+  TConnexionsBrutes brutes(S.GetPortEcoute());
+  const char* sources[] = {"127.0.0.2", "127.0.0.3", "127.0.0.4", "127.0.0.5"};
+  int ouvertes = 0;
+  for (int i = 0; i < 1120; ++i) {
+    ouvertes += brutes.Ouvrir(sources[i % 4]) >= 0;
+    if (i % 64 == 63) QCoreApplication::processEvents();
+  }
+  EXPECT_EQ(ouvertes, 1120);
+  const uint32_t plafond = 4 * TCommunicationTcpServeur::MaxAvantLoginParAdresseParDefaut + 1;
+  ASSERT_TRUE(AttendreQue([&] { return S.GetConnexions()->NombreArticles() == plafond; }));
+  TPairEssai nouveau;
+  const int32_t idNouveau = Connecter(nouveau);
+  EXPECT_TRUE(Existe(idNouveau));
+  Synchroniser(logue, idLogue);
+  EXPECT_TRUE(Existe(idLogue));
+}
+
 // --- Inactivity -------------------------------------------------------------------------------------
 
 struct TCasInactivite {
@@ -452,6 +596,7 @@ TEST_P(InactiviteTcp, ApresCentVingtSecondesDeSilence) {
   const int32_t id = Connecter(a);
   if (GetParam().Logue) Modifier(id, [](TypeClientIP& c) { c.Statut = TypeStatutConnection::AutoriseModif; });
   S.DeconnecterClientsInactifs = GetParam().Interrupteur;
+  S.DelaiLoginMs = 0;  // the inactivity alone
   Horloge.Avancer(60000);
   Synchroniser(a, id);  // a reception restarts the delay
   Horloge.Avancer(119999);

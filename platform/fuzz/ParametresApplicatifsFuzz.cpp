@@ -21,10 +21,10 @@ QString FichierParametresFuzz() {
   return dossier.filePath(QStringLiteral("kvcontroleur.xcfg"));
 }
 
-void EcrireFichierFuzz(const QString& chemin, const QByteArray& octets) {
+// False when the file could not be written whole (a full disk: nothing to learn).
+bool EcrireFichierFuzz(const QString& chemin, const QByteArray& octets) {
   QFile f(chemin);
-  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) std::abort();
-  f.write(octets);
+  return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(octets) == octets.size() && f.flush();
 }
 
 }  // namespace
@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QString chemin = FichierParametresFuzz();
   QDir dossier = QFileInfo(chemin).dir();
   for (const QString& nom : dossier.entryList(QDir::Files | QDir::Hidden)) dossier.remove(nom);
-  EcrireFichierFuzz(chemin, QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
+  if (!EcrireFichierFuzz(chemin, QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)))) return 0;
   IPtr<TPersistanceParametresApplicatif> store(::Creer<TPersistanceParametresApplicatif>(chemin, nullptr));
   if (!QFileInfo::exists(chemin)) return 0;  // put aside: the settings start empty
   const QString lu = store->GetNoeudRacine().XML();

@@ -1,5 +1,6 @@
 #include "userbase/gestion/GestionUtilisateurConnecte.h"
 
+#include "userbase/gestion/MotDePasseSuperviseur.h"
 #include "userbase/tables/BaseXiUtilisateurs.h"
 
 namespace {
@@ -98,6 +99,11 @@ bool TGestionUtilisateurConnecte::VerifierLogin(const TypeLoginCrypte& login, co
   numero = table ? table->RechercherParLogin(login) : 0;
   TypeUtilisateur u;
   if (numero == 0 || !table->LireArticle(numero, u)) return false;
+  if (SuperviseurSansMotDePasseRefuse(u)) {
+    code = CodeVerificationLogin::MotDePasseErrone;
+    JournaliserSuperviseurSansMotDePasse(QStringLiteral("fenêtre du contrôleur"));
+    return false;
+  }
   code = u.MotDePasse.GetValeur() == motDePasse.GetValeur() ? CodeVerificationLogin::Correct
                                                             : CodeVerificationLogin::MotDePasseErrone;
   return code == CodeVerificationLogin::Correct;

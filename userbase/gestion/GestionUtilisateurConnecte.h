@@ -42,6 +42,7 @@ struct IGestionUtilisateurConnecte : IInterface {
   virtual bool RenvoyerVrai() = 0;
   // `login` encrypted as the stored logins are; the passwords are compared
   // decrypted, case counting. True only for code 0 (CodeVerificationLogin).
+  // A supervisor without password gets code 3 (MotDePasseSuperviseur.h).
   virtual bool VerifierLogin(const TypeLoginCrypte& login, const TypeMotDePasseCrypte& motDePasse, int32_t& code,
                              uint32_t& numero) = 0;
 

@@ -11,11 +11,13 @@
 #include <QTemporaryDir>
 
 #include "database/EnregistrementDatabase.h"
+#include "database/commandes/CommandesModification.h"
 #include "database/exceptions/ExceptionsNetBase.h"
 #include "foundation/noyau/CodageOctets.h"
 #include "serialisation/EnregistrementSerialisation.h"
 #include "serialisation/objets/Resultat.h"
 #include "userbase/fichier/NetBaseUtilisateurs.h"
+#include "userbase/fichier/NetTablesBaseUtilisateurs.h"
 #include "userbase/fichier/ProduitBaseUtilisateurs.h"
 #include "userbase/gestion/GestionBaseUtilisateurs.h"
 #include "userbase/tables/BaseXiUtilisateurs.h"
@@ -113,6 +115,43 @@ TEST_F(GestionBaseUtilisateurs, UneBaseEnregistreeSeRelit) {
   EXPECT_EQ(b.Groupes().LireArticleExistant(1).Nom, "Profs");
   EXPECT_EQ(b.Profils().LireArticleExistant(1).Nom, "Lycée");
   EXPECT_EQ(b.Affectations().NombreArticles(), 1u);
+}
+
+// An appended creation of a Palvex account of ident 0 (which the next writing
+// of the base would lose) or of the greatest ident: the opening refuses it,
+// keeps nothing of it, and the base it writes whole opens the same.
+TEST_F(GestionBaseUtilisateurs, UneCreationDIdentInvalideAjouteeAuFichierEstRefuseeALOuverture) {
+  for (const uint32_t ident : {0u, UINT32_MAX}) {
+    {
+      IPtr<IGestionNetBaseUtilisateurs> g = NouvelleGestion();
+      ASSERT_TRUE(g->OuvrirBase(true));
+      TypePalvex px = g->GetBaseXi()->Palvex().NouvelEnregistrement();
+      px.Ident = ident;
+      px.Email = "hors@x.fr";
+      // Inserted as it stands, as a damaged file or a forged command carries it.
+      const uint32_t numero = g->GetBaseXi()->Palvex().Inserer(px);
+      ASSERT_NE(numero, 0u);
+      TNetXiBaseUtilisateurs* net = g->GetNetBase()->NetTableUTI(QString::fromLatin1(NetTablesBaseUtilisateurs::Palvex));
+      ASSERT_NE(net, nullptr);
+      QList<TCommandeModification*> commandes{
+          ::Creer<TCommandeModificationArticle>(net, numero, GenreCommandeNet::Creation)};
+      IPtr<IResultat> erreur;
+      g->GetNetBase()->GetFichier()->EcrireCommandes(commandes, erreur);
+      commandes[0]->Liberer();
+      ASSERT_FALSE(erreur && erreur->EstErreur()) << ident;
+      g->LibererBase();
+    }
+    for (int ouverture = 0; ouverture < 2; ++ouverture) {
+      IPtr<IGestionNetBaseUtilisateurs> g = NouvelleGestion();
+      ASSERT_TRUE(g->OuvrirBase(true)) << ident << " " << Message(g.get()).toStdString();
+      TXiPalvex& palvex = g->GetBaseXi()->Palvex();
+      EXPECT_EQ(palvex.NombreArticles(), 0u) << ident << ", opening " << ouverture;
+      EXPECT_EQ(palvex.CompteurIdent(), 0u) << ident << ", opening " << ouverture;
+      g->LibererBase();
+    }
+    EXPECT_FALSE(LireOctetsUTI(Chemin).contains("hors@x.fr")) << ident;
+    QFile::remove(Chemin);
+  }
 }
 
 TEST_F(GestionBaseUtilisateurs, FichierTenuParUnAutreProcessus) {

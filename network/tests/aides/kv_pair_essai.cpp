@@ -6,6 +6,7 @@
 // no process list). --renommer names the user by its identity (the user
 // logged in by default). One line per step:
 //   serveur <port tcp> | connecte | identifie <ident> | logue <status> <code>
+//   | recu <class>   (a network order the server sent, before the answer)
 //   | renomme <ident> <nom>   (when the answer has arrived)
 // or "echec <step>: <why>" (exit code 1); 2 on bad usage. Secrets are never printed.
 
@@ -65,6 +66,12 @@ int main(int argc, char* argv[]) {
   LignePair(QStringLiteral("identifie %1").arg(client.IdentUtilisateur));
   LignePair(QStringLiteral("logue %1 %2").arg(client.StatutLogin).arg(client.CodeLogin));
   if (!renommer) renommer = client.IdentUtilisateur;
+  client.SurTramePassee = [](const TTrameClientEssai& lue) {
+    TypeEnvoiOrdreReseau envoi;
+    if (lue.Code == CodesOrdres::CM_ENVOYER_OrdreReseau &&
+        TypeEnvoiOrdreReseau::Lire(lue.Parametre.constData(), uint32_t(lue.Parametre.size()), envoi))
+      LignePair(QStringLiteral("recu %1").arg(envoi.NomClasse.Texte().toUpper()));
+  };
 
   int code = 0;
   {
