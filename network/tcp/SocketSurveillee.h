@@ -1,0 +1,42 @@
+#pragma once
+// What the sources of the TCP server share (CommunicationTcpServeur.cpp and
+// its connection table, emission and reception): the record of a socket it
+// watches and the small helpers they all use. Included by them only.
+
+#include <QSocketNotifier>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "foundation/dates/Horloge.h"
+#include "network/chiffrement/ChiffreurClientServeur.h"
+#include "network/tcp/CommunicationTcpServeur.h"
+#include "network/tcp/EcritureConnexion.h"
+
+struct TCommunicationTcpServeur::TSocketSurveillee {
+  int Socket = -1;
+  uint64_t Serie = 0;        // tells this watch from a later one of the same descriptor
+  bool EnConnexion = false;  // a connection to a server to contact, not yet established
+  bool Sortante = false;     // made by the server (a server to contact), not accepted
+  int64_t TicksAcceptation = 0;
+  std::unique_ptr<QSocketNotifier> Lecture;
+  std::unique_ptr<QSocketNotifier> Ecriture;
+  // The frames sent to it since its buffer was last written, and their bytes at most.
+  std::vector<TTrameDifferee> Differees;
+  int64_t TailleDifferee = 0;
+  // The bytes its buffer held after its last write.
+  int64_t TailleBuffer = 0;
+  bool EnEcriture = false;  // in the write the threads have
+  // The emission cipher last found for it, and its key: a frame for many
+  // connections finds each one's cipher without a look-up by text.
+  TypeChaineCourte60 CleChiffreur;
+  std::shared_ptr<TChiffreurClientServeur> Chiffreur;
+};
+
+namespace ServeurTcp {
+
+inline int64_t TicksTcp() { return HorlogeCourante().TicksMs(); }
+
+inline bool EstDirecte(const TypeClientIP& c) { return c.IdentConnexion == c.IdentConnexionParent; }
+
+}  // namespace ServeurTcp
