@@ -1,7 +1,7 @@
 #pragma once
-// What the sources of the TCP server share (CommunicationTcpServeur.cpp and
-// its connection table, emission and reception): the record of a socket it
-// watches and the small helpers they all use. Included by them only.
+// What the sources of the TCP server (TCommunicationTcpServeur,
+// CommunicationTcpServeur.h) share: the record of a socket it watches and
+// the small helpers they all use. Included by those sources only.
 
 #include <QSocketNotifier>
 #include <cstdint>
@@ -10,10 +10,11 @@
 
 #include "foundation/dates/Horloge.h"
 #include "network/chiffrement/ChiffreurClientServeur.h"
-#include "network/tcp/CommunicationTcpServeur.h"
+#include "network/connexions/ClientIP.h"
 #include "network/tcp/EcritureConnexion.h"
+#include "serialisation/chainescourtes/ChainesCourtes.h"
 
-struct TCommunicationTcpServeur::TSocketSurveillee {
+struct TSocketSurveilleeTcp {
   int Socket = -1;
   uint64_t Serie = 0;        // tells this watch from a later one of the same descriptor
   bool EnConnexion = false;  // a connection to a server to contact, not yet established
