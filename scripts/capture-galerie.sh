@@ -1,15 +1,21 @@
 #!/usr/bin/env bash
-# Shoots the gallery of the controls under a private Xvfb server.
+# Shoots a gallery under a private Xvfb server.
 #   scripts/capture-galerie.sh [output.png] [build folder] [page]
-# Defaults: galerie.png in the current folder, build/asan, the main page
-# ("controles": the skinned button and controls).
+# Defaults: galerie.png in the current folder, build/asan, the main page of
+# the controls' gallery ("controles": the skinned button and controls). The
+# page "lists" is the lists' gallery (lists/GalerieListes).
 set -euo pipefail
 racine="$(cd "$(dirname "$0")/.." && pwd)"
 sortie="$(realpath -m "${1:-galerie.png}")"
 build="${2:-$racine/build/asan}"
 galerie="$build/controls/Galerie"
-[ -x "$galerie" ] || { echo "capture-galerie: $galerie is not built (cmake --build --preset asan --target Galerie)" >&2; exit 1; }
+page="${3:-}"
+if [ "$page" = lists ]; then
+  galerie="$build/lists/GalerieListes"
+  page=""
+fi
+[ -x "$galerie" ] || { echo "capture-galerie: $galerie is not built (cmake --build --preset asan --target $(basename "$galerie"))" >&2; exit 1; }
 command -v xvfb-run >/dev/null || { echo "capture-galerie: xvfb-run is missing (scripts/install-deps.sh)" >&2; exit 1; }
 ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=xcb QT_FONT_DPI=96 \
-  xvfb-run --auto-servernum --server-args="-screen 0 2560x1440x24 -dpi 96" "$galerie" --capture "$sortie" ${3:+--page "$3"}
+  xvfb-run --auto-servernum --server-args="-screen 0 2560x1440x24 -dpi 96" "$galerie" --capture "$sortie" ${page:+--page "$page"}
 echo "capture-galerie: $sortie"

@@ -368,16 +368,37 @@ void LibererApplicationBrenmoor() {
   if (TApplicationBrenmoor* application = std::exchange(g_instance, nullptr)) application->Liberer();
 }
 
+namespace {
+TGestionnaireExceptions& GestionnaireExceptionsEnPlace() {
+  static TGestionnaireExceptions gestionnaire;
+  return gestionnaire;
+}
+}  // namespace
+
+TGestionnaireExceptions DefinirGestionnaireExceptions(TGestionnaireExceptions gestionnaire) {
+  return std::exchange(GestionnaireExceptionsEnPlace(), std::move(gestionnaire));
+}
+
+void TraiterExceptionParApplication(const std::exception* exception) noexcept {
+  try {
+    if (g_instance) g_instance->TraiterException(exception);
+    else if (!dynamic_cast<const EAbort*>(exception)) EcrireErreurStandard(MessageDe(exception));
+  } catch (...) {
+    EcrireErreurStandard(MessageDe(nullptr));
+  }
+}
+
 void TraiterExceptionCourante() noexcept {
   try {
+    const TGestionnaireExceptions gestionnaire = GestionnaireExceptionsEnPlace();
     try {
       throw;
     } catch (const std::exception& e) {
-      if (g_instance) g_instance->TraiterException(&e);
-      else if (!dynamic_cast<const EAbort*>(&e)) EcrireErreurStandard(MessageDe(&e));
+      if (gestionnaire) gestionnaire(&e);
+      else TraiterExceptionParApplication(&e);
     } catch (...) {
-      if (g_instance) g_instance->TraiterException(nullptr);
-      else EcrireErreurStandard(MessageDe(nullptr));
+      if (gestionnaire) gestionnaire(nullptr);
+      else TraiterExceptionParApplication(nullptr);
     }
   } catch (...) {
     EcrireErreurStandard(MessageDe(nullptr));

@@ -167,6 +167,15 @@ bool ApplicationBrenmoorEnregistree();
 // Frees the recorded instance (the program's end).
 void LibererApplicationBrenmoor();
 
-// Inside a catch block: hands the exception being handled to the recorded
-// application's TraiterException (the standard error without one). Never raises.
+// Inside a catch block: hands the exception being handled to the handler in
+// place (DefinirGestionnaireExceptions), else to the recorded application's
+// TraiterException (the standard error without one). Never raises.
 void TraiterExceptionCourante() noexcept;
+
+// A handler put in place of the application's for a time (an in-place edit
+// records that an exception was shown); null gives the application's back.
+// Answers the handler it replaces; main thread only.
+using TGestionnaireExceptions = std::function<void(const std::exception* exception)>;
+TGestionnaireExceptions DefinirGestionnaireExceptions(TGestionnaireExceptions gestionnaire);
+// What TraiterExceptionCourante does without a handler in place.
+void TraiterExceptionParApplication(const std::exception* exception) noexcept;

@@ -12,7 +12,13 @@ void TAttenteImbriquee::Finir(TFin fin) {
   if (FBoucle) FBoucle->quit();
 }
 
+void TAttenteImbriquee::SurveillerDestruction(QObject* objet) {
+  FSurveillance = true;
+  FSurveille = objet;
+}
+
 TAttenteImbriquee::TFin TAttenteImbriquee::Attendre(int64_t delaiMaxMs, std::function<void()> indicateur) {
+  if (FSurveillance && !FSurveille) Finir(TFin::ObjetDetruit);
   if (FFin != TFin::EnCours) return FFin;
   const int64_t debut = HorlogeCourante().TicksMs();
   bool indicateurMontre = false;
@@ -23,7 +29,7 @@ TAttenteImbriquee::TFin TAttenteImbriquee::Attendre(int64_t delaiMaxMs, std::fun
       indicateurMontre = true;
       indicateur();
     }
-    if (ecoule >= delaiMaxMs) Finir(TFin::DelaiDepasse);
+    if (delaiMaxMs != SansDelai && ecoule >= delaiMaxMs) Finir(TFin::DelaiDepasse);
   };
   QTimer controle;
   controle.setInterval(IntervalleControleMs);
@@ -31,6 +37,8 @@ TAttenteImbriquee::TFin TAttenteImbriquee::Attendre(int64_t delaiMaxMs, std::fun
   controle.start();
   if (auto* application = QCoreApplication::instance())
     QObject::connect(application, &QCoreApplication::aboutToQuit, &boucle, [this] { Finir(TFin::Quitter); });
+  if (FSurveille)
+    QObject::connect(FSurveille.data(), &QObject::destroyed, &boucle, [this] { Finir(TFin::ObjetDetruit); });
   FBoucle = &boucle;
   controler();
   if (FFin == TFin::EnCours) boucle.exec();

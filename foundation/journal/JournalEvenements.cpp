@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <utility>
 
 #include "foundation/dates/DateTime.h"
 #include "foundation/noyau/ChainesRessource.h"
@@ -181,10 +182,14 @@ void TJournalEvenementsHTML::Sauvegarder(qint64 processus, const QString& date, 
   const QFileInfoList sauvegardes =
       QDir(FDossier).entryInfoList({FPrefixeSauvegarde + QLatin1Char('*')}, QDir::Files, QDir::NoSort);
   if (sauvegardes.size() > FNombreMaxSauvegardes) {
-    auto creation = [](const QFileInfo& f) { return f.birthTime().isValid() ? f.birthTime() : f.lastModified(); };
+    // By creation, then by modification: files made within one tick of the
+    // file system's clock share their creation time.
+    auto anciennete = [](const QFileInfo& f) {
+      return std::pair(f.birthTime().isValid() ? f.birthTime() : f.lastModified(), f.lastModified());
+    };
     const QFileInfo* plusAncienne = &sauvegardes.first();
     for (const QFileInfo& f : sauvegardes)
-      if (creation(f) < creation(*plusAncienne)) plusAncienne = &f;
+      if (anciennete(f) < anciennete(*plusAncienne)) plusAncienne = &f;
     QFile::remove(plusAncienne->absoluteFilePath());
   }
 }

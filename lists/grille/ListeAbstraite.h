@@ -1,0 +1,42 @@
+#pragma once
+// The list control's widget over its grid model (TModeleGrille).
+//
+// It takes the model's initial size at creation and finds its container:
+// the nearest parent that is a window or a frame (GetFicheConteneur). The
+// cell rectangles here place nothing but what lies in view: fixed columns
+// at the left, the scrollable ones from LeftCol, right fixed columns against
+// the right edge; rows alike without right fixed rows.
+// Owned by its Qt parent; main thread only.
+
+#include <QPointer>
+#include <QRect>
+#include <QWidget>
+#include <cstdint>
+
+#include "lists/grille/ModeleGrille.h"
+
+class TTesselCustomAbstractList : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TTesselCustomAbstractList(QWidget* parent = nullptr);
+
+  TModeleGrille& Modele() { return FModele; }
+  const TModeleGrille& Modele() const { return FModele; }
+
+  // The form or frame that contains the list; null for an object that is not a list.
+  static QWidget* GetFicheConteneur(const QObject* liste);
+  // The cell's rectangle in the list's coordinates; empty when out of the grid or of view.
+  virtual QRect CellRect(int32_t col, int32_t row) const;
+
+ protected:
+  bool event(QEvent* evenement) override;
+
+ private:
+  void TrouverConteneur();
+  int32_t LargeurLigneVerticale() const;
+  int32_t LargeurLigneHorizontale() const;
+
+  TModeleGrille FModele;
+  QPointer<QWidget> FConteneur;
+};

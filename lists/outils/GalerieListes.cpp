@@ -1,0 +1,150 @@
+// The gallery of the lists: an in-place editor open over a cell of a list,
+// the integer edit, and the floating hint windows in their looks.
+//
+//   GalerieListes [--capture <file.png>]
+//
+// With --capture, the window is shown with the editor running, the screen
+// area it covers is shot into the file and the program ends
+// (scripts/capture-galerie.sh, page "lists", runs it under Xvfb).
+
+#include <QApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QScreen>
+#include <QTimer>
+#include <cstdio>
+
+#include "foundation/application/ApplicationQtProtegee.h"
+#include "lists/fantome/Fantome.h"
+#include "lists/grille/ListeAbstraite.h"
+#include "lists/saisies/EditEntier.h"
+#include "lists/saisies/RoutinesSaisie.h"
+
+namespace {
+
+// A list that draws its cells plainly, for the gallery.
+class TListeDemonstration : public TTesselCustomAbstractList {
+ public:
+  explicit TListeDemonstration(QWidget* parent) : TTesselCustomAbstractList(parent) {
+    Modele().SetColCount(4);
+    Modele().SetRowCount(6);
+    Modele().SetColWidths(0, 24);
+    Modele().SetColWidths(1, 110);
+    Modele().SetColWidths(2, 110);
+    Modele().SetColWidths(3, 70);
+    resize(Largeur(), 6 * 20 + 1);
+  }
+  int Largeur() const {
+    int l = 0;
+    for (int c = 0; c < Modele().ColCount(); ++c) l += Modele().GetColWidths(c) + 1;
+    return l;
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    static const char* const Titres[] = {"", "Nom", "Prénom", "Groupe"};
+    static const char* const Lignes[][3] = {
+        {"Dupont", "Marie", "Modification"}, {"Martin", "Paul", "Consultation"}, {"Bernard", "Léa", "Administration"},
+        {"Petit", "Hugo", "Consultation"},   {"Durand", "Emma", "Modification"}};
+    QPainter p(this);
+    p.fillRect(rect(), QColor(0xC0, 0xC0, 0xC0));
+    for (int row = 0; row < Modele().RowCount(); ++row)
+      for (int col = 0; col < Modele().ColCount(); ++col) {
+        const QRect r = CellRect(col, row);
+        const bool fixe = row < Modele().FixedRows() || col < Modele().FixedCols();
+        p.fillRect(r, fixe ? QColor(0xF0, 0xF0, 0xF0) : Qt::white);
+        QString texte;
+        if (row == 0) texte = QString::fromUtf8(Titres[col]);
+        else if (col == 0) texte = QString::number(row);
+        else texte = QString::fromUtf8(Lignes[row - 1][col - 1]);
+        p.setPen(Qt::black);
+        p.drawText(r.adjusted(3, 0, -3, 0), Qt::AlignVCenter | (fixe ? Qt::AlignHCenter : Qt::AlignLeft), texte);
+      }
+  }
+};
+
+TFantome* NouveauFantome(const QString& texte, bool bulle, bool pointe, bool pointeADroite, QSize taille) {
+  auto* f = new TFantome;
+  f->Drapeaux.Bulle = bulle;
+  f->Drapeaux.AvecPointe = pointe;
+  f->Drapeaux.Cadre3D = !bulle && texte.contains(QLatin1Char('\n'));
+  f->Drapeaux.PlacementDirect = true;
+  f->PointeADroite = pointeADroite;
+  f->SetTexte(texte);
+  f->resize(taille);
+  return f;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  TApplicationQtProtegee<QApplication> application(argc, argv);
+  QString capture;
+  const QStringList arguments = QCoreApplication::arguments();
+  if (const qsizetype i = arguments.indexOf(QStringLiteral("--capture")); i >= 0 && i + 1 < arguments.size())
+    capture = arguments[i + 1];
+
+  QWidget fenetre;
+  fenetre.setWindowTitle(QStringLiteral("Galerie des listes"));
+  fenetre.resize(760, 330);
+  fenetre.setAutoFillBackground(true);
+  auto* titre = new QLabel(QStringLiteral("<b>Saisie en place</b> sur la cellule (Prénom, 2)"), &fenetre);
+  titre->move(10, 8);
+  auto* liste = new TListeDemonstration(&fenetre);
+  liste->move(10, 30);
+  auto* titreEntier = new QLabel(QStringLiteral("<b>Saisie d'entier</b> (−10..5, 1..99999)"), &fenetre);
+  titreEntier->move(10, 170);
+  auto* negatif = new TBREditEntier(&fenetre);
+  negatif->SetBornes(true, -10, 5);
+  negatif->SetValeur(-10);
+  negatif->setGeometry(10, 192, 80, 21);
+  auto* positif = new TBREditEntier(&fenetre);
+  positif->SetBornes(true, 1, 99999);
+  positif->SetValeur(99999);
+  positif->setGeometry(100, 192, 80, 21);
+  auto* titreFantomes =
+      new QLabel(QStringLiteral("<b>Fantômes</b> : bulles à pointe gauche et droite, simple, coloré"), &fenetre);
+  titreFantomes->move(380, 8);
+  fenetre.move(0, 0);
+  fenetre.show();
+
+  QList<TFantome*> fantomes;
+  QTimer::singleShot(100, &fenetre, [&] {
+    const QPoint origine = fenetre.mapToGlobal(QPoint(0, 0));
+    auto* gauche = NouveauFantome(QStringLiteral("Texte entier d'une cellule tronquée\nsur deux lignes"), true, true,
+                                  false, QSize(10, 10));
+    PositionnerFantome(gauche, origine + QPoint(390, 40), true);
+    // At the right edge of a "monitor" that is the window's area: the pointer flips to the right.
+    auto* droite = NouveauFantome(QStringLiteral("Au bord droit du moniteur"), true, true, false, QSize(10, 10));
+    const QRect zone(origine, fenetre.size());
+    PositionnerFantome(droite, origine + QPoint(740, 110), true, {zone}, zone);
+    auto* simple = NouveauFantome(QStringLiteral("Cadre en relief\nsur deux lignes"), false, false, false, QSize(10, 10));
+    PositionnerFantome(simple, origine + QPoint(390, 180), false);
+    simple->AjusterTaille();
+    auto* colore = NouveauFantome(QStringLiteral("Sélection"), false, false, false, QSize(64, 19));
+    PositionnerFantomeColore(colore, origine + QPoint(560, 180), QPoint(5, 5), 50, 20);
+    colore->resize(64, 19);
+    auto* supprimer = NouveauFantome(QStringLiteral("Sélection"), false, false, false, QSize(64, 19));
+    PositionnerFantomeColore(supprimer, origine + QPoint(560, 220), QPoint(90, 5), 50, 20);
+    supprimer->resize(64, 19);
+    fantomes = {gauche, droite, simple, colore, supprimer};
+    for (TFantome* f : fantomes) f->show();
+    // The editor over a cell, by the routine the lists use; the capture runs inside its loop.
+    QString texte = QStringLiteral("Paul");
+    TypeToucheDeValidation touche = tvAucune;
+    SaisirTexteCellule(liste, 2, 2, 30, true, false, {}, touche, texte);
+  });
+
+  if (!capture.isEmpty()) {
+    QTimer::singleShot(900, &fenetre, [&] {
+      const QRect zone = fenetre.frameGeometry();
+      const QPixmap ecran = fenetre.screen()->grabWindow(0, zone.x(), zone.y(), zone.width(), zone.height());
+      const bool ecrit = ecran.save(capture, "PNG");
+      if (!ecrit) std::fprintf(stderr, "GalerieListes: cannot write %s\n", qPrintable(capture));
+      QCoreApplication::exit(ecrit ? 0 : 1);
+    });
+  }
+  const int code = QApplication::exec();
+  for (TFantome* f : fantomes) LibererFantome(f);
+  return code;
+}
