@@ -117,9 +117,10 @@ void TControleurEnService::Demarrer(const TReglagesEcouteControleur& reglages,
   TCommunicationTcpServeur* tcp = FServeur->GetTransportTcp();
   tcp->DelaiLoginMs = int64_t(reglages.DelaiLoginSecondes) * 1000;
   tcp->MaxAvantLoginParAdresse = reglages.MaxAvantLoginParAdresse;
-  tcp->MaxAvantLogin = limiteFichiers ? int(std::min<uint64_t>(uint64_t(reglages.MaxAvantLogin),
-                                                                std::max<uint64_t>(limiteFichiers / 4, 1)))
-                                      : reglages.MaxAvantLogin;
+  tcp->MaxAvantLogin =
+      limiteFichiers
+          ? int(std::min<uint64_t>(uint64_t(reglages.MaxAvantLogin), std::max<uint64_t>(limiteFichiers / 4, 1)))
+          : reglages.MaxAvantLogin;
   FServeur->GetTransportUdp()->AdresseLocale = reglages.Adresse;
   if (!reglages.PortTcp.isEmpty()) FServeur->SetPortTcpServeur(reglages.PortTcp);
   if (!reglages.PortUdp.isEmpty()) FServeur->SetPortUdpServeur(reglages.PortUdp);
@@ -149,7 +150,8 @@ void TControleurEnService::Demarrer(const TReglagesEcouteControleur& reglages,
   try {
     FMotDePasseSPR = DefinirMotDePasseInitialSPR(*FGestionBase->GetBaseXi(), FUtilisateurConnecte.get());
   } catch (const EFichierMotDePasseSPR& e) {
-    JournaliserControleur(PrioriteJournal::Anomalie(), ChargerChaine(ControleurEnService_RS_MotDePasseSPR), e.Message());
+    JournaliserControleur(PrioriteJournal::Anomalie(), ChargerChaine(ControleurEnService_RS_MotDePasseSPR),
+                          e.Message());
     throw;
   }
   FServeur->SetBaseUtilisateurs(FGestionBase->GetBaseXi());

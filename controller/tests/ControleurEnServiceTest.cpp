@@ -175,8 +175,9 @@ TEST(ReglagesAvantLoginControleur, LesParametresBornentLesConnexionsAvantLogin) 
     bool Journalise;
   } cas[] = {
       {"ParDefaut", "", 10, 32, 256, false},
-      {"Regles", "<DelaiLogin>3</DelaiLogin><MaxConnexionsAvantLoginParAdresse>5</MaxConnexionsAvantLoginParAdresse>"
-                 "<MaxConnexionsAvantLogin>40</MaxConnexionsAvantLogin>",
+      {"Regles",
+       "<DelaiLogin>3</DelaiLogin><MaxConnexionsAvantLoginParAdresse>5</MaxConnexionsAvantLoginParAdresse>"
+       "<MaxConnexionsAvantLogin>40</MaxConnexionsAvantLogin>",
        3, 5, 40, false},
       {"SansDelai", "<DelaiLogin>0</DelaiLogin>", 0, 32, 256, false},
       {"Faux", "<DelaiLogin>dix</DelaiLogin><MaxConnexionsAvantLogin>0</MaxConnexionsAvantLogin>", 10, 32, 256, true},

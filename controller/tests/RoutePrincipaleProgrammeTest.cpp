@@ -298,8 +298,8 @@ TEST(MotDePasseSPRProgramme, AvecLeFichierLeSuperviseurALePremierMotDePasse) {
   programme.Definir(QStringLiteral("KVCONTROLEUR_MOT_DE_PASSE_SPR_FICHIER"), fichier);
   const TExecution premiere = programme.Lancer({});
   ASSERT_EQ(premiere.Code, 0) << qPrintable(premiere.Erreurs);
-  EXPECT_TRUE(premiere.Sortie.contains(QStringLiteral("mot de passe du superviseur SPR défini depuis le fichier ") +
-                                       fichier))
+  EXPECT_TRUE(
+      premiere.Sortie.contains(QStringLiteral("mot de passe du superviseur SPR défini depuis le fichier ") + fichier))
       << qPrintable(premiere.Sortie);
   EXPECT_FALSE(premiere.Sortie.contains(MotDePasseFichier));
 

@@ -184,7 +184,7 @@ void TCommunicationTcpServeur::Surveiller(int socket, bool contact) {
   s->Socket = socket;
   s->Serie = ++FSerieSockets;
   s->EnConnexion = contact;
-  s->TicksAcceptation = TicksTcp();
+  s->DebutSansLogin = TicksTcp();
   s->Lecture = std::make_unique<QSocketNotifier>(socket, QSocketNotifier::Read);
   s->Ecriture = std::make_unique<QSocketNotifier>(socket, QSocketNotifier::Write);
   s->Lecture->setEnabled(!contact);
@@ -470,10 +470,12 @@ void TCommunicationTcpServeur::TraiterEcheances() {
     TypeClientIP client;
     if (!FConnexions->LireSiExiste(numero, client) || !EstDirecte(client) || client.SocketClient < 0) continue;
     if (FSocketsAFermer.count(client.SocketClient)) continue;
-    if (DelaiLoginMs > 0 && EstEnAttenteDeLogin(client) &&
-        maintenant - FSockets.at(client.SocketClient)->TicksAcceptation >= DelaiLoginMs) {
-      TracerTcp(QStringLiteral("Le client #%d ne s'est pas logué à temps. On le déconnecte."),
-                {client.IdentConnexion});
+    if (client.EstLogue()) {
+      if (const auto it = FSockets.find(client.SocketClient); it != FSockets.end())
+        it->second->DebutSansLogin = maintenant;
+    } else if (DelaiLoginMs > 0 && EstEnAttenteDeLogin(client) &&
+               maintenant - FSockets.at(client.SocketClient)->DebutSansLogin >= DelaiLoginMs) {
+      TracerTcp(QStringLiteral("Le client #%d ne s'est pas logué à temps. On le déconnecte."), {client.IdentConnexion});
       DeconnecterClient(numero, TypeModeDeconnexionApplicatif::MDA_Aucun, 0);
       continue;
     }

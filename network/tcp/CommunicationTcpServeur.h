@@ -30,11 +30,13 @@
 // it only when DeconnecterClientsInactifs is set.
 //
 // Accepted connections not yet logged in are few and short-lived: one that
-// has not logged in DelaiLoginMs after its acceptance is closed (0: no
-// deadline), and at most MaxAvantLoginParAdresse of them from one address
-// and MaxAvantLogin in all are kept: past either cap the new connection is
-// closed at once, the older ones and every logged-in connection stay. The
-// connections the server makes to the servers to contact count in neither.
+// has not logged in DelaiLoginMs after its acceptance (or after the last
+// tick of TraiterEcheances that saw it logged in, for one whose login was
+// cancelled or refused since) is closed (0: no deadline), and at most
+// MaxAvantLoginParAdresse of them from one address and MaxAvantLogin in all
+// are kept: past either cap the new connection is closed at once, the older
+// ones and every logged-in connection stay. The connections the server
+// makes to the servers to contact count in neither.
 //
 // The connection a received order is handled under is the one it arrived
 // on: a peer may name another connection only when it is an intermediary

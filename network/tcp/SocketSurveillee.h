@@ -19,7 +19,8 @@ struct TSocketSurveilleeTcp {
   uint64_t Serie = 0;        // tells this watch from a later one of the same descriptor
   bool EnConnexion = false;  // a connection to a server to contact, not yet established
   bool Sortante = false;     // made by the server (a server to contact), not accepted
-  int64_t TicksAcceptation = 0;
+  // Since when it has been without login: its acceptance, or the last tick that saw it logged in.
+  int64_t DebutSansLogin = 0;
   std::unique_ptr<QSocketNotifier> Lecture;
   std::unique_ptr<QSocketNotifier> Ecriture;
   // The frames sent to it since its buffer was last written, and their bytes at most.

@@ -29,12 +29,7 @@ class DecisionLogin : public testing::Test {
     B.Affectation(Consultant, profil, B.Groupe("consult", A::GA_Consult));
   }
   uint32_t Utilisateur(const QString& login, TypeGenreUtilisateur genre, bool admin) {
-    TypeUtilisateur u = B.Base.Utilisateurs().NouvelEnregistrement();
-    u.LoginUtilisateur.SetValeur(login);
-    u.Nom = login;
-    u.GenreUtilisateur = genre;
-    u.AdminPotentiel = admin;
-    return B.Base.Utilisateurs().Creer(u);
+    return B.UtilisateurDeGenre(login, genre, admin);
   }
   static TypeClientIP Client(G genre, const QString& login, bool authentifie) {
     TypeClientIP c;

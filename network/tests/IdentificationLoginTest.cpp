@@ -41,12 +41,7 @@ class IdentificationParGenre : public testing::TestWithParam<TCasIdentification>
     B.Affectation(Numeros[TQui::PotentielDAucun], edt, modif);
   }
   uint32_t Utilisateur(const QString& login, TypeGenreUtilisateur genre, bool adminPotentiel) {
-    TypeUtilisateur u = B.Base.Utilisateurs().NouvelEnregistrement();
-    u.LoginUtilisateur.SetValeur(login);
-    u.Nom = login;
-    u.GenreUtilisateur = genre;
-    u.AdminPotentiel = adminPotentiel;
-    return B.Base.Utilisateurs().Creer(u);
+    return B.UtilisateurDeGenre(login, genre, adminPotentiel);
   }
   // The identification payload a peer of that kind sends as that user (mode 0).
   QByteArray Charge(G genre, uint32_t numero) const {

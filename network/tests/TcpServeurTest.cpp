@@ -498,6 +498,16 @@ class AvantLoginTcp : public ServeurTcp {
     int index = 0;
     return Ouvrir(brutes, source, index);
   }
+  // Connection id (brutes index) outlives a tick delaiMs - 1 ms from now and is closed by the tick at delaiMs.
+  void FermeeAuBoutDe(int64_t delaiMs, const TConnexionsBrutes& brutes, int index, int32_t id) {
+    Horloge.Avancer(delaiMs - 1);
+    S.TraiterEcheances();
+    EXPECT_TRUE(Existe(id));
+    Horloge.Avancer(1);
+    S.TraiterEcheances();
+    EXPECT_FALSE(Existe(id));
+    EXPECT_TRUE(AttendreQue([&] { return brutes.Fermee(index); }));
+  }
 };
 
 TEST_F(AvantLoginTcp, PasseLePlafondLaNouvelleEstRefuseeJamaisUneLoguee) {
@@ -540,14 +550,24 @@ TEST_P(DelaiLoginTcp, SansLoginAvantLeDelaiLaConnexionEstFermee) {
   ASSERT_NE(attente, 0);
   ASSERT_NE(loguee, 0);
   Modifier(loguee, [](TypeClientIP& c) { c.Statut = TypeStatutConnection::AutoriseConsult; });
-  Horloge.Avancer(GetParam().Attendu - 1);
-  S.TraiterEcheances();
-  EXPECT_TRUE(Existe(attente));
-  Horloge.Avancer(1);
-  S.TraiterEcheances();
-  EXPECT_FALSE(Existe(attente));
-  EXPECT_TRUE(AttendreQue([&] { return brutes.Fermee(index); }));
+  FermeeAuBoutDe(GetParam().Attendu, brutes, index, attente);
   EXPECT_TRUE(Existe(loguee));
+}
+
+// A connection whose login is lost later gets the whole deadline again from
+// the last tick that saw it logged in, not from its acceptance.
+TEST_F(AvantLoginTcp, UnLoginPerduRedonneToutLeDelai) {
+  S.DelaiLoginMs = 2000;
+  TConnexionsBrutes brutes(S.GetPortEcoute());
+  int index = 0;
+  const int32_t id = Ouvrir(brutes, "127.0.0.2", index);
+  ASSERT_NE(id, 0);
+  Modifier(id, [](TypeClientIP& c) { c.Statut = TypeStatutConnection::AutoriseModif; });
+  Horloge.Avancer(30000);
+  S.TraiterEcheances();
+  ASSERT_TRUE(Existe(id));
+  Modifier(id, [](TypeClientIP& c) { c.Statut = TypeStatutConnection::NonAutorise; });
+  FermeeAuBoutDe(2000, brutes, index, id);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cas, DelaiLoginTcp,

@@ -26,6 +26,15 @@ class TBaseUtilisateursEssai {
     u.GenreUtilisateur = genre;
     return Base.Utilisateurs().Creer(u);
   }
+  // A user named by its login, of that kind, potential administrator or not.
+  uint32_t UtilisateurDeGenre(const QString& login, TypeGenreUtilisateur genre, bool adminPotentiel) {
+    TypeUtilisateur u = Base.Utilisateurs().NouvelEnregistrement();
+    u.LoginUtilisateur.SetValeur(login);
+    u.Nom = login;
+    u.GenreUtilisateur = genre;
+    u.AdminPotentiel = adminPotentiel;
+    return Base.Utilisateurs().Creer(u);
+  }
   uint32_t Groupe(const QString& nom, TypeGenreAutorisation autorisations = TypeGenreAutorisation::GA_Modif,
                   uint32_t palvex = 0) {
     TypeGroupeUtilisateurs g = Base.Groupes().NouvelEnregistrement();
