@@ -2,6 +2,7 @@
 
 #include "database/EnregistrementDatabase.h"
 #include "database/exceptions/ExceptionsNetBase.h"
+#include "messaging/EnregistrementMessaging.h"
 #include "network/replication/EnregistrementReplication.h"
 #include "serialisation/EnregistrementSerialisation.h"
 #include "serialisation/invocation/EnregistrementInvocation.h"
@@ -16,4 +17,5 @@ void EnregistrerClassesControleur() {
   DeclarerExceptionsNetBase();
   EnregistrerServicesBaseUtilisateurs();
   EnregistrerClassesReplication();
+  EnregistrerMessaging();
 }

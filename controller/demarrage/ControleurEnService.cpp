@@ -10,6 +10,7 @@
 #include "foundation/journal/JournalEvenements.h"
 #include "foundation/noyau/ChainesRessource.h"
 #include "foundation/noyau/DictionnaireExtensions.h"
+#include "messaging/profils/ServiceProfilsMessagerie.h"
 #include "network/adresses/ExceptionsReseau.h"
 #include "network/adresses/IPAddress.h"
 #include "network/composant/ServeurPublie.h"
@@ -145,6 +146,12 @@ void TControleurEnService::Demarrer(const TReglagesEcouteControleur& reglages,
   securite->Recharger();
   securite->ReglerTimerRapport();
 
+  // The messaging profiles, served to the logged-in peers beside the published-base service.
+  FProfilsMessagerie = IPtr<IGestionProfilsMessagerie>(Creer<TGestionProfilsMessagerie>(parametres));
+  AjouterService<IGestionProfilsMessagerie>(FProfilsMessagerie.get());
+  PublierServiceProfilsMessagerie(*FServices->Interlocuteur()->GetListeProxiesDefaut(), FProfilsMessagerie.get(),
+                                  *FServeur);
+
   FGestionBase->CreerBase();
   if (!FGestionBase->OuvrirBase(true)) throw Exception(ChargerChaine(ControleurEnService_RS_ProblemeFichierProfils));
   try {
@@ -182,6 +189,8 @@ void TControleurEnService::Arreter() {
   FServeurPublie = false;
   FReplication.reset();
   FServices.reset();
+  if (FProfilsMessagerie) TSingletonDictionnaireExtensions::SupprimerExtension(IGestionProfilsMessagerie::IID);
+  FProfilsMessagerie = nullptr;
   if (FUtilisateurConnecte) TSingletonDictionnaireExtensions::SupprimerExtension(IGestionUtilisateurConnecte::IID);
   if (FGestionBase) {
     TSingletonDictionnaireExtensions::SupprimerExtension(IGestionBaseUtilisateurs::IID);

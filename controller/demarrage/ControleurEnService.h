@@ -10,7 +10,9 @@
 // services it gives its logged-in peers (interlocutor 8, where the base's
 // services are published, in the interlocutor registry) and the replication
 // of the base's changes (IServeurBaseUtilisateurs); the process-wide security parameters
-// attached to its blacklist and presence limiter; CreerBase and
+// attached to its blacklist and presence limiter; the messaging-profile
+// manager over the settings file (IGestionProfilsMessagerie) and its service
+// in interlocutor 8's default list; CreerBase and
 // OuvrirBase(True) (a missing file is created with its initial articles; a
 // base that does not open raises "problème fichier profils"); while the
 // supervisor has no password, its first one from the file that
@@ -27,6 +29,7 @@
 #include "userbase/instanciation/MotDePasseInitialSPR.h"
 
 struct IGestionNetBaseUtilisateurs;
+struct IGestionProfilsMessagerie;
 struct IGestionUtilisateurConnecte;
 struct IGestionnaireInterlocuteurs;
 struct IPersistanceParametresApplicatif;
@@ -94,6 +97,7 @@ class TControleurEnService {
   std::unique_ptr<TReplicationEnService> FReplication;  // before the server goes
   bool FServeurPublie = false;
   bool FParametresSecurite = false;
+  IPtr<IGestionProfilsMessagerie> FProfilsMessagerie;
   QString FEchecActivation;
   TypeMotDePasseInitialSPR FMotDePasseSPR = TypeMotDePasseInitialSPR::DejaDefini;
 };

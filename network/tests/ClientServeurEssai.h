@@ -224,10 +224,10 @@ class TClientServeurEssai {
     FSocket = -1;
   }
 
-  // The host record of a client program; the server answers with its own.
-  bool EnvoyerHost() {
+  // The host record of a client program (or of another kind); the server answers with its own.
+  bool EnvoyerHost(TypeGenreProcess genre = TypeGenreProcess::GP_Client) {
     TypeEnvoiHostClient host;
-    host.GenreProcess = TypeGenreProcess::GP_Client;
+    host.GenreProcess = genre;
     host.GenreProduit = TypeProduitBrenmoor::PBR_CSTEST;
     host.Host = TypeChaineCourte31Ansi(QStringLiteral("pair-essai"));
     if (!Envoyer(CodesOrdres::CM_ENVOYER_HOST, host.Ecrire())) return false;
@@ -243,6 +243,25 @@ class TClientServeurEssai {
     TypeMotDePasseCrypte m, mVide;
     m.SetValeur(motDePasse);
     mVide.SetValeur(QString());
+    TChiffreurClientServeur identification(l, vide), identifiants(l, m, vide, mVide);
+    return OuvrirAvec(identification, identifiants, statutDemande);
+  }
+  // As a data server (its host record sent first, EnvoyerHost(GP_Serveur)):
+  // identified under the guest's login and an administrator's, logged in as
+  // the guest (status 7) for that administrator.
+  bool OuvrirServeurDeDonnees(const QString& loginInvite, const QString& login, const QString& motDePasse) {
+    TypeLoginCrypte invite, l;
+    invite.SetValeur(loginInvite);
+    l.SetValeur(login);
+    TypeMotDePasseCrypte m, mVide;
+    m.SetValeur(motDePasse);
+    mVide.SetValeur(QString());
+    TChiffreurClientServeur identification(invite, l), identifiants(invite, mVide, l, m);
+    return OuvrirAvec(identification, identifiants, 7);
+  }
+  // The login sequence with the ciphers of the identification and of the credentials.
+  bool OuvrirAvec(TChiffreurClientServeur& identification, TChiffreurClientServeur& identifiants,
+                  uint8_t statutDemande) {
     // 16 distinct places among the block's 32 (a place taken twice would lose a byte).
     std::array<uint8_t, 32> places{};
     for (int i = 0; i < 32; ++i) places[size_t(i)] = uint8_t(i);
@@ -250,15 +269,14 @@ class TClientServeurEssai {
       std::swap(places[size_t(i)], places[size_t(QRandomGenerator::system()->bounded(i + 1))]);
     QByteArray masque(16, '\0');
     for (int i = 0; i < 16; ++i) masque[i] = char(places[size_t(i)] + 32 * QRandomGenerator::system()->bounded(8));
-    const QByteArray identification = QByteArray(1, '\0') + TChiffreurClientServeur(l, vide).Chiffrer(masque);
-    if (!Envoyer(CodesOrdres::CM_DEMANDER_IDENTIFICATION, identification)) return false;
+    const QByteArray demandeIdentification = QByteArray(1, '\0') + identification.Chiffrer(masque);
+    if (!Envoyer(CodesOrdres::CM_DEMANDER_IDENTIFICATION, demandeIdentification)) return false;
     TTrameClientEssai lue;
     if (!Attendre(CodesOrdres::CM_REPONDRE_IDENTIFICATION, lue) || lue.Parametre.size() != 154)
       return Echec(QStringLiteral("pas de réponse d'identification"));
     if (uint8_t(lue.Parametre[80]) != 0)
       return Echec(QStringLiteral("identification refusée (%1)").arg(uint8_t(lue.Parametre[80])));
     IdentUtilisateur = CodageOctets::LireLE<uint32_t>(reinterpret_cast<const uint8_t*>(lue.Parametre.constData()) + 4);
-    TChiffreurClientServeur identifiants(l, m, vide, mVide);
     QByteArray challenge;
     if (!identifiants.TryDechiffrer(lue.Parametre.mid(82), challenge) || challenge.size() != 16)
       return Echec(QStringLiteral("défi illisible (mot de passe ?)"));

@@ -1,0 +1,5 @@
+#include "messaging/EnregistrementMessaging.h"
+
+#include "messaging/profils/ServiceProfilsMessagerie.h"
+
+void EnregistrerMessaging() { EnregistrerAppelant<IServiceProfilsMessagerie, TAppelantServiceProfilsMessagerie>(); }
