@@ -147,7 +147,8 @@ class TApplicationControleur : public TApplicationDBBrenmoor {
     VerifierModuleDeRessources();  // no valid language module: the program does not start
     AjouterService<IInformationApplication>(
         Creer<TInformationApplication>(TypeVersion({10, 0, 5, 3}, QStringLiteral("Korvane")), QStringLiteral("Korvane"),
-                                       QStringLiteral("Contrôleur KV"), QStringLiteral("Controleur")));
+                                       QStringLiteral("Contrôleur KV"), QStringLiteral("Controleur"),
+                                       QStringLiteral("KORVANE")));
     AjouterService<IPersistanceParametresApplicatif>(
         Creer<TPersistanceParametresApplicatif>(QString(), Creer<TRecuperateurConfiguration>()));
     DemarrerSkinControleur();  // picture cache, cursors, skin manager, hint balloons

@@ -34,6 +34,7 @@
 #include "controls/images/RessourcesImages.h"
 #include "controls/menus/BRPopupMenu.h"
 #include "controls/outils/GalerieControlesSkin.h"
+#include "controls/outils/GalerieDialogues.h"
 #include "controls/outils/GalerieFenetres.h"
 #include "controls/skin/BRbsSkinData.h"
 #include "controls/skin/Skinnable.h"
@@ -312,6 +313,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<TBRbsSkinData> skinControles;
   std::unique_ptr<QWidget> controles;
   QPointer<QWidget> ficheArrondie;
+  QList<QWidget*> dialogues;
   if (pageControles) {
     // The default skin in "Banquise" (drawn in "Olive").
     if (const IPtr<IGestionSkin> gestion = GetGestionSkin()) {
@@ -327,6 +329,7 @@ int main(int argc, char** argv) {
   } else {
     fenetre.show();
     ficheArrondie = MontrerFicheArrondieGalerie(fenetre.frameGeometry().right() + 10, 0);
+    dialogues = MontrerDialoguesGalerie(fenetre.frameGeometry().right() + 10, 350);
   }
   QWidget* montree = pageControles ? controles.get() : &fenetre;
 
@@ -391,6 +394,7 @@ int main(int argc, char** argv) {
   fenetre.hide();
   controles.reset();
   delete ficheArrondie;
+  qDeleteAll(dialogues);
   ArreterSkinControleur();
   OublierCurseursEcran();
   return code;

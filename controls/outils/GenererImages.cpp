@@ -95,7 +95,18 @@ void Coche(TPeintre& d, const QColor& c) {
 void Dessiner(TPeintre d) {
   const QString& n = d.Nom;
   auto a = [&](const char* mot) { return n.contains(QLatin1String(mot), Qt::CaseInsensitive); };
-  if (a("FenetreTaille")) {
+  if (a("MessageInformation") || a("MessageConfirmation")) {
+    // A disc with "i" (information) or "?" (confirmation).
+    d.Plume(d.E.Trait);
+    d.P.setBrush(d.E.Detail);
+    d.P.drawEllipse(QRect(d.Pt(0.0, 0.0), d.Pt(1.0, 1.0)));
+    QFont police(QStringLiteral("Arial"));
+    police.setPixelSize(std::max(8, d.R.height() - 3));
+    police.setBold(true);
+    d.P.setFont(police);
+    d.P.setPen(Blanc);
+    d.P.drawText(d.R, Qt::AlignCenter, a("Information") ? QStringLiteral("i") : QStringLiteral("?"));
+  } else if (a("FenetreTaille")) {
     // Maximise: one large window; the custom size: two windows one over the other.
     if (a("Maximiser")) {
       d.Boite(0.1, 0.1, 0.9, 0.9, d.E.Fond);
@@ -322,6 +333,9 @@ const TImageDecrite Images[] = {
     {"PNG", "CocheVerteAvecCadre", 16, 16, false},
     {"PNG", "CocheVideAvecCadre", 16, 16, false},
     {"PNG", "CocheGriseAvecCadre", 16, 16, false},
+    // The icons of the message boxes' bands.
+    {"PNG", "MessageInformationIcone", 18, 18, false},
+    {"PNG", "MessageConfirmationIcone", 18, 18, false},
     // The title band's maximise and restore buttons.
     {"PNG", "FenetreTailleMaximiser", 18, 18, true},
     {"PNG", "FenetreTaillePersonnalisee", 18, 18, true},

@@ -9,6 +9,7 @@
 
 #include "database/parametresbase/NetParametresBase.h"
 #include "database/tests/BaseTransEssai.h"
+#include "foundation/fuzz/GrainesFuzz.h"
 
 namespace {
 
@@ -75,4 +76,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (data[0] & 0x80) LireFuzzCommande<TCommandeModificationParametreBase>(cible, octets, data[0] & 3);
   else LireFuzzCommande<TCommandeModificationArticle>(cible, octets, data[0] & 3);
   return 0;
+}
+
+// Commands as the writers make them, in the network form (first byte 3):
+// the creation, modification and deletion of a group.
+void EcrireGrainesFuzz(const TEcrireGraineFuzz& ecrire) {
+  EssaiBaseTrans::EnregistrerEssaiBaseTrans();
+  TCibleFuzzCommandes cible;
+  const auto requete = [](TCommandeModification* commande) {
+    QBuffer tampon;
+    tampon.open(QIODevice::WriteOnly);
+    TObjetPossede<TBinaryFormatter> f = CreerPossede<TBinaryFormatter>(TEncodage::UTF8().get(), true, &tampon, false);
+    commande->SerialiserRequete(f.get(), TFSComplet::Classe());
+    commande->Liberer();
+    return QByteArray(1, '\x03') + tampon.data();
+  };
+  const uint32_t premier = cible.Tables->Groupes->ListeNumerosArticles().front();
+  ecrire(QStringLiteral("creation"),
+         requete(::Creer<TCommandeModificationArticle>(cible.Net, premier, GenreCommandeNet::Creation)));
+  ecrire(QStringLiteral("modification"),
+         requete(::Creer<TCommandeModificationArticle>(cible.Net, premier, GenreCommandeNet::Modification)));
+  ecrire(QStringLiteral("suppression"),
+         requete(::Creer<TCommandeModificationArticle>(cible.Net, premier, GenreCommandeNet::Suppression)));
 }

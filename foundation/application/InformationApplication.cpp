@@ -3,11 +3,12 @@
 #include "foundation/noyau/DictionnaireExtensions.h"
 
 TInformationApplication::TInformationApplication(TypeVersion version, QString nomProduit, QString titre,
-                                                 QString nomRepertoire)
+                                                 QString nomRepertoire, QString nomApplication)
     : TImplemente(true),
       FVersion(std::move(version)),
       FNomProduit(std::move(nomProduit)),
       FTitre(std::move(titre)),
-      FNomRepertoire(std::move(nomRepertoire)) {}
+      FNomRepertoire(std::move(nomRepertoire)),
+      FNomApplication(std::move(nomApplication)) {}
 
 IPtr<IInformationApplication> GetInformationApplication() { return GetService<IInformationApplication>(); }

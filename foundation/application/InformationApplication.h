@@ -16,6 +16,8 @@ struct IInformationApplication : IInterface {
   virtual QString GetTitreApplication() = 0;
   // The name of the application's own folder.
   virtual QString GetNomRepertoireApplication() = 0;
+  // The application's full name (the controller's: "KORVANE").
+  virtual QString GetNomApplication() = 0;
 
  protected:
   ~IInformationApplication() = default;
@@ -23,17 +25,21 @@ struct IInformationApplication : IInterface {
 
 class TInformationApplication : public TImplemente<TObjetInterfacable, IInformationApplication> {
  public:
-  TInformationApplication(TypeVersion version, QString nomProduit, QString titre, QString nomRepertoire);
+  // Without a name of its own, the application is named by its product.
+  TInformationApplication(TypeVersion version, QString nomProduit, QString titre, QString nomRepertoire,
+                          QString nomApplication = {});
   TypeVersion GetVersion() override { return FVersion; }
   QString GetNomProduit() override { return FNomProduit; }
   QString GetTitreApplication() override { return FTitre; }
   QString GetNomRepertoireApplication() override { return FNomRepertoire; }
+  QString GetNomApplication() override { return FNomApplication.isEmpty() ? FNomProduit : FNomApplication; }
 
  private:
   TypeVersion FVersion;
   QString FNomProduit;
   QString FTitre;
   QString FNomRepertoire;
+  QString FNomApplication;
 };
 
 // The registered service, or null.

@@ -28,9 +28,9 @@ inline constexpr int Reessayer = 4;
 inline constexpr int Ignorer = 5;
 inline constexpr int Oui = 6;
 inline constexpr int Non = 7;
-inline constexpr int Fermer = 8;
-inline constexpr int NonATous = 9;
-inline constexpr int OuiATous = 10;
+inline constexpr int Fermer = 1;  // a box closed by "Fermer" answers as one validated
+inline constexpr int NonATous = 13;
+inline constexpr int OuiATous = 14;
 }  // namespace ResultatModal
 
 namespace BoutonsMessage {

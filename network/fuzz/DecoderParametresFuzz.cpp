@@ -10,8 +10,10 @@
 #include "foundation/noyau/Exceptions.h"
 #include "network/fuzz/ApplicationFuzz.h"
 #include "network/securite/BlackListageClientServeur.h"
+#include "foundation/fuzz/GrainesFuzz.h"
 #include "network/securite/LimitationDemandeDePresence.h"
 #include "network/securite/ParametreSecuriteClientServeur.h"
+#include "network/securite/TexteParametresSecurite.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille) {
   ApplicationFuzz();
@@ -34,4 +36,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille) {
   QString etat;
   parametres->GetEtatSecurite(etat);
   return 0;
+}
+
+// The texts the settings write, at each security level and switch.
+void EcrireGrainesFuzz(const TEcrireGraineFuzz& ecrire) {
+  for (int32_t niveau = 0; niveau <= 4; ++niveau)
+    for (const bool interdiction : {false, true})
+      ecrire(QStringLiteral("niveau%1-%2").arg(niveau).arg(interdiction ? 1 : 0),
+             CoderTexteParametres(niveau, interdiction, niveau % 2 == 1).toUtf8());
 }

@@ -7,9 +7,13 @@
 #include <cstdint>
 
 #include "foundation/conteneurs/BufferDynamique.h"
+#include "foundation/fuzz/GrainesFuzz.h"
+#include "network/chiffrement/ChiffreurClientServeur.h"
 #include "network/fuzz/ApplicationFuzz.h"
 #include "network/ordres/CodesOrdres.h"
 #include "network/trames/CommunicationIp.h"
+#include "network/trames/DecodeurTrames.h"
+#include "platform/compression/CompressionZlib.h"
 
 namespace {
 class TTransportFuzz : public TCommunicationIp {
@@ -55,4 +59,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille) {
   transport.TraiterReception(*buffer, adresse, flux, QString());
   buffer->ReleaseRef();
   return 0;
+}
+
+// Frames as an emission writes them, clear (first byte even) and encrypted
+// under the key above (odd): an order, a host record, two in a row.
+void EcrireGrainesFuzz(const TEcrireGraineFuzz& ecrire) {
+  TCacheChiffreursTrames chiffreurs;
+  const auto trame = [&](bool chiffre, uint32_t code, const QByteArray& parametre) {
+    const QByteArray interne = ConstruireTrameInterne(Trames::Version, code, {2, TypeGenreEchange::GE_Unique},
+                                                      parametre.constData(), int32_t(parametre.size()));
+    const QByteArray claire = ConstruireTrameExterne(Trames::FormatClair, CompresserZlib(interne));
+    if (!chiffre) return claire;
+    uint8_t md5[16];
+    TChiffreurClientServeur::EmpreinteMD5(claire.constData(), claire.size(), md5);
+    QByteArray chiffree;
+    ChiffrerTrame(claire, md5, chiffreurs.Chiffreur(QStringLiteral("clé")), chiffree);
+    return chiffree;
+  };
+  for (const bool chiffre : {false, true}) {
+    const QString mode = chiffre ? QStringLiteral("chiffree") : QStringLiteral("claire");
+    const QByteArray tete(1, char(chiffre ? 1 : 0));
+    const QByteArray ordre = trame(chiffre, CodesOrdres::CM_ENVOYER_OrdreReseau, QByteArray(277, 'o'));
+    ecrire(mode + QStringLiteral("-ordre"), tete + ordre);
+    ecrire(mode + QStringLiteral("-message"), tete + trame(chiffre, CodesOrdres::CM_ENVOYER_MESSAGE, QByteArray(200, 'm')));
+    ecrire(mode + QStringLiteral("-deux"), tete + ordre + trame(chiffre, CodesOrdres::CM_REPONDRE_OrdreReseau, QByteArray(262, 'r')));
+  }
 }

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "foundation/fuzz/GrainesFuzz.h"
 #include "serialisation/EnregistrementSerialisation.h"
 #include "serialisation/ordres/CommandesReseau.h"
 #include "serialisation/ordres/EchangeOrdres.h"
@@ -50,4 +51,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille) {
     LireReponseOrdre(ordre.get(), octets, nullptr);
   } catch (const Exception&) {}
   return 0;
+}
+
+// Requests as the sending side writes them: the order alone, and within a
+// composite command.
+void EcrireGrainesFuzz(const TEcrireGraineFuzz& ecrire) {
+  Initialiser();
+  IPtr<IInterlocuteur> emetteur(Creer<TInterlocuteur>(1, TComportementLocal::Classe()));
+  TObjetPossede<TOrdreFuzz> ordre = CreerOrdre<TOrdreFuzz>(emetteur.get());
+  ecrire(QStringLiteral("ordre"), EcrireRequeteOrdre(ordre.get(), nullptr));
+  TObjetPossede<TCommandeReseauComposee> composee = CreerOrdre<TCommandeReseauComposee>(emetteur.get());
+  composee->Ajouter(::Creer<TOrdreFuzz>());
+  composee->Ajouter(::Creer<TOrdreFuzz>());
+  ecrire(QStringLiteral("composee"), EcrireRequeteOrdre(composee.get(), nullptr));
 }

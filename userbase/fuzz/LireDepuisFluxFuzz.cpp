@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "foundation/fuzz/GrainesFuzz.h"
 #include "userbase/fuzz/GestionBaseFuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -25,4 +26,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   gestion->LibererBase();
   return 0;
+}
+
+// The streams a base writes for its peers: whole and partial, of a new base.
+void EcrireGrainesFuzz(const TEcrireGraineFuzz& ecrire) {
+  QTemporaryDir dossier;
+  IPtr<IGestionNetBaseUtilisateurs> gestion =
+      GestionBaseUtilisateursFuzz(dossier.filePath(QStringLiteral("DudEruRA2012.profils")));
+  gestion->CreerBase();
+  if (!gestion->OuvrirBase(true)) return;
+  for (const bool partiel : {false, true}) {
+    QBuffer flux;
+    flux.open(QIODevice::WriteOnly);
+    gestion->EcrireDansFlux(&flux, partiel);
+    ecrire(partiel ? QStringLiteral("partiel") : QStringLiteral("entier"), flux.data());
+  }
+  gestion->LibererBase();
 }
