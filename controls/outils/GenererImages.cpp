@@ -123,10 +123,14 @@ void Dessiner(TPeintre d) {
   } else if (a("Coche")) {
     if (a("Cadre")) d.Boite(0.05, 0.05, 0.95, 0.95, Blanc);
     if (!a("Vide")) Coche(d, a("Grise") ? d.E.Detail : d.E.Trait);
+  } else if (a("CREATIONGAUCHE")) {
+    Fleche(d, 3);
+  } else if (a("CREATIONDROITE")) {
+    Fleche(d, 2);
   } else if (a("Croix") || a("Detruire") || a("SensInterdit")) {
     d.Ligne(0.2, 0.2, 0.8, 0.8, d.E.Trait, 2);
     d.Ligne(0.2, 0.8, 0.8, 0.2, d.E.Trait, 2);
-  } else if (a("+Ajout")) {
+  } else if (a("+Ajout") || a("CREATIONPLUS")) {
     d.Boite(0.42, 0.15, 0.58, 0.85, d.E.Fond);
     d.Boite(0.15, 0.42, 0.85, 0.58, d.E.Fond);
   } else if (a("+Retrait")) {
@@ -266,6 +270,10 @@ struct TImageDecrite {
 const TImageDecrite Images[] = {
     // Glyphs of the skin data, window kinds 0 and 1 (resource names).
     {"BMP", "+AjoutItem", 15, 15, true},
+    // The creation row of the lists.
+    {"BMP", "CREATIONGAUCHE", 12, 12, false},
+    {"BMP", "CREATIONDROITE", 12, 12, false},
+    {"BMP", "CREATIONPLUS", 12, 12, false},
     {"BMP", "+RetraitItem", 15, 15, true},
     {"BMP", "BtnVide", 15, 15, true},
     {"BMP", "BtnListeVide", 15, 15, true},
