@@ -123,10 +123,14 @@ void Dessiner(TPeintre d) {
   } else if (a("Coche")) {
     if (a("Cadre")) d.Boite(0.05, 0.05, 0.95, 0.95, Blanc);
     if (!a("Vide")) Coche(d, a("Grise") ? d.E.Detail : d.E.Trait);
+  } else if (a("CREATIONGAUCHE")) {
+    Fleche(d, 3);
+  } else if (a("CREATIONDROITE")) {
+    Fleche(d, 2);
   } else if (a("Croix") || a("Detruire") || a("SensInterdit")) {
     d.Ligne(0.2, 0.2, 0.8, 0.8, d.E.Trait, 2);
     d.Ligne(0.2, 0.8, 0.8, 0.2, d.E.Trait, 2);
-  } else if (a("+Ajout")) {
+  } else if (a("+Ajout") || a("CREATIONPLUS")) {
     d.Boite(0.42, 0.15, 0.58, 0.85, d.E.Fond);
     d.Boite(0.15, 0.42, 0.85, 0.58, d.E.Fond);
   } else if (a("+Retrait")) {
@@ -266,6 +270,10 @@ struct TImageDecrite {
 const TImageDecrite Images[] = {
     // Glyphs of the skin data, window kinds 0 and 1 (resource names).
     {"BMP", "+AjoutItem", 15, 15, true},
+    // The creation row of the lists.
+    {"BMP", "CREATIONGAUCHE", 12, 12, false},
+    {"BMP", "CREATIONDROITE", 12, 12, false},
+    {"BMP", "CREATIONPLUS", 12, 12, false},
     {"BMP", "+RetraitItem", 15, 15, true},
     {"BMP", "BtnVide", 15, 15, true},
     {"BMP", "BtnListeVide", 15, 15, true},
@@ -469,6 +477,45 @@ const TImageSkinDecrite ImagesSkin[] = {
     {"radiobutton", 13, 13, 4, true, false}, {"scrollbox", 30, 30, 1, false, false},
 };
 
+// The wait windows' pictures: the gauge's element (12 high, for a 16-high
+// gauge; one fill colour, which the gauge recolours), the logo and the
+// 168 × 168 picture of the plain wait window.
+QImage ImageJaugeInfinie() {
+  QImage image(12, 12, QImage::Format_RGB32);
+  image.fill(Magenta);
+  QPainter p(&image);
+  p.setPen(Qt::NoPen);
+  p.setBrush(Foncee);
+  p.drawRoundedRect(QRect(0, 0, 12, 12), 3, 3);
+  p.setBrush(Light);
+  p.drawRect(QRect(3, 3, 2, 2));
+  return image;
+}
+
+// An hourglass in a circle.
+QImage Sablier(int cote, const QColor& fond) {
+  QImage image(cote, cote, QImage::Format_RGB32);
+  image.fill(fond);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing, true);
+  const double c = cote;
+  p.setPen(QPen(Sombre, c / 32));
+  p.setBrush(Light);
+  p.drawEllipse(QRectF(c * 0.06, c * 0.06, c * 0.88, c * 0.88));
+  p.setBrush(Foncee);
+  p.drawRect(QRectF(c * 0.28, c * 0.18, c * 0.44, c * 0.06));
+  p.drawRect(QRectF(c * 0.28, c * 0.76, c * 0.44, c * 0.06));
+  p.setBrush(Legere);
+  const QPolygonF verre({QPointF(c * 0.32, c * 0.24), QPointF(c * 0.68, c * 0.24), QPointF(c * 0.52, c * 0.5),
+                         QPointF(c * 0.68, c * 0.76), QPointF(c * 0.32, c * 0.76), QPointF(c * 0.48, c * 0.5)});
+  p.drawPolygon(verre);
+  p.setPen(Qt::NoPen);
+  p.setBrush(Moyen2);
+  p.drawPolygon(QPolygonF({QPointF(c * 0.38, c * 0.30), QPointF(c * 0.62, c * 0.30), QPointF(c * 0.5, c * 0.46)}));
+  p.drawPolygon(QPolygonF({QPointF(c * 0.5, c * 0.62), QPointF(c * 0.64, c * 0.74), QPointF(c * 0.36, c * 0.74)}));
+  return image;
+}
+
 bool Ecrire(const QImage& image, const QString& chemin) {
   if (!image.save(chemin, "PNG")) {
     std::fprintf(stderr, "GenererImages: cannot write %s\n", qPrintable(chemin));
@@ -514,6 +561,17 @@ int main(int argc, char** argv) {
   if (!Ecrire(ImageBarreDefilement(true), sortie.filePath(QStringLiteral("SKIN/hscrollbar.png"))) ||
       !Ecrire(ImageBarreDefilement(false), sortie.filePath(QStringLiteral("SKIN/vscrollbar.png"))))
     return 1;
+  if (!sortie.mkpath(QStringLiteral("JPEG"))) return 1;
+  if (!Ecrire(ImageJaugeInfinie(), sortie.filePath(QStringLiteral("PNG/ImageJaugeInfinie.png"))) ||
+      !Ecrire(Sablier(96, Claire), sortie.filePath(QStringLiteral("PNG/LogoBrenmoorFairePatienter.png"))))
+    return 1;
+  inscrire(QStringLiteral("PNG/ImageJaugeInfinie"));
+  inscrire(QStringLiteral("PNG/LogoBrenmoorFairePatienter"));
+  if (!Sablier(168, Blanc).save(sortie.filePath(QStringLiteral("JPEG/ImagePatienter.jpg")), "JPEG", 90)) {
+    std::fprintf(stderr, "GenererImages: cannot write the JPEG picture\n");
+    return 1;
+  }
+  entrees << QStringLiteral("  <file alias=\"JPEG/ImagePatienter\">JPEG/ImagePatienter.jpg</file>");
   QFile qrc(sortie.filePath(QStringLiteral("images.qrc")));
   if (!qrc.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 1;
   QTextStream flux(&qrc);

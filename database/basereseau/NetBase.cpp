@@ -519,7 +519,7 @@ void TNetBase::Lire(IFournisseurFluxLecture* fournisseur, IProgression* indicate
     if (EstLectureIndirecte() && FPersonnalisation) FPersonnalisation->ApresChargement(this);
     Declencher(TypeEvenementNetBase::evt_FinLectureDonnees);
     {
-      uint32_t optionsIndicateur = 0;
+      uint8_t optionsIndicateur = 0;
       if (indicateur) {
         indicateur->SetValeur(0);
         optionsIndicateur = indicateur->GetOptions();

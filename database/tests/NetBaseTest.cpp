@@ -28,21 +28,21 @@ namespace {
 class TIndicateurNetBase : public TImplemente<TObjetInterfacable, IProgression> {
  public:
   TIndicateurNetBase() : TImplemente(true) {}
-  QString GetTexte() override { return Textes.isEmpty() ? QString() : Textes.last(); }
+  bool EstInterrompu() override { return false; }
   void SetTexte(const QString& texte) override { Textes.append(texte); }
-  int GetValeur() override { return Valeur; }
-  void SetValeur(int valeur) override { Valeur = valeur; }
-  int GetValeurMax() override { return Max; }
-  void SetValeurMax(int valeur) override { Max = valeur; }
-  void Avancer(int pas) override { Valeur += pas; }
-  uint32_t GetOptions() override { return Options; }
-  void SetOptions(uint32_t options) override { Options = options; }
+  void SetTexteInfoProgression(const QString&) override {}
+  void SetValeur(uint32_t valeur) override { Valeur = valeur; }
+  void SetValeurMin(uint32_t) override {}
+  void SetValeurMax(uint32_t valeur) override { Max = valeur; }
+  void Avancer(uint32_t pas) override { Valeur += pas; }
+  uint8_t GetOptions() override { return Options; }
+  void SetOptions(uint8_t options) override { Options = options; }
   void Afficher() override { Visible = true; }
   void Masquer() override { Visible = false; }
   QStringList Textes;
-  int Valeur = 0;
-  int Max = 0;
-  uint32_t Options = 0;
+  uint32_t Valeur = 0;
+  uint32_t Max = 0;
+  uint8_t Options = 0;
   bool Visible = false;
 };
 

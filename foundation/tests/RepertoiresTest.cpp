@@ -14,16 +14,16 @@ namespace {
 class TProgressionComptee : public TImplemente<TObjetInterfacable, IProgression> {
  public:
   TProgressionComptee() : TImplemente(true) {}
-  int Pas = 0;
-  QString GetTexte() override { return {}; }
+  uint32_t Pas = 0;
+  bool EstInterrompu() override { return false; }
   void SetTexte(const QString&) override {}
-  int GetValeur() override { return Pas; }
-  void SetValeur(int) override {}
-  int GetValeurMax() override { return 0; }
-  void SetValeurMax(int) override {}
-  void Avancer(int pas) override { Pas += pas; }
-  uint32_t GetOptions() override { return 0; }
-  void SetOptions(uint32_t) override {}
+  void SetTexteInfoProgression(const QString&) override {}
+  void SetValeur(uint32_t) override {}
+  void SetValeurMin(uint32_t) override {}
+  void SetValeurMax(uint32_t) override {}
+  void Avancer(uint32_t pas) override { Pas += pas; }
+  uint8_t GetOptions() override { return 0; }
+  void SetOptions(uint8_t) override {}
   void Afficher() override {}
   void Masquer() override {}
 };

@@ -13,6 +13,7 @@
 #include <QWidget>
 #include <cstdint>
 
+#include "lists/grille/GeometrieListe.h"
 #include "lists/grille/ModeleGrille.h"
 
 class TTesselCustomAbstractList : public QWidget {
@@ -28,14 +29,16 @@ class TTesselCustomAbstractList : public QWidget {
   static QWidget* GetFicheConteneur(const QObject* liste);
   // The cell's rectangle in the list's coordinates; empty when out of the grid or of view.
   virtual QRect CellRect(int32_t col, int32_t row) const;
+  TListCoord MouseCoord(int32_t x, int32_t y) const;
+  // The client size the geometry works on (the widget may lend it a frame and bars).
+  virtual TZoneClient ZoneClient() const;
+  TInfosDessin InfosDessin() const;
 
  protected:
   bool event(QEvent* evenement) override;
 
  private:
   void TrouverConteneur();
-  int32_t LargeurLigneVerticale() const;
-  int32_t LargeurLigneHorizontale() const;
 
   TModeleGrille FModele;
   QPointer<QWidget> FConteneur;

@@ -1,5 +1,7 @@
 // The gallery of the lists: an in-place editor open over a cell of a list,
-// the integer edit, and the floating hint windows in their looks.
+// the integer edit, the floating hint windows in their looks, and a list
+// painted by itself (fixed parts, a right fixed column, the creation row
+// and a selected row).
 //
 //   GalerieListes [--capture <file.png>]
 //
@@ -17,6 +19,8 @@
 #include "foundation/application/ApplicationQtProtegee.h"
 #include "lists/fantome/Fantome.h"
 #include "lists/grille/ListeAbstraite.h"
+#include "lists/liste/DessinTexte.h"
+#include "lists/liste/ListeTessel.h"
 #include "lists/saisies/EditEntier.h"
 #include "lists/saisies/RoutinesSaisie.h"
 
@@ -63,6 +67,48 @@ class TListeDemonstration : public TTesselCustomAbstractList {
   }
 };
 
+const char* const Personnes[][4] = {{"Dupont", "Marie", "Modification", "actif"},
+                                    {"Martin", "Paul", "Consultation", "actif"},
+                                    {"Bernard", "Léa", "Administration", "bloqué"},
+                                    {"Petit", "Hugo", "Consultation", "actif"},
+                                    {"Durand", "Emma", "Modification", "actif"}};
+
+// Users in a list that paints itself: the number column fixed at the left,
+// the state fixed at the right, a creation row under the titles.
+TTesselStringList* NouvelleListePeinte(QWidget* parent) {
+  auto* liste = new TTesselStringList(parent);
+  TModeleGrille& m = liste->Modele();
+  m.SetBorderStyle(TBorderStyle::bsNone);
+  static const char* const Titres[] = {"N°", "Nom", "Prénom", "Groupe", "État"};
+  static const int Largeurs[] = {30, 110, 100, 110, 60};
+  for (int i = 0; i < 5; ++i) {
+    auto titre = [i](TTesselStringList* l, int32_t, int32_t, TListTesselDrawState, QRect r) {
+      DessinerTitreColonne(*l->Canvas(), r, QString::fromUtf8(Titres[i]), true);
+    };
+    auto cellule = [i](TTesselStringList* l, int32_t, int32_t row, TListTesselDrawState, QRect r) {
+      const int32_t n = row - l->Modele().FixedRows();
+      const QString texte = i == 0 ? QString::number(n + 1) : QString::fromUtf8(Personnes[n][i - 1]);
+      DessinerTexteCellule(*l->Canvas(), r, 3, i == 0 ? Qt::AlignHCenter : Qt::AlignLeft, texte, 3);
+    };
+    auto creation = [i](TTesselStringList* l, int32_t, int32_t, TListTesselDrawState, QRect r) {
+      if (i != 1) return;
+      QFont f = l->Canvas()->font();
+      f.setItalic(true);
+      l->Canvas()->setFont(f);
+      DessinerTexteCellule(*l->Canvas(), r, 2, Qt::AlignLeft, QStringLiteral("Nouvel utilisateur"), 3);
+    };
+    liste->Colonnes().AjouterColonneObjet(QString::fromUtf8(Titres[i]), Largeurs[i], titre, creation, cellule, {});
+  }
+  m.SetFixedCols(1);
+  m.SetRightFixedCols(1);
+  m.SetRowCount(2 + 5);
+  m.SetFixedRows(2);
+  m.SetTesselOptions(AvecCreation);
+  liste->LignesSelectionnees = {3};
+  liste->resize(480, 7 * 20);
+  return liste;
+}
+
 TFantome* NouveauFantome(const QString& texte, bool bulle, bool pointe, bool pointeADroite, QSize taille) {
   auto* f = new TFantome;
   f->Drapeaux.Bulle = bulle;
@@ -86,7 +132,7 @@ int main(int argc, char** argv) {
 
   QWidget fenetre;
   fenetre.setWindowTitle(QStringLiteral("Galerie des listes"));
-  fenetre.resize(760, 330);
+  fenetre.resize(760, 420);
   fenetre.setAutoFillBackground(true);
   auto* titre = new QLabel(QStringLiteral("<b>Saisie en place</b> sur la cellule (Prénom, 2)"), &fenetre);
   titre->move(10, 8);
@@ -105,6 +151,11 @@ int main(int argc, char** argv) {
   auto* titreFantomes =
       new QLabel(QStringLiteral("<b>Fantômes</b> : bulles à pointe gauche et droite, simple, coloré"), &fenetre);
   titreFantomes->move(380, 8);
+  auto* titrePeinte = new QLabel(
+      QStringLiteral("<b>Liste peinte</b> : colonnes fixes à gauche et à droite, ligne de création, ligne 3 sélectionnée"),
+      &fenetre);
+  titrePeinte->move(10, 240);
+  NouvelleListePeinte(&fenetre)->move(10, 262);
   fenetre.move(0, 0);
   fenetre.show();
 

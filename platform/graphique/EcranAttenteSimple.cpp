@@ -24,19 +24,23 @@ void TEcranAttenteSimple::SetTexte(const QString& texte) {
   Actualiser();
 }
 
-void TEcranAttenteSimple::SetValeur(int valeur) {
-  FValeur = qBound(0, valeur, qMax(FValeurMax, 0));
+namespace {
+int EntierBorne(uint32_t valeur) { return int(qMin<uint32_t>(valeur, uint32_t(std::numeric_limits<int>::max()))); }
+}  // namespace
+
+void TEcranAttenteSimple::SetValeur(uint32_t valeur) {
+  FValeur = qBound(0, EntierBorne(valeur), qMax(FValeurMax, 0));
   Actualiser();
 }
 
-void TEcranAttenteSimple::SetValeurMax(int valeur) {
-  FValeurMax = qMax(valeur, 0);
+void TEcranAttenteSimple::SetValeurMax(uint32_t valeur) {
+  FValeurMax = EntierBorne(valeur);
   if (FValeur > FValeurMax) FValeur = FValeurMax;
   Actualiser();
 }
 
-void TEcranAttenteSimple::Avancer(int pas) {
-  const int64_t suivante = int64_t(FValeur) + pas;
+void TEcranAttenteSimple::Avancer(uint32_t pas) {
+  const int64_t suivante = int64_t(FValeur) + int64_t(pas);
   const int64_t plafond = FValeurMax > 0 ? FValeurMax : std::numeric_limits<int>::max();
   FValeur = int(qBound<int64_t>(0, suivante, plafond));
   Actualiser();

@@ -16,15 +16,19 @@ class TEcranAttenteSimple : public TImplemente<TObjetInterfacable, IProgression>
   explicit TEcranAttenteSimple(const QString& titre = QString());
   ~TEcranAttenteSimple() override;
 
-  QString GetTexte() override { return FTexte; }
+  bool EstInterrompu() override { return false; }
+  QString GetTexte() const { return FTexte; }
   void SetTexte(const QString& texte) override;
-  int GetValeur() override { return FValeur; }
-  void SetValeur(int valeur) override;
-  int GetValeurMax() override { return FValeurMax; }
-  void SetValeurMax(int valeur) override;
-  void Avancer(int pas) override;
-  uint32_t GetOptions() override { return FOptions; }
-  void SetOptions(uint32_t options) override { FOptions = options; }
+  void SetTexteInfoProgression(const QString&) override {}
+  int GetValeur() const { return FValeur; }
+  void SetValeur(uint32_t valeur) override;
+  // The dialog counts from 0.
+  void SetValeurMin(uint32_t) override {}
+  int GetValeurMax() const { return FValeurMax; }
+  void SetValeurMax(uint32_t valeur) override;
+  void Avancer(uint32_t pas) override;
+  uint8_t GetOptions() override { return FOptions; }
+  void SetOptions(uint8_t options) override { FOptions = options; }
   void Afficher() override;
   void Masquer() override;
 
@@ -37,5 +41,5 @@ class TEcranAttenteSimple : public TImplemente<TObjetInterfacable, IProgression>
   QString FTexte;
   int FValeur = 0;
   int FValeurMax = 0;
-  uint32_t FOptions = 0;
+  uint8_t FOptions = 0;
 };

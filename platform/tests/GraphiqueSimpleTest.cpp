@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QProgressDialog>
 #include <QWidget>
+#include <limits>
 
 #include "platform/graphique/EcranAttenteSimple.h"
 #include "platform/graphique/EnvironnementGraphiqueQt.h"
@@ -75,12 +76,14 @@ TEST_F(GraphiqueSimple, TheWaitScreenCountsItsSteps) {
   progression->SetTexte("Copie des fichiers");
   progression->Avancer(1);
   progression->Avancer(5);
-  EXPECT_EQ(progression->GetValeur(), 3);
-  progression->Avancer(-10);
-  EXPECT_EQ(progression->GetValeur(), 0);
+  auto* ecran = static_cast<TEcranAttenteSimple*>(progression.get());
+  EXPECT_EQ(ecran->GetValeur(), 3);
+  progression->Avancer(std::numeric_limits<uint32_t>::max());
+  EXPECT_EQ(ecran->GetValeur(), 3);
+  progression->SetValeur(0);
+  EXPECT_EQ(ecran->GetValeur(), 0);
   progression->SetOptions(2);
   EXPECT_EQ(progression->GetOptions(), 2u);
-  auto* ecran = static_cast<TEcranAttenteSimple*>(progression.get());
   ASSERT_TRUE(ecran->Dialogue());
   EXPECT_FALSE(ecran->Dialogue()->isVisible());
   progression->Afficher();
