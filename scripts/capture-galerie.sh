@@ -3,7 +3,8 @@
 #   scripts/capture-galerie.sh [output.png] [build folder] [page]
 # Defaults: galerie.png in the current folder, build/asan, the main page of
 # the controls' gallery ("controles": the skinned button and controls). The
-# page "lists" is the lists' gallery (lists/GalerieListes).
+# page "lists" is the lists' gallery (lists/GalerieListes), the page
+# "printing" the drawing routines of printing (printing/GalerieImpression).
 set -euo pipefail
 racine="$(cd "$(dirname "$0")/.." && pwd)"
 sortie="$(realpath -m "${1:-galerie.png}")"
@@ -12,6 +13,9 @@ galerie="$build/controls/Galerie"
 page="${3:-}"
 if [ "$page" = lists ]; then
   galerie="$build/lists/GalerieListes"
+  page=""
+elif [ "$page" = printing ]; then
+  galerie="$build/printing/GalerieImpression"
   page=""
 fi
 [ -x "$galerie" ] || { echo "capture-galerie: $galerie is not built (cmake --build --preset asan --target $(basename "$galerie"))" >&2; exit 1; }

@@ -24,6 +24,9 @@ packages=(
   chromium
   # the pictures' text font ("Arial" is Liberation Sans) and the screenshots under Xvfb
   fonts-liberation
+  fonts-liberation2
+  # PDF pages turned into pictures (pdftoppm) to look at printed output
+  poppler-utils
   xvfb
   xauth
 )

@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "database/fichiers/FilSynchronisations.h"
 #include "database/exceptions/ExceptionsNetBase.h"
+#include "database/fichiers/FilSynchronisations.h"
 #include "serialisation/objets/Resultat.h"
 
 namespace SynchronisationGroupee {

@@ -8,8 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "database/fichiers/SynchronisationGroupee.h"
 #include "database/exceptions/ExceptionsNetBase.h"
+#include "database/fichiers/SynchronisationGroupee.h"
 #include "foundation/fichiers/FichierAtomique.h"
 #include "foundation/journal/FichierDefectueux.h"
 #include "foundation/noyau/ChainesRessource.h"

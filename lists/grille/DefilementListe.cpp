@@ -13,6 +13,16 @@ TPlage Limites(const TModeleGrille& m, const TInfosDessin& d, TAxe axe) {
   return axe == TAxe::Horizontal ? TPlage{m.FixedCols(), max.X} : TPlage{m.FixedRows(), max.Y};
 }
 
+// The current cell and the anchor follow a moved column (row).
+void SuivreDeplacement(TModeleGrille& m, int32_t origine, int32_t cible, int32_t TListCoord::*axe) {
+  TListCoord courante = m.Courante();
+  TListCoord ancre = m.Ancre();
+  courante.*axe = ApresDeplacement(origine, cible, courante.*axe);
+  ancre.*axe = ApresDeplacement(origine, cible, ancre.*axe);
+  m.SetCourante(courante);
+  m.SetAncre(ancre);
+}
+
 int32_t DebordementPixels(const TModeleGrille& m, const TInfosDessin& d) {
   return std::max(0, m.GetColWidths(0) - d.X.Etendue);
 }
@@ -155,12 +165,7 @@ void DeplacerColonne(TModeleGrille& m, int32_t origine, int32_t cible) {
   largeurs.move(origine, cible);
   if (m.AvecLargeurs())
     for (int32_t c = std::min(origine, cible); c <= std::max(origine, cible); ++c) m.SetColWidths(c, largeurs[c]);
-  TListCoord courante = m.Courante();
-  TListCoord ancre = m.Ancre();
-  courante.X = ApresDeplacement(origine, cible, courante.X);
-  ancre.X = ApresDeplacement(origine, cible, ancre.X);
-  m.SetCourante(courante);
-  m.SetAncre(ancre);
+  SuivreDeplacement(m, origine, cible, &TListCoord::X);
 }
 
 void DeplacerLigne(TModeleGrille& m, int32_t origine, int32_t cible) {
@@ -171,12 +176,7 @@ void DeplacerLigne(TModeleGrille& m, int32_t origine, int32_t cible) {
     hauteurs.move(origine, cible);
     for (int32_t r = std::min(origine, cible); r <= std::max(origine, cible); ++r) m.SetRowHeights(r, hauteurs[r]);
   }
-  TListCoord courante = m.Courante();
-  TListCoord ancre = m.Ancre();
-  courante.Y = ApresDeplacement(origine, cible, courante.Y);
-  ancre.Y = ApresDeplacement(origine, cible, ancre.Y);
-  m.SetCourante(courante);
-  m.SetAncre(ancre);
+  SuivreDeplacement(m, origine, cible, &TListCoord::Y);
 }
 
 }  // namespace DefilementListe

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QResizeEvent>
 #include <QWheelEvent>
 
 #include "controls/images/RessourcesImages.h"
@@ -24,8 +25,22 @@ struct TTesselStringList::TRegion {
   TListTesselDrawState Etat = 0;
 };
 
-TTesselStringList::TTesselStringList(QWidget* parent) : TTesselCustomAbstractList(parent), FColonnes(Modele(), this) {
-  Modele().OnColWidthsChanged = [this] { FColonnes.RetourLargeurs(); };
+TTesselStringList::TTesselStringList(QWidget* parent)
+    : TTesselCustomAbstractList(parent),
+      FColonnes(Modele(), this),
+      FBarreH(new QScrollBar(Qt::Horizontal, this)),
+      FBarreV(new QScrollBar(Qt::Vertical, this)) {
+  for (QScrollBar* barre : {FBarreH, FBarreV}) {
+    barre->hide();
+    barre->setFocusPolicy(Qt::NoFocus);
+    connect(barre, &QAbstractSlider::actionTriggered, this, [this, barre](int action) { ActionBarre(barre, action); });
+  }
+  Modele().OnColWidthsChanged = [this] {
+    FColonnes.RetourLargeurs();
+    PlageDefilement();
+  };
+  Modele().OnRowHeightsChanged = [this] { PlageDefilement(); };
+  Modele().TaillesChangees = [this] { PlageDefilement(); };
   FColonnes.Repeindre = [this] { update(); };
   FColonnes.Suspendre = [this](bool suspendre) { setUpdatesEnabled(!suspendre); };
 }
@@ -309,6 +324,80 @@ void TTesselStringList::PeindreLibellesCreation(QPainter& p, const TInfosDessin&
   p.restore();
 }
 
+TZoneClient TTesselStringList::ZoneClient() const {
+  const int32_t v = FBarreV->isHidden() ? 0 : FBarreV->sizeHint().width();
+  const int32_t h = FBarreH->isHidden() ? 0 : FBarreH->sizeHint().height();
+  return TZoneClient{width() - v, height() - h, width(), v};
+}
+
+void TTesselStringList::resizeEvent(QResizeEvent* evenement) {
+  TTesselCustomAbstractList::resizeEvent(evenement);
+  PlageDefilement();
+}
+
+void TTesselStringList::PlageDefilement() {
+  using namespace DefilementListe;
+  if (FCalculBarres) return;
+  FCalculBarres = true;
+  TModeleGrille& m = Modele();
+  const TScrollStyle style = m.ScrollBars();
+  const bool h = style == TScrollStyle::ssHorizontal || style == TScrollStyle::ssBoth;
+  const bool v = style == TScrollStyle::ssVertical || style == TScrollStyle::ssBoth;
+  FBarreH->hide();
+  FBarreV->hide();
+  auto plage = [&](QScrollBar* barre, TAxe axe, bool permise) {
+    const TPlage p = permise ? Plage(m, InfosDessin(), axe) : TPlage{};
+    barre->setRange(p.Min, p.Max);
+    barre->setVisible(permise && p.Max > p.Min);
+  };
+  plage(FBarreH, TAxe::Horizontal, h);
+  plage(FBarreV, TAxe::Vertical, v);
+  if (!FBarreV->isHidden()) plage(FBarreH, TAxe::Horizontal, h);  // the bar took client width
+  const int32_t largeurV = FBarreV->isHidden() ? 0 : FBarreV->sizeHint().width();
+  const int32_t hauteurH = FBarreH->isHidden() ? 0 : FBarreH->sizeHint().height();
+  FBarreV->setGeometry(width() - largeurV, 0, largeurV, height() - hauteurH);
+  FBarreH->setGeometry(0, height() - hauteurH, width() - largeurV, hauteurH);
+  const TInfosDessin d = InfosDessin();
+  const TListCoord max = GeometrieListe::TopLeftMax(m, d);
+  if (UneSeuleColonne(m)) m.SetDecalageHorizontal(std::min(m.DecalageHorizontal(), FBarreH->maximum()));
+  FCalculBarres = false;
+  MoveTopLeft(UneSeuleColonne(m) ? m.LeftCol() : std::min(m.LeftCol(), max.X), std::min(m.TopRow(), max.Y));
+  PositionsBarres();
+}
+
+void TTesselStringList::PositionsBarres() {
+  const TInfosDessin d = InfosDessin();
+  for (auto [barre, axe] : {std::pair{FBarreH, DefilementListe::TAxe::Horizontal},
+                            std::pair{FBarreV, DefilementListe::TAxe::Vertical}}) {
+    const int32_t p = DefilementListe::Position(Modele(), d, axe);
+    if (barre->value() != p) {
+      const QSignalBlocker bloque(barre);
+      barre->setValue(p);
+    }
+  }
+}
+
+void TTesselStringList::ActionBarre(QScrollBar* barre, int action) {
+  using DefilementListe::TCommande;
+  TCommande commande;
+  switch (action) {
+    case QAbstractSlider::SliderSingleStepAdd: commande = TCommande::LigneApres; break;
+    case QAbstractSlider::SliderSingleStepSub: commande = TCommande::LigneAvant; break;
+    case QAbstractSlider::SliderPageStepAdd: commande = TCommande::PageApres; break;
+    case QAbstractSlider::SliderPageStepSub: commande = TCommande::PageAvant; break;
+    case QAbstractSlider::SliderToMinimum: commande = TCommande::Debut; break;
+    case QAbstractSlider::SliderToMaximum: commande = TCommande::Fin; break;
+    case QAbstractSlider::SliderMove: commande = TCommande::Suivi; break;
+    default: return;
+  }
+  CommandeDefilement(barre == FBarreH ? DefilementListe::TAxe::Horizontal : DefilementListe::TAxe::Vertical, commande,
+                     barre->sliderPosition());
+  // The bar shows where the list went, not where the slider was pushed.
+  barre->setSliderPosition(DefilementListe::Position(Modele(), InfosDessin(),
+                                                     barre == FBarreH ? DefilementListe::TAxe::Horizontal
+                                                                      : DefilementListe::TAxe::Vertical));
+}
+
 bool TTesselStringList::Occupee() const { return EditionEnCours || SaisieDynamiqueCourante(); }
 
 void TTesselStringList::MoveTopLeft(int32_t leftCol, int32_t topRow) {
@@ -319,8 +408,12 @@ void TTesselStringList::MoveTopLeft(int32_t leftCol, int32_t topRow) {
   const TInfosDessin d = InfosDessin();
   if (OnPreTopLeftChanged) OnPreTopLeftChanged(ancien, nouveau);
   m.SetTopLeft(nouveau);
+  PositionsBarres();
   const DefilementListe::TDecalage decalage = DefilementListe::Decalage(m, d, ancien, nouveau);
-  if (decalage.ToutRepeindre || !findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty()) {
+  bool enfants = false;
+  for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    enfants |= w != FBarreH && w != FBarreV && !w->isHidden();
+  if (decalage.ToutRepeindre || enfants) {
     update();
   } else {
     const QRect titres(QPoint(d.X.LimiteFixe, 0), QPoint(d.X.DebutFixeDroite - 1, d.Y.LimiteFixe - 1));
@@ -347,6 +440,7 @@ void TTesselStringList::CommandeDefilement(DefilementListe::TAxe axe, Defilement
       const int32_t dx = m.DecalageHorizontal() - v;
       m.SetDecalageHorizontal(v);
       if (SurDecalageHorizontal) SurDecalageHorizontal(v);
+      PositionsBarres();
       scroll(dx, 0, QRect(QPoint(0, d.Y.LimiteFixe), QPoint(width() - 1, d.Y.LimiteGrille - 1)));
     }
   } else if (axe == TAxe::Horizontal) {

@@ -11,6 +11,7 @@
 // SurAvancer for each next one, SurRestaurerPointeurs. Main thread only.
 
 #include <QImage>
+#include <QScrollBar>
 #include <QPainter>
 #include <QSet>
 #include <functional>
@@ -61,6 +62,15 @@ class TTesselStringList : public TTesselCustomAbstractList {
   std::function<void(int32_t decalage)> SurDecalageHorizontal;
   std::function<void(int32_t de, int32_t a)> OnRowMoved;
 
+  // The window's bars (0..PositionMax; pixels for a single-column list), shown
+  // as ScrollBars allows when there is something to scroll.
+  QScrollBar* BarreHorizontale() const { return FBarreH; }
+  QScrollBar* BarreVerticale() const { return FBarreV; }
+  // Recomputes the bars' ranges (after size, count and width changes) and lowers
+  // a top-left cell beyond the largest.
+  void PlageDefilement();
+  TZoneClient ZoneClient() const override;
+
   // The mouse gesture on the grid, and its line drawn over the cells.
   enum class TGeste : uint8_t { Aucun, TailleColonne, DeplacementLigne, DeplacementColonne };
   TGeste Geste() const { return FGeste; }
@@ -76,6 +86,7 @@ class TTesselStringList : public TTesselCustomAbstractList {
   void paintEvent(QPaintEvent* evenement) override;
   virtual void DrawCell(int32_t col, int32_t row, TListTesselDrawState etat, QRect rect);
   void wheelEvent(QWheelEvent* evenement) override;
+  void resizeEvent(QResizeEvent* evenement) override;
   void mousePressEvent(QMouseEvent* evenement) override;
   void mouseMoveEvent(QMouseEvent* evenement) override;
   void mouseReleaseEvent(QMouseEvent* evenement) override;
@@ -88,9 +99,14 @@ class TTesselStringList : public TTesselCustomAbstractList {
   QColor Resolue(TColor c) const;
 
   bool Occupee() const;
+  void PositionsBarres();
+  void ActionBarre(QScrollBar* barre, int action);
   void RedessinerLigneGeste(const QRect& avant);
 
   TColonnesListe FColonnes;
+  QScrollBar* FBarreH;
+  QScrollBar* FBarreV;
+  bool FCalculBarres = false;
   TGeste FGeste = TGeste::Aucun;
   DefilementListe::TPrise FPrise;
   int32_t FOrigine = 0;

@@ -244,7 +244,9 @@ TEST(DefilementWidget, UneColonneEnPixels) {
   TTesselStringList liste;
   liste.resize(200, 100);
   liste.Modele().SetBorderStyle(TBorderStyle::bsNone);
+  liste.Modele().SetScrollBars(TScrollStyle::ssHorizontal);
   liste.Colonnes().AjouterColonne("Seule", 300, nullptr, nullptr, nullptr, nullptr);
+  EXPECT_EQ(liste.BarreHorizontale()->maximum(), 100);
   QList<int32_t> decalages;
   liste.SurDecalageHorizontal = [&](int32_t d) { decalages.append(d); };
   const int zero = QFontMetrics(liste.font()).horizontalAdvance('0');
@@ -252,6 +254,7 @@ TEST(DefilementWidget, UneColonneEnPixels) {
   liste.CommandeDefilement(DefilementListe::TAxe::Horizontal, DefilementListe::TCommande::Fin);
   liste.CommandeDefilement(DefilementListe::TAxe::Horizontal, DefilementListe::TCommande::LigneApres);
   EXPECT_EQ(decalages, (QList<int32_t>{zero, 100}));
+  EXPECT_EQ(liste.BarreHorizontale()->value(), 100);
 }
 
 TEST(GestesSouris, TailleDeColonne) {
@@ -300,6 +303,28 @@ TEST(GestesSouris, DeplacementDeColonne) {
   EXPECT_EQ(l.M().Courante().X, 3);
   EXPECT_EQ(l.Liste.Colonnes().GetLargeurColParNum(2), 50);
   EXPECT_EQ(l.Liste.Colonnes().GetLargeurColParNum(4), 20);
+}
+
+TEST(DefilementWidget, BarresDeLaFenetre) {
+  TListePeinte l;
+  l.M().SetRowCount(30);
+  l.M().SetScrollBars(TScrollStyle::ssBoth);
+  l.Liste.PlageDefilement();
+  QScrollBar* v = l.Liste.BarreVerticale();
+  EXPECT_FALSE(v->isHidden());
+  EXPECT_TRUE(l.Liste.BarreHorizontale()->isHidden());  // the columns fit beside the bar
+  EXPECT_EQ(v->maximum(), DefilementListe::PositionMax);
+  EXPECT_EQ(l.Liste.ZoneClient().Largeur, 200 - v->sizeHint().width());
+  v->triggerAction(QAbstractSlider::SliderToMaximum);
+  const int32_t max = ::GeometrieListe::TopLeftMax(l.M(), l.Liste.InfosDessin()).Y;
+  EXPECT_EQ(l.M().TopRow(), max);
+  EXPECT_EQ(v->value(), DefilementListe::PositionMax);
+  v->triggerAction(QAbstractSlider::SliderSingleStepSub);
+  EXPECT_EQ(l.M().TopRow(), max - 1);
+  // Fewer rows: the bar goes and TopRow comes back within the largest.
+  l.M().SetRowCount(3);
+  EXPECT_TRUE(v->isHidden());
+  EXPECT_EQ(l.M().TopRow(), 1);
 }
 
 }  // namespace

@@ -8,8 +8,8 @@
 #include <QHash>
 #include <QString>
 
-#include "serialisation/valeurs/Domaine.h"
 #include "serialisation/parametres/Parametre.h"
+#include "serialisation/valeurs/Domaine.h"
 
 class TDictionnaireParametres : public QHash<QString, IPtr<ICustomParametre>> {
  public:

@@ -29,9 +29,9 @@
 
 #include "foundation/dates/DateTime.h"
 #include "foundation/journal/Traceur.h"
+#include "serialisation/parametres/Parametre.h"
 #include "serialisation/valeurs/Domaine.h"
 #include "serialisation/valeurs/Duree.h"
-#include "serialisation/parametres/Parametre.h"
 
 // Floating order with tolerance; NaN equals NaN and comes after every number.
 TypeResultatComparaison ComparerFlottantsParametre(double a, double b, double tolerance);

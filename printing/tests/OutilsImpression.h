@@ -1,0 +1,80 @@
+#pragma once
+// Test vocabulary of printing: one Qt application for the whole program
+// (offscreen, 96 dots per inch, no print server), pictures at a chosen
+// resolution, and a simple-message handler that records every box.
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QList>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "foundation/application/MessageSimple.h"
+#include "foundation/noyau/DictionnaireExtensions.h"
+#include "foundation/tests/OutilsEssais.h"
+
+namespace test_impression {
+
+class TApplicationImpression : public testing::Environment {
+ public:
+  void SetUp() override {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_FONT_DPI", "96");
+    // No printer can be reached: the converter falls back on the screen.
+    qputenv("CUPS_SERVER", "/nonexistent/cups.sock");
+    DossierProgrammeEssai();
+    FQt = CreerApplicationQtEssai<QGuiApplication>();
+  }
+  void TearDown() override { FQt.reset(); }
+
+ private:
+  std::unique_ptr<QGuiApplication> FQt;
+};
+inline testing::Environment* const ApplicationImpression =
+    testing::AddGlobalTestEnvironment(new TApplicationImpression);
+
+// A white picture of that size at that resolution.
+inline QImage ImageEssai(int largeur, int hauteur, int ppp) {
+  QImage image(largeur, hauteur, QImage::Format_RGB32);
+  image.setDotsPerMeterX(qRound(ppp / 0.0254));
+  image.setDotsPerMeterY(qRound(ppp / 0.0254));
+  image.fill(Qt::white);
+  return image;
+}
+
+struct TBoiteEnregistree {
+  QString Texte;
+  QString Titre;
+  int8_t Genre = 0;
+  uint8_t Boutons = 0;
+  bool Afficher = false;
+};
+
+class TGestionnaireBoitesEnregistreur : public TImplemente<TObjetInterfacable, IGestionMessageSimple> {
+ public:
+  explicit TGestionnaireBoitesEnregistreur(QList<TBoiteEnregistree>* boites) : TImplemente(true), FBoites(boites) {}
+  int AfficherMessage(bool afficher, const QString& message, const QString& titre, int8_t genre, uint8_t boutons,
+                      QWidget*, bool, bool) override {
+    FBoites->append({message, titre, genre, boutons, afficher});
+    return ResultatModal::Ok;
+  }
+  void AfficherMessageAvecDelai(const QString&, const QString&, int, int8_t, uint8_t, bool) override {}
+  bool GetOption() override { return false; }
+
+ private:
+  QList<TBoiteEnregistree>* FBoites;
+};
+
+// The recording handler registered for the time of a test.
+class TBoitesEnregistrees {
+ public:
+  TBoitesEnregistrees() {
+    AjouterService<IPileGestionMessageSimple>(
+        Creer<TPileGestionMessageSimple>(Creer<TGestionnaireBoitesEnregistreur>(&Boites)));
+  }
+  ~TBoitesEnregistrees() { TSingletonDictionnaireExtensions::SupprimerExtension(IPileGestionMessageSimple::IID); }
+  QList<TBoiteEnregistree> Boites;
+};
+
+}  // namespace test_impression
