@@ -112,14 +112,8 @@ void TBRCustomBoiteDeDialogue::Initialiser(TBRBDBoutons boutons, const QString& 
 }
 
 TBRCustomPanelTitre* TBRCustomBoiteDeDialogue::CreerPanelTitre() {
-  auto* bandeau = new TBRPanelTitre(this);
-  QFont police = bandeau->font();
-  police.setPointSize(9);
-  police.setBold(true);
-  bandeau->setFont(police);
-  bandeau->SetCouleurPolice(clWhite);
+  auto* bandeau = TBRPanelTitre::CreerBandeauFenetre(this, CouleurFonceeBoite);
   ReglerPanelTitre(bandeau);
-  bandeau->SetColor(CouleurFonceeBoite);
   return bandeau;
 }
 

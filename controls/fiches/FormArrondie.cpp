@@ -101,14 +101,7 @@ void TBRCustomFormArrondie::InitialiserApparence() {
 }
 
 TBRCustomPanelTitre* TBRCustomFormArrondie::CreerPanelTitre() {
-  auto* bandeau = new TBRPanelTitre(this);
-  QFont police = bandeau->font();
-  police.setPointSize(9);
-  police.setBold(true);
-  bandeau->setFont(police);
-  bandeau->SetCouleurPolice(clWhite);
-  bandeau->SetColor(JeuCouleursSouris().CouleurFoncee);
-  return bandeau;
+  return TBRPanelTitre::CreerBandeauFenetre(this, JeuCouleursSouris().CouleurFoncee);
 }
 
 void TBRCustomFormArrondie::SetAvecTitre(bool valeur) {
