@@ -127,15 +127,13 @@ class TBRCustomArrondi {
 };
 
 // IArrondissable for a widget, forwarded to the helper it owns.
-class TImplementeArrondissable : public IArrondissable {
+class TImplementeArrondissable : public TSansComptageReferences<IArrondissable> {
  public:
   explicit TImplementeArrondissable(QWidget* controle) : FArrondi(std::make_unique<TBRCustomArrondi>(controle)) {}
   TImplementeArrondissable(const TImplementeArrondissable&) = delete;
   TImplementeArrondissable& operator=(const TImplementeArrondissable&) = delete;
 
   HRESULT QueryInterface(const TGUID& iid, void** obj) override;
-  int32_t _AddRef() override { return -1; }
-  int32_t _Release() override { return -1; }
 
   int GetRayonCourbure() override { return FArrondi ? FArrondi->RayonCourbure() : 0; }
   void SetRayonCourbure(int rayon) override {
