@@ -171,6 +171,16 @@ class TImplementeArrondissable : public TSansComptageReferences<IArrondissable> 
                          bool peindre) override {
     if (FArrondi) FArrondi->AppliquerArrondis(pourContour, peintre, region, rectangle, peindre);
   }
+  // A window of its own: its radius and corners its own, its region kept up
+  // to date, an outline of 2 pixels in `couleur`.
+  void ReglerContourFenetre(TColor couleur) {
+    SetParentRayonCourbure(false);
+    SetParentCoinsArrondis(false);
+    SetMAJRegion(true);
+    SetBordure(true);
+    SetLargeurBordure(2);
+    if (TBRCouleurActive* contour = GetCouleurBordure()) contour->SetCouleurActive(couleur);
+  }
   void InvalidateNC() override {
     if (FArrondi) FArrondi->InvalidateNC();
   }

@@ -45,12 +45,7 @@ void TBRCustomBoiteDeDialogue::Initialiser(TBRBDBoutons boutons, const QString& 
                                            TBRbsSkinData* skinData) {
   FCalculHauteur = FCalculLargeur = false;
   SetRayonCourbure(8);
-  SetParentRayonCourbure(false);
-  SetParentCoinsArrondis(false);
-  SetMAJRegion(true);
-  SetBordure(true);
-  SetLargeurBordure(2);
-  GetCouleurBordure()->SetCouleurActive(CouleurFonceeBoite);
+  ReglerContourFenetre(CouleurFonceeBoite);
   SetOnInitialiseSkinData(nullptr);
   resize(424, 211);
   setFocusPolicy(Qt::StrongFocus);

@@ -57,12 +57,7 @@ void TBRCustomFormArrondie::Construire() {
 void TBRCustomFormArrondie::InitialiserApparence() {
   setAttribute(Qt::WA_TranslucentBackground, false);
   SetRayonCourbure(8);
-  SetParentRayonCourbure(false);
-  SetParentCoinsArrondis(false);
-  SetMAJRegion(true);
-  SetBordure(true);
-  SetLargeurBordure(2);
-  GetCouleurBordure()->SetCouleurActive(JeuCouleursSouris().CouleurFoncee);
+  ReglerContourFenetre(JeuCouleursSouris().CouleurFoncee);
   resize(LargeurInitiale, HauteurInitiale);
   OnKeyDown = [this](QObject*, QKeyEvent* evenement) {
     if (evenement->key() == Qt::Key_Escape) close();
