@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "controls/couleurs/UtilitairesCouleur.h"
+
 int LargeurOnglet(int largeurTexte, const TParametresOnglets& parametres) {
   return std::max(LargeurMinimaleOnglet, largeurTexte + parametres.MargeTexte + parametres.RayonCourbure);
 }
@@ -68,4 +70,16 @@ TSurvolOnglets::TAction TSurvolOnglets::Tick(const TSituation& s, int64_t mainte
   if (FEcoule >= Delai) return TAction::OuvrirMenu;
   FEcoule += Intervalle;
   return TAction::Rien;
+}
+
+namespace {
+int DecalerSaturationLuminance(int couleur, double saturation, double luminance) {
+  double h = 0, s = 0, l = 0;
+  TUtilitairesCouleur::RGBtoHSL(couleur, h, s, l);
+  return TUtilitairesCouleur::HSLtoRGB(h, s + saturation, l + luminance);
+}
+}  // namespace
+
+TCouleursMenuOnglet CouleursMenuOnglet(int couleurClaire, int couleurMoyenne) {
+  return {DecalerSaturationLuminance(couleurClaire, -0.3, -0.07), DecalerSaturationLuminance(couleurMoyenne, 0.3, 0.07)};
 }

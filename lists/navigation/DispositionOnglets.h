@@ -71,3 +71,12 @@ class TSurvolOnglets {
   bool FFermeture = false;
   int64_t FDerniereFermetureMs = 0;
 };
+
+// The colours of a tab's hover menu: the background from the object's light
+// colour with saturation − 0.3 and luminance − 0.07 points (on the 0..100
+// scales), the gradient's end from its middle colour with the same offsets added.
+struct TCouleursMenuOnglet {
+  int Fond = 0;
+  int FinDegrade = 0;
+};
+TCouleursMenuOnglet CouleursMenuOnglet(int couleurClaire, int couleurMoyenne);

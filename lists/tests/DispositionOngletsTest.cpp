@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "lists/navigation/DispositionOnglets.h"
 
 namespace {
@@ -82,6 +84,21 @@ TEST(SurvolOnglets, TicksStopOrWaitAsTheSituationSays) {
   for (const auto& c : cas) {
     survol.Entrer(&onglet);
     EXPECT_EQ(survol.Tick(c.situation, 0), c.attendu) << c.nom;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Offsets of tenths of a point barely move a colour (30 and 7 points would).
+TEST(CouleursMenuOnglet, OffsetsArePointsNotTensOfPoints) {
+  for (const int couleur : {0xF2F2F2, 0x3C8AB4, 0x4D4D4D, 0x80C0E0}) {
+    const TCouleursMenuOnglet couleurs = CouleursMenuOnglet(couleur, couleur);
+    for (const int obtenue : {couleurs.Fond, couleurs.FinDegrade})
+      for (int decalage : {0, 8, 16})
+        EXPECT_LE(std::abs((obtenue >> decalage & 0xFF) - (couleur >> decalage & 0xFF)), 3)
+            << std::hex << couleur << " -> " << obtenue;
   }
 }
 
