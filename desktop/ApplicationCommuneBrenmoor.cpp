@@ -1,5 +1,8 @@
 #include "desktop/ApplicationCommuneBrenmoor.h"
 
+#include "desktop/GestionnaireAssertions.h"
+#include "desktop/InstanceUnique.h"
+#include "desktop/VerificationsSysteme.h"
 #include "foundation/application/GestionnaireServicesNT.h"
 #include "foundation/application/InformationApplication.h"
 #include "foundation/application/MessageSimple.h"
@@ -10,11 +13,8 @@
 #include "foundation/noyau/ModeExclusif.h"
 #include "platform/systeme/Elevation.h"
 #include "serialisation/objets/Resultat.h"
-#include "desktop/GestionnaireAssertions.h"
-#include "desktop/InstanceUnique.h"
-#include "serialisation/servicesapplication/ModeCommit.h"
-#include "desktop/VerificationsSysteme.h"
 #include "serialisation/ordres/Interlocuteur.h"
+#include "serialisation/servicesapplication/ModeCommit.h"
 
 RESOURCESTRING(ApplicationCommune_RS_Detail, "Détail :");
 RESOURCESTRING(ApplicationCommune_RS_ErreurBase, "Erreur Base de données");

@@ -8,10 +8,10 @@
 #include <csignal>
 #include <cstdio>
 
+#include "desktop/BoitesSysteme.h"
 #include "foundation/dates/Assertion.h"
 #include "foundation/noyau/ChainesRessource.h"
 #include "serialisation/options/OptionsLibrairies.h"
-#include "desktop/BoitesSysteme.h"
 
 RESOURCESTRING(Assertions_RS_NonValide, "Assertion non valide : ");
 RESOURCESTRING(Assertions_RS_Ligne, " (ligne ");

@@ -2,6 +2,8 @@
 
 #include <QAction>
 
+#include "desktop/ApplicationCommuneBrenmoor.h"
+#include "desktop/OptionsCommunProduits.h"
 #include "foundation/application/ApplicationBrenmoor.h"
 #include "foundation/dates/Format.h"
 #include "foundation/dates/Horloge.h"
@@ -9,8 +11,6 @@
 #include "foundation/noyau/ChainesRessource.h"
 #include "foundation/registre/BRRegistre.h"
 #include "serialisation/objets/Resultat.h"
-#include "desktop/ApplicationCommuneBrenmoor.h"
-#include "desktop/OptionsCommunProduits.h"
 
 RESOURCESTRING(Menu_RS_ErreurBase, "Erreur base de données (%d ms)");
 RESOURCESTRING(Menu_RS_AucuneErreur, "Aucune erreur base de données détectée ! (%d ms)");

@@ -1,7 +1,7 @@
 #include "serialisation/EnregistrementSerialisation.h"
 
-#include "serialisation/objets/ExceptionSerialisable.h"
 #include "serialisation/formatters/FormatsSerialisation.h"
+#include "serialisation/objets/ExceptionSerialisable.h"
 #include "serialisation/objets/Resultat.h"
 #include "serialisation/parametres/EnregistrementParametres.h"
 

@@ -22,14 +22,14 @@
 #include "foundation/noyau/ClassesFinalisables.h"
 #include "foundation/noyau/DictionnaireExtensions.h"
 #include "platform/graphique/GestionMessageSimpleQt.h"
+#include "platform/graphique/PlateformeLinux.h"
 #include "platform/journaux/Journaux.h"
 #include "platform/reglages/PersistanceParametresApplicatif.h"
-#include "platform/graphique/PlateformeLinux.h"
 #include "platform/traduction/DictionnaireTraductions.h"
 #include "platform/traduction/RedirectionChargeurs.h"
+#include "serialisation/objets/Resultat.h"
 #include "serialisation/options/OptionsLibrairies.h"
 #include "serialisation/options/OptionsProduitKV.h"
-#include "serialisation/objets/Resultat.h"
 #include "userbase/gestion/MotDePasseSuperviseur.h"
 
 namespace {

@@ -54,13 +54,11 @@ class TBRTransmetteurActivation {
 
 // ITransmetteurActivable for a container widget: it relays while
 // RelaieActivation() answers true (always, unless a derived class says otherwise).
-class TImplementeTransmetteurActivable : public ITransmetteurActivable {
+class TImplementeTransmetteurActivable : public TSansComptageReferences<ITransmetteurActivable> {
  public:
   explicit TImplementeTransmetteurActivable(QWidget* conteneur) : FConteneur(conteneur), FTransmetteur(conteneur) {}
 
   HRESULT QueryInterface(const TGUID& iid, void** obj) override;
-  int32_t _AddRef() override { return -1; }
-  int32_t _Release() override { return -1; }
 
   TNotifyEvent GetSurActivation() override { return FTransmetteur.GetSurActivationB(); }
   void SetSurActivation(TNotifyEvent evenement) override { FTransmetteur.SetSurActivationB(std::move(evenement)); }

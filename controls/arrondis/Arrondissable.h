@@ -127,15 +127,13 @@ class TBRCustomArrondi {
 };
 
 // IArrondissable for a widget, forwarded to the helper it owns.
-class TImplementeArrondissable : public IArrondissable {
+class TImplementeArrondissable : public TSansComptageReferences<IArrondissable> {
  public:
   explicit TImplementeArrondissable(QWidget* controle) : FArrondi(std::make_unique<TBRCustomArrondi>(controle)) {}
   TImplementeArrondissable(const TImplementeArrondissable&) = delete;
   TImplementeArrondissable& operator=(const TImplementeArrondissable&) = delete;
 
   HRESULT QueryInterface(const TGUID& iid, void** obj) override;
-  int32_t _AddRef() override { return -1; }
-  int32_t _Release() override { return -1; }
 
   int GetRayonCourbure() override { return FArrondi ? FArrondi->RayonCourbure() : 0; }
   void SetRayonCourbure(int rayon) override {
@@ -172,6 +170,16 @@ class TImplementeArrondissable : public IArrondissable {
   void AppliquerArrondis(bool pourContour, QPainter* peintre, QRegion& region, const QRect& rectangle,
                          bool peindre) override {
     if (FArrondi) FArrondi->AppliquerArrondis(pourContour, peintre, region, rectangle, peindre);
+  }
+  // A window of its own: its radius and corners its own, its region kept up
+  // to date, an outline of 2 pixels in `couleur`.
+  void ReglerContourFenetre(TColor couleur) {
+    SetParentRayonCourbure(false);
+    SetParentCoinsArrondis(false);
+    SetMAJRegion(true);
+    SetBordure(true);
+    SetLargeurBordure(2);
+    if (TBRCouleurActive* contour = GetCouleurBordure()) contour->SetCouleurActive(couleur);
   }
   void InvalidateNC() override {
     if (FArrondi) FArrondi->InvalidateNC();

@@ -45,12 +45,7 @@ void TBRCustomBoiteDeDialogue::Initialiser(TBRBDBoutons boutons, const QString& 
                                            TBRbsSkinData* skinData) {
   FCalculHauteur = FCalculLargeur = false;
   SetRayonCourbure(8);
-  SetParentRayonCourbure(false);
-  SetParentCoinsArrondis(false);
-  SetMAJRegion(true);
-  SetBordure(true);
-  SetLargeurBordure(2);
-  GetCouleurBordure()->SetCouleurActive(CouleurFonceeBoite);
+  ReglerContourFenetre(CouleurFonceeBoite);
   SetOnInitialiseSkinData(nullptr);
   resize(424, 211);
   setFocusPolicy(Qt::StrongFocus);
@@ -112,14 +107,8 @@ void TBRCustomBoiteDeDialogue::Initialiser(TBRBDBoutons boutons, const QString& 
 }
 
 TBRCustomPanelTitre* TBRCustomBoiteDeDialogue::CreerPanelTitre() {
-  auto* bandeau = new TBRPanelTitre(this);
-  QFont police = bandeau->font();
-  police.setPointSize(9);
-  police.setBold(true);
-  bandeau->setFont(police);
-  bandeau->SetCouleurPolice(clWhite);
+  auto* bandeau = TBRPanelTitre::CreerBandeauFenetre(this, CouleurFonceeBoite);
   ReglerPanelTitre(bandeau);
-  bandeau->SetColor(CouleurFonceeBoite);
   return bandeau;
 }
 

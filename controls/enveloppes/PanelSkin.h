@@ -28,7 +28,7 @@ class TBRbsSkinPanel : public TEnveloppeSkin<QFrame> {
   QString FCaption;
 };
 
-class TBRbsSkinPanelEdit : public TBRbsSkinPanel, public IControleFacadeEdition {
+class TBRbsSkinPanelEdit : public TBRbsSkinPanel, public TSansComptageReferences<IControleFacadeEdition> {
   Q_OBJECT
 
  public:
@@ -38,6 +38,4 @@ class TBRbsSkinPanelEdit : public TBRbsSkinPanel, public IControleFacadeEdition 
   QRect RectangleEdition(int genre) override;
 
   HRESULT QueryInterface(const TGUID& iid, void** obj) override;
-  int32_t _AddRef() override { return -1; }
-  int32_t _Release() override { return -1; }
 };

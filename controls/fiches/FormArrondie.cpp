@@ -57,12 +57,7 @@ void TBRCustomFormArrondie::Construire() {
 void TBRCustomFormArrondie::InitialiserApparence() {
   setAttribute(Qt::WA_TranslucentBackground, false);
   SetRayonCourbure(8);
-  SetParentRayonCourbure(false);
-  SetParentCoinsArrondis(false);
-  SetMAJRegion(true);
-  SetBordure(true);
-  SetLargeurBordure(2);
-  GetCouleurBordure()->SetCouleurActive(JeuCouleursSouris().CouleurFoncee);
+  ReglerContourFenetre(JeuCouleursSouris().CouleurFoncee);
   resize(LargeurInitiale, HauteurInitiale);
   OnKeyDown = [this](QObject*, QKeyEvent* evenement) {
     if (evenement->key() == Qt::Key_Escape) close();
@@ -101,14 +96,7 @@ void TBRCustomFormArrondie::InitialiserApparence() {
 }
 
 TBRCustomPanelTitre* TBRCustomFormArrondie::CreerPanelTitre() {
-  auto* bandeau = new TBRPanelTitre(this);
-  QFont police = bandeau->font();
-  police.setPointSize(9);
-  police.setBold(true);
-  bandeau->setFont(police);
-  bandeau->SetCouleurPolice(clWhite);
-  bandeau->SetColor(JeuCouleursSouris().CouleurFoncee);
-  return bandeau;
+  return TBRPanelTitre::CreerBandeauFenetre(this, JeuCouleursSouris().CouleurFoncee);
 }
 
 void TBRCustomFormArrondie::SetAvecTitre(bool valeur) {

@@ -16,6 +16,7 @@
 #include "controls/enveloppes/ScrollBoxSkin.h"
 #include "controls/enveloppes/SliderSkin.h"
 #include "controls/images/RessourcesImages.h"
+#include "controls/outils/GalerieCases.h"
 
 namespace {
 
@@ -99,6 +100,9 @@ QWidget* CreerPageControlesSkin(TBRbsSkinData* skinData, std::function<void()>& 
   alignes[1]->SetCaption(QStringLiteral("Appliquer les changements"));
   colonne->addWidget(Titre(QStringLiteral("Groupe de bascules (« Semaine » enfoncé), groupe aligné à droite"), fenetre));
   colonne->addWidget(groupes);
+  std::function<void()> apresCases;
+  colonne->addWidget(Titre(QStringLiteral("Cases à cocher et boutons radio dessinés"), fenetre));
+  colonne->addWidget(CreerCoinCases(fenetre, apresCases));
 
   auto* grille = new QGridLayout;
   grille->setHorizontalSpacing(12);
@@ -198,6 +202,7 @@ QWidget* CreerPageControlesSkin(TBRbsSkinData* skinData, std::function<void()>& 
     QApplication::setActiveWindow(fenetre);
     if (focalise) focalise->setFocus();
     combo->showPopup();
+    apresCases();
   };
   return fenetre;
 }

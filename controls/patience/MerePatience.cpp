@@ -287,12 +287,7 @@ void TBRCustomPatienceSkinnable::InitialiserApparence() {
     TEnConstruction construction(this);
     SetRayonCourbure(RayonCourbure);
   }
-  SetParentRayonCourbure(false);
-  SetParentCoinsArrondis(false);
-  SetMAJRegion(true);
-  SetBordure(true);
-  SetLargeurBordure(2);
-  GetCouleurBordure()->SetCouleurActive(JeuCouleursSouris().CouleurFoncee);
+  ReglerContourFenetre(JeuCouleursSouris().CouleurFoncee);
   SetBorderWidth(8);
   setMinimumSize(ClientMinimalPatience + QSize(16, 16));
   SetColor(JeuCouleursSouris().CouleurClaire);

@@ -143,7 +143,7 @@ class TBRBSCustomSkinnable : public TAideSkinnable {
 
 // ISkinnable for a widget, forwarded to its helper `Aide`.
 template <class Aide>
-class TImplementeSkinnable : public ISkinnable {
+class TImplementeSkinnable : public TSansComptageReferences<ISkinnable> {
  public:
   explicit TImplementeSkinnable(QWidget* controle) : FSkinnable(std::make_unique<Aide>(controle)) {}
   TImplementeSkinnable(const TImplementeSkinnable&) = delete;
@@ -157,8 +157,6 @@ class TImplementeSkinnable : public ISkinnable {
     *obj = nullptr;
     return E_NOINTERFACE;
   }
-  int32_t _AddRef() override { return -1; }
-  int32_t _Release() override { return -1; }
 
   TBRbsSkinData* GetBRSkinData() override { return FSkinnable ? FSkinnable->GetBRSkinData() : nullptr; }
   void SetBRSkinData(TBRbsSkinData* skinData) override {

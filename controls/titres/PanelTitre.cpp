@@ -604,3 +604,14 @@ void TBRSkinPanelTitreDlg::SetActive(bool active) {
   if (TBRbsSkinData* skin = GetBRSkinData()) InitialiserSkin(skin);
   update();
 }
+
+TBRPanelTitre* TBRPanelTitre::CreerBandeauFenetre(QWidget* parent, TColor couleur) {
+  auto* bandeau = new TBRPanelTitre(parent);
+  QFont police = bandeau->font();
+  police.setPointSize(9);
+  police.setBold(true);
+  bandeau->setFont(police);
+  bandeau->SetCouleurPolice(clWhite);
+  bandeau->SetColor(couleur);
+  return bandeau;
+}

@@ -205,6 +205,9 @@ class TBRPanelTitre : public TBRCustomPanelTitre {
   static constexpr const char* NomClasse = "TBRPanelTitre";
   using TBRCustomPanelTitre::TBRCustomPanelTitre;
   const char* ClassName() const override { return NomClasse; }
+
+  // The band of the rounded windows and boxes: 9-point bold white caption on `couleur`.
+  static TBRPanelTitre* CreerBandeauFenetre(QWidget* parent, TColor couleur);
 };
 
 // A band taking its pictures from its skin data.

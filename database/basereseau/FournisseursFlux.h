@@ -7,8 +7,8 @@
 
 #include <QIODevice>
 
-#include "database/format/InterfacesFichierBase.h"
 #include "database/basereseau/InterfacesNetBase.h"
+#include "database/format/InterfacesFichierBase.h"
 #include "serialisation/formatters/BinaryFormatterWithSize.h"
 
 class TFournisseurFluxLecture : public TImplemente<TObjetInterfacable, IFournisseurFluxLecture> {

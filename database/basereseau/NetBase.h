@@ -28,9 +28,9 @@
 #include <functional>
 #include <typeindex>
 
+#include "database/basereseau/InterfacesNetBase.h"
 #include "database/format/InterfacesFichierBase.h"
 #include "database/instanciation/InstanciateurBase.h"
-#include "database/basereseau/InterfacesNetBase.h"
 #include "serialisation/formatters/BinaryFormatterWithSize.h"
 
 class TDictionnaireConvertisseurs;

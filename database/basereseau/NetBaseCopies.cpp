@@ -8,11 +8,11 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "database/fichiers/VerrouPartage.h"
-#include "database/format/FichierNetBase.h"
-#include "database/exceptions/ExceptionsNetBase.h"
 #include "database/basereseau/FournisseursFlux.h"
 #include "database/basereseau/NetBase.h"
+#include "database/exceptions/ExceptionsNetBase.h"
+#include "database/fichiers/VerrouPartage.h"
+#include "database/format/FichierNetBase.h"
 #include "foundation/fichiers/Disques.h"
 #include "foundation/noyau/ChainesRessource.h"
 #include "foundation/noyau/Exceptions.h"

@@ -6,9 +6,9 @@
 // been read, withdrawing it before it is closed. A kind derives from it and
 // gives Instancier and GetGestionProxies. Created auto-free. Main thread only.
 
+#include "database/basereseau/NetBase.h"
 #include "database/format/FichierNetBase.h"
 #include "database/instanciation/InstanciateurBase.h"
-#include "database/basereseau/NetBase.h"
 
 class TPersonnalisationNetBase : public TImplemente<TCustomInstanciateurBase, IPersonnalisationNetBase> {
  public:

@@ -207,7 +207,7 @@ class TReferencementSimple : public TImplReferencement {
 
 // --- Table -------------------------------------------------------------------------------
 
-class TXiClientServeur_ : public TXiCourant, public IXiClientServeur {
+class TXiClientServeur_ : public TXiCourant, public TSansComptageReferences<IXiClientServeur> {
  public:
   static constexpr const char* NomClasse = "TXiClientServeur_";
   // `modeIdent`: how the ident index is made (unique, non-unique, none).
@@ -217,8 +217,6 @@ class TXiClientServeur_ : public TXiCourant, public IXiClientServeur {
   const char* ClassName() const override { return NomClasse; }
 
   HRESULT QueryInterface(const TGUID& iid, void** obj) override { return TXiCourant::QueryInterface(iid, obj); }
-  int32_t _AddRef() override { return -1; }
-  int32_t _Release() override { return -1; }
   bool ChercherInterface(const TGUID& iid, void** out) override;
 
   // --- Checked operations

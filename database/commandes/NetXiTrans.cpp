@@ -2,8 +2,8 @@
 
 #include <QBuffer>
 
-#include "database/commandes/CommandesModification.h"
 #include "database/basereseau/InterfacesNetBase.h"
+#include "database/commandes/CommandesModification.h"
 #include "database/session/ResultatsBase.h"
 #include "foundation/dates/Format.h"
 #include "foundation/journal/JournalEvenements.h"

@@ -13,22 +13,28 @@
 #include <thread>
 
 #include "database/fichiers/ExceptionsFichier.h"
+#include "database/fichiers/SynchronisationGroupee.h"
 #include "database/fichiers/VerrouPartage.h"
 #include "foundation/dates/Format.h"
 #include "foundation/dates/Horloge.h"
+#include "foundation/fichiers/AppelsFichier.h"
 #include "foundation/noyau/ChainesRessource.h"
-#include "database/fichiers/SynchronisationGroupee.h"
 #include "foundation/noyau/FabriqueGuid.h"
 
 RESOURCESTRING(FichierReseau_RS_Creation, "Impossible de créer le fichier %s");
 RESOURCESTRING(FichierReseau_RS_Ouverture, "Impossible d'ouvrir le fichier %s. %s");
 RESOURCESTRING(FichierReseau_RS_Utilise, "Le fichier est utilisé par un autre processus.");
+RESOURCESTRING(FichierReseau_RS_Ecriture, "Impossible d'écrire le fichier %s. %s");
+RESOURCESTRING(FichierReseau_RS_Remplacement, "Impossible de créer le fichier %s. %s");
 
 namespace {
 
 constexpr qint64 TailleMorceauCopie = 64 * 1024;
 
-// The file stream, with the share-mode locks of the file it stands for.
+// The file stream, with the share-mode locks of the file it stands for. Its
+// writes go straight to the descriptor through AppelsFichier() (QFile's
+// write buffer stays empty), so that a failure is seen by the write that
+// meets it, with the system's reason as the stream's error text.
 class TFluxFichierReseau : public QFile {
  public:
   ~TFluxFichierReseau() override {
@@ -37,6 +43,23 @@ class TFluxFichierReseau : public QFile {
     close();  // the file first, then its locks
   }
   std::unique_ptr<TVerrouPartage> Verrou;
+
+ protected:
+  // What was written before a failure counts (the position moves by it); -1 when nothing was.
+  qint64 writeData(const char* donnees, qint64 taille) override {
+    TAppelsFichier& appels = AppelsFichier();
+    qint64 ecrits = 0;
+    while (ecrits < taille) {
+      const ssize_t n = appels.Ecrire(handle(), donnees + ecrits, std::size_t(taille - ecrits));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        setErrorString(QString::fromLocal8Bit(std::strerror(n < 0 ? errno : ENOSPC)));
+        return ecrits > 0 ? ecrits : -1;
+      }
+      ecrits += n;
+    }
+    return ecrits;
+  }
 };
 
 TAccesPartage AccesDuMode(TypeModeOuvertureFichier mode) {
@@ -53,6 +76,12 @@ TAccesPartage AccesDuMode(TypeModeOuvertureFichier mode) {
 EFCreateError ErreurCreation(const QString& nom) {
   return EFCreateError(Format(ChargerChaine(FichierReseau_RS_Creation), {nom}));
 }
+
+EWriteError ErreurEcriture(const QString& nom, const QString& cause) {
+  return EWriteError(Format(ChargerChaine(FichierReseau_RS_Ecriture), {nom, cause}));
+}
+
+QString CauseSysteme() { return QString::fromLocal8Bit(std::strerror(errno)); }
 
 EFOpenError ErreurOuverture(const QString& nom, const QString& cause) {
   return EFOpenError(Format(ChargerChaine(FichierReseau_RS_Ouverture), {nom, cause}));
@@ -103,7 +132,7 @@ TFichierReseau::TFichierReseau(TFichierReseau& source, const QString& nom, TypeM
     while (!depuis->atEnd()) {
       morceau = depuis->read(TailleMorceauCopie);
       if (morceau.isEmpty()) throw CreerErreurLecture();
-      if (vers->write(morceau) != morceau.size()) throw CreerErreurEcriture();
+      if (vers->write(morceau) != morceau.size()) throw ErreurEcriture(FNom, vers->errorString());
     }
     depuis->seek(position);
   }
@@ -195,13 +224,14 @@ void TFichierReseau::AbandonnerRemplacement() {
 void TFichierReseau::Valider() {
   auto* flux = dynamic_cast<TFluxFichierReseau*>(Flux());
   if (!flux) return;
-  if (!flux->flush() || ::fsync(flux->handle()) != 0) throw CreerErreurEcriture();
+  if (!flux->flush()) throw ErreurEcriture(FNom, flux->errorString());
+  if (AppelsFichier().Synchroniser(flux->handle()) != 0) throw ErreurEcriture(FNom, CauseSysteme());
   if (FNomTemporaire.isEmpty()) return;
   {
     const TVerrouPartage::TGarde garde(*flux->Verrou);
     if (flux->Verrou->AutresDetenteurs()) throw ErreurCreation(FNom);
-    if (::rename(FNomTemporaire.toLocal8Bit().constData(), FNom.toLocal8Bit().constData()) != 0)
-      throw ErreurCreation(FNom);
+    if (AppelsFichier().Renommer(FNomTemporaire.toLocal8Bit().constData(), FNom.toLocal8Bit().constData()) != 0)
+      throw EFCreateError(Format(ChargerChaine(FichierReseau_RS_Remplacement), {FNom, CauseSysteme()}));
   }
   FNomTemporaire.clear();
   SynchroniserDossier(FNom);

@@ -9,32 +9,34 @@
 #include <unordered_map>
 #include <utility>
 
+#include "foundation/fichiers/AppelsFichier.h"
+#include "foundation/noyau/AnnotationsFils.h"
+
 struct TFilSynchronisations::TEtat {
-  std::mutex Verrou;
+  TMutex Verrou;
   std::condition_variable Reveil;  // a lot handed over, or the end
   std::condition_variable Repos;   // nothing left to sync
-  std::vector<std::shared_ptr<TLot>> Attente;
-  bool Occupe = false;
-  bool Arret = false;
-  long long Synchronisations = 0;
-  long long Ajouts = 0;
+  std::vector<std::shared_ptr<TLot>> Attente KV_GUARDED_BY(Verrou);
+  bool Occupe KV_GUARDED_BY(Verrou) = false;
+  bool Arret KV_GUARDED_BY(Verrou) = false;
+  long long Synchronisations KV_GUARDED_BY(Verrou) = 0;
+  long long Ajouts KV_GUARDED_BY(Verrou) = 0;
   std::thread Fil;
 
   void Boucle() {
-    std::unique_lock<std::mutex> verrou(Verrou);
+    TVerrouMutex verrou(Verrou);
     for (;;) {
-      Reveil.wait(verrou, [&] { return Arret || !Attente.empty(); });
+      while (!Arret && Attente.empty()) Reveil.wait(verrou.PourAttendre());
       if (Attente.empty()) return;
       std::vector<std::shared_ptr<TLot>> lots;
       lots.swap(Attente);
       Occupe = true;
-      verrou.unlock();
+      verrou.Relacher();
       Synchroniser(lots);
       for (const auto& lot : lots)
         if (lot->Signaler) lot->Signaler();
-      verrou.lock();
+      verrou.Reprendre();
       Occupe = false;
-      for (const auto& lot : lots) Ajouts += lot->Ajouts;
       if (Attente.empty()) Repos.notify_all();
     }
   }
@@ -45,10 +47,13 @@ struct TFilSynchronisations::TEtat {
     std::unordered_map<int, int> erreurs;
     for (const auto& lot : lots)
       for (int descripteur : lot->Descripteurs)
-        if (erreurs.emplace(descripteur, 0).second && ::fdatasync(descripteur) != 0) erreurs[descripteur] = errno;
-    if (!erreurs.empty()) {
-      std::lock_guard<std::mutex> verrou(Verrou);
-      ++Synchronisations;
+        if (erreurs.emplace(descripteur, 0).second && AppelsFichier().SynchroniserDonnees(descripteur) != 0)
+          erreurs[descripteur] = errno;
+    // Counted before the lots are signalled: what a signal wakes sees them.
+    {
+      TVerrouMutex verrou(Verrou);
+      if (!erreurs.empty()) ++Synchronisations;
+      for (const auto& lot : lots) Ajouts += lot->Ajouts;
     }
     for (const auto& lot : lots) {
       for (int descripteur : lot->Descripteurs)
@@ -64,7 +69,7 @@ TFilSynchronisations::TFilSynchronisations() : FEtat(std::make_unique<TEtat>()) 
 
 TFilSynchronisations::~TFilSynchronisations() {
   {
-    std::lock_guard<std::mutex> verrou(FEtat->Verrou);
+    TVerrouMutex verrou(FEtat->Verrou);
     FEtat->Arret = true;
   }
   FEtat->Reveil.notify_all();
@@ -88,23 +93,23 @@ TFilSynchronisations& TFilSynchronisations::Instance() {
 
 void TFilSynchronisations::Confier(std::shared_ptr<TLot> lot) {
   {
-    std::lock_guard<std::mutex> verrou(FEtat->Verrou);
+    TVerrouMutex verrou(FEtat->Verrou);
     FEtat->Attente.push_back(std::move(lot));
   }
   FEtat->Reveil.notify_one();
 }
 
 void TFilSynchronisations::AttendreRepos() {
-  std::unique_lock<std::mutex> verrou(FEtat->Verrou);
-  FEtat->Repos.wait(verrou, [&] { return FEtat->Attente.empty() && !FEtat->Occupe; });
+  TVerrouMutex verrou(FEtat->Verrou);
+  while (!FEtat->Attente.empty() || FEtat->Occupe) FEtat->Repos.wait(verrou.PourAttendre());
 }
 
 long long TFilSynchronisations::Synchronisations() const {
-  std::lock_guard<std::mutex> verrou(FEtat->Verrou);
+  TVerrouMutex verrou(FEtat->Verrou);
   return FEtat->Synchronisations;
 }
 
 long long TFilSynchronisations::Ajouts() const {
-  std::lock_guard<std::mutex> verrou(FEtat->Verrou);
+  TVerrouMutex verrou(FEtat->Verrou);
   return FEtat->Ajouts;
 }

@@ -3,6 +3,13 @@
 // on. Lots are synced in the order handed over; the lots waiting when the
 // thread wakes share one fdatasync per descriptor. Each lot's `signaler`
 // runs on the thread once the lot is done (to wake its owner's loop).
+//
+// Threads: Instance(), Confier() and AttendreRepos() on the loop's thread
+// (SynchronisationGroupee); Synchronisations() and Ajouts() from any. The
+// thread touches only the descriptors of the lots handed over (their
+// owner keeps them open until the lot is done: it calls AttendreRepos()
+// before it closes one) and a lot's Erreur, written before Fait() turns
+// true and read by the loop after it.
 
 #include <atomic>
 #include <functional>

@@ -12,8 +12,9 @@
 #include <utility>
 #include <vector>
 
-#include "database/fichiers/FilSynchronisations.h"
 #include "database/exceptions/ExceptionsNetBase.h"
+#include "database/fichiers/FilSynchronisations.h"
+#include "foundation/fichiers/AppelsFichier.h"
 #include "serialisation/objets/Resultat.h"
 
 namespace SynchronisationGroupee {
@@ -136,7 +137,7 @@ bool SynchroniserDescripteur(int descripteur) {
   const auto trouve = std::find(groupe.Descripteurs.begin(), groupe.Descripteurs.end(), descripteur);
   if (trouve == groupe.Descripteurs.end()) return true;
   groupe.Descripteurs.erase(trouve);
-  if (::fdatasync(descripteur) == 0) return true;
+  if (AppelsFichier().SynchroniserDonnees(descripteur) == 0) return true;
   // What waits on the group depends on it: Synchroniser() fails too.
   const int erreur = errno;
   if (groupe.ErreurEnAttente == 0) groupe.ErreurEnAttente = erreur;
@@ -151,8 +152,7 @@ void ApresDurable(std::function<void()> action, TypeRangAction rang) {
   // in the next group.
   if (GroupeEnCours(groupe) || !groupe.EnVol.empty())
     (enDernier ? groupe.ActionsEnDernier : groupe.Actions).push_back(std::move(action));
-  else
-    action();
+  else action();
 }
 
 void Synchroniser(const std::function<void()>& entreLesRangs) {
@@ -168,7 +168,7 @@ void Synchroniser(const std::function<void()>& entreLesRangs) {
   int erreur = std::exchange(groupe.ErreurEnAttente, 0);
   if (erreur == 0) erreur = erreurEnVol;
   for (int descripteur : descripteurs)
-    if (::fdatasync(descripteur) != 0 && erreur == 0) erreur = errno;
+    if (AppelsFichier().SynchroniserDonnees(descripteur) != 0 && erreur == 0) erreur = errno;
   if (!descripteurs.empty()) {
     ++groupe.Statistiques.Synchronisations;
     groupe.Statistiques.Ajouts += groupe.AjoutsEnAttente;
@@ -189,8 +189,7 @@ void SynchroniserEnFond(std::function<void()> signaler, const std::function<void
   // One group in flight at a time: this one grows meanwhile, and goes as
   // one when that one is done (its answers leave in as few sends).
   if (!groupe.EnVol.empty()) return;
-  if (groupe.AjoutsEnAttente <= 1 || !ASynchroniser(groupe))
-    return Synchroniser(entreLesRangs);
+  if (groupe.AjoutsEnAttente <= 1 || !ASynchroniser(groupe)) return Synchroniser(entreLesRangs);
   Confier(groupe);
 }
 
@@ -217,8 +216,7 @@ bool SynchronisationsEnCours() { return !Groupe().EnVol.empty(); }
 
 bool ConfierSansAttendre(std::function<void()> signaler) {
   TGroupe& groupe = Groupe();
-  if (!groupe.EnVol.empty() || groupe.AjoutsEnAttente < 2 || groupe.Descripteurs.empty() ||
-      groupe.ErreurEnAttente != 0)
+  if (!groupe.EnVol.empty() || groupe.AjoutsEnAttente < 2 || groupe.Descripteurs.empty() || groupe.ErreurEnAttente != 0)
     return false;
   groupe.Signaler = std::move(signaler);
   Confier(groupe);

@@ -16,7 +16,9 @@
 //
 // A failed sync drops the deferred actions (nothing that depends on the
 // changes leaves: neither the actions of the later groups) and raises
-// EExceptionEcritureFichier. Main thread only.
+// EExceptionEcritureFichier. Main thread only: the sync thread
+// (FilSynchronisations.h) sees only the descriptors and the lots handed to
+// it, and the `signaler` given, which it runs.
 
 #include <functional>
 

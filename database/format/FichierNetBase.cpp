@@ -8,8 +8,9 @@
 #include <cerrno>
 #include <cstring>
 
-#include "database/fichiers/SynchronisationGroupee.h"
 #include "database/exceptions/ExceptionsNetBase.h"
+#include "database/fichiers/SynchronisationGroupee.h"
+#include "foundation/fichiers/AppelsFichier.h"
 #include "foundation/fichiers/FichierAtomique.h"
 #include "foundation/journal/FichierDefectueux.h"
 #include "foundation/noyau/ChainesRessource.h"
@@ -118,21 +119,6 @@ class TFormatterTemporaireNetFichier {
  private:
   TNetFormatter*& FPlace;
 };
-
-bool EcrireToutNetFichier(int descripteur, const char* donnees, qint64 taille, qint64 position, int& erreurSysteme) {
-  while (taille > 0) {
-    const ssize_t n = ::pwrite(descripteur, donnees, std::size_t(taille), position);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      erreurSysteme = n < 0 ? errno : ENOSPC;
-      return false;
-    }
-    donnees += n;
-    taille -= n;
-    position += n;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -514,9 +500,10 @@ void TFichierNetBase::AjouterEnFin(const QByteArray& contenu) {
   // append stays behind the last complete record.
   bool ecrit = false;
   for (int essai = 0; essai < 2 && !ecrit; ++essai) {
-    ecrit = EcrireToutNetFichier(descripteur, contenu.constData(), contenu.size(), avant, erreurSysteme) &&
-            (groupe || ::fdatasync(descripteur) == 0 || ((erreurSysteme = errno), false));
+    ecrit = EcrireToutA(descripteur, contenu.constData(), std::size_t(contenu.size()), avant) &&
+            (groupe || AppelsFichier().SynchroniserDonnees(descripteur) == 0);
     if (!ecrit) {
+      erreurSysteme = errno;
       [[maybe_unused]] const int coupe = ::ftruncate(descripteur, avant);
     }
   }

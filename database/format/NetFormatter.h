@@ -17,8 +17,8 @@
 #include <cstdint>
 
 #include "database/format/InterfacesFichierBase.h"
-#include "serialisation/formatters/BinaryFormatter.h"
 #include "serialisation/chainescourtes/NetVersion.h"
+#include "serialisation/formatters/BinaryFormatter.h"
 
 // --- Headers ---------------------------------------------------------------------
 

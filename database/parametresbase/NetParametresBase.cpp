@@ -2,8 +2,8 @@
 
 #include <QBuffer>
 
-#include "database/commandes/CommandesModification.h"
 #include "database/basereseau/NetBase.h"
+#include "database/commandes/CommandesModification.h"
 #include "foundation/dates/Format.h"
 #include "foundation/noyau/ChainesRessource.h"
 #include "serialisation/objets/ExceptionsNet.h"

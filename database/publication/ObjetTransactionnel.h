@@ -13,7 +13,7 @@
 
 #include "foundation/noyau/Interface.h"
 
-class TObjetTransactionnel : public IInterface {
+class TObjetTransactionnel : public TSansComptageReferences<IInterface> {
  public:
   TObjetTransactionnel() = default;
   virtual ~TObjetTransactionnel();
@@ -21,8 +21,6 @@ class TObjetTransactionnel : public IInterface {
   TObjetTransactionnel& operator=(const TObjetTransactionnel&) = delete;
 
   HRESULT QueryInterface(const TGUID& iid, void** obj) override;
-  int32_t _AddRef() override { return -1; }
-  int32_t _Release() override { return -1; }
 
   virtual void Initialiser() {}
   virtual void InitTransaction() { ++FNbDemandesTransactions; }

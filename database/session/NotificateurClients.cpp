@@ -2,8 +2,8 @@
 
 #include "foundation/dates/Horloge.h"
 #include "foundation/noyau/ChainesRessource.h"
-#include "serialisation/servicesapplication/TraceSimple.h"
 #include "serialisation/ordres/OrdreReseau.h"
+#include "serialisation/servicesapplication/TraceSimple.h"
 
 RESOURCESTRING(NotificateurClients_RS_Temps_DD, "Temps passé à notifier les clients de %d modifications : %d ms");
 

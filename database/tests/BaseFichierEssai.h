@@ -8,9 +8,9 @@
 #include <QFile>
 
 #include "database/basereseau/ContexteSerialisationNetBase.h"
+#include "database/exceptions/ExceptionsNetBase.h"
 #include "database/format/FichierNetBase.h"
 #include "database/format/ListeNetFormatterClass.h"
-#include "database/exceptions/ExceptionsNetBase.h"
 #include "serialisation/EnregistrementSerialisation.h"
 #include "serialisation/ordres/EnregistrementOrdres.h"
 

@@ -141,7 +141,7 @@ TEST_F(BaseXiEssai, ArticlesInitiauxEnModeZeroSeulement) {
 }
 
 // Refuses the deletion of one article.
-class TPersistanceRefus : public IPersistanceXi {
+class TPersistanceRefus : public TSansComptageReferences<IPersistanceXi> {
  public:
   TPersistanceRefus(TXiClientServeur_& table, uint32_t refuse) : FTable(table), FRefuse(refuse) {}
   virtual ~TPersistanceRefus() = default;
@@ -149,8 +149,6 @@ class TPersistanceRefus : public IPersistanceXi {
     *obj = nullptr;
     return E_NOINTERFACE;
   }
-  int32_t _AddRef() override { return -1; }
-  int32_t _Release() override { return -1; }
   uint32_t Creer(void*) override { return 0; }
   void Modifier(uint32_t, const void*) override {}
   void Supprimer(uint32_t n) override {

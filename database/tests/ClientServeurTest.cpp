@@ -238,7 +238,7 @@ TEST(ReferencesXi, ParIdentTraduitParLaDestination) {
 }
 
 // Records what the table hands over and applies it with the unchecked operations.
-class TPersistanceEssai : public IPersistanceXi {
+class TPersistanceEssai : public TSansComptageReferences<IPersistanceXi> {
  public:
   explicit TPersistanceEssai(TXiClientServeur_& table) : FTable(table) {}
   virtual ~TPersistanceEssai() = default;
@@ -246,8 +246,6 @@ class TPersistanceEssai : public IPersistanceXi {
     *obj = nullptr;
     return E_NOINTERFACE;
   }
-  int32_t _AddRef() override { return -1; }
-  int32_t _Release() override { return -1; }
   uint32_t Creer(void* e) override {
     Appels << QStringLiteral("Creer");
     FTable.SetIdentDe(e, FTable.NouvelIdent());

@@ -5,8 +5,8 @@
 
 #include <functional>
 
-#include "database/tests/JournauxEssai.h"
 #include "database/conversion/DictionnaireConvertisseurs.h"
+#include "database/tests/JournauxEssai.h"
 #include "foundation/journal/JournalEvenements.h"
 #include "foundation/noyau/DictionnaireExtensions.h"
 #include "foundation/noyau/Exceptions.h"

@@ -5,12 +5,12 @@
 #include <QBuffer>
 #include <functional>
 
-#include "database/instanciation/ContexteSerialisation.h"
 #include "database/exceptions/ExceptionsNetBase.h"
+#include "database/instanciation/ContexteSerialisation.h"
 #include "database/instanciation/InstanciateurBase.h"
 #include "foundation/noyau/ObjetPossede.h"
-#include "serialisation/formatters/BinaryFormatter.h"
 #include "serialisation/EnregistrementSerialisation.h"
+#include "serialisation/formatters/BinaryFormatter.h"
 #include "serialisation/ordres/CommandeModification.h"
 #include "serialisation/ordres/EnregistrementOrdres.h"
 #include "serialisation/ordres/ProxiesServices.h"

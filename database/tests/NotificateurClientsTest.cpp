@@ -11,10 +11,10 @@
 #include "database/session/SessionDeTravail.h"
 #include "foundation/dates/Horloge.h"
 #include "foundation/tests/OutilsEssais.h"
-#include "serialisation/servicesapplication/TraceSimple.h"
 #include "serialisation/ordres/CommandesReseau.h"
 #include "serialisation/ordres/EnregistrementOrdres.h"
 #include "serialisation/ordres/InterlocuteurReseau.h"
+#include "serialisation/servicesapplication/TraceSimple.h"
 #include "serialisation/tests/TransportTcpEssai.h"
 
 namespace {

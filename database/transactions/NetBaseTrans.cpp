@@ -1,5 +1,8 @@
 #include "database/transactions/NetBaseTrans.h"
 
+#include <QStringList>
+#include <exception>
+
 #include "database/commandes/CommandesModification.h"
 #include "database/exceptions/ExceptionsNetBase.h"
 #include "database/parametresbase/NetParametresBase.h"
@@ -20,8 +23,29 @@ void LibererCommandesNetBase(QList<TCommandeModification*>& commandes) {
   commandes.clear();
 }
 
-[[noreturn]] void LeverArretServeur(const QString& texte) {
-  throw EExceptionArretServeurNecessaire(IPtr<IResultat>(NouvelleErreur(texte).get()));
+// `cause`, when given, is the detail of the result: what the system said.
+[[noreturn]] void LeverArretServeur(const QString& texte, const QString& cause = QString()) {
+  IPtr<IErreur> erreur = NouvelleErreur(texte);
+  if (!cause.isEmpty()) erreur->AjouterResultat(NouvelleErreur(cause).get());
+  throw EExceptionArretServeurNecessaire(IPtr<IResultat>(erreur.get()));
+}
+
+// The message of a failed write and of its result's details.
+QString CauseEcriture(const std::exception_ptr& echec) {
+  try {
+    std::rethrow_exception(echec);
+  } catch (EResultat& e) {
+    QStringList textes;
+    if (IPtr<IResultat> resultat = e.GetResultat()) {
+      textes << resultat->GetMessage();
+      for (const IPtr<IResultat>& detail : resultat->GetTousLesResultats()) textes << detail->GetMessage();
+    }
+    textes.removeAll(QString());
+    return textes.isEmpty() ? e.Message() : textes.join(QStringLiteral(" : "));
+  } catch (const Exception& e) {
+    return e.Message();
+  } catch (...) {}
+  return QString();
 }
 
 }  // namespace
@@ -107,8 +131,9 @@ void TNetBaseTrans::CommitCommandes(QList<TCommandeModification*>& commandes, bo
       if (erreurOuverture && erreurOuverture->EstErreur()) throw EExceptionEcritureFichier(erreurOuverture);
       CommitCommandes(commandes, false, immediat);
     } catch (...) {
+      const QString cause = CauseEcriture(std::current_exception());
       LibererCommandesNetBase(commandes);
-      LeverArretServeur(QStringLiteral("TentativeReconnexion en échec"));
+      LeverArretServeur(QStringLiteral("TentativeReconnexion en échec"), cause);
     }
     return;
   } catch (...) {

@@ -10,8 +10,8 @@
 
 #include <functional>
 
-#include "database/commandes/InterfacesCommandes.h"
 #include "database/basereseau/NetBase.h"
+#include "database/commandes/InterfacesCommandes.h"
 #include "database/transactions/TransactionsBase.h"
 
 class TNetBaseTrans : public TImplemente<TNetBase, INetBaseTrans, INetBaseCommandes, IGestionNetModifParametreBase> {

@@ -52,7 +52,7 @@ std::unique_ptr<TIndexCreation_, TLibererIndexCreation> CreerIndexCreation(TXi& 
 
 // The base of tables and hooks: interfaces without reference counting (the
 // owner frees the object explicitly).
-class TObjIntf : public IInterface {
+class TObjIntf : public TSansComptageReferences<IInterface> {
  public:
   TObjIntf() = default;
   virtual ~TObjIntf();
@@ -60,8 +60,6 @@ class TObjIntf : public IInterface {
   TObjIntf& operator=(const TObjIntf&) = delete;
 
   HRESULT QueryInterface(const TGUID& iid, void** obj) override;
-  int32_t _AddRef() override { return -1; }
-  int32_t _Release() override { return -1; }
   // The interfaces the class declares (IInterface here).
   virtual bool ChercherInterface(const TGUID& iid, void** out);
 };

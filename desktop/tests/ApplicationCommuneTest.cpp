@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+#include "desktop/ApplicationCommuneBrenmoor.h"
+#include "desktop/VerificationsSysteme.h"
 #include "foundation/application/LigneDeCommande.h"
 #include "foundation/fichiers/RepertoireProgramme.h"
 #include "foundation/noyau/DictionnaireExtensions.h"
@@ -9,10 +11,8 @@
 #include "foundation/tests/ImpressionQt.h"
 #include "foundation/tests/OutilsEssais.h"
 #include "serialisation/objets/Resultat.h"
-#include "desktop/ApplicationCommuneBrenmoor.h"
-#include "serialisation/servicesapplication/ModeCommit.h"
-#include "desktop/VerificationsSysteme.h"
 #include "serialisation/ordres/Interlocuteur.h"
+#include "serialisation/servicesapplication/ModeCommit.h"
 #include "serialisation/tests/EnvironnementOptions.h"
 
 namespace {

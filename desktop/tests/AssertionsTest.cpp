@@ -5,11 +5,11 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include "desktop/GestionnaireAssertions.h"
 #include "foundation/dates/Assertion.h"
 #include "foundation/tests/ImpressionQt.h"
 #include "foundation/tests/OutilsEssais.h"
 #include "serialisation/options/OptionsLibrairies.h"
-#include "desktop/GestionnaireAssertions.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "desktop/InstanceUnique.h"
 #include "foundation/noyau/Exceptions.h"
 #include "foundation/tests/ImpressionQt.h"
 #include "foundation/tests/OutilsEssais.h"
-#include "desktop/InstanceUnique.h"
 
 namespace {
 

@@ -3,6 +3,9 @@
 #include <QAction>
 #include <QApplication>
 
+#include "desktop/ApplicationCommuneBrenmoor.h"
+#include "desktop/MenuBrenmoor.h"
+#include "desktop/OptionsCommunProduits.h"
 #include "foundation/dates/Horloge.h"
 #include "foundation/registre/BRRegistre.h"
 #include "foundation/tests/ImpressionQt.h"
@@ -10,9 +13,6 @@
 #include "platform/tests/JournalEssai.h"
 #include "platform/tests/RegistreEssai.h"
 #include "serialisation/objets/Resultat.h"
-#include "desktop/ApplicationCommuneBrenmoor.h"
-#include "desktop/MenuBrenmoor.h"
-#include "desktop/OptionsCommunProduits.h"
 #include "serialisation/tests/EnvironnementOptions.h"
 
 namespace {

@@ -23,8 +23,8 @@ struct TDateDecomposee {
 bool EstAnneeBissextile(int annee);
 int JoursDansMois(int annee, int mois);
 
-bool TryEncodeDate(int annee, int mois, int jour, TDateTime& resultat);
-bool TryEncodeTime(int heure, int minute, int seconde, int ms, TDateTime& resultat);
+[[nodiscard]] bool TryEncodeDate(int annee, int mois, int jour, TDateTime& resultat);
+[[nodiscard]] bool TryEncodeTime(int heure, int minute, int seconde, int ms, TDateTime& resultat);
 TDateTime EncodeDate(int annee, int mois, int jour);
 TDateTime EncodeTime(int heure, int minute, int seconde, int ms);
 TDateTime EncodeDateTime(int annee, int mois, int jour, int heure, int minute, int seconde, int ms);

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "foundation/dates/Format.h"
+#include "foundation/fichiers/AppelsFichier.h"
 #include "foundation/noyau/ChainesRessource.h"
 #include "foundation/noyau/Exceptions.h"
 
@@ -50,19 +51,12 @@ void EcrireFichierAtomique(const QString& chemin, const QByteArray& contenu, int
   const int fd = mkostemp(modele.data(), O_CLOEXEC);
   if (fd < 0) Echouer(chemin, errno);
   ::flock(fd, LOCK_EX);  // held until the file is renamed or removed
-  const char* p = contenu.constData();
-  qsizetype reste = contenu.size();
-  while (reste > 0) {
-    const ssize_t n = ::write(fd, p, size_t(reste));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      const int e = n < 0 ? errno : EIO;
-      ::close(fd);
-      ::unlink(modele.constData());
-      Echouer(chemin, e);
-    }
-    p += n;
-    reste -= n;
+  TAppelsFichier& appels = AppelsFichier();
+  if (!EcrireTout(fd, contenu.constData(), std::size_t(contenu.size()))) {
+    const int e = errno;
+    ::close(fd);
+    ::unlink(modele.constData());
+    Echouer(chemin, e);
   }
   // Keep the rights of the file being replaced.
   struct stat etat {};
@@ -70,7 +64,7 @@ void EcrireFichierAtomique(const QString& chemin, const QByteArray& contenu, int
   else ::fchmod(fd, mode_t(permissionsSiNouveau));
   // Renamed while still open, so that its lock covers it until it is the target.
   const QByteArray cible = QFile::encodeName(info.absoluteFilePath());
-  if (::fdatasync(fd) != 0 || ::rename(modele.constData(), cible.constData()) != 0) {
+  if (appels.SynchroniserDonnees(fd) != 0 || appels.Renommer(modele.constData(), cible.constData()) != 0) {
     const int e = errno;
     ::unlink(modele.constData());
     ::close(fd);

@@ -71,7 +71,7 @@ struct IJournauxEvenements : IInterface {
 };
 
 IPtr<IJournauxEvenements> GetJournauxEvenements();
-bool TryGetJournauxEvenements(IPtr<IJournauxEvenements>& journaux);
+[[nodiscard]] bool TryGetJournauxEvenements(IPtr<IJournauxEvenements>& journaux);
 
 struct TCategorie {
   QString FIdent;

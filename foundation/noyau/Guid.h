@@ -22,7 +22,7 @@ struct TGUID {
   // when the text is malformed.
   static constexpr TGUID Parse(std::string_view text);
   // Runtime parse of outside text: nothing when malformed. Braces are optional.
-  static std::optional<TGUID> TryParse(const QString& text);
+  [[nodiscard]] static std::optional<TGUID> TryParse(const QString& text);
 
   QString ToString() const;
   bool EstVide() const { return *this == TGUID{}; }

@@ -35,6 +35,18 @@ struct IInterface {
   ~IInterface() = default;
 };
 
+// The interface `I` implemented without reference counting, for objects whose
+// life their owner decides (a widget, a table): _AddRef and _Release answer -1.
+template <class I>
+class TSansComptageReferences : public I {
+ public:
+  int32_t _AddRef() override { return -1; }
+  int32_t _Release() override { return -1; }
+
+ protected:
+  ~TSansComptageReferences() = default;
+};
+
 template <class I>
 class IPtr {
  public:

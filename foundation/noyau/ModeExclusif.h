@@ -17,4 +17,4 @@ struct IConsultationEtatModeExclusif : IInterface {
 
 // Raises Exception "Erreur interne : Extension "IConsultationEtatModeExclusif" non trouvée" when absent.
 IPtr<IConsultationEtatModeExclusif> GetConsultationEtatModeExclusif();
-bool TryGetConsultationEtatModeExclusif(IPtr<IConsultationEtatModeExclusif>& service);
+[[nodiscard]] bool TryGetConsultationEtatModeExclusif(IPtr<IConsultationEtatModeExclusif>& service);

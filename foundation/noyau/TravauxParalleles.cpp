@@ -7,8 +7,13 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/noyau/AnnotationsFils.h"
+
+// Travail, ALaFin and Nombre are written under the lock by the launcher,
+// before the generation that hands them over, and read by the threads that
+// joined it; the counters are atomic; the rest is under the lock.
 struct TTravauxParalleles::TEtat {
-  std::mutex Verrou;
+  TMutex Verrou;
   std::condition_variable Reveil;  // new work, or the end
   std::condition_variable Fin;     // the last piece ran and no thread is inside
   std::vector<std::thread> Threads;
@@ -17,10 +22,10 @@ struct TTravauxParalleles::TEtat {
   std::size_t Nombre = 0;
   std::atomic<std::size_t> Suivant{0};
   std::atomic<std::size_t> Restants{0};
-  unsigned long long Generation = 0;
-  int Occupes = 0;       // threads inside the current work
-  bool Ouverte = false;  // a thread may still join the current work
-  bool Arret = false;
+  unsigned long long Generation KV_GUARDED_BY(Verrou) = 0;
+  int Occupes KV_GUARDED_BY(Verrou) = 0;       // threads inside the current work
+  bool Ouverte KV_GUARDED_BY(Verrou) = false;  // a thread may still join the current work
+  bool Arret KV_GUARDED_BY(Verrou) = false;
 
   // Runs pieces until none is left to take; the thread that ran the last one tells.
   void Prendre() {
@@ -33,9 +38,9 @@ struct TTravauxParalleles::TEtat {
 
   void Boucle() {
     unsigned long long vue = 0;
-    std::unique_lock<std::mutex> verrou(Verrou);
+    TVerrouMutex verrou(Verrou);
     for (;;) {
-      Reveil.wait(verrou, [&] { return Arret || Generation != vue; });
+      while (!Arret && Generation == vue) Reveil.wait(verrou.PourAttendre());
       if (Arret) return;
       vue = Generation;
       if (!Ouverte) continue;  // woken once the work was already done
@@ -43,10 +48,10 @@ struct TTravauxParalleles::TEtat {
       // Each thread that joins wakes the next while pieces are left: the
       // launcher pays for one wake-up only.
       const bool reste = Suivant.load(std::memory_order_relaxed) + 1 < Nombre;
-      verrou.unlock();
+      verrou.Relacher();
       if (reste) Reveil.notify_one();
       Prendre();
-      verrou.lock();
+      verrou.Reprendre();
       if (--Occupes == 0) Fin.notify_all();
     }
   }
@@ -57,7 +62,7 @@ TTravauxParalleles::TTravauxParalleles(int fils) : FFils(std::max(0, fils)), FEt
 TTravauxParalleles::~TTravauxParalleles() {
   Attendre();
   {
-    std::lock_guard<std::mutex> verrou(FEtat->Verrou);
+    TVerrouMutex verrou(FEtat->Verrou);
     FEtat->Arret = true;
   }
   FEtat->Reveil.notify_all();
@@ -77,7 +82,7 @@ void TTravauxParalleles::Lancer(std::size_t nombre, std::function<void(std::size
   if (e.Threads.empty())
     for (int i = 0; i < FFils; ++i) e.Threads.emplace_back([&e] { e.Boucle(); });
   {
-    std::lock_guard<std::mutex> verrou(e.Verrou);
+    TVerrouMutex verrou(e.Verrou);
     e.Travail = std::move(travail);
     e.ALaFin = std::move(fin);
     e.Nombre = nombre;
@@ -94,10 +99,10 @@ void TTravauxParalleles::Attendre() {
   if (!FEnCours) return;
   TEtat& e = *FEtat;
   e.Prendre();
-  std::unique_lock<std::mutex> verrou(e.Verrou);
+  TVerrouMutex verrou(e.Verrou);
   e.Ouverte = false;
   // Every piece is taken; the threads still inside finish theirs.
-  e.Fin.wait(verrou, [&] { return e.Occupes == 0; });
+  while (e.Occupes != 0) e.Fin.wait(verrou.PourAttendre());
   e.Travail = nullptr;
   e.ALaFin = nullptr;
   FEnCours = false;

@@ -5,7 +5,10 @@
 // run. One piece of work at a time: Lancer() first waits for the last one.
 // Whoever launches must leave alone what the pieces use until Attendre().
 //
-// Lancer() and Attendre() are called from one thread. A piece must not raise.
+// Threads: Lancer(), Attendre(), EnCours() and the destructor from one
+// thread (the launcher); the pieces and `fin` run on the pool's threads
+// (and on the launcher's, in Attendre()), and must touch only what was
+// handed to them. A piece must not raise.
 
 #include <cstddef>
 #include <functional>

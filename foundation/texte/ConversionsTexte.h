@@ -14,15 +14,15 @@
 #include <QString>
 #include <cstdint>
 
-bool TryStrToInt(const QString& texte, int32_t& valeur);
-bool TryStrToInt64(const QString& texte, int64_t& valeur);
+[[nodiscard]] bool TryStrToInt(const QString& texte, int32_t& valeur);
+[[nodiscard]] bool TryStrToInt64(const QString& texte, int64_t& valeur);
 int32_t StrToInt(const QString& texte);
 int64_t StrToInt64(const QString& texte);
 
-bool TryStrToFloatPoint(const QString& texte, long double& valeur);
+[[nodiscard]] bool TryStrToFloatPoint(const QString& texte, long double& valeur);
 long double StrToFloatPoint(const QString& texte);
 
-bool TryStrToBool(const QString& texte, bool& valeur);
+[[nodiscard]] bool TryStrToBool(const QString& texte, bool& valeur);
 bool StrToBool(const QString& texte);
 
 // The value of a hexadecimal digit (either case), or -1.

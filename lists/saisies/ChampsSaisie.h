@@ -39,7 +39,7 @@ class TComportementSaisie {
 
 // The input controller of an editor widget: it counts no references and
 // clears its registration when the editor goes.
-class TControleurChamp : public IControleDynamiqueSaisie {
+class TControleurChamp : public TSansComptageReferences<IControleDynamiqueSaisie> {
  public:
   explicit TControleurChamp(QLineEdit* edit) : FEdit(edit) {}
   TControleurChamp(const TControleurChamp&) = delete;
@@ -47,8 +47,6 @@ class TControleurChamp : public IControleDynamiqueSaisie {
   virtual ~TControleurChamp();
 
   HRESULT QueryInterface(const TGUID& iid, void** obj) override;
-  int32_t _AddRef() override { return -1; }
-  int32_t _Release() override { return -1; }
   void Terminer(bool valider) override { FComportement.Terminer(FEdit, valider); }
   bool EstActif() override { return FEdit->isVisible(); }
 

@@ -208,15 +208,13 @@ TEST_F(SaisiesEnPlace, MotDePasseEnEtoiles) {
 }
 
 // A control that gives its editor's rectangle, per kind.
-class TPanneauFacade : public QWidget, public IControleFacadeEdition {
+class TPanneauFacade : public QWidget, public TSansComptageReferences<IControleFacadeEdition> {
  public:
   explicit TPanneauFacade(QWidget* parent) : QWidget(parent) {}
   HRESULT QueryInterface(const TGUID&, void** obj) override {
     *obj = nullptr;
     return E_NOINTERFACE;
   }
-  int32_t _AddRef() override { return -1; }
-  int32_t _Release() override { return -1; }
   QRect RectangleEdition(int genre) override { return genre == 0 ? QRect(2, 1, 96, 15) : QRect(0, 0, 50, 17); }
 };
 

@@ -34,9 +34,9 @@ class TIPAddress {
   // The four octets, the first in `ip1`; all four 0 and false when invalid.
   static bool Parse(const QString& chaine, uint8_t& ip1, uint8_t& ip2, uint8_t& ip3, uint8_t& ip4);
   // None when the text is an address, else an error naming the text.
-  static IPtr<IErreur> TryParse(const QString& chaine);
+  [[nodiscard]] static IPtr<IErreur> TryParse(const QString& chaine);
   // The same, with the address written back in dotted form (empty when invalid).
-  static IPtr<IErreur> TryParse(const QString& chaine, QString& ipFormattee);
+  [[nodiscard]] static IPtr<IErreur> TryParse(const QString& chaine, QString& ipFormattee);
 
   static QString EnChaine(uint32_t adresse);
   QString ToString() const { return EnChaine(FAdresse); }

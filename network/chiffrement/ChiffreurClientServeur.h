@@ -14,6 +14,12 @@
 // credentials): all of this is what the peers speak. TryDechiffrer answers
 // false for a wrong key, damaged data or a digest mismatch, and raises
 // EExceptionChiffrement only for inconsistent sizes.
+//
+// Threads: an object is used by one thread at a time. A connection's
+// emission cipher goes with its TEcritureConnexion to a write thread for
+// the turn's write (network/tcp/EcritureConnexion.h) and is not used by
+// the loop until that write was waited for; its reception cipher stays on
+// the loop. The static functions may be called from any thread.
 
 #include <QByteArray>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "network/composant/GroupeCommitServeur.h"
 
-#include "database/fichiers/SynchronisationGroupee.h"
 #include "database/exceptions/ExceptionsNetBase.h"
+#include "database/fichiers/SynchronisationGroupee.h"
 
 TGroupeCommitServeur::TGroupeCommitServeur(std::function<void()> surEchec, std::function<void()> apres)
     : FSurEchec(std::move(surEchec)), FApres(std::move(apres)) {

@@ -73,6 +73,8 @@ enum class TypeGenreChangementClientsConnectes : uint8_t {
 // The kinds of socket operation that can fail.
 enum class TErrorEvent : uint8_t { eeGeneral, eeSend, eeReceive, eeConnect, eeDisconnect, eeAccept };
 
+struct TSocketSurveilleeTcp;
+
 class TCommunicationTcpServeur : public TCommunicationTcp {
  public:
   static constexpr int64_t DelaiInactiviteMs = 120000;
@@ -213,7 +215,8 @@ class TCommunicationTcpServeur : public TCommunicationTcp {
   void TraiterOctetsRecus(int32_t identConnexion, const QByteArray& octets);
 
  private:
-  struct TSocketSurveillee;
+  // A socket it watches (network/tcp/SocketSurveillee.h).
+  using TSocketSurveillee = TSocketSurveilleeTcp;
 
   void DeclarerOrdresServeur();
   bool EstIntermediaire(const TypeClientIP& client) const;

@@ -39,7 +39,7 @@ void TTrameEmise::Preparer() {
 
 const QByteArray& TTrameEmise::Claire() {
   if (!FPreparee.load(std::memory_order_acquire)) {
-    std::lock_guard<std::mutex> verrou(FPreparation);
+    TVerrouMutex verrou(FPreparation);
     if (!FPreparee.load(std::memory_order_relaxed)) {
       Preparer();
       FPreparee.store(true, std::memory_order_release);

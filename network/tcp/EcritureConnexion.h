@@ -7,14 +7,22 @@
 // on other threads while the loop goes on: a TEcritureConnexion touches
 // only its own buffer, socket and emission ciphers, and frames shared with
 // others through their one-time preparation.
+//
+// Threads: the loop fills a TEcritureConnexion and hands it to one write
+// thread (TTravauxParalleles), which runs Executer(); the loop reads its
+// results and touches its buffer, socket and ciphers again only after the
+// work was waited for. A TTrameEmise may be shared by the write threads of
+// several connections: Claire(), Md5() and Taille() from any thread (the
+// first caller prepares it under FPreparation); its factories and
+// TailleMaxClaire() on the loop before it is handed over.
 
 #include <QByteArray>
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <vector>
 
+#include "foundation/noyau/AnnotationsFils.h"
 #include "network/connexions/ClientIP.h"
 
 class TBufferDynamique;
@@ -36,13 +44,13 @@ class TTrameEmise {
   int64_t TailleMaxClaire() const;
 
  private:
-  void Preparer();
+  void Preparer() KV_REQUIRES(FPreparation);
   QByteArray FInterne;
   QByteArray FClaire;
   uint8_t FMd5[16] = {};
   // Made once under the lock; std::call_once would wake its futex every time.
   std::atomic<bool> FPreparee{false};
-  std::mutex FPreparation;
+  TMutex FPreparation;
 };
 
 struct TTrameDifferee {

@@ -20,9 +20,9 @@
 #include "foundation/tests/OutilsEssais.h"
 #include "network/tests/RouteLoginEssai.h"
 #include "platform/journaux/Journaux.h"
-#include "serialisation/servicesapplication/TraceSimple.h"
 #include "serialisation/ordres/CommandesReseau.h"
 #include "serialisation/ordres/EnregistrementOrdres.h"
+#include "serialisation/servicesapplication/TraceSimple.h"
 #include "userbase/tests/BaseUtilisateursEssai.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <unistd.h>
 
 #include "database/EnregistrementDatabase.h"
-#include "database/fichiers/SynchronisationGroupee.h"
 #include "database/exceptions/ExceptionsNetBase.h"
+#include "database/fichiers/SynchronisationGroupee.h"
 #include "foundation/dates/Horloge.h"
 #include "foundation/noyau/ObjetPossede.h"
 #include "foundation/tests/OutilsEssais.h"

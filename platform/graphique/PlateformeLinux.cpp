@@ -8,8 +8,8 @@
 #include "foundation/application/GestionnaireServicesNT.h"
 #include "foundation/application/ServiceNT.h"
 #include "platform/graphique/EnvironnementGraphiqueQt.h"
-#include "platform/systemd/GestionnaireServicesSystemd.h"
 #include "platform/reglages/MagasinRegistreFichier.h"
+#include "platform/systemd/GestionnaireServicesSystemd.h"
 #include "platform/systemd/PiloteServiceSystemd.h"
 
 namespace {

@@ -15,8 +15,8 @@
 #include "foundation/noyau/DictionnaireExtensions.h"
 #include "foundation/registre/MagasinRegistre.h"
 #include "foundation/tests/OutilsEssais.h"
-#include "platform/systemd/GestionnaireServicesSystemd.h"
 #include "platform/reglages/MagasinRegistreFichier.h"
+#include "platform/systemd/GestionnaireServicesSystemd.h"
 #include "platform/systemd/UniteSystemd.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include "foundation/fichiers/FichierAtomique.h"
 #include "foundation/journal/Traceur.h"
 #include "foundation/texte/Encodages.h"
-#include "platform/http/ClientHttp.h"
 #include "platform/crypto/Hachage.h"
+#include "platform/http/ClientHttp.h"
 #include "platform/http/UrlDecomposee.h"
 #include "platform/traduction/ModulesCharges.h"
 

@@ -8,8 +8,8 @@
 #include "foundation/dates/Format.h"
 #include "foundation/fichiers/RepertoireProgramme.h"
 #include "foundation/noyau/ChainesRessource.h"
-#include "platform/xml/DocumentXML.h"
 #include "platform/traduction/ChainesTraduction.h"
+#include "platform/xml/DocumentXML.h"
 
 RESOURCESTRING(ModulesCharges_RS_Absent, "fichier absent");
 RESOURCESTRING(ModulesCharges_RS_TropGrand, "fichier de plus de %d octets");

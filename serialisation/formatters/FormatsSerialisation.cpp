@@ -1,8 +1,8 @@
 #include "serialisation/formatters/FormatsSerialisation.h"
 
 #include "foundation/noyau/Exceptions.h"
-#include "serialisation/metainfo/MetaInfo.h"
 #include "serialisation/formatters/TextesSerialisation.h"
+#include "serialisation/metainfo/MetaInfo.h"
 
 namespace {
 

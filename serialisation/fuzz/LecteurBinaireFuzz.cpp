@@ -7,12 +7,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "serialisation/EnregistrementSerialisation.h"
 #include "serialisation/formatters/BinaryFormatter.h"
 #include "serialisation/formatters/BinaryFormatterWithSize.h"
-#include "serialisation/EnregistrementSerialisation.h"
+#include "serialisation/fuzz/LectureFormateurFuzz.h"
 #include "serialisation/objets/ExceptionSerialisable.h"
 #include "serialisation/objets/Resultat.h"
-#include "serialisation/fuzz/LectureFormateurFuzz.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <cstdint>
 
 #include "foundation/reflexion/InfosInterfaces.h"
+#include "serialisation/EnregistrementSerialisation.h"
 #include "serialisation/formatters/BinaryFormatter.h"
 #include "serialisation/formatters/BinaryFormatterWithSize.h"
-#include "serialisation/EnregistrementSerialisation.h"
 #include "serialisation/fuzz/LectureFormateurFuzz.h"
 #include "serialisation/parametres/EnregistrementParametres.h"
 #include "serialisation/parametres/Serializable.h"

@@ -21,8 +21,8 @@
 #include <type_traits>
 
 #include "foundation/noyau/Exceptions.h"
-#include "serialisation/metainfo/ClasseSerialisable.h"
 #include "serialisation/formatters/Formatter.h"
+#include "serialisation/metainfo/ClasseSerialisable.h"
 
 class EExceptionSerialisable : public TExceptionDerivee<EExceptionSerialisable, Exception>,
                                public IFSComplet,

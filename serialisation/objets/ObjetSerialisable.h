@@ -24,8 +24,8 @@
 #include <type_traits>
 
 #include "foundation/noyau/ObjetInterfacable.h"
-#include "serialisation/metainfo/ClasseSerialisable.h"
 #include "serialisation/formatters/Formatter.h"
+#include "serialisation/metainfo/ClasseSerialisable.h"
 
 // The argument of the virtual constructor: whether the object is freed with
 // its last reference.

@@ -8,8 +8,8 @@
 #include <QHash>
 #include <QString>
 
-#include "serialisation/valeurs/Domaine.h"
 #include "serialisation/parametres/Parametre.h"
+#include "serialisation/valeurs/Domaine.h"
 
 class TDictionnaireParametres : public QHash<QString, IPtr<ICustomParametre>> {
  public:
@@ -18,14 +18,14 @@ class TDictionnaireParametres : public QHash<QString, IPtr<ICustomParametre>> {
   // Adds (or replaces) the parameter under its own name.
   void AjouterParametre(const IPtr<ICustomParametre>& parametre);
 
-  bool TryGetBoolean(const QString& nom, bool& valeur) const;
-  bool TryGetInteger(const QString& nom, int32_t& valeur) const;
-  bool TryGetCardinal(const QString& nom, uint32_t& valeur) const;
-  bool TryGetChaine(const QString& nom, QString& valeur) const;
-  bool TryGetReal(const QString& nom, double& valeur) const;
-  bool TryGetDateTime(const QString& nom, TDateTime& valeur) const;
-  bool TryGetInt64(const QString& nom, int64_t& valeur) const;
-  bool TryGetDomaine(const QString& nom, TypeDomaine& valeur) const;
+  [[nodiscard]] bool TryGetBoolean(const QString& nom, bool& valeur) const;
+  [[nodiscard]] bool TryGetInteger(const QString& nom, int32_t& valeur) const;
+  [[nodiscard]] bool TryGetCardinal(const QString& nom, uint32_t& valeur) const;
+  [[nodiscard]] bool TryGetChaine(const QString& nom, QString& valeur) const;
+  [[nodiscard]] bool TryGetReal(const QString& nom, double& valeur) const;
+  [[nodiscard]] bool TryGetDateTime(const QString& nom, TDateTime& valeur) const;
+  [[nodiscard]] bool TryGetInt64(const QString& nom, int64_t& valeur) const;
+  [[nodiscard]] bool TryGetDomaine(const QString& nom, TypeDomaine& valeur) const;
 
   bool GetBoolean(const QString& nom) const;
   int32_t GetInteger(const QString& nom) const;
@@ -38,7 +38,7 @@ class TDictionnaireParametres : public QHash<QString, IPtr<ICustomParametre>> {
 
  private:
   template <class P>
-  bool TryGet(const QString& nom, typename P::TypeValeur& valeur) const;
+  [[nodiscard]] bool TryGet(const QString& nom, typename P::TypeValeur& valeur) const;
   template <class P>
   typename P::TypeValeur Get(const QString& nom) const;
 };

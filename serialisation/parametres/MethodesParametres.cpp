@@ -90,180 +90,216 @@ QString TracerDonnee(TCustomTraceur* traceur, const char* nomTrace, const QStrin
   return DebutDonnee(traceur, nomTrace, valeur) + FinDonnee(traceur);
 }
 
-// Boolean
-IPtr<IMetaInfo> TMethodesBooleen::DeclarerMetaInfo() {
-  return Type("{D5381AE6-CC50-4DE4-A078-91796D74706F}", "BOOLEAN");
+// --- The simple kinds ----------------------------------------------------------------
+//
+// TGenreSimple<M> describes kind M: its registry entry (GUID, other names),
+// the type that travels (Porte) and the formatter's pair that writes and
+// reads it, the conversions between the value and what travels, its order
+// under a mode and its trace text.
+
+namespace {
+
+template <class M>
+struct TGenreSimple;
+
+template <>
+struct TGenreSimple<TMethodesBooleen> {
+  static constexpr const char* Guid = "{D5381AE6-CC50-4DE4-A078-91796D74706F}";
+  static QStringList Autres() { return {}; }
+  using Porte = bool;
+  static constexpr auto Ecrire = &IFormatter::EcrireBool;
+  static constexpr auto Lire = &IFormatter::LireBool;
+  static Porte VersPorte(const bool& v) { return v; }
+  static bool DepuisPorte(Porte p) { return p; }
+  static TypeResultatComparaison Ordre(const bool& a, const bool& b, int32_t mode) { return Trois(a, b, mode); }
+  static QString Texte(const bool& v) { return v ? QStringLiteral("TRUE") : QStringLiteral("FALSE"); }
+};
+
+template <>
+struct TGenreSimple<TMethodesCardinal> {
+  static constexpr const char* Guid = "{D4B4E294-DF27-413D-9616-D75D69765B60}";
+  static QStringList Autres() {
+    return {QStringLiteral("LONGWORD"), QStringLiteral("LONGCARD"), QStringLiteral("UINT32")};
+  }
+  using Porte = uint32_t;
+  static constexpr auto Ecrire = &IFormatter::EcrireCardinal;
+  static constexpr auto Lire = &IFormatter::LireCardinal;
+  static Porte VersPorte(const uint32_t& v) { return v; }
+  static uint32_t DepuisPorte(Porte p) { return p; }
+  static TypeResultatComparaison Ordre(const uint32_t& a, const uint32_t& b, int32_t mode) { return Trois(a, b, mode); }
+  static QString Texte(const uint32_t& v) { return QString::number(v); }
+};
+
+template <>
+struct TGenreSimple<TMethodesDateTime> {
+  static constexpr const char* Guid = "{C975B4F3-007D-4FC7-BC86-0EF14028FD5D}";
+  static QStringList Autres() { return {}; }
+  using Porte = TDateTime;
+  static constexpr auto Ecrire = &IFormatter::EcrireTDateTime;
+  static constexpr auto Lire = &IFormatter::LireTDateTime;
+  static Porte VersPorte(const TDateTime& v) { return v; }
+  static TDateTime DepuisPorte(Porte p) { return p; }
+  static TypeResultatComparaison Ordre(const TDateTime& a, const TDateTime& b, int32_t mode) {
+    return AppliquerModeComparaison(ComparerFlottantsParametre(double(a), double(b), ToleranceReels), mode);
+  }
+  static QString Texte(const TDateTime& v) {
+    return std::isfinite(double(v)) ? FormatDateTime(QString(), v) : FloatToStr(double(v));
+  }
+};
+
+template <>
+struct TGenreSimple<TMethodesInt64> {
+  static constexpr const char* Guid = "{D15B85B0-D6DE-4430-BC7C-300B6B69116C}";
+  static QStringList Autres() { return {}; }
+  using Porte = int64_t;
+  static constexpr auto Ecrire = &IFormatter::EcrireInt64;
+  static constexpr auto Lire = &IFormatter::LireInt64;
+  static Porte VersPorte(const int64_t& v) { return v; }
+  static int64_t DepuisPorte(Porte p) { return p; }
+  static TypeResultatComparaison Ordre(const int64_t& a, const int64_t& b, int32_t mode) { return Trois(a, b, mode); }
+  static QString Texte(const int64_t& v) { return QString::number(v); }
+};
+
+// Week domain: its 64-bit image travels; ordered by the reverse of the
+// signed order of the images.
+template <>
+struct TGenreSimple<TMethodesParametreDomaine> {
+  static constexpr const char* Guid = "{B4FD8BFA-4CC8-44D2-94F4-409DEE7B6160}";
+  static QStringList Autres() { return {}; }
+  using Porte = int64_t;
+  static constexpr auto Ecrire = &IFormatter::EcrireInt64;
+  static constexpr auto Lire = &IFormatter::LireInt64;
+  static Porte VersPorte(const TypeDomaine& v) { return v.Image(); }
+  static TypeDomaine DepuisPorte(Porte image) {
+    TypeDomaine d;
+    uint8_t octets[8];
+    for (int i = 0; i < 8; ++i) octets[i] = uint8_t(uint64_t(image) >> (8 * i));
+    std::memcpy(&d, octets, sizeof d);
+    return d;
+  }
+  static TypeResultatComparaison Ordre(const TypeDomaine& a, const TypeDomaine& b, int32_t mode) {
+    const int64_t ia = a.Image(), ib = b.Image();
+    return AppliquerModeComparaison(ia < ib ? 1 : (ia > ib ? -1 : 0), mode);
+  }
+  static QString Texte(const TypeDomaine& v) { return v.ToString(); }
+};
+
+template <>
+struct TGenreSimple<TMethodesInteger> {
+  static constexpr const char* Guid = "{E1964C5D-A1DE-4C43-B074-B4E5071FCDA2}";
+  static QStringList Autres() { return {QStringLiteral("LONGINT")}; }
+  using Porte = int32_t;
+  static constexpr auto Ecrire = &IFormatter::EcrireInteger;
+  static constexpr auto Lire = &IFormatter::LireInteger;
+  static Porte VersPorte(const int32_t& v) { return v; }
+  static int32_t DepuisPorte(Porte p) { return p; }
+  static TypeResultatComparaison Ordre(const int32_t& a, const int32_t& b, int32_t mode) { return Trois(a, b, mode); }
+  static QString Texte(const int32_t& v) { return QString::number(v); }
+};
+
+template <>
+struct TGenreSimple<TMethodesReal> {
+  static constexpr const char* Guid = "{D7216D02-09B3-4B38-9C83-F7435A77B025}";
+  static QStringList Autres() { return {QStringLiteral("DOUBLE")}; }
+  using Porte = double;
+  static constexpr auto Ecrire = &IFormatter::EcrireDouble;
+  static constexpr auto Lire = &IFormatter::LireDouble;
+  static Porte VersPorte(const double& v) { return v; }
+  static double DepuisPorte(Porte p) { return p; }
+  static TypeResultatComparaison Ordre(const double& a, const double& b, int32_t mode) {
+    return AppliquerModeComparaison(ComparerFlottantsParametre(a, b, ToleranceReels), mode);
+  }
+  static QString Texte(const double& v) { return FloatToStr(v); }
+};
+
+template <>
+struct TGenreSimple<TMethodesString> {
+  static constexpr const char* Guid = "{D1A6AC12-502B-45F7-ACB9-66CBE41680B7}";
+  static QStringList Autres() { return {}; }
+  using Porte = QString;
+  static constexpr auto Ecrire = &IFormatter::EcrireString;
+  static constexpr auto Lire = &IFormatter::LireString;
+  static const Porte& VersPorte(const QString& v) { return v; }
+  static QString DepuisPorte(Porte p) { return p; }
+  static TypeResultatComparaison Ordre(const QString& a, const QString& b, int32_t mode) {
+    return AppliquerModeComparaison(ComparerTexteUtilisateur(a, b, true), mode);
+  }
+  static QString Texte(const QString& v) { return v; }
+};
+
+// Duration: its value travels as a Double; the natural order whatever the mode.
+template <>
+struct TGenreSimple<TMethodesDuree> {
+  static constexpr const char* Guid = "{A826BDB1-A2DC-4F9F-8691-1B72E32AE392}";
+  static QStringList Autres() { return {}; }
+  using Porte = double;
+  static constexpr auto Ecrire = &IFormatter::EcrireDouble;
+  static constexpr auto Lire = &IFormatter::LireDouble;
+  static Porte VersPorte(const TypeDuree& v) { return v.Valeur(); }
+  static TypeDuree DepuisPorte(Porte p) { return TypeDuree(p); }
+  static TypeResultatComparaison Ordre(const TypeDuree& a, const TypeDuree& b, int32_t) {
+    if (a.EstNAN() || b.EstNAN()) return ComparerFlottantsParametre(a.Valeur(), b.Valeur(), ToleranceReels);
+    return AppliquerModeComparaison(a.ComparerAvec(b), 0);
+  }
+  static QString Texte(const TypeDuree& v) { return TFormateurDureePourDebogage().DureeEnChaine(v); }
+};
+
+// Single: travels widened to a Double.
+template <>
+struct TGenreSimple<TMethodesSingle> {
+  static constexpr const char* Guid = "{0201C41D-0A02-4722-A7D9-EC276EA5E949}";
+  static QStringList Autres() { return {}; }
+  using Porte = double;
+  static constexpr auto Ecrire = &IFormatter::EcrireDouble;
+  static constexpr auto Lire = &IFormatter::LireDouble;
+  static Porte VersPorte(const float& v) { return double(v); }
+  static float DepuisPorte(Porte p) { return float(p); }
+  static TypeResultatComparaison Ordre(const float& a, const float& b, int32_t mode) {
+    return AppliquerModeComparaison(ComparerFlottantsParametre(a, b, ToleranceReelsSimples), mode);
+  }
+  static QString Texte(const float& v) { return FloatToStr(double(v)); }
+};
+
+}  // namespace
+
+template <class T, class M>
+IPtr<IMetaInfo> TMethodesSimples<T, M>::DeclarerMetaInfo() {
+  return Type(TGenreSimple<M>::Guid, M::NomTrace, TGenreSimple<M>::Autres());
 }
-TypeResultatComparaison TMethodesBooleen::Comparer(const bool& a, const bool& b, int32_t mode, IInterface*) {
-  return Trois(a, b, mode);
+template <class T, class M>
+TypeResultatComparaison TMethodesSimples<T, M>::Comparer(const T& a, const T& b, int32_t mode, IInterface*) {
+  return TGenreSimple<M>::Ordre(a, b, mode);
 }
-QString TMethodesBooleen::Tracer(const bool& v, bool, TCustomTraceur* t) {
-  return Donnee(t, NomTrace, v ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
+template <class T, class M>
+QString TMethodesSimples<T, M>::Tracer(const T& v, bool, TCustomTraceur* t) {
+  return Donnee(t, M::NomTrace, TGenreSimple<M>::Texte(v));
 }
-void TMethodesBooleen::Serialiser(const bool& v, IFormatter* f, TypeClasseFormatSerialisation) {
-  ExigerEcrit(f->EcrireBool(v));
+template <class T, class M>
+void TMethodesSimples<T, M>::Serialiser(const T& v, IFormatter* f, TypeClasseFormatSerialisation) {
+  ExigerEcrit((f->*TGenreSimple<M>::Ecrire)(TGenreSimple<M>::VersPorte(v)));
 }
-bool TMethodesBooleen::Deserialiser(IFormatter* f, TypeClasseFormatSerialisation, const TContrainteValeur&) {
-  bool v = false;
-  ExigerLu(f->LireBool(v));
-  return v;
+template <class T, class M>
+T TMethodesSimples<T, M>::Deserialiser(IFormatter* f, TypeClasseFormatSerialisation, const TContrainteValeur&) {
+  typename TGenreSimple<M>::Porte lu{};
+  ExigerLu((f->*TGenreSimple<M>::Lire)(lu));
+  return TGenreSimple<M>::DepuisPorte(lu);
 }
 
-// Cardinal
-IPtr<IMetaInfo> TMethodesCardinal::DeclarerMetaInfo() {
-  return Type("{D4B4E294-DF27-413D-9616-D75D69765B60}", "CARDINAL",
-              {QStringLiteral("LONGWORD"), QStringLiteral("LONGCARD"), QStringLiteral("UINT32")});
-}
-TypeResultatComparaison TMethodesCardinal::Comparer(const uint32_t& a, const uint32_t& b, int32_t mode, IInterface*) {
-  return Trois(a, b, mode);
-}
-QString TMethodesCardinal::Tracer(const uint32_t& v, bool, TCustomTraceur* t) {
-  return Donnee(t, NomTrace, QString::number(v));
-}
-void TMethodesCardinal::Serialiser(const uint32_t& v, IFormatter* f, TypeClasseFormatSerialisation) {
-  ExigerEcrit(f->EcrireCardinal(v));
-}
-uint32_t TMethodesCardinal::Deserialiser(IFormatter* f, TypeClasseFormatSerialisation, const TContrainteValeur&) {
-  uint32_t v = 0;
-  ExigerLu(f->LireCardinal(v));
-  return v;
-}
+template struct TMethodesSimples<bool, TMethodesBooleen>;
+template struct TMethodesSimples<uint32_t, TMethodesCardinal>;
+template struct TMethodesSimples<TDateTime, TMethodesDateTime>;
+template struct TMethodesSimples<int64_t, TMethodesInt64>;
+template struct TMethodesSimples<TypeDomaine, TMethodesParametreDomaine>;
+template struct TMethodesSimples<int32_t, TMethodesInteger>;
+template struct TMethodesSimples<double, TMethodesReal>;
+template struct TMethodesSimples<QString, TMethodesString>;
+template struct TMethodesSimples<TypeDuree, TMethodesDuree>;
+template struct TMethodesSimples<float, TMethodesSingle>;
 
-// Date and time
-IPtr<IMetaInfo> TMethodesDateTime::DeclarerMetaInfo() {
-  return Type("{C975B4F3-007D-4FC7-BC86-0EF14028FD5D}", "TDateTime");
-}
 bool TMethodesDateTime::EstValeurNulle(const TDateTime& v) { return std::isnan(double(v)); }
-TypeResultatComparaison TMethodesDateTime::Comparer(const TDateTime& a, const TDateTime& b, int32_t mode, IInterface*) {
-  return AppliquerModeComparaison(ComparerFlottantsParametre(double(a), double(b), ToleranceReels), mode);
-}
-QString TMethodesDateTime::Tracer(const TDateTime& v, bool, TCustomTraceur* t) {
-  return Donnee(t, NomTrace, std::isfinite(double(v)) ? FormatDateTime(QString(), v) : FloatToStr(double(v)));
-}
-void TMethodesDateTime::Serialiser(const TDateTime& v, IFormatter* f, TypeClasseFormatSerialisation) {
-  ExigerEcrit(f->EcrireTDateTime(v));
-}
-TDateTime TMethodesDateTime::Deserialiser(IFormatter* f, TypeClasseFormatSerialisation, const TContrainteValeur&) {
-  TDateTime v = 0;
-  ExigerLu(f->LireTDateTime(v));
-  return v;
-}
-
-// Int64
-IPtr<IMetaInfo> TMethodesInt64::DeclarerMetaInfo() { return Type("{D15B85B0-D6DE-4430-BC7C-300B6B69116C}", "INT64"); }
-TypeResultatComparaison TMethodesInt64::Comparer(const int64_t& a, const int64_t& b, int32_t mode, IInterface*) {
-  return Trois(a, b, mode);
-}
-QString TMethodesInt64::Tracer(const int64_t& v, bool, TCustomTraceur* t) {
-  return Donnee(t, NomTrace, QString::number(v));
-}
-void TMethodesInt64::Serialiser(const int64_t& v, IFormatter* f, TypeClasseFormatSerialisation) {
-  ExigerEcrit(f->EcrireInt64(v));
-}
-int64_t TMethodesInt64::Deserialiser(IFormatter* f, TypeClasseFormatSerialisation, const TContrainteValeur&) {
-  int64_t v = 0;
-  ExigerLu(f->LireInt64(v));
-  return v;
-}
-
-// Week domain: ordered by the reverse of the signed order of the 64-bit images.
-IPtr<IMetaInfo> TMethodesParametreDomaine::DeclarerMetaInfo() {
-  return Type("{B4FD8BFA-4CC8-44D2-94F4-409DEE7B6160}", "TypeDomaine");
-}
 bool TMethodesParametreDomaine::EstValeurNulle(const TypeDomaine& v) { return v.ImageMasquee() == 0; }
-TypeResultatComparaison TMethodesParametreDomaine::Comparer(const TypeDomaine& a, const TypeDomaine& b, int32_t mode,
-                                                            IInterface*) {
-  const int64_t ia = a.Image(), ib = b.Image();
-  return AppliquerModeComparaison(ia < ib ? 1 : (ia > ib ? -1 : 0), mode);
-}
-QString TMethodesParametreDomaine::Tracer(const TypeDomaine& v, bool, TCustomTraceur* t) {
-  return Donnee(t, NomTrace, v.ToString());
-}
-void TMethodesParametreDomaine::Serialiser(const TypeDomaine& v, IFormatter* f, TypeClasseFormatSerialisation) {
-  ExigerEcrit(f->EcrireInt64(v.Image()));
-}
-TypeDomaine TMethodesParametreDomaine::Deserialiser(IFormatter* f, TypeClasseFormatSerialisation,
-                                                    const TContrainteValeur&) {
-  int64_t image = 0;
-  ExigerLu(f->LireInt64(image));
-  TypeDomaine d;
-  uint8_t octets[8];
-  for (int i = 0; i < 8; ++i) octets[i] = uint8_t(uint64_t(image) >> (8 * i));
-  std::memcpy(&d, octets, sizeof d);
-  return d;
-}
-
-// Integer
-IPtr<IMetaInfo> TMethodesInteger::DeclarerMetaInfo() {
-  return Type("{E1964C5D-A1DE-4C43-B074-B4E5071FCDA2}", "INTEGER", {QStringLiteral("LONGINT")});
-}
-TypeResultatComparaison TMethodesInteger::Comparer(const int32_t& a, const int32_t& b, int32_t mode, IInterface*) {
-  return Trois(a, b, mode);
-}
-QString TMethodesInteger::Tracer(const int32_t& v, bool, TCustomTraceur* t) {
-  return Donnee(t, NomTrace, QString::number(v));
-}
-void TMethodesInteger::Serialiser(const int32_t& v, IFormatter* f, TypeClasseFormatSerialisation) {
-  ExigerEcrit(f->EcrireInteger(v));
-}
-int32_t TMethodesInteger::Deserialiser(IFormatter* f, TypeClasseFormatSerialisation, const TContrainteValeur&) {
-  int32_t v = 0;
-  ExigerLu(f->LireInteger(v));
-  return v;
-}
-
-// Real
-IPtr<IMetaInfo> TMethodesReal::DeclarerMetaInfo() {
-  return Type("{D7216D02-09B3-4B38-9C83-F7435A77B025}", "REAL", {QStringLiteral("DOUBLE")});
-}
 bool TMethodesReal::EstValeurNulle(const double& v) { return std::isnan(v); }
-TypeResultatComparaison TMethodesReal::Comparer(const double& a, const double& b, int32_t mode, IInterface*) {
-  return AppliquerModeComparaison(ComparerFlottantsParametre(a, b, ToleranceReels), mode);
-}
-QString TMethodesReal::Tracer(const double& v, bool, TCustomTraceur* t) { return Donnee(t, NomTrace, FloatToStr(v)); }
-void TMethodesReal::Serialiser(const double& v, IFormatter* f, TypeClasseFormatSerialisation) {
-  ExigerEcrit(f->EcrireDouble(v));
-}
-double TMethodesReal::Deserialiser(IFormatter* f, TypeClasseFormatSerialisation, const TContrainteValeur&) {
-  double v = 0;
-  ExigerLu(f->LireDouble(v));
-  return v;
-}
-
-// String
-IPtr<IMetaInfo> TMethodesString::DeclarerMetaInfo() { return Type("{D1A6AC12-502B-45F7-ACB9-66CBE41680B7}", "STRING"); }
-TypeResultatComparaison TMethodesString::Comparer(const QString& a, const QString& b, int32_t mode, IInterface*) {
-  return AppliquerModeComparaison(ComparerTexteUtilisateur(a, b, true), mode);
-}
-QString TMethodesString::Tracer(const QString& v, bool, TCustomTraceur* t) { return Donnee(t, NomTrace, v); }
-void TMethodesString::Serialiser(const QString& v, IFormatter* f, TypeClasseFormatSerialisation) {
-  ExigerEcrit(f->EcrireString(v));
-}
-QString TMethodesString::Deserialiser(IFormatter* f, TypeClasseFormatSerialisation, const TContrainteValeur&) {
-  QString v;
-  ExigerLu(f->LireString(v));
-  return v;
-}
-
-// Duration: the natural order whatever the mode.
-IPtr<IMetaInfo> TMethodesDuree::DeclarerMetaInfo() {
-  return Type("{A826BDB1-A2DC-4F9F-8691-1B72E32AE392}", "TypeDuree");
-}
-TypeResultatComparaison TMethodesDuree::Comparer(const TypeDuree& a, const TypeDuree& b, int32_t, IInterface*) {
-  if (a.EstNAN() || b.EstNAN()) return ComparerFlottantsParametre(a.Valeur(), b.Valeur(), ToleranceReels);
-  return AppliquerModeComparaison(a.ComparerAvec(b), 0);
-}
-QString TMethodesDuree::Tracer(const TypeDuree& v, bool, TCustomTraceur* t) {
-  return Donnee(t, NomTrace, TFormateurDureePourDebogage().DureeEnChaine(v));
-}
-void TMethodesDuree::Serialiser(const TypeDuree& v, IFormatter* f, TypeClasseFormatSerialisation) {
-  ExigerEcrit(f->EcrireDouble(v.Valeur()));
-}
-TypeDuree TMethodesDuree::Deserialiser(IFormatter* f, TypeClasseFormatSerialisation, const TContrainteValeur&) {
-  double v = 0;
-  ExigerLu(f->LireDouble(v));
-  return TypeDuree(v);
-}
+bool TMethodesSingle::EstValeurNulle(const float& v) { return std::isnan(v); }
 
 // Interface
 IPtr<IMetaInfo> TMethodesInterface::DeclarerMetaInfo() {
@@ -329,22 +365,4 @@ void TMethodesObject::Serialiser(IInterface* const& v, IFormatter* f, TypeClasse
 IInterface* TMethodesObject::Deserialiser(IFormatter* f, TypeClasseFormatSerialisation format,
                                           const TContrainteValeur& contrainte) {
   return f->LireObjetClasse(format, contrainte.Classe);
-}
-
-// Single: travels widened to a Double.
-IPtr<IMetaInfo> TMethodesSingle::DeclarerMetaInfo() { return Type("{0201C41D-0A02-4722-A7D9-EC276EA5E949}", "SINGLE"); }
-bool TMethodesSingle::EstValeurNulle(const float& v) { return std::isnan(v); }
-TypeResultatComparaison TMethodesSingle::Comparer(const float& a, const float& b, int32_t mode, IInterface*) {
-  return AppliquerModeComparaison(ComparerFlottantsParametre(a, b, ToleranceReelsSimples), mode);
-}
-QString TMethodesSingle::Tracer(const float& v, bool, TCustomTraceur* t) {
-  return Donnee(t, NomTrace, FloatToStr(double(v)));
-}
-void TMethodesSingle::Serialiser(const float& v, IFormatter* f, TypeClasseFormatSerialisation) {
-  ExigerEcrit(f->EcrireDouble(double(v)));
-}
-float TMethodesSingle::Deserialiser(IFormatter* f, TypeClasseFormatSerialisation, const TContrainteValeur&) {
-  double v = 0;
-  ExigerLu(f->LireDouble(v));
-  return float(v);
 }

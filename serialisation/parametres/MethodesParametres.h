@@ -29,9 +29,9 @@
 
 #include "foundation/dates/DateTime.h"
 #include "foundation/journal/Traceur.h"
+#include "serialisation/parametres/Parametre.h"
 #include "serialisation/valeurs/Domaine.h"
 #include "serialisation/valeurs/Duree.h"
-#include "serialisation/parametres/Parametre.h"
 
 // Floating order with tolerance; NaN equals NaN and comes after every number.
 TypeResultatComparaison ComparerFlottantsParametre(double a, double b, double tolerance);
@@ -55,57 +55,58 @@ struct TMethodes {
   static QString Tracer(T const& valeur, bool complet, TCustomTraceur* traceur);                        \
   static void Serialiser(T const& valeur, IFormatter* formatter, TypeClasseFormatSerialisation format); \
   static T Deserialiser(IFormatter* formatter, TypeClasseFormatSerialisation format,                    \
-                        const TContrainteValeur& contrainte)
+                        const TContrainteValeur& contrainte);
 
-struct TMethodesBooleen : TMethodes<bool> {
+// The simple kinds: a value written and read by one pair of the formatter's
+// calls, in an order of its own, traced as one text. `Genre` is the kind's
+// own methods class (TDateTime and Real share their value type); what sets
+// the kinds apart is described once each in MethodesParametres.cpp, which
+// instantiates the template for every simple kind.
+template <class T, class Genre>
+struct TMethodesSimples : TMethodes<T> {
+  KV_METHODES_PARAMETRE(T)
+};
+
+struct TMethodesBooleen : TMethodesSimples<bool, TMethodesBooleen> {
   static constexpr const char* NomTrace = "BOOLEAN";
-  KV_METHODES_PARAMETRE(bool);
 };
 
-struct TMethodesCardinal : TMethodes<uint32_t> {
+struct TMethodesCardinal : TMethodesSimples<uint32_t, TMethodesCardinal> {
   static constexpr const char* NomTrace = "CARDINAL";
-  KV_METHODES_PARAMETRE(uint32_t);
 };
 
-struct TMethodesDateTime : TMethodes<TDateTime> {
+struct TMethodesDateTime : TMethodesSimples<TDateTime, TMethodesDateTime> {
   static constexpr const char* NomTrace = "TDateTime";
   static bool EstValeurNulle(const TDateTime& v);
-  KV_METHODES_PARAMETRE(TDateTime);
 };
 
-struct TMethodesInt64 : TMethodes<int64_t> {
+struct TMethodesInt64 : TMethodesSimples<int64_t, TMethodesInt64> {
   static constexpr const char* NomTrace = "INT64";
-  KV_METHODES_PARAMETRE(int64_t);
 };
 
-struct TMethodesParametreDomaine : TMethodes<TypeDomaine> {
+struct TMethodesParametreDomaine : TMethodesSimples<TypeDomaine, TMethodesParametreDomaine> {
   static constexpr const char* NomTrace = "TypeDomaine";
   // No week 1 to 52.
   static bool EstValeurNulle(const TypeDomaine& v);
-  KV_METHODES_PARAMETRE(TypeDomaine);
 };
 
-struct TMethodesInteger : TMethodes<int32_t> {
+struct TMethodesInteger : TMethodesSimples<int32_t, TMethodesInteger> {
   static constexpr const char* NomTrace = "INTEGER";
-  KV_METHODES_PARAMETRE(int32_t);
 };
 
-struct TMethodesReal : TMethodes<double> {
+struct TMethodesReal : TMethodesSimples<double, TMethodesReal> {
   static constexpr const char* NomTrace = "REAL";
   static bool EstValeurNulle(const double& v);
-  KV_METHODES_PARAMETRE(double);
 };
 
-struct TMethodesString : TMethodes<QString> {
+struct TMethodesString : TMethodesSimples<QString, TMethodesString> {
   static constexpr const char* NomTrace = "STRING";
   static bool EstValeurNulle(const QString& v) { return v.isEmpty(); }
-  KV_METHODES_PARAMETRE(QString);
 };
 
-struct TMethodesDuree : TMethodes<TypeDuree> {
+struct TMethodesDuree : TMethodesSimples<TypeDuree, TMethodesDuree> {
   static constexpr const char* NomTrace = "TypeDuree";
   static bool EstValeurNulle(const TypeDuree& v) { return v.EstNAN(); }
-  KV_METHODES_PARAMETRE(TypeDuree);
 };
 
 // Reads objects counted by reference only (an uncounted one would never be
@@ -126,10 +127,9 @@ struct TMethodesObject : TMethodes<IInterface*> {
   KV_METHODES_PARAMETRE(IInterface*);
 };
 
-struct TMethodesSingle : TMethodes<float> {
+struct TMethodesSingle : TMethodesSimples<float, TMethodesSingle> {
   static constexpr const char* NomTrace = "SINGLE";
   static bool EstValeurNulle(const float& v);
-  KV_METHODES_PARAMETRE(float);
 };
 
 #undef KV_METHODES_PARAMETRE

@@ -8,9 +8,9 @@
 #include <QByteArray>
 #include <initializer_list>
 
+#include "serialisation/EnregistrementSerialisation.h"
 #include "serialisation/formatters/BinaryFormatter.h"
 #include "serialisation/formatters/BinaryFormatterWithSize.h"
-#include "serialisation/EnregistrementSerialisation.h"
 #include "serialisation/objets/ExceptionSerialisable.h"
 #include "serialisation/objets/ObjetSerialisable.h"
 #include "serialisation/objets/Resultat.h"

@@ -389,7 +389,7 @@ TEST_F(DictionnaireParametres, UnNomPresentDonneSaValeurEtUnAutreGenreLeTranstyp
   EXPECT_EQ(Dico.GetParametre(QStringLiteral("X")), nullptr);
   EXPECT_THROW(Dico.GetBoolean(QStringLiteral("N")), EInvalidCast);
   QString s;
-  EXPECT_THROW(Dico.TryGetChaine(QStringLiteral("N"), s), EInvalidCast);
+  EXPECT_THROW(static_cast<void>(Dico.TryGetChaine(QStringLiteral("N"), s)), EInvalidCast);
 }
 
 }  // namespace

@@ -91,7 +91,7 @@ class TCustomFormateurDuree {
   virtual ~TCustomFormateurDuree() = default;
   virtual QString DureeEnChaine(TypeDuree duree) const = 0;
   // Null on success, else the error (and the duration is NaN).
-  virtual IPtr<TErreurChaineEnDuree> TryChaineEnDuree(const QString& chaine, TypeDuree& duree) const = 0;
+  [[nodiscard]] virtual IPtr<TErreurChaineEnDuree> TryChaineEnDuree(const QString& chaine, TypeDuree& duree) const = 0;
   TypeDuree ChaineEnDureeDef(const QString& chaine, TypeDuree defaut) const;
   // Raises Exception with the error's message.
   TypeDuree ChaineEnDuree(const QString& chaine) const;

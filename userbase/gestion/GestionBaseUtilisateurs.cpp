@@ -6,8 +6,8 @@
 #include <QFileInfo>
 #include <cstdio>
 
-#include "database/exceptions/ExceptionsNetBase.h"
 #include "database/basereseau/PersonnalisationNetBase.h"
+#include "database/exceptions/ExceptionsNetBase.h"
 #include "foundation/application/MessageSimple.h"
 #include "foundation/dates/Format.h"
 #include "foundation/noyau/ChainesRessource.h"

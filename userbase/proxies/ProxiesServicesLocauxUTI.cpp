@@ -1,7 +1,7 @@
 #include "userbase/proxies/ProxiesServicesLocauxUTI.h"
 
-#include "serialisation/metainfo/MetaInfo.h"
 #include "serialisation/invocation/GestionProxies.h"
+#include "serialisation/metainfo/MetaInfo.h"
 #include "userbase/import/ServiceImportBaseUtilisateurs.h"
 
 TProxiesServicesLocauxUTI::TProxiesServicesLocauxUTI(TBaseXiUtilisateurs* base)

@@ -7,8 +7,8 @@
 #include <QBuffer>
 
 #include "database/exceptions/ExceptionsNetBase.h"
-#include "serialisation/formatters/BinaryFormatter.h"
 #include "serialisation/EnregistrementSerialisation.h"
+#include "serialisation/formatters/BinaryFormatter.h"
 #include "serialisation/formatters/FormatsSerialisation.h"
 #include "serialisation/objets/Resultat.h"
 #include "userbase/droits/InterventionsBaseUtilisateurs.h"

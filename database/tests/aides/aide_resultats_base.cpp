@@ -10,10 +10,10 @@
 
 #include "database/EnregistrementDatabase.h"
 #include "foundation/noyau/ObjetPossede.h"
-#include "serialisation/formatters/BinaryFormatter.h"
 #include "serialisation/EnregistrementSerialisation.h"
-#include "serialisation/options/OptionsLibrairies.h"
+#include "serialisation/formatters/BinaryFormatter.h"
 #include "serialisation/objets/Resultat.h"
+#include "serialisation/options/OptionsLibrairies.h"
 
 int main(int argc, char* argv[]) {
   QCoreApplication application(argc, argv);

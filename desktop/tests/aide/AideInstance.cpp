@@ -6,8 +6,8 @@
 #include <QApplication>
 #include <cstdio>
 
-#include "foundation/noyau/Exceptions.h"
 #include "desktop/InstanceUnique.h"
+#include "foundation/noyau/Exceptions.h"
 
 int main(int argc, char* argv[]) {
   if (argc != 5) return 2;

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Clang's thread-safety analysis (-Wthread-safety) over the sources that use
+# the annotations of foundation/noyau/AnnotationsFils.h, syntax only (no
+# build folder, nothing written). Fails on the first warning.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+command -v clang++ >/dev/null || { echo "verifier-fils: clang++ is needed (apt-get install clang)" >&2; exit 2; }
+# shellcheck disable=SC2207
+qt=($(pkg-config --cflags Qt6Core Qt6Network Qt6Gui Qt6Widgets | sed 's/-I/-isystem /g'))
+drapeaux=(-std=c++20 -fsyntax-only -fPIC -I. "${qt[@]}" -Wthread-safety -Werror=thread-safety -Wno-unknown-warning-option -Wno-pragma-once-outside-header)
+mapfile -t fichiers < <(grep -rl --include='*.cpp' --include='*.h' 'foundation/noyau/AnnotationsFils.h' \
+  foundation platform serialisation database userbase network controls lists import messaging printing controller |
+  sort)
+# And the sources of those headers' users, one level up.
+for h in "${fichiers[@]}"; do
+  case "$h" in *.h) mapfile -t -O "${#fichiers[@]}" fichiers < <(grep -rl --include='*.cpp' "\"$h\"" \
+    foundation platform serialisation database userbase network controls lists import messaging printing controller || true) ;; esac
+done
+mapfile -t fichiers < <(printf '%s\n' "${fichiers[@]}" | sort -u)
+for f in "${fichiers[@]}"; do
+  case "$f" in *.h) clang++ -x c++ "${drapeaux[@]}" "$f" ;; *) clang++ "${drapeaux[@]}" "$f" ;; esac
+done
+echo "verifier-fils: ${#fichiers[@]} files, no warning"
