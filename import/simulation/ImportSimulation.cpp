@@ -62,17 +62,11 @@ const TOptionsFormatImportExport& OptionsSimulationParDefaut() {
   return options;
 }
 
-// Runs `corps`, then `fin` whatever happened.
-template <class Corps, class Fin>
-void AvecFinSimulation(Corps&& corps, Fin&& fin) {
-  try {
-    corps();
-  } catch (...) {
-    fin();
-    throw;
-  }
-  fin();
-}
+// Clears the real import's flag when the run ends, however it ends.
+struct TFinSimulation {
+  TImport& Import;
+  ~TFinSimulation() { Import.SetEnSimulation(false); }
+};
 
 }  // namespace
 
@@ -173,15 +167,12 @@ void TViewImportSimulation::EcrireOptions(TProprietes& proprietes) const {
 void TViewImportSimulation::LancerSimulation(TImport& importReel, TCorrespondanceImport& correspondance,
                                              TSourceImport& source, IPtr<IProgression> progression) {
   importReel.SetEnSimulation(true);
-  AvecFinSimulation(
-      [&] {
-        auto simulation = TImportExport::Creer<TImportSimulation>(importReel, correspondance);
-        if (progression) source.SetProgression(progression);
-        InitSimulation(&correspondance);
-        importReel.ValiderCorrespondance(correspondance, HandlerCorrespondance());
-        simulation->LancerImportSimulation(source, *this, HandlerSimulation());
-      },
-      [&] { importReel.SetEnSimulation(false); });
+  const TFinSimulation fin{importReel};
+  auto simulation = TImportExport::Creer<TImportSimulation>(importReel, correspondance);
+  if (progression) source.SetProgression(progression);
+  InitSimulation(&correspondance);
+  importReel.ValiderCorrespondance(correspondance, HandlerCorrespondance());
+  simulation->LancerImportSimulation(source, *this, HandlerSimulation());
 }
 
 void TViewImportSimulation::InitSimulation(TCorrespondanceImport* correspondance) {
