@@ -169,3 +169,14 @@ TGraphique* TBRbsSkinData::GetImageParNom(const QString& nom) {
     if (n.compare(nom, Qt::CaseInsensitive) == 0) return &g;
   return nullptr;
 }
+
+QFont PoliceSelonSkin(QFont police, const TPolice& skin) {
+  const QFont& source = skin.Police;
+  if (police.family() != source.family()) police.setFamily(source.family());
+  if (source.pointSize() > 0 && police.pointSize() != source.pointSize()) police.setPointSize(source.pointSize());
+  if (police.bold() != source.bold()) police.setBold(source.bold());
+  if (police.italic() != source.italic()) police.setItalic(source.italic());
+  if (police.underline() != source.underline()) police.setUnderline(source.underline());
+  if (police.strikeOut() != source.strikeOut()) police.setStrikeOut(source.strikeOut());
+  return police;
+}

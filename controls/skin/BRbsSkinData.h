@@ -27,6 +27,9 @@ struct TPolice {
   bool CouleurDefinie = true;  // false: the font's default colour
 };
 
+// `police` with what differs in `skin` (family, size when given, styles).
+QFont PoliceSelonSkin(QFont police, const TPolice& skin);
+
 class TBRbsSkinData : public TSkinDataBase {
  public:
   static constexpr const char* NomClasse = "TBRbsSkinData";
