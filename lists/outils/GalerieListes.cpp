@@ -1,7 +1,8 @@
 // The gallery of the lists: an in-place editor open over a cell of a list,
 // the integer edit, the floating hint windows in their looks, and a list
 // painted by itself (fixed parts, a right fixed column, the creation row
-// and a selected row).
+// and a selected row), and the navigation of the main window (the tab and
+// display bar, a tab's hover menu, the main menu with a drop-down).
 //
 //   GalerieListes [--capture <file.png>]
 //
@@ -21,6 +22,7 @@
 #include "lists/grille/ListeAbstraite.h"
 #include "lists/liste/DessinTexte.h"
 #include "lists/liste/ListeTessel.h"
+#include "lists/outils/GalerieNavigation.h"
 #include "lists/saisies/EditEntier.h"
 #include "lists/saisies/RoutinesSaisie.h"
 
@@ -132,7 +134,7 @@ int main(int argc, char** argv) {
 
   QWidget fenetre;
   fenetre.setWindowTitle(QStringLiteral("Galerie des listes"));
-  fenetre.resize(760, 420);
+  fenetre.resize(760, 700);
   fenetre.setAutoFillBackground(true);
   auto* titre = new QLabel(QStringLiteral("<b>Saisie en place</b> sur la cellule (Prénom, 2)"), &fenetre);
   titre->move(10, 8);
@@ -156,6 +158,7 @@ int main(int argc, char** argv) {
       &fenetre);
   titrePeinte->move(10, 240);
   NouvelleListePeinte(&fenetre)->move(10, 262);
+  AjouterGalerieNavigation(&fenetre, 415);
   fenetre.move(0, 0);
   fenetre.show();
 
