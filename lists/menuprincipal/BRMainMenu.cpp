@@ -5,57 +5,36 @@
 #include <QIcon>
 #include <QPainter>
 #include <QPointer>
-#include <QProxyStyle>
 #include <QStyleOptionMenuItem>
 #include <QTimer>
 
 #include "controls/affichage/UtilitairesAffichage.h"
 #include "controls/menus/BRPopupMenu.h"
 #include "controls/menus/MenuUtilitaires.h"
+#include "controls/menus/StyleMenu.h"
 
 namespace {
 
 // Bar items get 6 pixels on each side of their caption, as the platform's bar did.
 constexpr int MargeItemBarre = 6;
 
-// Item sizes from the main menu's measures; no frame or margin of the style's own.
-class TStyleMenuPrincipal : public QProxyStyle {
- public:
-  TStyleMenuPrincipal() : QProxyStyle(QStringLiteral("Fusion")) {}
-
-  int pixelMetric(PixelMetric metrique, const QStyleOption* option, const QWidget* widget) const override {
-    switch (metrique) {
-      case PM_MenuPanelWidth:
-      case PM_MenuHMargin:
-      case PM_MenuVMargin:
-      case PM_MenuDesktopFrameWidth:
-      case PM_MenuTearoffHeight:
-      case PM_MenuBarPanelWidth:
-      case PM_MenuBarItemSpacing: return 0;
-      default: return QProxyStyle::pixelMetric(metrique, option, widget);
+// Item sizes from the main menu's measures, on the bar and in the drop-downs.
+std::optional<QSize> TailleMenuPrincipal(QStyle::ContentsType type, const QStyleOption* option, const QWidget* widget) {
+  std::optional<QSize> taille;
+  if (type == QStyle::CT_MenuItem) {
+    if (const auto* menu = qobject_cast<const TBRMenuDeroulantPrincipal*>(widget); menu && menu->ActionEnMesure())
+      taille = menu->TailleElement(const_cast<QAction*>(menu->ActionEnMesure()));
+  } else if (type == QStyle::CT_MenuBarItem) {
+    if (const auto* barre = qobject_cast<const TBRMainMenu*>(widget)) {
+      const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+      const QString texte = item ? QString(item->text).remove(QLatin1Char('&')) : QString();
+      const int largeur =
+          barre->MiseEnPage(false).Largeur(true, QFontMetrics(barre->PoliceItems()).horizontalAdvance(texte), 0);
+      taille = QSize(largeur + 2 * MargeItemBarre, barre->MenuItemHeight);
     }
   }
-  QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& taille,
-                         const QWidget* widget) const override {
-    if (type == CT_MenuItem)
-      if (const auto* menu = qobject_cast<const TBRMenuDeroulantPrincipal*>(widget); menu && menu->ActionEnMesure())
-        return menu->TailleElement(const_cast<QAction*>(menu->ActionEnMesure()));
-    if (type == CT_MenuBarItem)
-      if (const auto* barre = qobject_cast<const TBRMainMenu*>(widget)) {
-        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
-        const QString texte = item ? item->text : QString();
-        const int largeur = barre->MiseEnPage(false).Largeur(
-            true, QFontMetrics(barre->PoliceItems()).horizontalAdvance(QString(texte).remove(QLatin1Char('&'))), 0);
-        return QSize(largeur + 2 * MargeItemBarre, barre->MenuItemHeight);
-      }
-    return QProxyStyle::sizeFromContents(type, option, taille, widget);
-  }
-  int styleHint(StyleHint indice, const QStyleOption* option, const QWidget* widget,
-                QStyleHintReturn* retour) const override {
-    if (indice == SH_Menu_FlashTriggeredItem || indice == SH_Menu_FadeOutOnHide) return 0;
-    return QProxyStyle::styleHint(indice, option, widget, retour);
-  }
-};
+  return taille;
+}
 
 // The internal picture list's one picture: a 16 × 16 check mark on transparent.
 QPixmap CocheInterne() {
@@ -100,16 +79,10 @@ TBRMenuDeroulantPrincipal* TBRMenuDeroulantPrincipal::AjouterSousMenu(const QStr
   return sousMenu;
 }
 
-bool TBRMenuDeroulantPrincipal::EstTitre(const QAction* action) {
-  if (action->isSeparator() || action->menu()) return false;
-  const auto* element = dynamic_cast<const TBRMenuItem*>(action);
-  return !element || !element->OnClick();
-}
-
 TDescriptionElementMenu TBRMenuDeroulantPrincipal::Description(QAction* action) const {
   TDescriptionElementMenu d;
   d.Separateur = action->isSeparator();
-  d.Titre = EstTitre(action);
+  d.Titre = TMenuUtilitaires::EstTitre(action);
   d.Texte = action->text();
   if (d.Titre) d.Texte.remove(QLatin1Char('&'));
   d.Actif = action->isEnabled();
@@ -125,7 +98,7 @@ TDescriptionElementMenu TBRMenuDeroulantPrincipal::Description(QAction* action) 
 }
 
 QFont TBRMenuDeroulantPrincipal::PoliceElement(QAction* action) const {
-  if (EstTitre(action)) return FMenuPrincipal->FontMenuTitre;
+  if (TMenuUtilitaires::EstTitre(action)) return FMenuPrincipal->FontMenuTitre;
   QFont police = FMenuPrincipal->PoliceItems();
   if (const auto* element = dynamic_cast<const TBRMenuItem*>(action); element && element->Default())
     police.setBold(true);
@@ -246,7 +219,7 @@ void TBRMenuDeroulantPrincipal::PeindreElement(QPainter& peintre, const QImage& 
 
 // ---- Bar ----
 
-TBRMainMenu::TBRMainMenu(QWidget* parent) : QMenuBar(parent), FStyle(new TStyleMenuPrincipal) {
+TBRMainMenu::TBRMainMenu(QWidget* parent) : QMenuBar(parent), FStyle(new TStyleMenuDessine(TailleMenuPrincipal)) {
   FStyle->setParent(this);
   setStyle(FStyle);
   FImagesInternes = {CocheInterne()};

@@ -44,7 +44,6 @@ class TBRMenuDeroulantPrincipal : public QMenu {
   QFont PoliceElement(QAction* action) const;
   QSize TailleElement(QAction* action) const;
   TDessinElementMenu Disposition(QAction* action, const QRect& r, bool selectionne) const;
-  static bool EstTitre(const QAction* action);
 
   // The shape of a flat drop-down; empty when not flat.
   QRegion Masque() const;

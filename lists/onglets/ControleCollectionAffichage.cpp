@@ -114,8 +114,7 @@ void TUTabTimer::Tick() {
 // ---- Tab ----
 
 TGraphicTab::TGraphicTab(TBRControleCollectionAffichage* controle, TObjetAffichage* objet)
-    : QWidget(controle), FControle(controle), FObjetAffichage(objet), FTexte(objet->Libelle) {
-  setToolTip(objet->Hint);
+    : QWidget(controle), FControle(controle), FObjetAffichage(objet), FTexte(objet->Libelle), FHint(objet->Hint) {
   setEnabled(objet->Actif() && controle->isEnabled());
   setGeometry(0, 3, LargeurMinimaleOnglet, controle->HauteurOnglet());
 }

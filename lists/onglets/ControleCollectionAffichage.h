@@ -59,6 +59,8 @@ class TGraphicTab : public QWidget {
   TObjetAffichage* ObjetAffichage() const { return FObjetAffichage; }
   TBRControleCollectionAffichage* Controle() const { return FControle; }
   const QString& Texte() const { return FTexte; }
+  // The object's help text, kept (tabs show no hint of their own).
+  const QString& Hint() const { return FHint; }
   bool Enfonce() const { return FEnfonce; }
   bool Survole() const { return FSurvole; }
   // Freed by its control (deleted later).
@@ -113,6 +115,7 @@ class TGraphicTab : public QWidget {
   TBRControleCollectionAffichage* FControle;
   TObjetAffichage* FObjetAffichage;
   QString FTexte;
+  QString FHint;
   QRegion FRegion;
   bool FEnfonce = false;
   bool FSurvole = false;

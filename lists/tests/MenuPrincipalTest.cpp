@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QPointer>
 
+#include "controls/menus/MenuUtilitaires.h"
 #include "lists/menuprincipal/BRMainMenu.h"
 #include "lists/tests/OutilsListes.h"
 
@@ -75,10 +76,10 @@ TEST_F(MenuPrincipal, DropDownItemsAreMeasuredByTheMainMenusRules) {
 }
 
 TEST_F(MenuPrincipal, AnItemWithoutHandlerNorSubItemsIsACentredTitle) {
-  EXPECT_TRUE(TBRMenuDeroulantPrincipal::EstTitre(Titre));
-  EXPECT_FALSE(TBRMenuDeroulantPrincipal::EstTitre(Ouvrir));
-  EXPECT_FALSE(TBRMenuDeroulantPrincipal::EstTitre(Separateur));
-  EXPECT_FALSE(TBRMenuDeroulantPrincipal::EstTitre(Recents->menuAction()));
+  EXPECT_TRUE(TMenuUtilitaires::EstTitre(Titre));
+  EXPECT_FALSE(TMenuUtilitaires::EstTitre(Ouvrir));
+  EXPECT_FALSE(TMenuUtilitaires::EstTitre(Separateur));
+  EXPECT_FALSE(TMenuUtilitaires::EstTitre(Recents->menuAction()));
   const QFont police = Fichier->PoliceElement(Titre);
   EXPECT_EQ(police.family(), "Arial");
   EXPECT_EQ(police.pointSize(), 8);
