@@ -418,6 +418,26 @@ TEST_F(TRapportEssai, UnePageEnImagePng) {
   EXPECT_EQ(image.size(), QSize(794, 1123));  // 96 dpi
 }
 
+TEST_F(TRapportEssai, EffacerLaFeuilleEntiereEnDixiemesDeMillimetre) {
+  Imprimable({ZoneH});
+  FRapport.GenererPages();
+  FRapport.EffacerPageComplete();
+  FRapport.ValiderGenerationPage();
+  const QImage page = FCible.RendrePage(1);
+  for (const QPoint& p : {QPoint(ZoneX + 10, ZoneY + 10), QPoint(4960, 7015), QPoint(0, 0)})
+    EXPECT_EQ(page.pixel(p), qRgb(255, 255, 255)) << p.x() << "," << p.y();
+}
+
+TEST_F(TRapportEssai, LEnveloppeDemandeImprimanteOuPdfPortraitA4) {
+  Imprimable({100});
+  Generer();
+  EXPECT_FALSE(FRapport.EstFormatEnveloppeAutorise());
+  FRapport.SetCibleRapport(&FCible, TypeCibleRapport::impCiblePDF);
+  EXPECT_TRUE(FRapport.EstFormatEnveloppeAutorise());
+  FRapport.Options().FOrientation = TPrinterOrientation::poLandscape;
+  EXPECT_FALSE(FRapport.EstFormatEnveloppeAutorise());
+}
+
 TEST(FormatA4, AUneTolerenceDeCentDixiemes) {
   EXPECT_TRUE(TRapport::EstFormatA4(QSize(2050, 3050)));
   EXPECT_TRUE(TRapport::EstFormatA4(QSize(2100, 2970)));
