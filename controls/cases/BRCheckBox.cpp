@@ -318,7 +318,7 @@ void AppliquerSkinCBRB(TBRCustomCBRB& controle, TBRbsSkinData* skinData, bool us
   if (couleurEnfonce) controle.SetCouleurEnfonce(jeu.CouleurMoyen1);
   if (!useSkinFont || genrePolice >= skinData->NombrePolices()) return;
   const TPolice& skin = skinData->GetPolice(genrePolice);
-  controle.SetPolice(PoliceSelonSkin(controle.font(), skin));
+  controle.SetPolice(PoliceSelonSkin(controle.font(), skin.Police));
   if (skin.CouleurDefinie && controle.CouleurPolice() != skin.Couleur) controle.SetCouleurPolice(skin.Couleur);
 }
 

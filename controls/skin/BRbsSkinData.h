@@ -27,8 +27,9 @@ struct TPolice {
   bool CouleurDefinie = true;  // false: the font's default colour
 };
 
-// `police` with what differs in `skin` (family, size when given, styles).
-QFont PoliceSelonSkin(QFont police, const TPolice& skin);
+// `police` with what differs in the skin's font `skin`: its family, its size
+// (when it has one), bold, italic, underline and strike-out.
+QFont PoliceSelonSkin(QFont police, const QFont& skin);
 
 class TBRbsSkinData : public TSkinDataBase {
  public:

@@ -183,7 +183,7 @@ void TBRSkinPuceTitre::InitialiserSkin(TBRbsSkinData* skinData) {
   SetCouleurTrait(jeu.CouleurMoyen1);
   if (GetUseSkinFont() && skinData->NombrePolices() > 2) {
     const TPolice& police = skinData->GetPolice(2);
-    const QFont nouvelle = PoliceSelonSkin(font(), police);
+    const QFont nouvelle = PoliceSelonSkin(font(), police.Police);
     if (nouvelle != font()) setFont(nouvelle);
     if (police.CouleurDefinie && police.Couleur != CouleurPolice()) SetCouleurPolice(police.Couleur);
   }
