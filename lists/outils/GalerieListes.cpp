@@ -1,8 +1,10 @@
 // The gallery of the lists: an in-place editor open over a cell of a list,
 // the integer edit, the floating hint windows in their looks, and a list
 // painted by itself (fixed parts, a right fixed column, the creation row
-// and a selected row), and lists that take the mouse: two selected rows, a
-// title's balloon and the ghost of a row dragged out.
+// and a selected row), lists that take the mouse: two selected rows, a
+// title's balloon and the ghost of a row dragged out, and the navigation of
+// the main window (the tab and display bar, a tab's hover menu, the main
+// menu with a drop-down).
 //
 //   GalerieListes [--capture <file.png>]
 //
@@ -23,6 +25,7 @@
 #include "lists/grille/ListeAbstraite.h"
 #include "lists/liste/DessinTexte.h"
 #include "lists/liste/ListeTessel.h"
+#include "lists/outils/GalerieNavigation.h"
 #include "lists/saisies/EditEntier.h"
 #include "lists/saisies/RoutinesSaisie.h"
 #include "lists/skinliste/SkinListe.h"
@@ -168,7 +171,7 @@ int main(int argc, char** argv) {
 
   QWidget fenetre;
   fenetre.setWindowTitle(QStringLiteral("Galerie des listes"));
-  fenetre.resize(760, 780);
+  fenetre.resize(760, 1070);
   fenetre.setAutoFillBackground(true);
   auto* titre = new QLabel(QStringLiteral("<b>Saisie en place</b> sur la cellule (Prénom, 2)"), &fenetre);
   titre->move(10, 8);
@@ -197,10 +200,11 @@ int main(int argc, char** argv) {
                      "fantôme d'une ligne tirée hors de la liste"),
       &fenetre);
   titreActive->move(10, 420);
+  AjouterGalerieNavigation(&fenetre, 600);
   auto* titreHabillee = new QLabel(
       QStringLiteral("<b>Liste habillée</b> : panneau arrondi en bas à droite, compteurs, zone libre sous les lignes"),
       &fenetre);
-  titreHabillee->move(10, 600);
+  titreHabillee->move(10, 890);
   auto* habillee = new TBRSkinListe(&fenetre);
   static const char* const TitresHabillee[] = {"Nom", "Prénom", "Groupe"};
   for (int i = 0; i < 3; ++i) {
@@ -217,7 +221,7 @@ int main(int argc, char** argv) {
   habillee->Liste()->AjouterLigneSelectionnee(2);
   habillee->LibelleZoneLibre().SetCaption(QStringLiteral("3 utilisateurs affichés sur 5"));
   habillee->LibelleZoneLibre().SetVisible(true);
-  habillee->setGeometry(10, 622, 480, 150);
+  habillee->setGeometry(10, 912, 480, 150);
   fenetre.move(0, 0);
   fenetre.show();
   // The lists that take the mouse live in a window of their own that is not
