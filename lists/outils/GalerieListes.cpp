@@ -1,8 +1,10 @@
 // The gallery of the lists: an in-place editor open over a cell of a list,
 // the integer edit, the floating hint windows in their looks, and a list
 // painted by itself (fixed parts, a right fixed column, the creation row
-// and a selected row), and lists that take the mouse: two selected rows, a
-// title's balloon and the ghost of a row dragged out.
+// and a selected row), lists that take the mouse: two selected rows, a
+// title's balloon and the ghost of a row dragged out, and the navigation of
+// the main window (the tab and display bar, a tab's hover menu, the main
+// menu with a drop-down).
 //
 //   GalerieListes [--capture <file.png>]
 //
@@ -23,6 +25,7 @@
 #include "lists/grille/ListeAbstraite.h"
 #include "lists/liste/DessinTexte.h"
 #include "lists/liste/ListeTessel.h"
+#include "lists/outils/GalerieNavigation.h"
 #include "lists/saisies/EditEntier.h"
 #include "lists/saisies/RoutinesSaisie.h"
 
@@ -167,7 +170,7 @@ int main(int argc, char** argv) {
 
   QWidget fenetre;
   fenetre.setWindowTitle(QStringLiteral("Galerie des listes"));
-  fenetre.resize(760, 600);
+  fenetre.resize(760, 885);
   fenetre.setAutoFillBackground(true);
   auto* titre = new QLabel(QStringLiteral("<b>Saisie en place</b> sur la cellule (Prénom, 2)"), &fenetre);
   titre->move(10, 8);
@@ -196,6 +199,7 @@ int main(int argc, char** argv) {
                      "fantôme d'une ligne tirée hors de la liste"),
       &fenetre);
   titreActive->move(10, 420);
+  AjouterGalerieNavigation(&fenetre, 600);
   fenetre.move(0, 0);
   fenetre.show();
   // The lists that take the mouse live in a window of their own that is not
