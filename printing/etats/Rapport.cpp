@@ -705,7 +705,7 @@ TBlocImpression* TRapport::GetBloc(const TGouttieres* gouttieres, QSize tailleBl
     FPosLigneLibreY = std::max(FPosLigneLibreY, rect.Bottom);
   }
   TCanvas* canvas = GetCanevasCourant();
-  if (canvas) canvas->Painter().setClipping(false);
+  if (canvas && canvas->Painter().hasClipping()) canvas->Painter().setClipping(false);
   FBloc.Reset(canvas, rect);
   FBlocEstReserve = true;
   return &FBloc;
