@@ -26,6 +26,7 @@
 #include "lists/grille/ListeAbstraite.h"
 #include "lists/liste/DessinTexte.h"
 #include "lists/liste/ListeTessel.h"
+#include "lists/outils/GalerieMemo.h"
 #include "lists/outils/GalerieNavigation.h"
 #include "lists/puces/PuceTitre.h"
 #include "lists/saisies/EditEntier.h"
@@ -173,7 +174,7 @@ int main(int argc, char** argv) {
 
   QWidget fenetre;
   fenetre.setWindowTitle(QStringLiteral("Galerie des listes"));
-  fenetre.resize(760, 1070);
+  fenetre.resize(760, 1270);
   fenetre.setAutoFillBackground(true);
   auto* titre = new QLabel(QStringLiteral("<b>Saisie en place</b> sur la cellule (Prénom, 2)"), &fenetre);
   titre->move(10, 8);
@@ -244,6 +245,7 @@ int main(int argc, char** argv) {
   habillee->SetNomColParNumTri(2, QStringLiteral("Groupe"));
   habillee->SetLibelleParNumTri(2, QStringLiteral("puis"));
   habillee->setGeometry(10, 912, 480, 150);
+  AjouterGalerieMemo(&fenetre, 10, 1072);
   fenetre.move(0, 0);
   fenetre.show();
   // The lists that take the mouse live in a window of their own that is not
