@@ -57,7 +57,8 @@ struct TTravauxParalleles::TEtat {
   }
 };
 
-TTravauxParalleles::TTravauxParalleles(int fils) : FFils(std::max(0, fils)), FEtat(std::make_unique<TEtat>()) {}
+TTravauxParalleles::TTravauxParalleles(int fils, bool lanceurPrend)
+    : FFils(std::max(0, fils)), FLanceurPrend(lanceurPrend), FEtat(std::make_unique<TEtat>()) {}
 
 TTravauxParalleles::~TTravauxParalleles() {
   Attendre();
@@ -98,11 +99,13 @@ void TTravauxParalleles::Lancer(std::size_t nombre, std::function<void(std::size
 void TTravauxParalleles::Attendre() {
   if (!FEnCours) return;
   TEtat& e = *FEtat;
-  e.Prendre();
+  if (FLanceurPrend) e.Prendre();
   TVerrouMutex verrou(e.Verrou);
+  // Every piece is taken (or, left to the threads, has run: the thread that
+  // ran the last one is inside until it tells); the threads still inside
+  // finish theirs.
+  while (e.Occupes != 0 || e.Restants.load(std::memory_order_acquire) != 0) e.Fin.wait(verrou.PourAttendre());
   e.Ouverte = false;
-  // Every piece is taken; the threads still inside finish theirs.
-  while (e.Occupes != 0) e.Fin.wait(verrou.PourAttendre());
   e.Travail = nullptr;
   e.ALaFin = nullptr;
   FEnCours = false;
