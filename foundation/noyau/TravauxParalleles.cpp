@@ -57,8 +57,7 @@ struct TTravauxParalleles::TEtat {
   }
 };
 
-TTravauxParalleles::TTravauxParalleles(int fils, bool lanceurPrend)
-    : FFils(std::max(0, fils)), FLanceurPrend(lanceurPrend), FEtat(std::make_unique<TEtat>()) {}
+TTravauxParalleles::TTravauxParalleles(int fils) : FFils(std::max(0, fils)), FEtat(std::make_unique<TEtat>()) {}
 
 TTravauxParalleles::~TTravauxParalleles() {
   Attendre();
@@ -99,13 +98,11 @@ void TTravauxParalleles::Lancer(std::size_t nombre, std::function<void(std::size
 void TTravauxParalleles::Attendre() {
   if (!FEnCours) return;
   TEtat& e = *FEtat;
-  if (FLanceurPrend) e.Prendre();
+  e.Prendre();
   TVerrouMutex verrou(e.Verrou);
-  // Every piece is taken (or, left to the threads, has run: the thread that
-  // ran the last one is inside until it tells); the threads still inside
-  // finish theirs.
-  while (e.Occupes != 0 || e.Restants.load(std::memory_order_acquire) != 0) e.Fin.wait(verrou.PourAttendre());
   e.Ouverte = false;
+  // Every piece is taken; the threads still inside finish theirs.
+  while (e.Occupes != 0) e.Fin.wait(verrou.PourAttendre());
   e.Travail = nullptr;
   e.ALaFin = nullptr;
   FEnCours = false;

@@ -1,10 +1,8 @@
 #pragma once
 // TTravauxParalleles: a few threads that run the pieces of one piece of
 // work. Lancer() hands the pieces to the threads and returns at once;
-// Attendre() takes what is left itself (or, for a pool made with
-// `lanceurPrend` false, leaves every piece to the threads and sleeps) and
-// returns once every piece has run. One piece of work at a time: Lancer()
-// first waits for the last one.
+// Attendre() takes what is left itself and returns once every piece has
+// run. One piece of work at a time: Lancer() first waits for the last one.
 // Whoever launches must leave alone what the pieces use until Attendre().
 //
 // Threads: Lancer(), Attendre(), EnCours() and the destructor from one
@@ -19,10 +17,8 @@
 class TTravauxParalleles {
  public:
   // `fils`: the threads, started at the first Lancer(); with none the
-  // pieces run in Lancer() itself. `lanceurPrend`: Attendre() runs the
-  // pieces no thread took yet; false keeps the launcher's thread out of
-  // them (a loop whose own time is what the machine lacks).
-  explicit TTravauxParalleles(int fils, bool lanceurPrend = true);
+  // pieces run in Lancer() itself.
+  explicit TTravauxParalleles(int fils);
   ~TTravauxParalleles();
   TTravauxParalleles(const TTravauxParalleles&) = delete;
   TTravauxParalleles& operator=(const TTravauxParalleles&) = delete;
@@ -41,7 +37,6 @@ class TTravauxParalleles {
  private:
   struct TEtat;
   int FFils;
-  bool FLanceurPrend;
   bool FEnCours = false;
   std::unique_ptr<TEtat> FEtat;
 };

@@ -14,19 +14,14 @@ namespace {
 
 // Each piece runs once, some on other threads; Attendre returns once all
 // ran and the end was told exactly once per launch, after its last piece.
-// A pool whose launcher does not take pieces runs them all on its threads.
 TEST(TravauxParalleles, ChaquePieceTourneUneFoisEtLaFinEstDiteApresLaDerniere) {
   struct TTour {
     explicit TTour(std::size_t n) : Vues(n) {}
     std::vector<std::atomic<int>> Vues;
     std::atomic<int> Faites{0}, Fins{0}, FaitesALaFin{-1};
   };
-  const struct {
-    int Fils;
-    bool LanceurPrend;
-  } cas[] = {{0, true}, {1, true}, {3, true}, {1, false}, {3, false}};
-  for (const auto [fils, lanceurPrend] : cas) {
-    TTravauxParalleles travaux(fils, lanceurPrend);
+  for (int fils : {0, 1, 3}) {
+    TTravauxParalleles travaux(fils);
     std::set<std::thread::id> threads;
     std::mutex verrou;
     std::vector<std::unique_ptr<TTour>> tours;  // each kept until the end: a launch may not be waited for
@@ -58,9 +53,6 @@ TEST(TravauxParalleles, ChaquePieceTourneUneFoisEtLaFinEstDiteApresLaDerniere) {
     }
     if (fils == 0) {
       EXPECT_EQ(threads, std::set<std::thread::id>{std::this_thread::get_id()});
-    } else if (!lanceurPrend) {
-      EXPECT_EQ(threads.count(std::this_thread::get_id()), 0u) << fils;
-      EXPECT_LE(threads.size(), std::size_t(fils));
     }
   }
 }

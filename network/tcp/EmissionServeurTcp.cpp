@@ -134,10 +134,8 @@ void TCommunicationTcpServeur::EcrireSockets(const std::set<int>& demandes) {
   // touches a buffer or a socket).
   TerminerEcritures();
   // Up to six: at 32 peers the answers of a group wait for its write, which
-  // the machine's idle cores shorten. The loop that waits for them takes
-  // none of the pieces: its own time is what bounds the server.
-  if (!FTravaux)
-    FTravaux = std::make_unique<TTravauxParalleles>(TTravauxParalleles::FilsPourCetteMachine(6), false);
+  // the machine's idle cores shorten.
+  if (!FTravaux) FTravaux = std::make_unique<TTravauxParalleles>(TTravauxParalleles::FilsPourCetteMachine(6));
   FEcritures = std::move(ecritures);
   for (const TEcritureConnexion& e : FEcritures) FSockets[e.Socket]->EnEcriture = true;
   for (const auto& [chiffreur, indice] : chiffreurs) FChiffreursEnEcriture.insert(chiffreur);
