@@ -2,6 +2,7 @@
 
 #include "printing/imprimables/Imprimable.h"
 #include "printing/tests/OutilsImpression.h"
+#include "printing/utilitaires/ImpressionUtil.h"
 
 using namespace test_impression;
 
