@@ -174,7 +174,7 @@ int main(int argc, char** argv) {
 
   QWidget fenetre;
   fenetre.setWindowTitle(QStringLiteral("Galerie des listes"));
-  fenetre.resize(760, 1270);
+  fenetre.resize(1340, 1270);
   fenetre.setAutoFillBackground(true);
   auto* titre = new QLabel(QStringLiteral("<b>Saisie en place</b> sur la cellule (Prénom, 2)"), &fenetre);
   titre->move(10, 8);
@@ -246,6 +246,7 @@ int main(int argc, char** argv) {
   habillee->SetLibelleParNumTri(2, QStringLiteral("puis"));
   habillee->setGeometry(10, 912, 480, 150);
   AjouterGalerieMemo(&fenetre, 10, 1072);
+  AjouterGalerieDialogueZip(&fenetre, 770, 150);
   fenetre.move(0, 0);
   fenetre.show();
   // The lists that take the mouse live in a window of their own that is not
