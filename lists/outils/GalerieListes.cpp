@@ -4,7 +4,7 @@
 // and a selected row), lists that take the mouse: two selected rows, a
 // title's balloon and the ghost of a row dragged out, and the navigation of
 // the main window (the tab and display bar, a tab's hover menu, the main
-// menu with a drop-down).
+// menu with a drop-down), and the zip save dialog.
 //
 //   GalerieListes [--capture <file.png>]
 //
@@ -25,6 +25,7 @@
 #include "lists/grille/ListeAbstraite.h"
 #include "lists/liste/DessinTexte.h"
 #include "lists/liste/ListeTessel.h"
+#include "lists/outils/GalerieDialogues.h"
 #include "lists/outils/GalerieNavigation.h"
 #include "lists/saisies/EditEntier.h"
 #include "lists/saisies/RoutinesSaisie.h"
@@ -170,7 +171,7 @@ int main(int argc, char** argv) {
 
   QWidget fenetre;
   fenetre.setWindowTitle(QStringLiteral("Galerie des listes"));
-  fenetre.resize(760, 885);
+  fenetre.resize(1400, 885);
   fenetre.setAutoFillBackground(true);
   auto* titre = new QLabel(QStringLiteral("<b>Saisie en place</b> sur la cellule (Prénom, 2)"), &fenetre);
   titre->move(10, 8);
@@ -200,6 +201,7 @@ int main(int argc, char** argv) {
       &fenetre);
   titreActive->move(10, 420);
   AjouterGalerieNavigation(&fenetre, 600);
+  AjouterGalerieDialogues(&fenetre, QPoint(770, 8));
   fenetre.move(0, 0);
   fenetre.show();
   // The lists that take the mouse live in a window of their own that is not
@@ -232,9 +234,9 @@ int main(int argc, char** argv) {
     auto* gauche = NouveauFantome(QStringLiteral("Texte entier d'une cellule tronquée\nsur deux lignes"), true, true,
                                   false, QSize(10, 10));
     PositionnerFantome(gauche, origine + QPoint(390, 40), true);
-    // At the right edge of a "monitor" that is the window's area: the pointer flips to the right.
+    // At the right edge of a "monitor" that is the window's left part: the pointer flips to the right.
     auto* droite = NouveauFantome(QStringLiteral("Au bord droit du moniteur"), true, true, false, QSize(10, 10));
-    const QRect zone(origine, fenetre.size());
+    const QRect zone(origine, QSize(760, fenetre.height()));
     PositionnerFantome(droite, origine + QPoint(740, 110), true, {zone}, zone);
     auto* simple = NouveauFantome(QStringLiteral("Cadre en relief\nsur deux lignes"), false, false, false, QSize(10, 10));
     PositionnerFantome(simple, origine + QPoint(390, 180), false);
