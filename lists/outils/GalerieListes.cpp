@@ -29,6 +29,7 @@
 #include "lists/outils/GalerieNavigation.h"
 #include "lists/saisies/EditEntier.h"
 #include "lists/saisies/RoutinesSaisie.h"
+#include "lists/skinliste/SkinListe.h"
 
 namespace {
 
@@ -171,7 +172,7 @@ int main(int argc, char** argv) {
 
   QWidget fenetre;
   fenetre.setWindowTitle(QStringLiteral("Galerie des listes"));
-  fenetre.resize(1400, 885);
+  fenetre.resize(1400, 1070);
   fenetre.setAutoFillBackground(true);
   auto* titre = new QLabel(QStringLiteral("<b>Saisie en place</b> sur la cellule (Prénom, 2)"), &fenetre);
   titre->move(10, 8);
@@ -202,6 +203,27 @@ int main(int argc, char** argv) {
   titreActive->move(10, 420);
   AjouterGalerieNavigation(&fenetre, 600);
   AjouterGalerieDialogues(&fenetre, QPoint(770, 8));
+  auto* titreHabillee = new QLabel(
+      QStringLiteral("<b>Liste habillée</b> : panneau arrondi en bas à droite, compteurs, zone libre sous les lignes"),
+      &fenetre);
+  titreHabillee->move(10, 890);
+  auto* habillee = new TBRSkinListe(&fenetre);
+  static const char* const TitresHabillee[] = {"Nom", "Prénom", "Groupe"};
+  for (int i = 0; i < 3; ++i) {
+    auto titreColonne = [i](TTesselStringList* l, int32_t, int32_t, TListTesselDrawState, QRect r) {
+      DessinerTitreColonne(*l->Canvas(), r, QString::fromUtf8(TitresHabillee[i]), true);
+    };
+    auto cellule = [i](TTesselStringList* l, int32_t, int32_t row, TListTesselDrawState, QRect r) {
+      DessinerTexteCellule(*l->Canvas(), r, 3, Qt::AlignLeft, QString::fromUtf8(Personnes[row - 1][i]), 3);
+    };
+    habillee->Colonnes().AjouterColonneObjet(QString::fromUtf8(TitresHabillee[i]), 130, titreColonne, {}, cellule, {});
+  }
+  habillee->Modele().SetFixedCols(0);
+  habillee->Liste()->MettreAJourNombreLignes(3, 0);
+  habillee->Liste()->AjouterLigneSelectionnee(2);
+  habillee->LibelleZoneLibre().SetCaption(QStringLiteral("3 utilisateurs affichés sur 5"));
+  habillee->LibelleZoneLibre().SetVisible(true);
+  habillee->setGeometry(10, 912, 480, 150);
   fenetre.move(0, 0);
   fenetre.show();
   // The lists that take the mouse live in a window of their own that is not
