@@ -204,7 +204,7 @@ int main(int argc, char** argv) {
   AjouterGalerieNavigation(&fenetre, 600);
   AjouterGalerieDialogues(&fenetre, QPoint(770, 8));
   auto* titreHabillee = new QLabel(
-      QStringLiteral("<b>Liste habillée</b> : panneau arrondi en bas à droite, compteurs, zone libre sous les lignes"),
+      QStringLiteral("<b>Liste habillée</b> : deux curseurs de tri, panneau arrondi en bas à droite, compteurs, zone libre"),
       &fenetre);
   titreHabillee->move(10, 890);
   auto* habillee = new TBRSkinListe(&fenetre);
@@ -223,6 +223,10 @@ int main(int argc, char** argv) {
   habillee->Liste()->AjouterLigneSelectionnee(2);
   habillee->LibelleZoneLibre().SetCaption(QStringLiteral("3 utilisateurs affichés sur 5"));
   habillee->LibelleZoneLibre().SetVisible(true);
+  habillee->SetNombreTris(2);
+  habillee->SetNomColParNumTri(1, QStringLiteral("Nom"));
+  habillee->SetNomColParNumTri(2, QStringLiteral("Groupe"));
+  habillee->SetLibelleParNumTri(2, QStringLiteral("puis"));
   habillee->setGeometry(10, 912, 480, 150);
   fenetre.move(0, 0);
   fenetre.show();

@@ -1,6 +1,7 @@
 #include "lists/skinliste/SkinListe.h"
 
 #include <QFontMetrics>
+#include <QMouseEvent>
 #include <QPainter>
 
 #include "controls/couleurs/PaletteSysteme.h"
@@ -155,7 +156,8 @@ TBRSkinListe::TBRSkinListe(QWidget* parent, const TCreerListe& creerListe)
       FLabelSelection(NouveauCompteur(FAscenseurH, 40)),
       FLibelleExtraction(this, FLabelExtraction),
       FLibelleSelection(this, FLabelSelection),
-      FZoneLibre(this, new QWidget(this)) {
+      FZoneLibre(this, new QWidget(this)),
+      FTris(FListe->Colonnes()) {
   Arrondi()->SetParentCoinsArrondis(false);
   Arrondi()->SetParentRayonCourbure(false);
   Arrondi()->SetCoinsArrondis(TCoinsArrondis(TCoin::BasDroit));
@@ -191,6 +193,20 @@ TBRSkinListe::TBRSkinListe(QWidget* parent, const TCreerListe& creerListe)
   };
   FListe->Colonnes().OnColumnMoved = [this](int32_t, int32_t) { Disposer(); };
   FListe->Colonnes().SurTailleColonneChangee = [this](int32_t) { Disposer(); };
+
+  FBandeTri->installEventFilter(this);
+  FTris.Placer = [this](int n) { PlacerCurseur(n); };
+  FTris.SurTrierColonnes = [this](const TypeTrisChanges& c) {
+    if (SurTrierColonnes) SurTrierColonnes(c);
+  };
+  FTris.SurInverserTri = [this](const TypeTrisChanges& c) {
+    if (SurInverserTri) SurInverserTri(c);
+  };
+  FTris.Rafraichir = [this] {
+    update();
+    FListe->update();
+    FListe->RendreSelectionVisible();
+  };
 
   // Before any skin: the reference set, the creation text left black.
   AppliquerCouleurs(JeuCouleursOlive());
@@ -254,6 +270,15 @@ void TBRSkinListe::Disposer() {
   FAscenseurH->setVisible(parties.Horizontale);
   FListe->setGeometry(d.Liste);
   FZoneLibre.Actualiser();
+  for (TCurseurTri* c : FCurseurs)
+    if (c) c->resize(c->width(), std::max(d.Bande.height() - 2, 0));
+  if (!FDisposition) {
+    // Taking their columns again may notify, and the owner may change the list.
+    FDisposition = true;
+    FTris.Valider();
+    FDisposition = false;
+  }
+  for (int n = 1; n <= 2; ++n) PlacerCurseur(n);
   const TCoinsArrondis coins = d.CoinArrondi ? TCoinsArrondis(TCoin::BasDroit) : TCoinsArrondis();
   if (Arrondi()->CoinsArrondis() != coins) Arrondi()->SetCoinsArrondis(coins);
 }
@@ -306,4 +331,177 @@ void TBRSkinListe::ChangeScale(int m, int d) {
   TModeleGrille& g = FListe->Modele();
   for (int32_t c = 0; c < g.ColCount(); ++c) g.SetColWidths(c, int32_t(int64_t(g.GetColWidths(c)) * m / d));
   for (int32_t r = 0; r < g.RowCount(); ++r) g.SetRowHeights(r, int32_t(int64_t(g.GetRowHeights(r)) * m / d));
+}
+
+// Sort cursors.
+
+const QImage& TCurseurTri::Image() { return TTesselStringList::ImageCreation(QStringLiteral("TriCurseur")); }
+
+TCurseurTri::TCurseurTri(TBRSkinListe* liste, int numero, QWidget* bande)
+    : QWidget(bande), FListe(liste), FNumero(numero), FLibelle(new QLabel(this)) {
+  FLibelle->hide();
+  FLibelle->setAttribute(Qt::WA_TransparentForMouseEvents);
+  move(0, 1);
+  resize(Image().width(), std::max(bande->height() - 2, 0));
+}
+
+void TCurseurTri::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.drawImage(0, (height() - Image().height()) / 2, Image());
+}
+
+void TCurseurTri::resizeEvent(QResizeEvent* evenement) {
+  QWidget::resizeEvent(evenement);
+  FLibelle->move(Image().width() + Ecart, (height() - FLibelle->height()) / 2);
+}
+
+int TCurseurTri::Centre(QMouseEvent* evenement, bool defiler) {
+  const int demi = Image().width() / 2;
+  int x = int(evenement->position().x()) + this->x() + FDecalage;
+  const int limite = parentWidget()->width() - width();
+  const bool barre = !FListe->AscenseurH()->isHidden() && FListe->AscenseurH()->BarreVisible();
+  if (x <= demi) {
+    x = demi + 1;
+    if (defiler && barre)
+      FListe->Liste()->CommandeDefilement(DefilementListe::TAxe::Horizontal, DefilementListe::TCommande::LigneAvant);
+  } else if (x - demi > limite) {
+    x = limite + demi;
+    if (defiler && barre)
+      FListe->Liste()->CommandeDefilement(DefilementListe::TAxe::Horizontal, DefilementListe::TCommande::LigneApres);
+  }
+  return x;
+}
+
+void TCurseurTri::mousePressEvent(QMouseEvent* evenement) {
+  if (evenement->button() != Qt::LeftButton || TerminerSaisieDynamique(false)) return;
+  FDecalage = Image().width() / 2 - int(evenement->position().x());
+  raise();
+  setCursor(Qt::BlankCursor);
+  FGlisse = true;
+}
+
+void TCurseurTri::mouseMoveEvent(QMouseEvent* evenement) {
+  if (!FGlisse) return;
+  move(Centre(evenement, true) - Image().width() / 2, y());
+}
+
+void TCurseurTri::mouseReleaseEvent(QMouseEvent* evenement) {
+  if (!FGlisse) return;
+  unsetCursor();
+  FGlisse = false;
+  const int x = Centre(evenement, false);
+  FListe->Tris().ChoixUtilisateur = true;
+  FListe->Tris().SetColonneParNom(FNumero, FListe->Colonnes().NomColParPosition(FListe->BandeVersListe(x)));
+  FListe->Tris().ChoixUtilisateur = false;
+  FListe->PlacerCurseur(FNumero);
+}
+
+void TCurseurTri::mouseDoubleClickEvent(QMouseEvent* evenement) {
+  if (evenement->button() == Qt::LeftButton) FListe->Tris().DoubleClic(FNumero);
+}
+
+TCurseurTri* TBRSkinListe::CreerCurseur(int n) {
+  if (!FCurseurs[n - 1]) FCurseurs[n - 1] = new TCurseurTri(this, n, FBandeTri);
+  return FCurseurs[n - 1];
+}
+
+void TBRSkinListe::SetNombreTris(int nombre) {
+  if (FTris.SetNombreTris(nombre)) {
+    for (int n = 1; n <= 2; ++n) {
+      if (n <= FTris.NombreTris()) CreerCurseur(n)->show();
+      else if (FCurseurs[n - 1]) FCurseurs[n - 1]->hide();
+    }
+    SetBandeTriVisible(FTris.NombreTris() > 0);
+  }
+  ConstruireMenuTri();
+}
+
+void TBRSkinListe::SetNomColParNumTri(int n, const QString& nom) {
+  if (n < 1 || n > 2) return;
+  CreerCurseur(n);
+  FTris.SetColonneParNom(n, nom);
+}
+
+QString TBRSkinListe::GetLibelleParNumTri(int n) const {
+  const TCurseurTri* c = CurseurTri(n);
+  return c ? c->Libelle()->text() : QString();
+}
+
+void TBRSkinListe::SetLibelleParNumTri(int n, const QString& texte) {
+  if (n < 1 || n > 2) return;
+  TCurseurTri* c = CreerCurseur(n);
+  c->Libelle()->setText(texte);
+  c->Libelle()->adjustSize();
+  c->Libelle()->setVisible(!texte.isEmpty());
+  PlacerCurseur(n);
+  ConstruireMenuTri();
+}
+
+int TBRSkinListe::BandeVersListe(int x) const {
+  const TModeleGrille& m = FListe->Modele();
+  const TInfosDessin d = FListe->InfosDessin();
+  if (x < d.X.LimiteFixe) return x;
+  const TColonnesListe& c = FListe->Colonnes();
+  return x + c.PositionColParNom(c.GetNomColParRangAffiche(m.LeftCol() + 1)) -
+         c.PositionColParNom(c.GetNomColParRangAffiche(m.FixedCols() + 1));
+}
+
+int TBRSkinListe::ListeVersBande(int x) const {
+  const TModeleGrille& m = FListe->Modele();
+  const TInfosDessin d = FListe->InfosDessin();
+  if (x < d.X.LimiteFixe) return x;
+  const TColonnesListe& c = FListe->Colonnes();
+  return x - (c.PositionColParNom(c.GetNomColParRangAffiche(m.LeftCol() + 1)) -
+              c.PositionColParNom(c.GetNomColParRangAffiche(m.FixedCols() + 1)));
+}
+
+void TBRSkinListe::PlacerCurseur(int n) {
+  TCurseurTri* c = CurseurTri(n);
+  const int32_t colonne = FTris.Colonne(n);
+  if (!c || colonne <= 0 || c->Glisse()) return;
+  const QString nom = FListe->Colonnes().GetNomColParNum(colonne);
+  const int image = TCurseurTri::Image().width();
+  const int gauche = ListeVersBande(FListe->Colonnes().PositionColParNom(nom)) +
+                     (FListe->Colonnes().GetLargeurColParNum(colonne) - image) / 2;
+  const int largeur = image + TCurseurTri::Ecart + (c->Libelle()->isHidden() ? 0 : c->Libelle()->width());
+  if (c->x() != gauche || c->width() != largeur) c->setGeometry(gauche, 1, largeur, c->height());
+}
+
+void TBRSkinListe::ConstruireMenuTri() {
+  if (FTris.NombreTris() < 2 && !FMenuTri) return;
+  if (!FMenuTri) {
+    FMenuTri = new TBRSkinPopupMenu(this);
+    FMenuTri->SetPopupComponent(this);
+    FMenuTri->SetBarWidth(10);
+  }
+  FMenuTri->clear();
+  for (int n = 1; n <= FTris.NombreTris(); ++n) {
+    const QString libelle = GetLibelleParNumTri(n);
+    FMenuTri->AjouterElement(libelle.isEmpty() ? QStringLiteral("Trier") : libelle, [this, n](TBRMenuItem*) {
+      FTris.ChoixUtilisateur = true;
+      FTris.SetColonneParNom(n, FColonneBande);
+      FTris.ChoixUtilisateur = false;
+    });
+  }
+}
+
+void TBRSkinListe::CliquerBande(QPoint point) {
+  FColonneBande = FListe->Colonnes().NomColParPosition(BandeVersListe(point.x()));
+  if (FTris.NombreTris() == 1) {
+    FTris.ChoixUtilisateur = true;
+    FTris.SetColonneParNom(1, FColonneBande);
+    FTris.ChoixUtilisateur = false;
+  } else if (FTris.NombreTris() == 2 && FMenuTri) {
+    const QPoint ecran = FBandeTri->mapToGlobal(point);
+    if (SurAfficherMenuTri) SurAfficherMenuTri(ecran);
+    else FMenuTri->Popup(ecran);
+  }
+}
+
+bool TBRSkinListe::eventFilter(QObject* objet, QEvent* evenement) {
+  if (objet == FBandeTri && evenement->type() == QEvent::MouseButtonRelease) {
+    auto* souris = static_cast<QMouseEvent*>(evenement);
+    if (souris->button() == Qt::LeftButton) CliquerBande(souris->position().toPoint());
+  }
+  return TBRPanelArrondi::eventFilter(objet, evenement);
 }

@@ -19,7 +19,9 @@
 #include "controls/skin/Skinnable.h"
 #include "foundation/noyau/ObjetInterfacable.h"
 #include "lists/liste/ListeTessel.h"
+#include "controls/menus/BRPopupMenu.h"
 #include "lists/skinliste/DispositionSkinListe.h"
+#include "lists/skinliste/TrisListe.h"
 
 class TBRSkinListe;
 
@@ -117,6 +119,37 @@ class TBRAscenseurListe : public QWidget {
   bool FBarreVisible = true;
 };
 
+// A sort cursor in the band: the picture "TriCurseur", then its caption
+// 3 pixels after; centred over its column; dragged onto another column.
+class TCurseurTri : public QWidget {
+  Q_OBJECT
+
+ public:
+  static constexpr int Ecart = 3;
+  TCurseurTri(TBRSkinListe* liste, int numero, QWidget* bande);
+  int Numero() const { return FNumero; }
+  QLabel* Libelle() const { return FLibelle; }
+  static const QImage& Image();
+  bool Glisse() const { return FGlisse; }
+
+ protected:
+  void paintEvent(QPaintEvent* evenement) override;
+  void resizeEvent(QResizeEvent* evenement) override;
+  void mousePressEvent(QMouseEvent* evenement) override;
+  void mouseMoveEvent(QMouseEvent* evenement) override;
+  void mouseReleaseEvent(QMouseEvent* evenement) override;
+  void mouseDoubleClickEvent(QMouseEvent* evenement) override;
+
+ private:
+  // The picture's centre in the band for the pointer, clamped (scrolling the list when asked).
+  int Centre(QMouseEvent* evenement, bool defiler);
+  TBRSkinListe* FListe;
+  int FNumero;
+  QLabel* FLibelle;
+  int FDecalage = 0;
+  bool FGlisse = false;
+};
+
 class TBRSkinListe : public TBRPanelArrondi, public TImplementeSkinnable<TBRCustomSkinnable> {
   Q_OBJECT
 
@@ -163,6 +196,29 @@ class TBRSkinListe : public TBRPanelArrondi, public TImplementeSkinnable<TBRCust
   void Disposer();
   void MettreAJourCompteurs();
 
+  // Sort cursors: NombreTris clamped to 0..2 (the band shown above 0).
+  TTrisListe& Tris() { return FTris; }
+  int NombreTris() const { return FTris.NombreTris(); }
+  void SetNombreTris(int nombre);
+  TCurseurTri* CurseurTri(int n) const { return n >= 1 && n <= 2 ? FCurseurs[n - 1] : nullptr; }
+  QString GetNomColParNumTri(int n) const { return FTris.NomColonne(n); }
+  void SetNomColParNumTri(int n, const QString& nom);
+  QString GetLibelleParNumTri(int n) const;
+  void SetLibelleParNumTri(int n, const QString& texte);
+  // The sort menu (two cursors): one item per cursor, its caption or "Trier".
+  TBRSkinPopupMenu* MenuTri() const { return FMenuTri; }
+  // A column's left edge between the band and the list (the list unscrolled).
+  int BandeVersListe(int x) const;
+  int ListeVersBande(int x) const;
+  // Places cursor n over its column.
+  void PlacerCurseur(int n);
+  // A left release on the band at x: one cursor takes the column there, two pop the menu.
+  void CliquerBande(QPoint point);
+  std::function<void(const TypeTrisChanges& changes)> SurTrierColonnes;
+  std::function<void(const TypeTrisChanges& changes)> SurInverserTri;
+  // Shows the sort menu at a screen point (the menu's modal Popup when not set).
+  std::function<void(QPoint point)> SurAfficherMenuTri;
+
   // Raised after the skinned list's own steps.
   std::function<void()> SurAfficherInfos;
   std::function<void()> OnRowCountChanged;
@@ -174,6 +230,9 @@ class TBRSkinListe : public TBRPanelArrondi, public TImplementeSkinnable<TBRCust
 
  private:
   void InitialiserSkin(TBRbsSkinData* skinData);
+  TCurseurTri* CreerCurseur(int n);
+  void ConstruireMenuTri();
+  bool eventFilter(QObject* objet, QEvent* evenement) override;
 
   TTesselStringList* FListe;
   QWidget* FBandeTri;
@@ -187,4 +246,9 @@ class TBRSkinListe : public TBRPanelArrondi, public TImplementeSkinnable<TBRCust
   TScrollStyle FScrollBars = TScrollStyle::ssBoth;
   bool FBandeTriVisible = false;
   DispositionSkinListe::TCouleurs FCouleurs;
+  TTrisListe FTris;
+  TCurseurTri* FCurseurs[2] = {nullptr, nullptr};
+  TBRSkinPopupMenu* FMenuTri = nullptr;
+  QString FColonneBande;
+  bool FDisposition = false;
 };
