@@ -4,7 +4,7 @@
 // and a selected row), lists that take the mouse: two selected rows, a
 // title's balloon and the ghost of a row dragged out, and the navigation of
 // the main window (the tab and display bar, a tab's hover menu, the main
-// menu with a drop-down), and the zip save dialog.
+// menu with a drop-down); bullet titles; the zip save dialog.
 //
 //   GalerieListes [--capture <file.png>]
 //
@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "controls/couleurs/JeuxCouleurs.h"
 #include "foundation/application/ApplicationQtProtegee.h"
 #include "lists/fantome/Fantome.h"
 #include "lists/grille/ListeAbstraite.h"
@@ -27,6 +28,7 @@
 #include "lists/liste/ListeTessel.h"
 #include "lists/outils/GalerieDialogues.h"
 #include "lists/outils/GalerieNavigation.h"
+#include "lists/puces/PuceTitre.h"
 #include "lists/saisies/EditEntier.h"
 #include "lists/saisies/RoutinesSaisie.h"
 #include "lists/skinliste/SkinListe.h"
@@ -201,6 +203,22 @@ int main(int argc, char** argv) {
                      "fantôme d'une ligne tirée hors de la liste"),
       &fenetre);
   titreActive->move(10, 420);
+  // Bullet titles: plain, a thicker line, right to left, in a skin's colours.
+  auto* titrePuces = new QLabel(QStringLiteral("<b>Titres à puce</b>"), &fenetre);
+  titrePuces->move(500, 262);
+  TBRbsSkinData skinPuces;
+  skinPuces.SetSkinJeuxCouleurs(JeuCouleursOlive());
+  int hautPuce = 286;
+  for (int i = 0; i < 4; ++i) {
+    auto* puce = new TBRSkinPuceTitre(&fenetre);
+    puce->setGeometry(500, hautPuce, 250, 17);
+    puce->SetCaption(QStringList{QStringLiteral("Connexion"), QStringLiteral("Sécurité (trait de 2)"),
+                                 QStringLiteral("De droite à gauche"), QStringLiteral("Couleurs du skin")}[i]);
+    if (i == 1) puce->SetLargeurTrait(2);
+    if (i == 2) puce->setLayoutDirection(Qt::RightToLeft);
+    if (i == 3) puce->SetBRSkinData(&skinPuces);
+    hautPuce += puce->height() + 10;
+  }
   AjouterGalerieNavigation(&fenetre, 600);
   AjouterGalerieDialogues(&fenetre, QPoint(770, 8));
   auto* titreHabillee = new QLabel(
