@@ -4,7 +4,6 @@
 
 #include "controls/couleurs/JeuxCouleurs.h"
 #include "controls/skin/BRbsSkinData.h"
-#include "lists/dialogues/DialoguesCommuns.h"
 #include "lists/memo/SkinMemoScrollBars.h"
 
 void AjouterGalerieMemo(QWidget* fenetre, int gauche, int haut) {
@@ -36,17 +35,4 @@ void AjouterGalerieMemo(QWidget* fenetre, int gauche, int haut) {
   habille->SetCouleurMemo(JeuCouleursOlive().CouleurLight);
   habille->SetLines(lignes.mid(0, 6));
   habille->SetBRSkinData(&skin);
-}
-
-void AjouterGalerieDialogueZip(QWidget* fenetre, int gauche, int haut) {
-  auto* titre = new QLabel(QStringLiteral("<b>Dialogue de compactage</b> : options et base à compacter"), fenetre);
-  titre->move(gauche, haut);
-  auto* zip = new TParametreZipSaveDialog(fenetre);
-  zip->setWindowFlags(Qt::Widget);
-  zip->SetNombreDeParametre(4);
-  zip->SetInitialDir(QStringLiteral("/"));
-  zip->setGeometry(gauche, haut + 22, 560, 460);
-  zip->Disposer();
-  zip->PanelEdition()->SetCaption(QStringLiteral(" /bases/Ecole.abc"));
-  zip->show();
 }
