@@ -28,8 +28,6 @@ class TEntitesSgml {
   // The named entity of the character, or "&#N;".
   QString EntiteDuCaractere(uint32_t caractere) const;
   bool CodeDeLEntite(const QString& entite, uint32_t& code) const;
-  // The number of named entities.
-  int NombreEntites() const { return int(FDict.size()); }
 
   // Named entities become numeric ones.
   QString RemplacerNomsEntitesParCodes(const QString& chaine) const;

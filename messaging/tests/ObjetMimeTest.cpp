@@ -106,7 +106,10 @@ TEST(ObjetMime, MultipartContainerHasItsPreamble) {
 
 TEST(EntitesHtml, HoldsTheNamedEntitiesOfHtml401) {
   const TEntitesHtml& table = GetEntitesHtml();
-  EXPECT_EQ(table.NombreEntites(), 252);
+  int nommees = 0;
+  for (uint32_t code = 0; code < 65536; ++code)
+    nommees += table.EntiteDuCaractere(code).startsWith(QStringLiteral("&#")) ? 0 : 1;
+  EXPECT_EQ(nommees, 252);
   EXPECT_EQ(TexteMime(table.EntiteDuCaractere(160)), "&nbsp;");
   EXPECT_EQ(TexteMime(table.EntiteDuCaractere(8364)), "&euro;");
   EXPECT_EQ(TexteMime(table.EntiteDuCaractere(233)), "&eacute;");
