@@ -1,5 +1,9 @@
 #include "controls/EnregistrementControles.h"
 
 #include "controls/curseurs/CurseursNommes.h"
+#include "controls/ecranattente/FichePatience.h"
 
-void EnregistrerControles() { InstallerChargementCurseurs(); }
+void EnregistrerControles() {
+  InstallerChargementCurseurs();
+  EnregistrerFichePatience();
+}

@@ -11,13 +11,16 @@ drapeaux=(-std=c++20 -fsyntax-only -fPIC -I. "${qt[@]}" -Wthread-safety -Werror=
 mapfile -t fichiers < <(grep -rl --include='*.cpp' --include='*.h' 'foundation/noyau/AnnotationsFils.h' \
   foundation platform serialisation database userbase network controls lists import messaging printing controller |
   sort)
-# And the sources of those headers' users, one level up.
+# And the sources of those headers' users in the same folder, which are the
+# ones that reach the guarded members (a header used everywhere, such as
+# the resource strings, would otherwise bring in the whole tree).
 for h in "${fichiers[@]}"; do
-  case "$h" in *.h) mapfile -t -O "${#fichiers[@]}" fichiers < <(grep -rl --include='*.cpp' "\"$h\"" \
-    foundation platform serialisation database userbase network controls lists import messaging printing controller || true) ;; esac
+  case "$h" in *.h) mapfile -t -O "${#fichiers[@]}" fichiers < <(grep -l "\"$h\"" "$(dirname "$h")"/*.cpp 2>/dev/null || true) ;; esac
 done
 mapfile -t fichiers < <(printf '%s\n' "${fichiers[@]}" | sort -u)
-for f in "${fichiers[@]}"; do
-  case "$f" in *.h) clang++ -x c++ "${drapeaux[@]}" "$f" ;; *) clang++ "${drapeaux[@]}" "$f" ;; esac
-done
+verifier() { case "$1" in *.h) clang++ -x c++ "${drapeaux[@]}" "$1" ;; *) clang++ "${drapeaux[@]}" "$1" ;; esac; }
+export -f verifier
+export drapeaux_texte="${drapeaux[*]}"
+printf '%s\0' "${fichiers[@]}" | xargs -0 -n 1 -P "$(nproc)" bash -c 'read -ra drapeaux <<<"$drapeaux_texte"; verifier "$0"'
+
 echo "verifier-fils: ${#fichiers[@]} files, no warning"

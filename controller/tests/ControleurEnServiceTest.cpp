@@ -91,15 +91,13 @@ TEST_P(ControleurEnService, EcouteSurSesPortsAvecSaBaseJusquAuSignalDArret) {
   for (const int signal : {SIGTERM, SIGINT}) {
     SCOPED_TRACE(signal);
     programme.Definir("KVCONTROLEUR_ARRET_APRES_DEMARRAGE", "");
-    QProcess processus;
-    programme.Demarrer(processus, Arguments());
+    TProcessusEssai enfant;
+    programme.Demarrer(enfant, Arguments());
+    QProcess& processus = enfant.Processus();
     QString sortie;
     TEnService e;
-    QElapsedTimer attente;
-    attente.start();
-    while (!LireEnService(sortie, e) && attente.elapsed() < 120000 && processus.state() != QProcess::NotRunning)
-      if (processus.waitForReadyRead(1000)) sortie += QString::fromUtf8(processus.readAllStandardOutput());
-    ASSERT_TRUE(LireEnService(sortie, e)) << qPrintable(sortie) << qPrintable(processus.readAllStandardError());
+    ASSERT_TRUE(enfant.LireJusqua(sortie, [&](const QString& lu) { return LireEnService(lu, e); }))
+        << qPrintable(sortie) << qPrintable(processus.readAllStandardError());
     EXPECT_EQ(e.Adresse, QStringLiteral("127.0.0.1"));
     EXPECT_TRUE(e.Fichier.startsWith(programme.Chemin("donnees/"))) << qPrintable(e.Fichier);
     EXPECT_TRUE(e.Fichier.endsWith(QStringLiteral("/DudEruRA2012.profils")));
@@ -205,13 +203,13 @@ TEST(ReglagesAvantLoginControleur, LesParametresBornentLesConnexionsAvantLogin) 
 // base file and the file's lock for its user alone.
 TEST(ModesFichiersControleur, LaBaseEtSonDossierSontAuSeulUtilisateurQuelQueSoitLUmask) {
   TProgrammeEssai programme;
-  QProcess processus;
-  processus.setChildProcessModifier([] { ::umask(0); });
+  TProcessusEssai processus;
+  processus.Processus().setChildProcessModifier([] { ::umask(0); });
   programme.Demarrer(processus, {});
-  ASSERT_TRUE(processus.waitForFinished(120000));
-  const QString sortie = QString::fromUtf8(processus.readAllStandardOutput());
+  const TFinProcessusEssai fin = processus.AttendreFin(120000);
+  ASSERT_FALSE(fin.DelaiDepasse);
   TEnService e;
-  ASSERT_TRUE(LireEnService(sortie, e)) << qPrintable(sortie) << qPrintable(processus.readAllStandardError());
+  ASSERT_TRUE(LireEnService(fin.Sortie, e)) << qPrintable(fin.Sortie) << qPrintable(fin.Erreurs);
   auto mode = [](const QString& chemin) {
     struct stat etat {};
     return ::stat(QFile::encodeName(chemin).constData(), &etat) == 0 ? etat.st_mode & 07777 : 07777;

@@ -103,9 +103,8 @@ class ProfilsMessagerieProgramme : public testing::Test {
     gestion->CreerBase();
     ASSERT_TRUE(gestion->OuvrirBase(false));
     TXiUtilisateur& utilisateurs = gestion->GetBaseXi()->Utilisateurs();
-    for (const auto& [login, motDePasse, admin] :
-         {std::tuple{QStringLiteral("SERV"), MotDePasseServeur, true},
-          std::tuple{QStringLiteral("CONS"), MotDePasseConsultant, false}}) {
+    for (const auto& [login, motDePasse, admin] : {std::tuple{QStringLiteral("SERV"), MotDePasseServeur, true},
+                                                   std::tuple{QStringLiteral("CONS"), MotDePasseConsultant, false}}) {
       TypeUtilisateur u = utilisateurs.NouvelEnregistrement();
       u.LoginUtilisateur.SetValeur(login);
       u.MotDePasse.SetValeur(motDePasse);
@@ -143,23 +142,19 @@ class ProfilsMessagerieProgramme : public testing::Test {
     programme.Demarrer(Controleur, {});
     static const QRegularExpression ecoute(QStringLiteral("en service, écoute TCP [0-9.]+:([0-9]+)"));
     QString sortie;
-    QElapsedTimer attente;
-    attente.start();
-    while (!ecoute.match(sortie).hasMatch() && attente.elapsed() < 120000 &&
-           Controleur.state() != QProcess::NotRunning)
-      if (Controleur.waitForReadyRead(1000)) sortie += QString::fromUtf8(Controleur.readAllStandardOutput());
+    Controleur.LireJusqua(sortie, [](const QString& lu) { return ecoute.match(lu).hasMatch(); });
     const QRegularExpressionMatch m = ecoute.match(sortie);
-    EXPECT_TRUE(m.hasMatch()) << qPrintable(sortie) << qPrintable(Controleur.readAllStandardError());
+    EXPECT_TRUE(m.hasMatch()) << qPrintable(sortie) << qPrintable(Controleur.Processus().readAllStandardError());
     return m.hasMatch() ? m.captured(1).toUShort() : 0;
   }
   void TearDown() override {
-    if (Controleur.state() == QProcess::NotRunning) return;
-    ::kill(pid_t(Controleur.processId()), SIGTERM);
-    if (!Controleur.waitForFinished(60000)) Controleur.kill();
+    if (!Controleur.EnCours()) return;
+    ::kill(pid_t(Controleur.Processus().processId()), SIGTERM);
+    if (!Controleur.Processus().waitForFinished(60000)) Controleur.Tuer();
   }
 
   TProgrammeEssai programme;
-  QProcess Controleur;
+  TProcessusEssai Controleur;
 };
 
 TEST_F(ProfilsMessagerieProgramme, UnServeurDeDonneesAjouteEtListeUnProfil) {

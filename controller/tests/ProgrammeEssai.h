@@ -11,13 +11,14 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <cstring>
 
 #include <gtest/gtest.h>
+
+#include "foundation/tests/ProcessusEssai.h"
 
 namespace test_programme {
 
@@ -113,27 +114,24 @@ class TProgrammeEssai {
   }
 
   // The program started in the test's folders; the caller waits for it.
-  void Demarrer(QProcess& processus, const QStringList& arguments) const {
-    processus.setProcessEnvironment(Environnement());
-    processus.setWorkingDirectory(FRacine.path());
-    processus.start(QStringLiteral(KV_TEST_HELPERS_DIR "/kvcontroleur"), arguments);
+  void Demarrer(TProcessusEssai& processus, const QStringList& arguments) const {
+    processus.Processus().setProcessEnvironment(Environnement());
+    processus.Processus().setWorkingDirectory(FRacine.path());
+    EXPECT_TRUE(processus.Demarrer(QStringLiteral("kvcontroleur"), arguments));
   }
 
   TExecution Lancer(const QStringList& arguments) {
-    QProcess processus;
+    TProcessusEssai processus;
     QElapsedTimer duree;
     duree.start();
     Demarrer(processus, arguments);
+    const TFinProcessusEssai fin = processus.AttendreFin(120000);
+    if (fin.DelaiDepasse) ADD_FAILURE() << "kvcontroleur did not end";
     TExecution execution;
-    if (!processus.waitForFinished(120000)) {
-      processus.kill();
-      processus.waitForFinished();
-      ADD_FAILURE() << "kvcontroleur did not end";
-    }
     execution.DureeMs = duree.elapsed();
-    execution.Code = processus.exitStatus() == QProcess::NormalExit ? processus.exitCode() : -1;
-    execution.Sortie = QString::fromUtf8(processus.readAllStandardOutput());
-    execution.Erreurs = QString::fromUtf8(processus.readAllStandardError());
+    execution.Code = fin.Code;
+    execution.Sortie = fin.Sortie;
+    execution.Erreurs = fin.Erreurs;
     return execution;
   }
 

@@ -91,9 +91,9 @@ TRenommagePair RenommerParLePair(TProgrammeEssai& programme, const QString& logi
                                  uint32_t cible, const QString& nom, qint64 tailleMax = -1,
                                  const std::function<void(const TEcoute&)>& avant = {}) {
   programme.Definir(QStringLiteral("KVCONTROLEUR_ARRET_APRES_DEMARRAGE"), QString());
-  QProcess controleur;
+  TProcessusEssai controleur;
   if (tailleMax >= 0)
-    controleur.setChildProcessModifier([tailleMax] {
+    controleur.Processus().setChildProcessModifier([tailleMax] {
       ::signal(SIGXFSZ, SIG_IGN);
       const rlimit r{rlim_t(tailleMax), rlim_t(tailleMax)};
       ::setrlimit(RLIMIT_FSIZE, &r);
@@ -101,31 +101,27 @@ TRenommagePair RenommerParLePair(TProgrammeEssai& programme, const QString& logi
   programme.Demarrer(controleur, {});
   QString sortie;
   TRenommagePair r;
-  QElapsedTimer attente;
-  attente.start();
-  while (!LireEcoute(sortie, r.Ecoute) && attente.elapsed() < 120000 && controleur.state() != QProcess::NotRunning)
-    if (controleur.waitForReadyRead(1000)) sortie += QString::fromUtf8(controleur.readAllStandardOutput());
-  EXPECT_TRUE(LireEcoute(sortie, r.Ecoute)) << qPrintable(sortie) << qPrintable(controleur.readAllStandardError());
+  EXPECT_TRUE(controleur.LireJusqua(sortie, [&](const QString& lu) { return LireEcoute(lu, r.Ecoute); }))
+      << qPrintable(sortie) << qPrintable(controleur.Processus().readAllStandardError());
   if (avant) avant(r.Ecoute);
 
-  QProcess pair;
+  TProcessusEssai pair;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QStringLiteral("KV_PAIR_MOT_DE_PASSE"), motDePasse);
-  pair.setProcessEnvironment(env);
-  QStringList arguments{QStringLiteral("--hote"), QStringLiteral("127.0.0.1"), QStringLiteral("--port-udp"),
-                        QString::number(r.Ecoute.PortUdp), QStringLiteral("--login"), login};
+  pair.Processus().setProcessEnvironment(env);
+  QStringList arguments{QStringLiteral("--hote"),          QStringLiteral("127.0.0.1"), QStringLiteral("--port-udp"),
+                        QString::number(r.Ecoute.PortUdp), QStringLiteral("--login"),   login};
   if (cible) arguments << QStringLiteral("--renommer") << QString::number(cible);
-  pair.start(QStringLiteral(KV_PAIR_ESSAI), arguments << QStringLiteral("--nom") << nom);
-  attente.restart();
-  while (!r.Pair.contains(QStringLiteral("renomme ")) && attente.elapsed() < 120000 &&
-         pair.state() != QProcess::NotRunning)
-    if (pair.waitForReadyRead(1000)) r.Pair += QString::fromUtf8(pair.readAllStandardOutput());
-  ::kill(pid_t(controleur.processId()), SIGKILL);
-  EXPECT_TRUE(pair.state() == QProcess::NotRunning || pair.waitForFinished(60000));
-  r.Pair += QString::fromUtf8(pair.readAllStandardOutput());
-  r.CodePair = pair.exitStatus() == QProcess::NormalExit ? pair.exitCode() : -1;
-  EXPECT_TRUE(controleur.state() == QProcess::NotRunning || controleur.waitForFinished(60000));
-  EXPECT_EQ(controleur.exitStatus(), QProcess::CrashExit);
+  EXPECT_TRUE(pair.Demarrer(QStringLiteral(KV_PAIR_ESSAI), arguments << QStringLiteral("--nom") << nom));
+  pair.LireJusqua(r.Pair, [](const QString& lu) { return lu.contains(QStringLiteral("renomme ")); });
+  ::kill(pid_t(controleur.Processus().processId()), SIGKILL);
+  const TFinProcessusEssai finPair = pair.AttendreFin(60000);
+  EXPECT_FALSE(finPair.DelaiDepasse);
+  r.Pair += finPair.Sortie;
+  r.CodePair = finPair.Code;
+  const TFinProcessusEssai finControleur = controleur.AttendreFin(60000);
+  EXPECT_FALSE(finControleur.DelaiDepasse);
+  EXPECT_EQ(controleur.Processus().exitStatus(), QProcess::CrashExit);
   return r;
 }
 

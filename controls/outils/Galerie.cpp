@@ -37,6 +37,7 @@
 #include "controls/outils/GalerieControlesSkin.h"
 #include "controls/outils/GalerieDialogues.h"
 #include "controls/outils/GalerieFenetres.h"
+#include "controls/outils/GalerieGroupes.h"
 #include "controls/outils/GaleriePatience.h"
 #include "controls/skin/BRbsSkinData.h"
 #include "controls/skin/Skinnable.h"
@@ -315,6 +316,7 @@ int main(int argc, char** argv) {
   std::function<void()> apresAffichage;
   std::unique_ptr<TBRbsSkinData> skinControles;
   std::unique_ptr<QWidget> controles;
+  std::unique_ptr<QWidget> ecranAttente;
   QPointer<QWidget> ficheArrondie;
   QList<QWidget*> dialogues;
   if (pageControles) {
@@ -328,6 +330,9 @@ int main(int argc, char** argv) {
     controles.reset(CreerPageControlesSkin(skinControles.get(), apresAffichage));
     controles->move(0, 0);
     controles->show();
+    ecranAttente.reset(MontrerEcranAttenteGalerie(skinControles.get(), controles->frameGeometry().right() + 10, 0));
+    // The wait screen disables the other windows: the page stays as it is drawn.
+    controles->setEnabled(true);
     QTimer::singleShot(100, controles.get(), apresAffichage);
   } else if (pagePatience) {
     controles.reset(CreerPagePatienceGalerie());
@@ -397,6 +402,7 @@ int main(int argc, char** argv) {
   }
   const int code = application.exec();
   fenetre.hide();
+  ecranAttente.reset();
   controles.reset();
   delete ficheArrondie;
   qDeleteAll(dialogues);

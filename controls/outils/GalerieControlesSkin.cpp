@@ -17,6 +17,7 @@
 #include "controls/enveloppes/SliderSkin.h"
 #include "controls/images/RessourcesImages.h"
 #include "controls/outils/GalerieCases.h"
+#include "controls/outils/GalerieGroupes.h"
 
 namespace {
 
@@ -103,6 +104,9 @@ QWidget* CreerPageControlesSkin(TBRbsSkinData* skinData, std::function<void()>& 
   std::function<void()> apresCases;
   colonne->addWidget(Titre(QStringLiteral("Cases à cocher et boutons radio dessinés"), fenetre));
   colonne->addWidget(CreerCoinCases(fenetre, apresCases));
+  colonne->addWidget(Titre(QStringLiteral("Cadres de groupe (simple, à case à cocher, désactivé) et mémo skinné avec sa barre"),
+                           fenetre));
+  colonne->addWidget(CreerCoinGroupesMemo(fenetre));
 
   auto* grille = new QGridLayout;
   grille->setHorizontalSpacing(12);

@@ -5,16 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <functional>
 
-#include "database/tests/AideProcessusEssai.h"
 #include "database/tests/BaseFichierEssai.h"
 #include "database/tests/JournauxEssai.h"
 #include "foundation/journal/JournalEvenements.h"
 #include "foundation/noyau/CodageOctets.h"
 #include "foundation/noyau/DictionnaireExtensions.h"
+#include "foundation/tests/ProcessusEssai.h"
 
 namespace {
 
@@ -364,7 +363,7 @@ TEST_F(FichierBase, UneDonneeQuiEchoueEstRapporteeEtLesAutresSontEcrites) {
 // --- Formatter classes -------------------------------------------------------------
 
 // The helper programs (tests/aides/).
-using TAideBaseFichier = TAideProcessusEssai;
+using TAideBaseFichier = TProcessusEssai;
 
 TEST_F(FichierBase, LaListeReconnaitLaClasseParLePremierMotEtSondeLeFichier) {
   IPtr<IListeNetFormatterClass> liste(::Creer<TListeFormattersEssai>(&TClasseNetDatabaseFormatter::Instance()));
@@ -412,7 +411,8 @@ TEST_F(FichierBase, LaListeReconnaitLaClasseParLePremierMotEtSondeLeFichier) {
 
   EcrireOctetsFichierBase(Chemin, fichierA);
   TAideBaseFichier autre;
-  autre.Demarrer(QStringLiteral("aide_fichier_reseau"), {QStringLiteral("LectureEcritureExclusive"), Chemin});
+  ASSERT_TRUE(
+      autre.Demarrer(QStringLiteral("aide_fichier_reseau"), {QStringLiteral("LectureEcritureExclusive"), Chemin}));
   ASSERT_EQ(autre.LireLigne(), QStringLiteral("ouvert"));
   EXPECT_EQ(liste->SonderFichier(Chemin, classe, version, code), -2);
 }
@@ -476,7 +476,8 @@ TEST_F(FichierBase, ToutAjoutAcquitteSurvitAUnProcessusTue) {
     Creer(base);
   }
   TAideBaseFichier aide;
-  aide.Demarrer(QStringLiteral("aide_base_fichier"), {QStringLiteral("ajouter"), Chemin, QStringLiteral("100000")});
+  ASSERT_TRUE(aide.Demarrer(QStringLiteral("aide_base_fichier"),
+                            {QStringLiteral("ajouter"), Chemin, QStringLiteral("100000")}));
   int acquitte = 0;
   for (int i = 1; i <= 40; ++i) {
     const QString ligne = aide.LireLigne();
@@ -500,7 +501,8 @@ TEST_F(FichierBase, UneReecritureTueeLaisseLAncienOuLeNouveauFichier) {
     Creer(base);
   }
   TAideBaseFichier aide;
-  aide.Demarrer(QStringLiteral("aide_base_fichier"), {QStringLiteral("reecrire"), Chemin, QStringLiteral("100000")});
+  ASSERT_TRUE(aide.Demarrer(QStringLiteral("aide_base_fichier"),
+                            {QStringLiteral("reecrire"), Chemin, QStringLiteral("100000")}));
   for (int i = 1; i <= 15; ++i) ASSERT_EQ(aide.LireLigne(), QStringLiteral("ack %1").arg(i));
   aide.Tuer();
   TBaseFichierEssai relue;
@@ -524,8 +526,9 @@ TEST_F(FichierBase, UnFichierTropGrandPourLaLimiteResteCommeIlEtait) {
     }
     const QByteArray avant = OctetsFichierBase(Chemin);
     TAideBaseFichier aide;
-    aide.Demarrer(QStringLiteral("aide_base_fichier"),
-                  {QStringLiteral("limite"), Chemin, QString::number(avant.size() + 100), QString::fromLatin1(action)});
+    ASSERT_TRUE(aide.Demarrer(
+        QStringLiteral("aide_base_fichier"),
+        {QStringLiteral("limite"), Chemin, QString::number(avant.size() + 100), QString::fromLatin1(action)}));
     const QString ligne = aide.LireLigne();
     EXPECT_TRUE(ligne.startsWith(QStringLiteral("echec EExceptionEcriture"))) << ligne.toStdString();
     aide.Arreter();

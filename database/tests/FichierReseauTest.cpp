@@ -6,7 +6,6 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <unistd.h>
@@ -15,6 +14,7 @@
 #include "database/fichiers/FichierReseau.h"
 #include "database/fichiers/VerrouPartage.h"
 #include "foundation/dates/Horloge.h"
+#include "foundation/tests/ProcessusEssai.h"
 #include "serialisation/formatters/BinaryFormatterWithSize.h"
 
 namespace {
@@ -24,37 +24,24 @@ using M = TypeModeOuvertureFichier;
 // The helper program holding a file (tests/aides/aide_fichier_reseau.cpp).
 class TAideFichier {
  public:
-  ~TAideFichier() {
-    if (FProcessus.state() == QProcess::NotRunning) return;
-    FProcessus.closeWriteChannel();
-    if (!FProcessus.waitForFinished(30000)) FProcessus.kill();
-  }
-
   // Starts it and answers its first line ("ouvert", "refuse ...").
   QString Tenir(const QString& mode, const QString& chemin, const QString& texte = QString()) {
     QStringList arguments{mode, chemin};
     if (!texte.isEmpty()) arguments << texte;
-    FProcessus.start(QStringLiteral(KV_TEST_HELPERS_DIR "/aide_fichier_reseau"), arguments);
-    if (!FProcessus.waitForStarted(30000)) return QStringLiteral("(non démarré)");
-    return LireLigne();
+    if (!FProcessus.Demarrer(QStringLiteral("aide_fichier_reseau"), arguments)) return QStringLiteral("(non démarré)");
+    return FProcessus.LireLigne();
   }
 
   // Lets the file go and waits until it has.
   QString Lacher() {
-    FProcessus.write("\n");
-    const QString ligne = LireLigne();
-    FProcessus.waitForFinished(30000);
+    FProcessus.Ecrire("\n");
+    const QString ligne = FProcessus.LireLigne();
+    FProcessus.AttendreFin(30000);
     return ligne;
   }
 
  private:
-  QString LireLigne() {
-    while (!FProcessus.canReadLine())
-      if (!FProcessus.waitForReadyRead(30000)) return QStringLiteral("(rien)");
-    return QString::fromUtf8(FProcessus.readLine()).trimmed();
-  }
-
-  QProcess FProcessus;
+  TProcessusEssai FProcessus;
 };
 
 class FichierReseau : public testing::Test {

@@ -7,7 +7,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <cerrno>
 
@@ -19,6 +18,7 @@
 #include "foundation/fichiers/Disques.h"
 #include "foundation/journal/JournalEvenements.h"
 #include "foundation/noyau/DictionnaireExtensions.h"
+#include "foundation/tests/ProcessusEssai.h"
 
 using namespace EssaiNetBase;
 
@@ -427,29 +427,11 @@ TEST_F(NetBase, UneCreationEnEchecNeLaissePasDeBaseChargee) {
 
 // --- Another process ---------------------------------------------------------------
 
-class TAideNetBase {
+class TAideNetBase : public TProcessusEssai {
  public:
-  ~TAideNetBase() { Arreter(); }
   void Demarrer(const QStringList& arguments) {
-    FProcessus.start(QStringLiteral(KV_TEST_HELPERS_DIR "/aide_netbase"), arguments);
-    ASSERT_TRUE(FProcessus.waitForStarted(30000));
+    EXPECT_TRUE(TProcessusEssai::Demarrer(QStringLiteral("aide_netbase"), arguments));
   }
-  QString LireLigne() {
-    while (!FProcessus.canReadLine())
-      if (!FProcessus.waitForReadyRead(30000)) return QStringLiteral("(rien)");
-    return QString::fromUtf8(FProcessus.readLine()).trimmed();
-  }
-  void Arreter() {
-    if (FProcessus.state() == QProcess::NotRunning) return;
-    FProcessus.closeWriteChannel();
-    if (!FProcessus.waitForFinished(30000)) {
-      FProcessus.kill();
-      FProcessus.waitForFinished(30000);
-    }
-  }
-
- private:
-  QProcess FProcessus;
 };
 
 TEST_F(NetBase, UneBaseEcriteIciSOuvreDansUnAutreProcessusQuiPeutLaTenirSeul) {
@@ -781,13 +763,11 @@ TEST_F(NetBase, LesParametresUtilisateurSontRelusEtLeurAttenteEstBornee) {
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.Nom);
-    QProcess autre;
+    TProcessusEssai autre;
     if (c.TenuAilleurs) {
-      autre.start(QStringLiteral(KV_TEST_HELPERS_DIR "/aide_fichier_reseau"),
-                  {QStringLiteral("LectureEcritureExclusive"), util});
-      ASSERT_TRUE(autre.waitForStarted(30000));
-      while (!autre.canReadLine()) ASSERT_TRUE(autre.waitForReadyRead(30000));
-      ASSERT_EQ(QString::fromUtf8(autre.readLine()).trimmed(), QStringLiteral("ouvert"));
+      ASSERT_TRUE(
+          autre.Demarrer(QStringLiteral("aide_fichier_reseau"), {QStringLiteral("LectureEcritureExclusive"), util}));
+      ASSERT_EQ(autre.LireLigne(), QStringLiteral("ouvert"));
     }
     pauses = 0;
     TStockEssai stock;
@@ -808,10 +788,7 @@ TEST_F(NetBase, LesParametresUtilisateurSontRelusEtLeurAttenteEstBornee) {
     EXPECT_EQ(pauses, c.Pauses);
     EXPECT_EQ(finsParametres, 1);
     base->EvenementBase().Remove(&ecoute, &TEcoute::Sur);
-    if (c.TenuAilleurs) {
-      autre.closeWriteChannel();
-      if (!autre.waitForFinished(30000)) autre.kill();
-    }
+    autre.Arreter();
   }
   ReglagesAttenteFichier() = sauves;
   DefinirHorloge(nullptr);

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
-#include <QProcess>
 #include <functional>
 
 #include "RecordsXi.h"
 #include "database/session/ResultatsBase.h"
 #include "foundation/noyau/ObjetPossede.h"
+#include "foundation/tests/ProcessusEssai.h"
 #include "serialisation/formatters/BinaryFormatter.h"
 
 namespace {
@@ -57,13 +57,13 @@ QByteArray EcrireResultatBase(IResultat* r) {
 }
 
 QString RelireAilleurs(const QByteArray& octets, bool debug) {
-  QProcess aide;
-  aide.start(QStringLiteral(KV_TEST_HELPERS_DIR "/aide_resultats_base"), debug ? QStringList{"debug"} : QStringList{});
-  if (!aide.waitForStarted()) return QStringLiteral("non lancé");
-  aide.write(octets);
-  aide.closeWriteChannel();
-  if (!aide.waitForFinished()) return QStringLiteral("sans fin");
-  return QString::fromUtf8(aide.readAllStandardOutput()).trimmed();
+  TProcessusEssai aide;
+  if (!aide.Demarrer(QStringLiteral("aide_resultats_base"), debug ? QStringList{"debug"} : QStringList{}))
+    return QStringLiteral("non lancé");
+  aide.Ecrire(octets);
+  const TFinProcessusEssai fin = aide.AttendreFin(30000, true);
+  if (fin.DelaiDepasse) return QStringLiteral("sans fin");
+  return fin.Sortie.trimmed();
 }
 
 TEST(ResultatsBase, MessagesAnnulationsEtAutreProcessus) {

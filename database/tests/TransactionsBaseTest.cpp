@@ -5,17 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <functional>
 #include <random>
 
-#include "database/tests/AideProcessusEssai.h"
 #include "database/tests/BaseTransEssai.h"
 #include "database/tests/JournauxEssai.h"
 #include "database/transactions/DonneesAnnexesBase.h"
 #include "foundation/journal/JournalEvenements.h"
 #include "foundation/noyau/DictionnaireExtensions.h"
+#include "foundation/tests/ProcessusEssai.h"
 #include "serialisation/servicesapplication/ModeCommit.h"
 
 namespace {
@@ -269,10 +268,10 @@ TEST_F(TransactionsBase, FermetureAnnuleEtJournaliseLesTransactionsOuvertes) {
 namespace {
 
 // The helper aide_base_trans.
-class TAideBaseTrans : public TAideProcessusEssai {
+class TAideBaseTrans : public TProcessusEssai {
  public:
   void Demarrer(const QStringList& arguments) {
-    TAideProcessusEssai::Demarrer(QStringLiteral("aide_base_trans"), arguments);
+    EXPECT_TRUE(TProcessusEssai::Demarrer(QStringLiteral("aide_base_trans"), arguments));
   }
 };
 

@@ -5,13 +5,13 @@
 #include <QElapsedTimer>
 #include <QLocalSocket>
 #include <QMainWindow>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include "desktop/InstanceUnique.h"
 #include "foundation/noyau/Exceptions.h"
 #include "foundation/tests/ImpressionQt.h"
 #include "foundation/tests/OutilsEssais.h"
+#include "foundation/tests/ProcessusEssai.h"
 
 namespace {
 
@@ -40,16 +40,12 @@ class InstanceUniqueEssai : public testing::Test {
   };
   // Runs the other instance to its end, serving this one's socket meanwhile.
   TIssue LancerAutreInstance(const QString& nom, int nombre, bool afficher) {
-    QProcess autre;
-    autre.start(QStringLiteral(KV_TEST_HELPERS_DIR "/desktop_aide_instance"),
-                {nom, QString::number(nombre), QStringLiteral("QMainWindow"), afficher ? "1" : "0"});
-    EXPECT_TRUE(autre.waitForStarted(10000));
-    QElapsedTimer garde;
-    garde.start();
-    while (autre.state() != QProcess::NotRunning && garde.elapsed() < 30000)
-      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    EXPECT_EQ(autre.exitStatus(), QProcess::NormalExit);
-    return {autre.exitCode(), QString::fromUtf8(autre.readAllStandardOutput())};
+    TProcessusEssai autre;
+    EXPECT_TRUE(autre.Demarrer(QStringLiteral("desktop_aide_instance"),
+                               {nom, QString::number(nombre), QStringLiteral("QMainWindow"), afficher ? "1" : "0"}));
+    const TFinProcessusEssai fin = autre.AttendreFin(30000);
+    EXPECT_NE(fin.Code, -1) << "the other instance crashed or did not end";
+    return {fin.Code, fin.Sortie};
   }
   // Serves the socket until the window is restored, or a bound.
   bool AttendreRestauration() {

@@ -10,20 +10,20 @@ RESOURCESTRING(AttenteRetourAsynchrone_RS_Interrompu, "Le traitement a été int
 void TAttenteRetourAsynchrone::Attendre() {
   QAbstractEventDispatcher* boucle = QAbstractEventDispatcher::instance();
   {
-    std::unique_lock verrou(FVerrou);
+    TVerrouMutex verrou(FVerrou);
     if (FInterrompu) {
-      verrou.unlock();
+      verrou.Relacher();
       throw EAbort(ChargerChaine(AttenteRetourAsynchrone_RS_Interrompu));
     }
     if (!boucle) {
-      FReveil.wait(verrou, [this] { return FReveilEnAttente || FInterrompu; });
+      while (!FReveilEnAttente && !FInterrompu) FReveil.wait(verrou.PourAttendre());
       FReveilEnAttente = false;
       return;
     }
     if (FReveilEnAttente) {
       // Woken while nobody waited: handle what is pending without blocking.
       FReveilEnAttente = false;
-      verrou.unlock();
+      verrou.Relacher();
       QCoreApplication::processEvents(QEventLoop::AllEvents);
       return;
     }
@@ -31,20 +31,20 @@ void TAttenteRetourAsynchrone::Attendre() {
   }
   // A wake-up given from here on reaches the dispatcher, which keeps it until it blocks.
   QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-  std::lock_guard verrou(FVerrou);
+  TVerrouMutex verrou(FVerrou);
   FBoucle = nullptr;
   FReveilEnAttente = false;
 }
 
 void TAttenteRetourAsynchrone::Reveiller() {
-  std::lock_guard verrou(FVerrou);
+  TVerrouMutex verrou(FVerrou);
   FReveilEnAttente = true;
   if (FBoucle) FBoucle->wakeUp();
   FReveil.notify_all();
 }
 
 void TAttenteRetourAsynchrone::Interrompre() {
-  std::lock_guard verrou(FVerrou);
+  TVerrouMutex verrou(FVerrou);
   FInterrompu = true;
   FReveilEnAttente = true;
   if (FBoucle) FBoucle->wakeUp();
@@ -52,7 +52,7 @@ void TAttenteRetourAsynchrone::Interrompre() {
 }
 
 bool TAttenteRetourAsynchrone::Interrompu() const {
-  std::lock_guard verrou(FVerrou);
+  TVerrouMutex verrou(FVerrou);
   return FInterrompu;
 }
 

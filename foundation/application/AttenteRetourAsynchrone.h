@@ -17,8 +17,8 @@
 // keeps alive.
 
 #include <condition_variable>
-#include <mutex>
 
+#include "foundation/noyau/AnnotationsFils.h"
 #include "foundation/noyau/Exceptions.h"
 #include "foundation/noyau/ObjetInterfacable.h"
 
@@ -50,11 +50,11 @@ class TAttenteRetourAsynchrone : public TImplemente<TObjetInterfacable, IAttente
   bool Interrompu() const;
 
  private:
-  mutable std::mutex FVerrou;
+  mutable TMutex FVerrou;
   std::condition_variable FReveil;
-  bool FInterrompu = false;
-  bool FReveilEnAttente = false;                // a wake-up not yet seen by Attendre
-  QAbstractEventDispatcher* FBoucle = nullptr;  // the loop Attendre blocks in, while it does
+  bool FInterrompu KV_GUARDED_BY(FVerrou) = false;
+  bool FReveilEnAttente KV_GUARDED_BY(FVerrou) = false;                // a wake-up not yet seen by Attendre
+  QAbstractEventDispatcher* FBoucle KV_GUARDED_BY(FVerrou) = nullptr;  // the loop Attendre blocks in, while it does
 };
 
 // A new wait object, freed by its reference count.

@@ -26,17 +26,17 @@ TServiceNTBrenmoor::TServiceNTBrenmoor()
     : FEstLance(TCmdLine::ContientCommutateur(QStringLiteral("svc"), Qt::CaseInsensitive)) {}
 
 bool TServiceNTBrenmoor::ArretEnCours() const {
-  std::lock_guard<std::mutex> verrou(FVerrou);
+  TVerrouMutex verrou(FVerrou);
   return FArretEnCours;
 }
 
 bool TServiceNTBrenmoor::EstDemarre() const {
-  std::lock_guard<std::mutex> verrou(FVerrou);
+  TVerrouMutex verrou(FVerrou);
   return FDemarre;
 }
 
 TypeStatutServiceNT TServiceNTBrenmoor::Statut() const {
-  std::lock_guard<std::mutex> verrou(FVerrou);
+  TVerrouMutex verrou(FVerrou);
   return FServiceStatus;
 }
 
@@ -44,12 +44,12 @@ void TServiceNTBrenmoor::Demarrer() {
   IPiloteServiceNT* pilote = PiloteServiceNT();
   if (!pilote || EstDemarre()) return;
   {
-    std::lock_guard<std::mutex> verrou(FVerrou);
+    TVerrouMutex verrou(FVerrou);
     FArretEnCours = false;
   }
   if (!pilote->Demarrer(FIdentifiant, [this](int controle) { CtrlHandler(controle); })) return;
   {
-    std::lock_guard<std::mutex> verrou(FVerrou);
+    TVerrouMutex verrou(FVerrou);
     FDemarre = true;
   }
   Main();
@@ -57,7 +57,7 @@ void TServiceNTBrenmoor::Demarrer() {
 
 void TServiceNTBrenmoor::Main() {
   {
-    std::lock_guard<std::mutex> verrou(FVerrou);
+    TVerrouMutex verrou(FVerrou);
     FServiceStatus.TypeService = TypeServiceWin32;
     FServiceStatus.ControlesAcceptes = AccepteArret | AccepteArretSysteme;
   }
@@ -67,7 +67,7 @@ void TServiceNTBrenmoor::Main() {
 void TServiceNTBrenmoor::Signaler(uint32_t etat) {
   TypeStatutServiceNT statut;
   {
-    std::lock_guard<std::mutex> verrou(FVerrou);
+    TVerrouMutex verrou(FVerrou);
     FServiceStatus.Etat = etat;
     FServiceStatus.CodeSortie = 0;
     FServiceStatus.PointDeControle = 0;
@@ -82,7 +82,7 @@ void TServiceNTBrenmoor::CtrlHandler(int controle) {
   if (controle != ControleServiceNT::Arret && controle != ControleServiceNT::ArretSysteme) return;
   Signaler(EtatServiceNT::ArretEnCours);
   {
-    std::lock_guard<std::mutex> verrou(FVerrou);
+    TVerrouMutex verrou(FVerrou);
     FArretEnCours = true;
   }
   PosterMessageQuitter();
@@ -96,7 +96,7 @@ void TServiceNTBrenmoor::ArreterThreadService() {
   if (!EstDemarre()) return;
   Signaler(EtatServiceNT::Arrete);
   {
-    std::lock_guard<std::mutex> verrou(FVerrou);
+    TVerrouMutex verrou(FVerrou);
     FDemarre = false;
   }
   if (IPiloteServiceNT* pilote = PiloteServiceNT()) pilote->Arreter();

@@ -18,7 +18,8 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
-#include <mutex>
+
+#include "foundation/noyau/AnnotationsFils.h"
 
 namespace EtatServiceNT {
 inline constexpr int Inconnu = 0;  // not installed, or the manager cannot be asked
@@ -110,11 +111,11 @@ class TServiceNTBrenmoor {
   QString FDescription;
   QStringList FParametresLigneDeCommande;
   QString FNomGroupe;
-  bool FArretEnCours = false;  // guarded by FVerrou
+  bool FArretEnCours KV_GUARDED_BY(FVerrou) = false;
   bool FEstLance = false;
-  bool FDemarre = false;               // guarded by FVerrou
-  TypeStatutServiceNT FServiceStatus;  // guarded by FVerrou
-  mutable std::mutex FVerrou;
+  bool FDemarre KV_GUARDED_BY(FVerrou) = false;
+  TypeStatutServiceNT FServiceStatus KV_GUARDED_BY(FVerrou);
+  mutable TMutex FVerrou;
 };
 
 // The process-wide service object, created on first use and freed by the

@@ -46,7 +46,7 @@ TStockageParThread::~TStockageParThread() { LibererTout(); }
 
 TDonneesStockees* TStockageParThread::GetDonnees() {
   const std::shared_ptr<TJetonThread>& jeton = JetonThreadCourant();
-  std::lock_guard<std::mutex> verrou(FVerrou);
+  TVerrouMutex verrou(FVerrou);
   for (TObjetDeThread* entree : FObjetsParThread)
     if (entree->GetEstThreadCourant()) return entree->Objet();
   auto* entree = new TObjetDeThread(jeton, CreerDonnees());
@@ -57,7 +57,7 @@ TDonneesStockees* TStockageParThread::GetDonnees() {
 void TStockageParThread::Nettoyer() {
   std::vector<std::unique_ptr<TDonneesStockees>> misesDeCote;
   {
-    std::lock_guard<std::mutex> verrou(FVerrou);
+    TVerrouMutex verrou(FVerrou);
     QList<TObjetDeThread*> gardees;
     for (TObjetDeThread* entree : FObjetsParThread) {
       if (entree->GetEstThreadTermine()) {
@@ -73,7 +73,7 @@ void TStockageParThread::Nettoyer() {
 }
 
 int TStockageParThread::GetNombreThreads() const {
-  std::lock_guard<std::mutex> verrou(FVerrou);
+  TVerrouMutex verrou(FVerrou);
   return int(FObjetsParThread.size());
 }
 
@@ -84,7 +84,7 @@ void TStockageParThread::LibererListe(std::vector<std::unique_ptr<TDonneesStocke
 }
 
 void TStockageParThread::LibererTout() {
-  std::lock_guard<std::mutex> verrou(FVerrou);
+  TVerrouMutex verrou(FVerrou);
   const QList<TObjetDeThread*> entrees = std::exchange(FObjetsParThread, {});
   for (TObjetDeThread* entree : entrees) {
     const bool courant = entree->GetEstThreadCourant();

@@ -14,9 +14,9 @@
 
 #include <QList>
 #include <memory>
-#include <mutex>
 #include <vector>
 
+#include "foundation/noyau/AnnotationsFils.h"
 #include "foundation/noyau/ObjetInterfacable.h"
 
 class TDonneesStockees {
@@ -114,8 +114,8 @@ class TStockageParThread : public TStockageDonnees {
   void LibererTout();
 
  private:
-  mutable std::mutex FVerrou;
-  QList<TObjetDeThread*> FObjetsParThread;  // guarded by FVerrou
+  mutable TMutex FVerrou;
+  QList<TObjetDeThread*> FObjetsParThread KV_GUARDED_BY(FVerrou);
 };
 
 // Each thread's data is a TListeObjets that owns its objects when asked.

@@ -6,7 +6,7 @@ TTableChainesRessource& TTableChainesRessource::Instance() {
 }
 
 void TTableChainesRessource::Enregistrer(const TChaineRessource& chaine) {
-  std::lock_guard lock(FVerrou);
+  TVerrouMutex lock(FVerrou);
   const QString nom = QString::fromLatin1(chaine.Nom);
   if (!FIntegres.contains(nom)) FIntegres.insert(nom, QString::fromUtf8(chaine.Texte));
 }
@@ -17,7 +17,7 @@ void TTableChainesRessource::EnregistrerChaines(std::initializer_list<const TCha
 
 QString TTableChainesRessource::Texte(const TChaineRessource& chaine) {
   const QString nom = QString::fromLatin1(chaine.Nom);
-  std::lock_guard lock(FVerrou);
+  TVerrouMutex lock(FVerrou);
   if (const auto it = FTraductions.constFind(nom); it != FTraductions.cend()) return *it;
   auto it = FIntegres.find(nom);
   if (it == FIntegres.end()) it = FIntegres.insert(nom, QString::fromUtf8(chaine.Texte));
@@ -25,28 +25,28 @@ QString TTableChainesRessource::Texte(const TChaineRessource& chaine) {
 }
 
 QString TTableChainesRessource::TexteParNom(const QString& nom) const {
-  std::lock_guard lock(FVerrou);
+  TVerrouMutex lock(FVerrou);
   if (const auto it = FTraductions.constFind(nom); it != FTraductions.cend()) return *it;
   return FIntegres.value(nom);
 }
 
 bool TTableChainesRessource::EstEnregistree(const QString& nom) const {
-  std::lock_guard lock(FVerrou);
+  TVerrouMutex lock(FVerrou);
   return FIntegres.contains(nom);
 }
 
 QHash<QString, QString> TTableChainesRessource::TextesIntegres() const {
-  std::lock_guard lock(FVerrou);
+  TVerrouMutex lock(FVerrou);
   return FIntegres;
 }
 
 void TTableChainesRessource::DefinirTraduction(const QString& nom, const QString& texte) {
-  std::lock_guard lock(FVerrou);
+  TVerrouMutex lock(FVerrou);
   FTraductions.insert(nom, texte);
 }
 
 void TTableChainesRessource::RetirerTraductions() {
-  std::lock_guard lock(FVerrou);
+  TVerrouMutex lock(FVerrou);
   FTraductions.clear();
 }
 

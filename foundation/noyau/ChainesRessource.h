@@ -15,7 +15,8 @@
 #include <QHash>
 #include <QString>
 #include <initializer_list>
-#include <mutex>
+
+#include "foundation/noyau/AnnotationsFils.h"
 
 struct TChaineRessource {
   const char* Nom;    // "Module_RS_Name", ASCII
@@ -44,9 +45,9 @@ class TTableChainesRessource {
   void RetirerTraductions();
 
  private:
-  mutable std::mutex FVerrou;
-  QHash<QString, QString> FIntegres;
-  QHash<QString, QString> FTraductions;
+  mutable TMutex FVerrou;
+  QHash<QString, QString> FIntegres KV_GUARDED_BY(FVerrou);
+  QHash<QString, QString> FTraductions KV_GUARDED_BY(FVerrou);
 };
 
 QString ChargerChaine(const TChaineRessource& chaine);

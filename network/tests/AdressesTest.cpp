@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
-#include <QProcess>
 
+#include "foundation/tests/ProcessusEssai.h"
 #include "network/adresses/ExceptionsReseau.h"
 #include "network/adresses/HoteLocal.h"
 #include "network/adresses/IPAddress.h"
@@ -129,20 +129,14 @@ TEST(HoteLocal, NomEtServices) {
 class TProcessusPort {
  public:
   explicit TProcessusPort(const char* protocole) {
-    FProcessus.start(QStringLiteral(KV_TEST_HELPERS_DIR "/network_aide_port"), {QString::fromLatin1(protocole)});
-    if (FProcessus.waitForStarted() && FProcessus.waitForReadyRead(10000))
-      FPort = uint16_t(FProcessus.readLine().trimmed().toUInt());
+    if (FProcessus.Demarrer(QStringLiteral("network_aide_port"), {QString::fromLatin1(protocole)}))
+      FPort = uint16_t(FProcessus.LireLigne(10000).toUInt());
   }
-  ~TProcessusPort() { Terminer(); }
-  void Terminer() {
-    if (FProcessus.state() == QProcess::NotRunning) return;
-    FProcessus.closeWriteChannel();
-    FProcessus.waitForFinished(10000);
-  }
+  void Terminer() { FProcessus.Arreter(10000); }
   uint16_t Port() const { return FPort; }
 
  private:
-  QProcess FProcessus;
+  TProcessusEssai FProcessus;
   uint16_t FPort = 0;
 };
 

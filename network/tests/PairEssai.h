@@ -3,16 +3,17 @@
 // the main loop running while it answers, and the reading of the frames it
 // received with the tests' own zlib calls.
 
+#include <gtest/gtest.h>
 #include <zlib.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QProcess>
 #include <QTimer>
 #include <functional>
 
 #include "foundation/noyau/CodageOctets.h"
+#include "foundation/tests/ProcessusEssai.h"
 #include "network/chiffrement/ChiffreurClientServeur.h"
 
 // Runs the main loop until the condition holds; false after the watchdog.
@@ -28,24 +29,11 @@ inline bool AttendreQue(const std::function<bool()>& condition, int gardeMs = 20
 
 class TPairEssai {
  public:
-  TPairEssai() {
-    FProcessus.start(QStringLiteral(KV_TEST_HELPERS_DIR "/network_aide_pair"), {});
-    FProcessus.waitForStarted(10000);
-  }
-  ~TPairEssai() {
-    FProcessus.closeWriteChannel();
-    if (!FProcessus.waitForFinished(2000)) FProcessus.kill();
-    FProcessus.waitForFinished(2000);
-  }
-  TPairEssai(const TPairEssai&) = delete;
-  TPairEssai& operator=(const TPairEssai&) = delete;
+  TPairEssai() { EXPECT_TRUE(FProcessus.Demarrer(QStringLiteral("network_aide_pair"))); }
 
   // Sends a command; its answer is read by Reponse(), the loop running meanwhile.
-  void Demander(const QString& ligne) { FProcessus.write((ligne + QLatin1Char('\n')).toUtf8()); }
-  QString Reponse() {
-    AttendreQue([this] { return FProcessus.canReadLine() || FProcessus.state() == QProcess::NotRunning; });
-    return QString::fromLatin1(FProcessus.readLine()).trimmed();
-  }
+  void Demander(const QString& ligne) { FProcessus.EcrireLigne(ligne); }
+  QString Reponse() { return FProcessus.LireLigne(20000, QString()); }
   QString Commande(const QString& ligne) {
     Demander(ligne);
     return Reponse();
@@ -79,7 +67,7 @@ class TPairEssai {
   }
 
  private:
-  QProcess FProcessus;
+  TProcessusEssai FProcessus;
 };
 
 // An inner frame read back from an outer one (clear, or encrypted with `cle`).

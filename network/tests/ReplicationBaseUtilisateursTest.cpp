@@ -8,11 +8,11 @@
 
 #include <QFile>
 #include <memory>
-#include <QProcess>
 
 #include "database/fichiers/SynchronisationGroupee.h"
 #include "foundation/dates/Horloge.h"
 #include "foundation/tests/OutilsEssais.h"
+#include "foundation/tests/ProcessusEssai.h"
 #include "network/composant/BRServeur.h"
 #include "network/interlocuteurs/CommuniquantTransport.h"
 #include "network/ordres/CodesOrdres.h"
@@ -151,7 +151,6 @@ QByteArray OctetsFichierReplication(const QString& nom) {
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-
 // The order side of peer A: what the caller sends goes out of the peer's
 // socket, and the answer the peer reads comes back to the caller.
 class TRelaisPairReplication : public TCommuniquantOrdres {
@@ -190,27 +189,15 @@ class TRelaisPairReplication : public TCommuniquantOrdres {
 class TCopieReplication {
  public:
   explicit TCopieReplication(const QString& fichier) {
-    FProcessus.start(QStringLiteral(KV_TEST_HELPERS_DIR "/network_aide_copie_uti"), {fichier});
-    FProcessus.waitForStarted(10000);
+    EXPECT_TRUE(FProcessus.Demarrer(QStringLiteral("network_aide_copie_uti"), {fichier}));
   }
-  ~TCopieReplication() {
-    FProcessus.closeWriteChannel();
-    if (!FProcessus.waitForFinished(5000)) FProcessus.kill();
-    FProcessus.waitForFinished(2000);
-  }
-  TCopieReplication(const TCopieReplication&) = delete;
-  TCopieReplication& operator=(const TCopieReplication&) = delete;
-  QString Commande(const QString& ligne) {
-    FProcessus.write((ligne + QLatin1Char('\n')).toUtf8());
-    AttendreQue([this] { return FProcessus.canReadLine() || FProcessus.state() == QProcess::NotRunning; });
-    return QString::fromUtf8(FProcessus.readLine()).trimmed();
-  }
+  QString Commande(const QString& ligne) { return FProcessus.Commande(ligne, 20000); }
   QString Appliquer(const QByteArray& ordre) {
     return Commande(QStringLiteral("appliquer ") + QString::fromLatin1(ordre.toHex()));
   }
 
  private:
-  QProcess FProcessus;
+  TProcessusEssai FProcessus;
 };
 
 class ReplicationBaseUtilisateurs : public testing::Test {
@@ -302,8 +289,7 @@ class ReplicationBaseUtilisateurs : public testing::Test {
       if (!lue.Valide) return {};
       if (lue.Code != CodesOrdres::CM_REPONDRE_OrdreReseau) continue;
       TypeReponseOrdreReseau reponse;
-      if (!TypeReponseOrdreReseau::Lire(lue.Parametre.constData(), uint32_t(lue.Parametre.size()), reponse))
-        return {};
+      if (!TypeReponseOrdreReseau::Lire(lue.Parametre.constData(), uint32_t(lue.Parametre.size()), reponse)) return {};
       return {reponse.NomClasse.Texte(), reponse.Reponse};
     }
   }
@@ -441,8 +427,7 @@ TEST_F(ReplicationBaseUtilisateurs, RienNePartSansChangementDurableDeLaBaseDuPro
   const uint32_t etranger = autre.Utilisateur(QStringLiteral("etranger"), QStringLiteral("Etranger"));
   NotifierChangementUtilisateurs(&autre.Base.Utilisateurs(), TypeGenreModif::GM_Modification,
                                  autre.Base.Utilisateurs().IdentParNumero(etranger));
-  NotifierChangementUtilisateurs(&autre.Base.Utilisateurs(), TypeGenreModif::GM_Modification,
-                                 IdentUtilisateur(Martin));
+  NotifierChangementUtilisateurs(&autre.Base.Utilisateurs(), TypeGenreModif::GM_Modification, IdentUtilisateur(Martin));
   EXPECT_EQ(tcp.TailleEnAttenteEmission(idB), 0);
 
   SynchronisationGroupee::Ouvrir();
@@ -528,8 +513,8 @@ TEST_F(ReplicationBaseUtilisateurs, LesCommandesDeLaBase) {
   TObjetPossede<TCommandeFichierProfils> fichierClient = CreerPossede<TCommandeFichierProfils>();
   TObjetPossede<TCommandeRecupererBaseUtilisateurs> baseClient =
       CreerPossede<TCommandeRecupererBaseUtilisateurs>(nullptr, true);
-  for (TOrdreReseau* commande : {static_cast<TOrdreReseau*>(fichierClient.get()),
-                                 static_cast<TOrdreReseau*>(baseClient.get())})
+  for (TOrdreReseau* commande :
+       {static_cast<TOrdreReseau*>(fichierClient.get()), static_cast<TOrdreReseau*>(baseClient.get())})
     EXPECT_EQ(Demander(d, idD, *commande).first.toUpper(), "TORDREDECLENCHEREXCEPTION");
   // Nor when the allow-list lets it through: the command checks its sender.
   TObjetPossede<TCommandeFichierProfils> local = CreerPossede<TCommandeFichierProfils>();
@@ -619,9 +604,9 @@ TEST(ReplicationBaseUtilisateursFormat, UneSuppressionNePorteQueLeGenreEtLIdenti
   EnregistrerClassesReplication();
   TObjetPossede<TOrdreModificationUtilisateur> ordre =
       CreerPossede<TOrdreModificationUtilisateur>(nullptr, TypeUtilisateur{}, 0, 7u, TypeGenreModif::GM_Suppression);
-  EXPECT_EQ(EcrireRequeteOrdre(ordre.get(), nullptr).toHex(),
-            QByteArray("1d000000") + QByteArray("TORDREMODIFICATIONUTILISATEUR").toHex() + "00" + "02000000" +
-                "07000000");
+  EXPECT_EQ(
+      EcrireRequeteOrdre(ordre.get(), nullptr).toHex(),
+      QByteArray("1d000000") + QByteArray("TORDREMODIFICATIONUTILISATEUR").toHex() + "00" + "02000000" + "07000000");
 }
 
 // The base asked by a connection behind a relay: the relay hears of it when

@@ -10,11 +10,11 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include "foundation/tests/OutilsEssais.h"
+#include "foundation/tests/ProcessusEssai.h"
 #include "userbase/tests/ServicesBaseUtilisateursEssai.h"
 
 namespace {
@@ -28,14 +28,8 @@ class TProcessusRoute {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("KV_ESSAI_MOT_DE_PASSE"), QString::fromLatin1(MotDePasseRoute));
     env.insert(QStringLiteral("KV_PAIR_MOT_DE_PASSE"), QString::fromLatin1(MotDePasseRoute));
-    FProcessus.setProcessEnvironment(env);
-    FProcessus.start(QStringLiteral(KV_TEST_HELPERS_DIR "/") + programme, arguments);
-    FProcessus.waitForStarted(10000);
-  }
-  ~TProcessusRoute() {
-    FProcessus.closeWriteChannel();
-    if (!FProcessus.waitForFinished(5000)) FProcessus.kill();
-    FProcessus.waitForFinished(5000);
+    FProcessus.Processus().setProcessEnvironment(env);
+    EXPECT_TRUE(FProcessus.Demarrer(programme, arguments));
   }
   // The next line that starts with `debut` (lines before it are kept); empty
   // when the process ended or the watchdog fired first.
@@ -43,33 +37,25 @@ class TProcessusRoute {
     QElapsedTimer garde;
     garde.start();
     for (;;) {
-      while (FProcessus.canReadLine()) {
-        const QString l = QString::fromUtf8(FProcessus.readLine()).trimmed();
-        Lignes << l;
-        if (l.startsWith(debut)) return l;
-      }
-      if (garde.elapsed() > gardeMs) return {};
-      if (!FProcessus.waitForReadyRead(200) && FProcessus.state() == QProcess::NotRunning && !FProcessus.canReadLine())
-        return {};
+      const std::optional<QString> l = FProcessus.LigneSuivante(int(std::max<qint64>(0, gardeMs - garde.elapsed())));
+      if (!l) return {};
+      Lignes << *l;
+      if (l->startsWith(debut)) return *l;
     }
   }
   // Everything up to the end.
   QString Tout(int gardeMs = 60000) {
-    FProcessus.closeWriteChannel();
-    FProcessus.waitForFinished(gardeMs);
-    Ligne(QStringLiteral("\x01"), 0);
-    return Lignes.join(QLatin1Char('\n')) + QString::fromUtf8(FProcessus.readAllStandardError());
+    const TFinProcessusEssai fin = FProcessus.AttendreFin(gardeMs, true);
+    Lignes += fin.Lignes;
+    return Lignes.join(QLatin1Char('\n')) + fin.Erreurs;
   }
-  void Tuer() {
-    FProcessus.kill();  // SIGKILL
-    FProcessus.waitForFinished(5000);
-  }
-  int Code() const { return FProcessus.exitCode(); }
+  void Tuer() { FProcessus.Tuer(); }  // SIGKILL
+  int Code() { return FProcessus.Processus().exitCode(); }
 
   QStringList Lignes;
 
  private:
-  QProcess FProcessus;
+  TProcessusEssai FProcessus;
 };
 
 class RouteDeuxProcessus : public testing::Test {

@@ -3,10 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include <QProcess>
-
 #include "foundation/dates/Horloge.h"
 #include "foundation/tests/OutilsEssais.h"
+#include "foundation/tests/ProcessusEssai.h"
 #include "network/adresses/ExceptionsReseau.h"
 #include "network/ordres/CodesOrdres.h"
 #include "network/securite/BlackListageClientServeur.h"
@@ -148,10 +147,10 @@ TEST_F(ServeurUdp, UnSecondServeurDetecteLePremierSurLeMemePort) {
 }
 
 TEST(ActivationUdp, UnPortPrisDonneActivationImpossible) {
-  QProcess porteur;
-  porteur.start(QStringLiteral(KV_TEST_HELPERS_DIR "/network_aide_port"), {QStringLiteral("udp")});
-  ASSERT_TRUE(porteur.waitForStarted() && porteur.waitForReadyRead(10000));
-  const QString port = QString::fromLatin1(porteur.readLine()).trimmed();
+  TProcessusEssai porteur;
+  ASSERT_TRUE(porteur.Demarrer(QStringLiteral("network_aide_port"), {QStringLiteral("udp")}));
+  const QString port = porteur.LireLigne(10000);
+  ASSERT_NE(port.toUInt(), 0u) << port.toStdString();
   TCommunicationUdpServeur s;
   s.AdresseLocale = QStringLiteral("127.0.0.1");
   s.Port = port;
@@ -162,8 +161,6 @@ TEST(ActivationUdp, UnPortPrisDonneActivationImpossible) {
     EXPECT_EQ(e.Protocole(), TypeDefinitionProtocole::UDP);
     EXPECT_EQ(QString::number(e.PortNum()), port);
   }
-  porteur.closeWriteChannel();
-  porteur.waitForFinished(10000);
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #include "platform/crypto/Cryptage.h"
+#include "foundation/noyau/AnnotationsFils.h"
 
 #include <QByteArray>
 #include <cstring>
-#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -22,8 +22,8 @@ namespace {
 
 constexpr int TaillePool = 146;
 
-std::mutex g_verrouMateriau;
-std::optional<TypeMateriauCleCryptage> g_materiau;
+TMutex g_verrouMateriau;
+std::optional<TypeMateriauCleCryptage> g_materiau KV_GUARDED_BY(g_verrouMateriau);
 
 uint16_t Echanger(uint16_t v) { return uint16_t((v << 8) | (v >> 8)); }
 
@@ -115,7 +115,7 @@ QString SansControlesAuxBords(const QString& texte) {
 TypeMateriauCleCryptage MateriauCleCryptageParDefaut() { return {0x4B56, 0x2A1D, 0x7C3E, 0x5193}; }
 
 TypeMateriauCleCryptage MateriauCleCryptage() {
-  std::lock_guard verrou(g_verrouMateriau);
+  TVerrouMutex verrou(g_verrouMateriau);
   if (!g_materiau) {
     g_materiau = MateriauCleCryptageParDefaut();
     const QByteArray reglage = qgetenv("KVCONTROLEUR_CLE_CRYPTAGE");
@@ -130,7 +130,7 @@ TypeMateriauCleCryptage MateriauCleCryptage() {
 }
 
 void DefinirMateriauCleCryptage(const TypeMateriauCleCryptage& materiau) {
-  std::lock_guard verrou(g_verrouMateriau);
+  TVerrouMutex verrou(g_verrouMateriau);
   g_materiau = materiau;
 }
 

@@ -1,4 +1,5 @@
 #include "platform/http/ClientHttp.h"
+#include "foundation/noyau/AnnotationsFils.h"
 
 #include <algorithm>
 
@@ -7,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
-#include <mutex>
 
 #include "foundation/fichiers/RepertoireProgramme.h"
 #include "foundation/noyau/ChainesRessource.h"
@@ -52,10 +52,10 @@ QByteArray AgentUtilisateur() { return QFileInfo(CheminExecutable()).completeBas
 
 // Never destroyed: the finaliser list may run after the static destructors.
 struct TEtatSessions {
-  std::mutex Verrou;
-  std::unique_ptr<TSessionHttp> Sessions[2];  // synchronous, asynchronous
-  bool Enregistre = false;
-  QString FichierAutorites;
+  TMutex Verrou;
+  std::unique_ptr<TSessionHttp> Sessions[2] KV_GUARDED_BY(Verrou);  // synchronous, asynchronous
+  bool Enregistre KV_GUARDED_BY(Verrou) = false;
+  QString FichierAutorites KV_GUARDED_BY(Verrou);
 };
 TEtatSessions& Sessions() {
   static TEtatSessions* const etat = new TEtatSessions;
@@ -91,7 +91,7 @@ bool NomEntete(const QByteArray& ligne, const char* nom) {
 TSessionHttp& TSingletonSessionWinHttp::GetSession(bool asynchrone) {
   InitialiserCurl();
   TEtatSessions& e = Sessions();
-  std::lock_guard verrou(e.Verrou);
+  TVerrouMutex verrou(e.Verrou);
   auto& session = e.Sessions[asynchrone ? 1 : 0];
   if (!session) {
     session = std::make_unique<TSessionHttp>(asynchrone, AgentUtilisateur());
@@ -107,7 +107,7 @@ void TSingletonSessionWinHttp::Finaliser() {
   TEtatSessions& e = Sessions();
   std::unique_ptr<TSessionHttp> anciennes[2];
   {
-    std::lock_guard verrou(e.Verrou);
+    TVerrouMutex verrou(e.Verrou);
     anciennes[0] = std::move(e.Sessions[0]);
     anciennes[1] = std::move(e.Sessions[1]);
     e.Enregistre = false;
@@ -115,13 +115,15 @@ void TSingletonSessionWinHttp::Finaliser() {
 }
 
 void TSingletonSessionWinHttp::DefinirFichierAutorites(const QString& cheminPem) {
-  std::lock_guard verrou(Sessions().Verrou);
-  Sessions().FichierAutorites = cheminPem;
+  TEtatSessions& e = Sessions();
+  TVerrouMutex verrou(e.Verrou);
+  e.FichierAutorites = cheminPem;
 }
 
 QString TSingletonSessionWinHttp::FichierAutorites() {
-  std::lock_guard verrou(Sessions().Verrou);
-  return Sessions().FichierAutorites;
+  TEtatSessions& e = Sessions();
+  TVerrouMutex verrou(e.Verrou);
+  return e.FichierAutorites;
 }
 
 TClientHttp::TClientHttp(IPtr<IAttenteRetourAsynchrone> attente, uint16_t port, const QString& nomServeur)
@@ -283,7 +285,7 @@ void TRequeteHttp::Preparer(const QByteArray& corps, const QString& entetes) {
   FEtat->LignesEntete.clear();
   FEtat->TropGrand = false;
   FEtat->Erreur[0] = 0;
-  std::lock_guard verrou(FSectionCritique);
+  TVerrouMutex verrou(FSectionCritique);
   FTraitee = false;
   FErreur = false;
   FCodeErreur = 0;
@@ -322,7 +324,7 @@ void TRequeteHttp::ExecuterAsynchrone() {
     uint32_t code;
     QString detail;
     {
-      std::lock_guard verrou(FSectionCritique);
+      TVerrouMutex verrou(FSectionCritique);
       traitee = FTraitee;
       erreur = FErreur;
       code = FCodeErreur;
@@ -338,7 +340,7 @@ void TRequeteHttp::TerminerAsynchrone(int resultat) {
   const auto code = CURLcode(resultat);
   // Under the mutex, so that the waiting side cannot free the request (and
   // its wait object) before this call is over.
-  std::lock_guard verrou(FSectionCritique);
+  TVerrouMutex verrou(FSectionCritique);
   if (code == CURLE_OK) {
     FTraitee = true;
   } else {

@@ -29,9 +29,9 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 
 #include "foundation/application/AttenteRetourAsynchrone.h"
+#include "foundation/noyau/AnnotationsFils.h"
 #include "foundation/noyau/ClassesFinalisables.h"
 #include "platform/http/ExceptionHttp.h"
 #include "platform/http/SessionHttp.h"
@@ -123,11 +123,11 @@ class TRequeteHttp final : private TTransfertHttp {
   bool FHttps;
   QByteArray FVerbe;
   QByteArray FReponse;
-  std::mutex FSectionCritique;
-  bool FTraitee = false;     // guarded by FSectionCritique
-  bool FErreur = false;      // guarded by FSectionCritique
-  uint32_t FCodeErreur = 0;  // guarded by FSectionCritique
-  QString FDetailErreur;     // guarded by FSectionCritique
+  TMutex FSectionCritique;
+  bool FTraitee KV_GUARDED_BY(FSectionCritique) = false;
+  bool FErreur KV_GUARDED_BY(FSectionCritique) = false;
+  uint32_t FCodeErreur KV_GUARDED_BY(FSectionCritique) = 0;
+  QString FDetailErreur KV_GUARDED_BY(FSectionCritique);
   qint64 FTailleMaximale = 0;
   qint64 FDelaiTotalMs = 0;
   std::unique_ptr<TEtat> FEtat;

@@ -1,4 +1,5 @@
 #include "platform/http/SessionHttp.h"
+#include "foundation/noyau/AnnotationsFils.h"
 
 #include <curl/curl.h>
 
@@ -17,7 +18,7 @@ TSessionHttp::TSessionHttp(bool asynchrone, QByteArray agentUtilisateur)
 TSessionHttp::~TSessionHttp() {
   if (!FAsynchrone) return;
   {
-    std::lock_guard verrou(FVerrou);
+    TVerrouMutex verrou(FVerrou);
     FArret = true;
   }
   curl_multi_wakeup(static_cast<CURLM*>(FMulti));
@@ -27,7 +28,7 @@ TSessionHttp::~TSessionHttp() {
 
 void TSessionHttp::Demarrer(TTransfertHttp* requete, void* poignee) {
   {
-    std::lock_guard verrou(FVerrou);
+    TVerrouMutex verrou(FVerrou);
     FAAjouter.emplace_back(requete, poignee);
     FActives.insert(requete);
   }
@@ -36,11 +37,11 @@ void TSessionHttp::Demarrer(TTransfertHttp* requete, void* poignee) {
 
 void TSessionHttp::Retirer(TTransfertHttp* requete) {
   if (!FAsynchrone) return;
-  std::unique_lock verrou(FVerrou);
+  TVerrouMutex verrou(FVerrou);
   if (!FActives.contains(requete)) return;
   FARetirer.push_back(requete);
   curl_multi_wakeup(static_cast<CURLM*>(FMulti));
-  FChangement.wait(verrou, [&] { return !FActives.contains(requete); });
+  while (FActives.contains(requete)) FChangement.wait(verrou.PourAttendre());
   std::erase(FARetirer, requete);
 }
 
@@ -49,7 +50,7 @@ void TSessionHttp::Boucle() {
   QHash<TTransfertHttp*, CURL*> enCours;  // in the transfer set
   for (;;) {
     {
-      std::lock_guard verrou(FVerrou);
+      TVerrouMutex verrou(FVerrou);
       bool change = !FARetirer.empty();
       for (auto& [requete, poignee] : FAAjouter) {
         if (curl_multi_add_handle(multi, static_cast<CURL*>(poignee)) == CURLM_OK) {
@@ -84,7 +85,7 @@ void TSessionHttp::Boucle() {
       enCours.remove(requete);
       // The request stays active (Retirer waits) until its end is reported.
       requete->TerminerAsynchrone(int(resultat));
-      std::lock_guard verrou(FVerrou);
+      TVerrouMutex verrou(FVerrou);
       FActives.remove(requete);
       // A removal asked meanwhile is done: once freed, the address may come back for another request.
       std::erase(FARetirer, requete);

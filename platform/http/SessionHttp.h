@@ -14,10 +14,11 @@
 #include <QSet>
 #include <QString>
 #include <condition_variable>
-#include <mutex>
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include "foundation/noyau/AnnotationsFils.h"
 
 // What the worker knows of a request (TRequeteHttp, platform/http/ClientHttp.h):
 // the end of its transfer, reported on the worker thread.
@@ -50,11 +51,11 @@ class TSessionHttp {
   const QByteArray FAgentUtilisateur;
   void* FMulti = nullptr;  // the worker's transfer set
 
-  std::mutex FVerrou;
+  TMutex FVerrou;
   std::condition_variable FChangement;
-  bool FArret = false;                                       // guarded by FVerrou
-  std::vector<std::pair<TTransfertHttp*, void*>> FAAjouter;  // guarded by FVerrou
-  std::vector<TTransfertHttp*> FARetirer;                    // guarded by FVerrou
-  QSet<TTransfertHttp*> FActives;                            // guarded by FVerrou: held by the worker
+  bool FArret KV_GUARDED_BY(FVerrou) = false;
+  std::vector<std::pair<TTransfertHttp*, void*>> FAAjouter KV_GUARDED_BY(FVerrou);
+  std::vector<TTransfertHttp*> FARetirer KV_GUARDED_BY(FVerrou);
+  QSet<TTransfertHttp*> FActives KV_GUARDED_BY(FVerrou);  // held by the worker
   std::thread FTravailleur;
 };

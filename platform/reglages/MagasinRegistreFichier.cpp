@@ -1,4 +1,5 @@
 #include "platform/reglages/MagasinRegistreFichier.h"
+#include "foundation/noyau/AnnotationsFils.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -198,13 +199,16 @@ TMagasinRegistreFichier::TRuche& TMagasinRegistreFichier::Ruche(TypeRuche ruche)
   return ruche == TypeRuche::Machine ? *FMachine : *FUtilisateur;
 }
 
-QString TMagasinRegistreFichier::FichierRuche(TypeRuche ruche) const { return Ruche(ruche).Fichier; }
+QString TMagasinRegistreFichier::FichierRuche(TypeRuche ruche) const {
+  TVerrouMutex verrou(FVerrou);
+  return Ruche(ruche).Fichier;
+}
 
 template <class F>
 int TMagasinRegistreFichier::Consulter(TypeRuche ruche, const QString& chemin, F&& lire) {
   QStringList c;
   if (!DecouperCheminRegistre(chemin, c)) return CodeRegistre::ParametreIncorrect;
-  const std::lock_guard verrou(FVerrou);
+  TVerrouMutex verrou(FVerrou);
   TRuche& r = Ruche(ruche);
   if (const int code = r.Charger()) return code;
   const TCleRegistre* cle = r.Racine.Trouver(c);
@@ -218,7 +222,7 @@ int TMagasinRegistreFichier::OuvrirCle(TypeRuche ruche, const QString& chemin) {
 int TMagasinRegistreFichier::CreerCle(TypeRuche ruche, const QString& chemin) {
   QStringList c;
   if (!DecouperCheminRegistre(chemin, c)) return CodeRegistre::ParametreIncorrect;
-  const std::lock_guard verrou(FVerrou);
+  TVerrouMutex verrou(FVerrou);
   TRuche& r = Ruche(ruche);
   if (r.Charger() == CodeRegistre::Succes && r.Racine.Trouver(c)) return CodeRegistre::Succes;
   return r.Modifier([&](TCleRegistre& arbre, bool& change) {
@@ -243,7 +247,7 @@ int TMagasinRegistreFichier::EcrireValeur(TypeRuche ruche, const QString& chemin
   if (!DecouperCheminRegistre(chemin, c) || nom.size() > LongueurMaxNomValeur ||
       valeur.TailleDonnees() > TailleMaxDonneesValeur)
     return CodeRegistre::ParametreIncorrect;
-  const std::lock_guard verrou(FVerrou);
+  TVerrouMutex verrou(FVerrou);
   return Ruche(ruche).Modifier([&](TCleRegistre& arbre, bool& change) {
     bool cree = false;
     change = arbre.TrouverOuCreer(c, cree).DefinirValeur(nom, valeur) || cree;
@@ -254,7 +258,7 @@ int TMagasinRegistreFichier::EcrireValeur(TypeRuche ruche, const QString& chemin
 int TMagasinRegistreFichier::SupprimerValeur(TypeRuche ruche, const QString& chemin, const QString& nom) {
   QStringList c;
   if (!DecouperCheminRegistre(chemin, c)) return CodeRegistre::ParametreIncorrect;
-  const std::lock_guard verrou(FVerrou);
+  TVerrouMutex verrou(FVerrou);
   TRuche& r = Ruche(ruche);
   if (const int code = r.Charger()) return code;
   const TCleRegistre* present = r.Racine.Trouver(c);
@@ -270,7 +274,7 @@ int TMagasinRegistreFichier::SupprimerCle(TypeRuche ruche, const QString& chemin
   QStringList c;
   if (!DecouperCheminRegistre(chemin, c) || c.isEmpty()) return CodeRegistre::ParametreIncorrect;
   const QString nom = c.takeLast();
-  const std::lock_guard verrou(FVerrou);
+  TVerrouMutex verrou(FVerrou);
   return Ruche(ruche).Modifier([&](TCleRegistre& arbre, bool& change) {
     TCleRegistre* parent = arbre.Trouver(c);
     change = parent && parent->SupprimerSousCle(nom);
@@ -295,7 +299,7 @@ int TMagasinRegistreFichier::EnumererValeurs(TypeRuche ruche, const QString& che
 }
 
 bool TMagasinRegistreFichier::PeutEcrire(TypeRuche ruche) {
-  const std::lock_guard verrou(FVerrou);
+  TVerrouMutex verrou(FVerrou);
   return Ruche(ruche).PeutEcrire();
 }
 

@@ -19,8 +19,8 @@
 
 #include <QString>
 #include <memory>
-#include <mutex>
 
+#include "foundation/noyau/AnnotationsFils.h"
 #include "foundation/registre/MagasinRegistre.h"
 
 class TMagasinRegistreFichier final : public IMagasinRegistre {
@@ -45,14 +45,14 @@ class TMagasinRegistreFichier final : public IMagasinRegistre {
 
  private:
   struct TRuche;
-  TRuche& Ruche(TypeRuche ruche) const;
+  TRuche& Ruche(TypeRuche ruche) const KV_REQUIRES(FVerrou);
   // Calls `lire(cle)` on the key of the path, as the file is now.
   template <class F>
   int Consulter(TypeRuche ruche, const QString& chemin, F&& lire);
 
-  std::mutex FVerrou;
-  std::unique_ptr<TRuche> FUtilisateur;
-  std::unique_ptr<TRuche> FMachine;
+  mutable TMutex FVerrou;
+  std::unique_ptr<TRuche> FUtilisateur KV_PT_GUARDED_BY(FVerrou);
+  std::unique_ptr<TRuche> FMachine KV_PT_GUARDED_BY(FVerrou);
 };
 
 // Installs the store of the environment as the program's registry store

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <csignal>
 #include <memory>
 
+#include "foundation/tests/ProcessusEssai.h"
 #include "platform/tests/EcouteNotifications.h"
 
 namespace {
@@ -34,7 +34,8 @@ class ModeService : public ::testing::Test {
 
   QTemporaryDir dossier;
   std::unique_ptr<TEcouteNotifications> ecoute;
-  QProcess programme;
+  TProcessusEssai enfant;  // stopped, whatever the test left running
+  QProcess& programme = enfant.Processus();
 };
 
 TEST_F(ModeService, AStopSignalRunsTheFinalisationAndReportsTheStop) {

@@ -2,33 +2,31 @@
 
 #include <gtest/gtest.h>
 
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include "foundation/tests/ImpressionQt.h"
+#include "foundation/tests/ProcessusEssai.h"
 #include "platform/reglages/MagasinRegistreFichier.h"
 
 namespace {
 
 class ProcessusRegistre : public testing::Test {
  protected:
-  std::unique_ptr<QProcess> Lancer(const char* aide, const QStringList& arguments) {
-    auto p = std::make_unique<QProcess>();
+  std::unique_ptr<TProcessusEssai> Lancer(const char* aide, const QStringList& arguments) {
+    auto p = std::make_unique<TProcessusEssai>();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("KV_REGISTRE_RACINE"), FRacine.path());
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    p->setProcessEnvironment(env);
-    p->start(QStringLiteral(KV_TEST_HELPERS_DIR "/") + QString::fromLatin1(aide), arguments);
-    EXPECT_TRUE(p->waitForStarted()) << aide;
+    p->Processus().setProcessEnvironment(env);
+    EXPECT_TRUE(p->Demarrer(QString::fromLatin1(aide), arguments)) << aide;
     return p;
   }
 
   // Runs the helper to its end; its standard output.
   QString Executer(const char* aide, const QStringList& arguments) {
-    auto p = Lancer(aide, arguments);
-    EXPECT_TRUE(p->waitForFinished(120000));
-    EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().constData();
-    return QString::fromUtf8(p->readAllStandardOutput());
+    const TFinProcessusEssai fin = Lancer(aide, arguments)->AttendreFin(120000);
+    EXPECT_EQ(fin.Code, 0) << fin.Erreurs.toStdString();
+    return fin.Sortie;
   }
 
   QTemporaryDir FRacine;
@@ -53,9 +51,10 @@ TEST_F(ProcessusRegistre, DeuxProcessusQuiEcriventEnMemeTempsNePerdentRien) {
   constexpr int Nombre = 60;
   auto premier = Lancer("aide_registre_ecrivain", {QStringLiteral("premier"), QString::number(Nombre)});
   auto second = Lancer("aide_registre_ecrivain", {QStringLiteral("second"), QString::number(Nombre)});
-  for (QProcess* p : {premier.get(), second.get()}) {
-    ASSERT_TRUE(p->waitForFinished(120000));
-    EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().constData();
+  for (TProcessusEssai* p : {premier.get(), second.get()}) {
+    const TFinProcessusEssai fin = p->AttendreFin(120000);
+    ASSERT_FALSE(fin.DelaiDepasse);
+    EXPECT_EQ(fin.Code, 0) << fin.Erreurs.toStdString();
   }
   TMagasinRegistreFichier magasin(FRacine.filePath(QStringLiteral("utilisateur")),
                                   FRacine.filePath(QStringLiteral("machine")));

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/tests/ProcessusEssai.h"
+
 namespace test_http {
 
 // No proxy between the tests and the loopback servers.
@@ -71,25 +73,20 @@ class TServeurHttp {
  public:
   explicit TServeurHttp(const QStringList& options = {}) {
     const QString script = QStringLiteral(KV_TEST_HELPERS_DIR "/serveur_http_test.py");
-    FProcessus.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    FProcessus.Processus().setProcessChannelMode(QProcess::ForwardedErrorChannel);
     // Debian's interpreter when there is one: it starts faster than a shim found first on PATH.
     const QString python = QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
                                                                              : QStringLiteral("python3");
-    FProcessus.start(python, QStringList{script} + options);
-    EXPECT_TRUE(FProcessus.waitForStarted(30000));
-    while (!FProcessus.canReadLine() && FProcessus.waitForReadyRead(30000)) {}
-    const QByteArray ligne = FProcessus.readLine().trimmed();
-    EXPECT_TRUE(ligne.startsWith("PORT ")) << ligne.toStdString();
+    EXPECT_TRUE(FProcessus.Demarrer(python, QStringList{script} + options));
+    const QString ligne = FProcessus.LireLigne();
+    EXPECT_TRUE(ligne.startsWith(QStringLiteral("PORT "))) << ligne.toStdString();
     FPort = uint16_t(ligne.mid(5).toUInt());
   }
-  ~TServeurHttp() {
-    FProcessus.kill();
-    FProcessus.waitForFinished(30000);
-  }
+  ~TServeurHttp() { FProcessus.Tuer(); }
   uint16_t Port() const { return FPort; }
 
  private:
-  QProcess FProcessus;
+  TProcessusEssai FProcessus;
   uint16_t FPort = 0;
 };
 

@@ -1,4 +1,5 @@
 #include "platform/traduction/DictionnaireTraductions.h"
+#include "foundation/noyau/AnnotationsFils.h"
 
 #include <QFile>
 #include <atomic>
@@ -94,7 +95,7 @@ void TDictionnaireTraductions::Publier() {
 }
 
 bool TDictionnaireTraductions::AvantChangementDeLangue(TypeModule module) {
-  std::lock_guard verrou(FVerrou);
+  TVerrouMutex verrou(FVerrou);
   std::unique_ptr<TTable> table = Construire(module, false);
   if (table->Table.NombreArticles() == 0) return false;
   FEnAttente = std::move(table);
@@ -103,7 +104,7 @@ bool TDictionnaireTraductions::AvantChangementDeLangue(TypeModule module) {
 }
 
 void TDictionnaireTraductions::ApresChangementDeLangue(TypeModule module) {
-  std::lock_guard verrou(FVerrou);
+  TVerrouMutex verrou(FVerrou);
   if (!FEnAttente || FModuleEnAttente != module) return;
   FCourante = std::move(FEnAttente);
   FModule = FModuleEnAttente;
@@ -112,25 +113,25 @@ void TDictionnaireTraductions::ApresChangementDeLangue(TypeModule module) {
 }
 
 QString TDictionnaireTraductions::GetTraductionParCle(const QString& cle) {
-  std::lock_guard verrou(FVerrou);
+  TVerrouMutex verrou(FVerrou);
   const TTraduction* t = FCourante->Table.ChercherTraduction(cle);
   return t ? t->Valeur() : QString();
 }
 
 QString TDictionnaireTraductions::GetTraductionParIdentifiant(int32_t idRessource, TypeModule module) {
-  std::lock_guard verrou(FVerrou);
+  TVerrouMutex verrou(FVerrou);
   const TTraduction* t = FCourante->Table.ChercherTraduction(idRessource, module);
   return t ? t->Valeur() : QString();
 }
 
 void TDictionnaireTraductions::PersonnaliserTraductions(IPersonnalisationTraductions* personnalisation) {
-  std::lock_guard verrou(FVerrou);
+  TVerrouMutex verrou(FVerrou);
   FCourante->Table.PersonnaliserTraductions(personnalisation);
   Publier();
 }
 
 bool TDictionnaireTraductions::ModuleDeRessourcesValide() {
-  std::lock_guard verrou(FVerrou);
+  TVerrouMutex verrou(FVerrou);
   if (FModule == ModuleExecutable()) return false;
   const TTraduction* premiere = FCourante->Table.ChercherTraduction(IdentifiantDRCMax, ModuleExecutable());
   const TTraduction* locale =
@@ -139,7 +140,7 @@ bool TDictionnaireTraductions::ModuleDeRessourcesValide() {
 }
 
 TypeModule TDictionnaireTraductions::ModuleCourant() const {
-  std::lock_guard verrou(FVerrou);
+  TVerrouMutex verrou(FVerrou);
   return FModule;
 }
 

@@ -32,8 +32,8 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
-#include <mutex>
 
+#include "foundation/noyau/AnnotationsFils.h"
 #include "foundation/noyau/ClassesFinalisables.h"
 #include "foundation/noyau/ObjetInterfacable.h"
 #include "foundation/texte/TableTraductions.h"
@@ -76,15 +76,15 @@ class TDictionnaireTraductions : public TImplemente<TObjetInterfacable, IDiction
     QStringList Traduits;  // names, as the program spells them, of the module's texts
   };
   // An empty table for a module without translations, unless `memeSansTraduction`.
-  std::unique_ptr<TTable> Construire(TypeModule module, bool memeSansTraduction) const;
-  void Publier();  // under FVerrou
+  std::unique_ptr<TTable> Construire(TypeModule module, bool memeSansTraduction) const KV_REQUIRES(FVerrou);
+  void Publier() KV_REQUIRES(FVerrou);
 
-  mutable std::mutex FVerrou;
-  QString FFichierDRC;
-  std::unique_ptr<TTable> FCourante;
-  TypeModule FModule = 0;
-  std::unique_ptr<TTable> FEnAttente;
-  TypeModule FModuleEnAttente = 0;
+  mutable TMutex FVerrou;
+  QString FFichierDRC KV_GUARDED_BY(FVerrou);
+  std::unique_ptr<TTable> FCourante KV_GUARDED_BY(FVerrou);
+  TypeModule FModule KV_GUARDED_BY(FVerrou) = 0;
+  std::unique_ptr<TTable> FEnAttente KV_GUARDED_BY(FVerrou);
+  TypeModule FModuleEnAttente KV_GUARDED_BY(FVerrou) = 0;
 };
 
 class TSingletonDictionnaireTraductions : public TClasseFinalisable<TSingletonDictionnaireTraductions> {

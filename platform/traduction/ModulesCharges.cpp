@@ -1,9 +1,9 @@
 #include "platform/traduction/ModulesCharges.h"
+#include "foundation/noyau/AnnotationsFils.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <mutex>
 
 #include "foundation/dates/Format.h"
 #include "foundation/fichiers/RepertoireProgramme.h"
@@ -27,11 +27,11 @@ struct TModuleCharge {
 };
 
 struct TEtatModules {
-  std::mutex Verrou;
-  TypeModule Suivant = HandleExecutable + 1;
-  QHash<TypeModule, TModuleCharge> Charges;
-  QHash<TypeModule, TypeModule> Ressources;  // program module -> its resource module
-  bool Enregistre = false;
+  TMutex Verrou;
+  TypeModule Suivant KV_GUARDED_BY(Verrou) = HandleExecutable + 1;
+  QHash<TypeModule, TModuleCharge> Charges KV_GUARDED_BY(Verrou);
+  QHash<TypeModule, TypeModule> Ressources KV_GUARDED_BY(Verrou);  // program module -> its resource module
+  bool Enregistre KV_GUARDED_BY(Verrou) = false;
 };
 
 // Never destroyed: the finaliser list may run after the static destructors.
@@ -93,7 +93,7 @@ QList<TypeModule> ModulesProgramme() { return {HandleExecutable}; }
 QString NomFichierModule(TypeModule module) {
   if (module == HandleExecutable) return CheminExecutable();
   TEtatModules& e = EtatModules();
-  std::lock_guard verrou(e.Verrou);
+  TVerrouMutex verrou(e.Verrou);
   const auto it = e.Charges.constFind(module);
   return it == e.Charges.cend() ? QString() : it->Chemin;
 }
@@ -107,7 +107,7 @@ TypeModule ChargerModuleDonnees(const QString& chemin, QString* raison) {
     return 0;
   }
   TEtatModules& e = EtatModules();
-  std::lock_guard verrou(e.Verrou);
+  TVerrouMutex verrou(e.Verrou);
   const TypeModule handle = e.Suivant++;
   e.Charges.insert(handle, std::move(module));
   if (!e.Enregistre) {
@@ -119,14 +119,14 @@ TypeModule ChargerModuleDonnees(const QString& chemin, QString* raison) {
 
 bool LibererModule(TypeModule module) {
   TEtatModules& e = EtatModules();
-  std::lock_guard verrou(e.Verrou);
+  TVerrouMutex verrou(e.Verrou);
   return e.Charges.remove(module);
 }
 
 bool EstModuleCharge(TypeModule module) {
   if (module == HandleExecutable) return true;
   TEtatModules& e = EtatModules();
-  std::lock_guard verrou(e.Verrou);
+  TVerrouMutex verrou(e.Verrou);
   return e.Charges.contains(module);
 }
 
@@ -139,7 +139,7 @@ QByteArray RessourceBrute(TypeModule module, const QString& nom, bool* trouvee) 
     return ressource.readAll();
   }
   TEtatModules& e = EtatModules();
-  std::lock_guard verrou(e.Verrou);
+  TVerrouMutex verrou(e.Verrou);
   const auto it = e.Charges.constFind(module);
   if (it == e.Charges.cend() || !it->Ressources.contains(nom)) return QByteArray();
   if (trouvee) *trouvee = true;
@@ -148,20 +148,20 @@ QByteArray RessourceBrute(TypeModule module, const QString& nom, bool* trouvee) 
 
 TypeModule ModuleRessourcesDe(TypeModule moduleProgramme) {
   TEtatModules& e = EtatModules();
-  std::lock_guard verrou(e.Verrou);
+  TVerrouMutex verrou(e.Verrou);
   return e.Ressources.value(moduleProgramme, moduleProgramme);
 }
 
 void DefinirModuleRessources(TypeModule moduleProgramme, TypeModule ressources) {
   TEtatModules& e = EtatModules();
-  std::lock_guard verrou(e.Verrou);
+  TVerrouMutex verrou(e.Verrou);
   if (ressources == 0 || ressources == moduleProgramme) e.Ressources.remove(moduleProgramme);
   else e.Ressources.insert(moduleProgramme, ressources);
 }
 
 void TSingletonModulesCharges::Finaliser() {
   TEtatModules& e = EtatModules();
-  std::lock_guard verrou(e.Verrou);
+  TVerrouMutex verrou(e.Verrou);
   e.Charges.clear();
   e.Ressources.clear();
   e.Enregistre = false;

@@ -1,15 +1,14 @@
 #include "platform/traduction/TextesIntegres.h"
-
-#include <mutex>
+#include "foundation/noyau/AnnotationsFils.h"
 
 #include "foundation/texte/Encodages.h"
 #include "foundation/texte/ListeDRC.h"
 #include "platform/traduction/ModulesCharges.h"
 
 const QHash<int32_t, QString>& TextesIntegres(TypeModule module) {
-  static std::mutex verrou;
+  static TMutex verrou;
   static QHash<TypeModule, QHash<int32_t, QString>> parModule;
-  std::lock_guard garde(verrou);
+  TVerrouMutex garde(verrou);
   auto it = parModule.find(module);
   if (it == parModule.end()) {
     QHash<int32_t, QString> textes;

@@ -3,29 +3,17 @@
 
 #include <gtest/gtest.h>
 
-#include <QProcess>
-
 #include "ObjetsEssai.h"
+#include "foundation/tests/ProcessusEssai.h"
 #include "serialisation/EnregistrementSerialisation.h"
 
 namespace {
 
-struct TSortieEnfant {
-  int Code = -1;
-  QStringList Lignes;
-};
-
-TSortieEnfant LireDansUnAutreProcessus(const QByteArray& flux) {
-  QProcess enfant;
-  enfant.start(QStringLiteral(KV_TEST_HELPERS_DIR "/serialisation_lecteur_essai"), {});
-  if (!enfant.waitForStarted()) return {};
-  enfant.write(flux);
-  enfant.closeWriteChannel();
-  enfant.waitForFinished(-1);
-  TSortieEnfant sortie;
-  sortie.Code = enfant.exitStatus() == QProcess::NormalExit ? enfant.exitCode() : -1;
-  sortie.Lignes = QString::fromUtf8(enfant.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-  return sortie;
+TFinProcessusEssai LireDansUnAutreProcessus(const QByteArray& flux) {
+  TProcessusEssai enfant;
+  if (!enfant.Demarrer(QStringLiteral("serialisation_lecteur_essai"))) return {};
+  enfant.Ecrire(flux);
+  return enfant.AttendreFin(120000, true);
 }
 
 class ProcessusEnfant : public testing::Test {
@@ -69,7 +57,7 @@ TEST_F(ProcessusEnfant, RebatitObjetsExceptionsEtResultats) {
   EEssaiSerialisable propre(QStringLiteral("la nôtre"));
   ExceptionEcrite(propre);
 
-  const TSortieEnfant sortie = LireDansUnAutreProcessus(Flux());
+  const TFinProcessusEssai sortie = LireDansUnAutreProcessus(Flux());
   ASSERT_EQ(sortie.Code, 0) << sortie.Lignes.join(QLatin1Char('\n')).toStdString();
   EXPECT_EQ(sortie.Lignes,
             (QStringList{
@@ -90,7 +78,7 @@ TEST_F(ProcessusEnfant, UnFluxCorrompuDonneUneErreurClaire) {
   Objet(NouvelleErreur(QStringLiteral("tronquée")).get());
   QByteArray flux = Flux();
   flux.chop(3);
-  const TSortieEnfant sortie = LireDansUnAutreProcessus(flux);
+  const TFinProcessusEssai sortie = LireDansUnAutreProcessus(flux);
   EXPECT_EQ(sortie.Code, 1);
   ASSERT_EQ(sortie.Lignes.size(), 1);
   EXPECT_TRUE(sortie.Lignes[0].startsWith(QStringLiteral("erreur EReadError"))) << sortie.Lignes[0].toStdString();

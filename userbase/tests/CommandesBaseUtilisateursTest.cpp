@@ -9,7 +9,7 @@
 #include <QBuffer>
 #include <QFile>
 
-#include "database/tests/AideProcessusEssai.h"
+#include "foundation/tests/ProcessusEssai.h"
 #include "serialisation/objets/Resultat.h"
 #include "userbase/tests/ServicesBaseUtilisateursEssai.h"
 
@@ -46,7 +46,8 @@ class CommandesBaseUtilisateurs : public ::testing::Test {
         ::Creer<TGestionBaseUtilisateurs>(CreerPersonnalisationBaseUtilisateurs(), QString(), nullptr));
     g->SetNomFichier(chemin);
     g->CreerBase();
-    EXPECT_TRUE(g->OuvrirBase(false)) << static_cast<TGestionBaseUtilisateurs*>(g.get())->DernierMessage().toStdString();
+    EXPECT_TRUE(g->OuvrirBase(false))
+        << static_cast<TGestionBaseUtilisateurs*>(g.get())->DernierMessage().toStdString();
     return g;
   }
   // The file's bytes as they are now, opened under another name.
@@ -156,11 +157,11 @@ TEST_F(CommandesBaseUtilisateurs, AnnulationSimulationEtEchecLaissentLeFichierIn
        }},
       {"appel refuse par l'index unique",
        [&] {
-         EXPECT_THROW(E.Liste->InvoquerViaProxy(
-                          IServiceUtilisateur::IID, EntreeModifierNomCommandesUTI, nullptr,
-                          TOctetsAppelUTI().Cardinal(E.Ident(dupont)).Texte(QStringLiteral("Martin")).Octets(),
-                          QByteArray()),
-                      EResultatAnnulation);
+         EXPECT_THROW(
+             E.Liste->InvoquerViaProxy(
+                 IServiceUtilisateur::IID, EntreeModifierNomCommandesUTI, nullptr,
+                 TOctetsAppelUTI().Cardinal(E.Ident(dupont)).Texte(QStringLiteral("Martin")).Octets(), QByteArray()),
+             EResultatAnnulation);
        }},
   };
   for (const Cas& c : cas) {
@@ -176,9 +177,10 @@ TEST_F(CommandesBaseUtilisateurs, AnnulationSimulationEtEchecLaissentLeFichierIn
 TEST_F(CommandesBaseUtilisateurs, LeChangementEstSurLeDisqueAvantSaReponse) {
   E.Utilisateur("jdupont", "Dupont");
   Liberer();
-  TAideProcessusEssai aide;
-  aide.Demarrer(QStringLiteral("aide_base_utilisateurs"),
-                {QStringLiteral("renommer"), Chemin(), QStringLiteral("jdupont"), QStringLiteral("Durand")});
+  TProcessusEssai aide;
+  ASSERT_TRUE(
+      aide.Demarrer(QStringLiteral("aide_base_utilisateurs"),
+                    {QStringLiteral("renommer"), Chemin(), QStringLiteral("jdupont"), QStringLiteral("Durand")}));
   ASSERT_EQ(aide.LireLigne(), QStringLiteral("fait"));
   aide.Tuer();
   IPtr<IGestionNetBaseUtilisateurs> relu = Ouvrir(Chemin());
@@ -190,9 +192,9 @@ TEST_F(CommandesBaseUtilisateurs, UnAjoutQuiEchoueLeveEtLaTableRevient) {
   E.Utilisateur("jdupont", "Dupont");
   Liberer();
   const QByteArray avant = OctetsCommandesUTI(Chemin());
-  TAideProcessusEssai aide;
-  aide.Demarrer(QStringLiteral("aide_base_utilisateurs"),
-                {QStringLiteral("limite"), Chemin(), QStringLiteral("jdupont"), QStringLiteral("Durand")});
+  TProcessusEssai aide;
+  ASSERT_TRUE(aide.Demarrer(QStringLiteral("aide_base_utilisateurs"),
+                            {QStringLiteral("limite"), Chemin(), QStringLiteral("jdupont"), QStringLiteral("Durand")}));
   // In a transaction, then outside any: the write fails, is tried again
   // after reopening, and the server has to stop; the user keeps its name.
   for (int i = 0; i < 2; ++i) {

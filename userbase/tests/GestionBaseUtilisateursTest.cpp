@@ -7,13 +7,13 @@
 
 #include <QBuffer>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include "database/EnregistrementDatabase.h"
 #include "database/commandes/CommandesModification.h"
 #include "database/exceptions/ExceptionsNetBase.h"
 #include "foundation/noyau/CodageOctets.h"
+#include "foundation/tests/ProcessusEssai.h"
 #include "serialisation/EnregistrementSerialisation.h"
 #include "serialisation/objets/Resultat.h"
 #include "userbase/fichier/NetBaseUtilisateurs.h"
@@ -131,7 +131,8 @@ TEST_F(GestionBaseUtilisateurs, UneCreationDIdentInvalideAjouteeAuFichierEstRefu
       // Inserted as it stands, as a damaged file or a forged command carries it.
       const uint32_t numero = g->GetBaseXi()->Palvex().Inserer(px);
       ASSERT_NE(numero, 0u);
-      TNetXiBaseUtilisateurs* net = g->GetNetBase()->NetTableUTI(QString::fromLatin1(NetTablesBaseUtilisateurs::Palvex));
+      TNetXiBaseUtilisateurs* net =
+          g->GetNetBase()->NetTableUTI(QString::fromLatin1(NetTablesBaseUtilisateurs::Palvex));
       ASSERT_NE(net, nullptr);
       QList<TCommandeModification*> commandes{
           ::Creer<TCommandeModificationArticle>(net, numero, GenreCommandeNet::Creation)};
@@ -159,17 +160,14 @@ TEST_F(GestionBaseUtilisateurs, FichierTenuParUnAutreProcessus) {
     IPtr<IGestionNetBaseUtilisateurs> g = NouvelleGestion();
     ASSERT_TRUE(g->OuvrirBase(true));
   }
-  QProcess aide;
-  aide.start(QStringLiteral(KV_TEST_HELPERS_DIR "/aide_base_utilisateurs"), {QStringLiteral("tenir"), Chemin});
-  ASSERT_TRUE(aide.waitForStarted(10000));
-  ASSERT_TRUE(aide.waitForReadyRead(30000));
-  ASSERT_EQ(aide.readLine().trimmed(), QByteArray("pret"));
+  TProcessusEssai aide;
+  ASSERT_TRUE(aide.Demarrer(QStringLiteral("aide_base_utilisateurs"), {QStringLiteral("tenir"), Chemin}));
+  ASSERT_EQ(aide.LireLigne(), QStringLiteral("pret"));
   IPtr<IGestionNetBaseUtilisateurs> g = NouvelleGestion();
   EXPECT_FALSE(g->OuvrirBase(false));
   EXPECT_EQ(Message(g.get()), "Le fichier DudEruRA2012.profils est en cours d'utilisation.");
-  aide.write("fin\n");
-  aide.closeWriteChannel();
-  ASSERT_TRUE(aide.waitForFinished(30000));
+  aide.EcrireLigne(QStringLiteral("fin"));
+  ASSERT_FALSE(aide.AttendreFin(30000, true).DelaiDepasse);
   g->CreerBase();
   EXPECT_TRUE(g->OuvrirBase(false)) << Message(g.get()).toStdString();
 }

@@ -1,8 +1,12 @@
-#include "foundation/conteneurs/StockageValeurs.h"
+#pragma once
+// The member definitions of TStockageValeurs<T>, for a source that
+// instantiates the store for a type of its own (the common types are
+// instantiated in StockageValeurs.cpp).
 
 #include <algorithm>
 #include <limits>
 
+#include "foundation/conteneurs/StockageValeurs.h"
 #include "foundation/noyau/ErreursCalcul.h"
 
 template <class T>
@@ -126,8 +130,3 @@ void TStockageValeurs<T>::Adopter(TTableau tableau, int32_t count) {
   FItems = std::make_shared<TTableau>(std::move(tableau));
   FCount = count;
 }
-
-template class TStockageValeurs<QString>;
-template class TStockageValeurs<void*>;
-template class TStockageValeurs<uint32_t>;
-template class TStockageValeurs<int32_t>;

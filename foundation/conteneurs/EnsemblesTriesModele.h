@@ -1,7 +1,12 @@
-#include "foundation/conteneurs/EnsemblesTries.h"
+#pragma once
+// The member definitions of TypeEnsembleValeurs<T>, for a source that
+// instantiates the set for a type of its own: the type needs a
+// ComparerNaturel(const T&, const T&) found beside it, and the store's
+// definitions (StockageValeursModele.h) instantiated too.
 
 #include <algorithm>
 
+#include "foundation/conteneurs/EnsemblesTries.h"
 #include "foundation/noyau/ErreursCalcul.h"
 #include "foundation/noyau/OrdreNaturel.h"
 
@@ -242,7 +247,3 @@ TypeEnsembleValeurs<T> TypeEnsembleValeurs<T>::DifferenceSymetrique(const TypeEn
   while (j < b.FCount) r.AjouterSansRegle(b.Lire(j++));
   return r;
 }
-
-template class TypeEnsembleValeurs<uint32_t>;
-template class TypeEnsembleValeurs<int32_t>;
-template class TypeEnsembleValeurs<QString>;
