@@ -2,13 +2,13 @@
 
 #include <QCoreApplication>
 #include <QTimer>
-#include <mutex>
 
 #include "foundation/application/MessageSimple.h"
 #include "foundation/conteneurs/MethodesMathematique.h"
 #include "foundation/dates/Format.h"
 #include "foundation/dates/Horloge.h"
 #include "foundation/journal/Traceur.h"
+#include "foundation/noyau/AnnotationsFils.h"
 #include "foundation/noyau/ChainesRessource.h"
 #include "foundation/texte/Encodages.h"
 #include "platform/reseau/SocketClient.h"
@@ -38,8 +38,8 @@ const QString FinLigneSmtp = QStringLiteral("\r\n");
 const QString MasqueIdentifiants = QStringLiteral("********");
 
 struct TDomainesInternes {
-  std::mutex Verrou;
-  QStringList Domaines;
+  TMutex Verrou;
+  QStringList Domaines KV_GUARDED_BY(Verrou);
 };
 
 TDomainesInternes& DomainesInternesSmtp() {
@@ -96,13 +96,13 @@ TClientSmtp::~TClientSmtp() = default;
 
 void TClientSmtp::DefinirDomainesInternes(const QStringList& domaines) {
   TDomainesInternes& d = DomainesInternesSmtp();
-  std::lock_guard verrou(d.Verrou);
+  TVerrouMutex verrou(d.Verrou);
   d.Domaines = domaines;
 }
 
 QStringList TClientSmtp::DomainesInternes() {
   TDomainesInternes& d = DomainesInternesSmtp();
-  std::lock_guard verrou(d.Verrou);
+  TVerrouMutex verrou(d.Verrou);
   return d.Domaines;
 }
 
@@ -179,6 +179,12 @@ QString TClientSmtp::EnvoyerCommande(const QString& commande, Masque masque) {
   }
   EnvoyerOctets(octets);
   return RecevoirReponse();
+}
+
+QString TClientSmtp::EnvoyerEtExiger(const QString& commande, const char* code, Masque masque) {
+  const QString reponse = EnvoyerCommande(commande, masque);
+  Exiger(reponse, code);
+  return reponse;
 }
 
 QString TClientSmtp::RecevoirReponse() {
@@ -292,15 +298,11 @@ QString TClientSmtp::Connecter() {
 
 QString TClientSmtp::EnvoyerEhlo() {
   const QString hote = TSocketClient::NomHoteLocal();
-  const QString reponse = EnvoyerCommande((FESmtp ? QStringLiteral("EHLO ") : QStringLiteral("HELO ")) + hote);
-  Exiger(reponse, "250");
-  return reponse;
+  return EnvoyerEtExiger((FESmtp ? QStringLiteral("EHLO ") : QStringLiteral("HELO ")) + hote, "250");
 }
 
 QString TClientSmtp::EnvoyerStartTls() {
-  const QString reponse = EnvoyerCommande(QStringLiteral("STARTTLS"));
-  Exiger(reponse, "220");
-  return reponse;
+  return EnvoyerEtExiger(QStringLiteral("STARTTLS"), "220");
 }
 
 QString TClientSmtp::DebutTLS() {
@@ -323,47 +325,34 @@ QString TClientSmtp::FinTLS() {
 }
 
 QString TClientSmtp::EnvoyerAuthLogin() {
-  const QString reponse = EnvoyerCommande(QStringLiteral("AUTH LOGIN"));
-  if (reponse.isEmpty())
-    throw Exception(Format(ChargerChaine(ClientSmtp_RS_EchecEchange), {reponse}));
-  Exiger(reponse, "334");
-  return reponse;
+  // An empty reply fails the test too.
+  return EnvoyerEtExiger(QStringLiteral("AUTH LOGIN"), "334");
 }
 
 QString TClientSmtp::EnvoyerIdentifiantBase64() {
   const QString base64 = QString::fromLatin1(VersWindows1252(FParametres.Identifiant).toBase64());
-  const QString reponse = EnvoyerCommande(base64, Masque::Identifiants);
-  Exiger(reponse, "334");
-  return reponse;
+  return EnvoyerEtExiger(base64, "334", Masque::Identifiants);
 }
 
 QString TClientSmtp::EnvoyerMotDePasseBase64() {
   const QString base64 = QString::fromLatin1(VersWindows1252(FParametres.MotDePasse).toBase64());
-  const QString reponse = EnvoyerCommande(base64, Masque::Identifiants);
-  Exiger(reponse, "235");
-  return reponse;
+  return EnvoyerEtExiger(base64, "235", Masque::Identifiants);
 }
 
 QString TClientSmtp::EnvoyerMailFrom() {
   // Only the first of several sender addresses, as in From.
   const QString adresse = FParametres.AdresseExpediteur.section(u';', 0, 0).trimmed();
   VerifierAdresseSmtp(QStringLiteral("AdresseExpediteur"), adresse);
-  const QString reponse = EnvoyerCommande(QStringLiteral("MAIL FROM: <") + adresse + QLatin1Char('>'));
-  Exiger(reponse, "250");
-  return reponse;
+  return EnvoyerEtExiger(QStringLiteral("MAIL FROM: <") + adresse + QLatin1Char('>'), "250");
 }
 
 QString TClientSmtp::EnvoyerRcptTo(const QString& destinataire) {
   VerifierAdresseSmtp(QStringLiteral("Destinataire"), destinataire);
-  const QString reponse = EnvoyerCommande(QStringLiteral("RCPT TO: <") + destinataire + QLatin1Char('>'));
-  Exiger(reponse, "250");
-  return reponse;
+  return EnvoyerEtExiger(QStringLiteral("RCPT TO: <") + destinataire + QLatin1Char('>'), "250");
 }
 
 QString TClientSmtp::EnvoyerData() {
-  const QString reponse = EnvoyerCommande(QStringLiteral("DATA"));
-  Exiger(reponse, "354");
-  return reponse;
+  return EnvoyerEtExiger(QStringLiteral("DATA"), "354");
 }
 
 QString TClientSmtp::EnvoyerDonnees(const QString& donnees) {
@@ -372,17 +361,13 @@ QString TClientSmtp::EnvoyerDonnees(const QString& donnees) {
   if (texte.startsWith(u'.'))
     texte.prepend(u'.');
   texte.replace(QStringLiteral("\r\n."), QStringLiteral("\r\n.."));
-  const QString reponse = EnvoyerCommande(texte + QLatin1Char('.'));
-  Exiger(reponse, "250");
-  return reponse;
+  return EnvoyerEtExiger(texte + QLatin1Char('.'), "250");
 }
 
 QString TClientSmtp::EnvoyerRSet() { return EnvoyerCommande(QStringLiteral("RSET")); }
 
 QString TClientSmtp::EnvoyerQuit() {
-  const QString reponse = EnvoyerCommande(QStringLiteral("QUIT"));
-  Exiger(reponse, "221");
-  return reponse;
+  return EnvoyerEtExiger(QStringLiteral("QUIT"), "221");
 }
 
 void TClientSmtp::Deconnecter() {

@@ -74,6 +74,8 @@ class TClientSmtp {
  private:
   enum class Masque { Aucun, Identifiants };
   QString EnvoyerCommande(const QString& commande, Masque masque = Masque::Aucun);
+  // The command's reply, which must begin with `code`.
+  QString EnvoyerEtExiger(const QString& commande, const char* code, Masque masque = Masque::Aucun);
   QString RecevoirReponse();
   QString LireReponse();
   QString EchangerTLS();

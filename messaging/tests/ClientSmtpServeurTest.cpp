@@ -8,6 +8,7 @@
 #include <QProcess>
 
 #include "foundation/journal/Traceur.h"
+#include "foundation/tests/ProcessusEssai.h"
 #include "messaging/smtp/ClientSmtp.h"
 #include "messaging/tests/CourrierEssai.h"
 #include "platform/tests/ServeurHttpTest.h"
@@ -28,24 +29,17 @@ class TServeurSmtpEssai {
       arguments.append(QStringLiteral("--implicite"));
     QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
     environnement.insert(QStringLiteral("KV_SMTP_COMPTE"), CompteEssai + QLatin1Char(':') + MotDePasseEssai);
-    FProcessus.setProcessEnvironment(environnement);
-    FProcessus.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    FProcessus.Processus().setProcessEnvironment(environnement);
+    FProcessus.Processus().setProcessChannelMode(QProcess::ForwardedErrorChannel);
     const QString python = QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
                                                                              : QStringLiteral("python3");
-    FProcessus.start(python, arguments);
-    EXPECT_TRUE(FProcessus.waitForStarted(30000));
-    while (!FProcessus.canReadLine() && FProcessus.waitForReadyRead(30000)) {}
-    const QByteArray ligne = FProcessus.readLine().trimmed();
-    EXPECT_TRUE(ligne.startsWith("PORT ")) << ligne.toStdString();
+    EXPECT_TRUE(FProcessus.Demarrer(python, arguments));
+    const QString ligne = FProcessus.LireLigne();
+    EXPECT_TRUE(ligne.startsWith(QStringLiteral("PORT "))) << ligne.toStdString();
     FPort = uint16_t(ligne.mid(5).toUInt());
   }
-  ~TServeurSmtpEssai() {
-    FProcessus.terminate();
-    if (!FProcessus.waitForFinished(10000)) {
-      FProcessus.kill();
-      FProcessus.waitForFinished(10000);
-    }
-  }
+  // Input closed: the server stops.
+  ~TServeurSmtpEssai() { FProcessus.Arreter(); }
   uint16_t Port() const { return FPort; }
   // The n-th mail saved (1 first) and its envelope.
   QByteArray Courrier(int n) const { return Lire(QString::number(n) + QStringLiteral(".eml")); }
@@ -57,7 +51,7 @@ class TServeurSmtpEssai {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
   }
   QTemporaryDir FDossier;
-  QProcess FProcessus;
+  TProcessusEssai FProcessus;
   uint16_t FPort = 0;
 };
 

@@ -6,7 +6,7 @@ Offers STARTTLS (or TLS from the connection on with --implicite) and AUTH
 LOGIN over TLS only, for the account given in KV_SMTP_COMPTE ("name:password").
 Each mail is saved in DOSSIER as N.eml (the bytes after DATA, dots
 unstuffed) and N.env (MAIL FROM, then each RCPT TO, one a line).
-Prints "PORT n" once it listens; stopped by a signal.
+Prints "PORT n" once it listens; stops when its input closes or on a signal.
 """
 import logging
 import os
@@ -76,6 +76,11 @@ def main():
     fin = threading.Event()
     signal.signal(signal.SIGTERM, lambda *a: fin.set())
     signal.signal(signal.SIGINT, lambda *a: fin.set())
+
+    def lire_entree():
+        sys.stdin.read()
+        fin.set()
+    threading.Thread(target=lire_entree, daemon=True).start()
     fin.wait()
     controleur.stop()
 

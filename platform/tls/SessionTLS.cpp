@@ -9,10 +9,10 @@
 #include <QFile>
 #include <QStandardPaths>
 #include <map>
-#include <mutex>
 #include <string>
 
 #include "foundation/dates/Format.h"
+#include "foundation/noyau/AnnotationsFils.h"
 #include "foundation/noyau/ChainesRessource.h"
 
 RESOURCESTRING(SessionTLS_RS_ErreurTLS, "Impossible de sécuriser l'échange avec TLS (0x%0:8x - %1:s)");
@@ -26,11 +26,11 @@ namespace {
 constexpr int TailleMaxMessageTLS = 16384;
 
 struct TReglagesTLS {
-  std::mutex Verrou;
-  QString FichierAutorites;
-  QString DossierCertificats;
-  SSL_CTX* Contexte = nullptr;
-  std::map<std::string, SSL_SESSION*> Sessions;  // by server name, for resumption
+  TMutex Verrou;
+  QString FichierAutorites KV_GUARDED_BY(Verrou);
+  QString DossierCertificats KV_GUARDED_BY(Verrou);
+  SSL_CTX* Contexte KV_GUARDED_BY(Verrou) = nullptr;
+  std::map<std::string, SSL_SESSION*> Sessions KV_GUARDED_BY(Verrou);  // by server name, for resumption
 };
 
 TReglagesTLS& ReglagesTLS() {
@@ -44,7 +44,7 @@ int IndexSessionTLS() {
 }
 
 
-void ViderSessionsTLS(TReglagesTLS& r) {
+void ViderSessionsTLS(TReglagesTLS& r) KV_REQUIRES(r.Verrou) {
   for (auto& [nom, session] : r.Sessions)
     SSL_SESSION_free(session);
   r.Sessions.clear();
@@ -145,7 +145,7 @@ int RappelNouvelleSession(SSL* ssl, SSL_SESSION* session) {
   if (serveur.empty())
     return 0;
   TReglagesTLS& r = ReglagesTLS();
-  std::lock_guard verrou(r.Verrou);
+  TVerrouMutex verrou(r.Verrou);
   auto [it, nouveau] = r.Sessions.try_emplace(serveur, session);
   if (!nouveau) {
     SSL_SESSION_free(it->second);
@@ -154,7 +154,7 @@ int RappelNouvelleSession(SSL* ssl, SSL_SESSION* session) {
   return 1;  // the reference is ours
 }
 
-SSL_CTX* ContexteClientTLS(TReglagesTLS& r) {
+SSL_CTX* ContexteClientTLS(TReglagesTLS& r) KV_REQUIRES(r.Verrou) {
   if (r.Contexte)
     return r.Contexte;
   SSL_CTX* ctx = SSL_CTX_new(TLS_client_method());
@@ -222,7 +222,7 @@ void TSessionTLSClient::Initialiser(const QString& nomDest) {
   SSL_SESSION* reprise = nullptr;
   SSL* ssl = nullptr;
   {
-    std::lock_guard verrou(r.Verrou);
+    TVerrouMutex verrou(r.Verrou);
     SSL_CTX* ctx = ContexteClientTLS(r);
     if (!ctx) {
       unsigned long premier = 0;
@@ -584,7 +584,7 @@ QString TSessionTLSClient::InfoTLS() const {
 
 void TSessionTLSClient::DefinirFichierAutorites(const QString& fichierPem) {
   TReglagesTLS& r = ReglagesTLS();
-  std::lock_guard verrou(r.Verrou);
+  TVerrouMutex verrou(r.Verrou);
   r.FichierAutorites = fichierPem;
   if (r.Contexte) {
     SSL_CTX_free(r.Contexte);
@@ -595,13 +595,13 @@ void TSessionTLSClient::DefinirFichierAutorites(const QString& fichierPem) {
 
 void TSessionTLSClient::DefinirDossierCertificatsClient(const QString& dossier) {
   TReglagesTLS& r = ReglagesTLS();
-  std::lock_guard verrou(r.Verrou);
+  TVerrouMutex verrou(r.Verrou);
   r.DossierCertificats = dossier;
 }
 
 QString TSessionTLSClient::DossierCertificatsClient() {
   TReglagesTLS& r = ReglagesTLS();
-  std::lock_guard verrou(r.Verrou);
+  TVerrouMutex verrou(r.Verrou);
   if (!r.DossierCertificats.isEmpty())
     return r.DossierCertificats;
   return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
@@ -610,6 +610,6 @@ QString TSessionTLSClient::DossierCertificatsClient() {
 
 void TSessionTLSClient::OublierSessions() {
   TReglagesTLS& r = ReglagesTLS();
-  std::lock_guard verrou(r.Verrou);
+  TVerrouMutex verrou(r.Verrou);
   ViderSessionsTLS(r);
 }
