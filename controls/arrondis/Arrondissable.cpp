@@ -37,6 +37,25 @@ HRESULT TImplementeArrondissable::QueryInterface(const TGUID& iid, void** obj) {
   return E_NOINTERFACE;
 }
 
+void TImplementeArrondissable::ReglerConteneur(QWidget& controle, bool bordure) {
+  QFont police(QStringLiteral("Arial"));
+  police.setPointSize(8);
+  controle.setFont(police);
+  QPalette palette = controle.palette();
+  palette.setColor(QPalette::WindowText, CouleurQt(clBlack));
+  controle.setPalette(palette);
+  SetRayonCourbure(8);
+  SetCoinsArrondis(CoinsArrondisParDefaut);
+  SetParentRayonCourbure(true);
+  SetParentCoinsArrondis(true);
+  SetBordure(bordure);
+  SetLargeurBordure(1);
+  const TColor gris = JeuCouleursSouris().CouleurMoyen1;
+  GetCouleurBordure()->SetCouleurActive(gris);
+  GetCouleurBordure()->SetCouleurInactive(gris);
+  SetMAJRegion(true);
+}
+
 TBRCustomArrondi::TBRCustomArrondi(QWidget* controle) : FParent(controle), FCouleurBordure(controle) {
   const TColor gris = JeuCouleursSouris().CouleurMoyen1;
   FCouleurBordure.SetCouleurActive(gris);

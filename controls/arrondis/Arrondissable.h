@@ -181,6 +181,11 @@ class TImplementeArrondissable : public TSansComptageReferences<IArrondissable> 
     SetLargeurBordure(2);
     if (TBRCouleurActive* contour = GetCouleurBordure()) contour->SetCouleurActive(couleur);
   }
+  // A container of the screens (`controle` is the widget itself): Arial 8
+  // in black, radius 8, the top-left corner square, radius and corners
+  // following the nearest rounded ancestor, an outline of 1 pixel in
+  // 0xB3B3B3 when `bordure`.
+  void ReglerConteneur(QWidget& controle, bool bordure);
   void InvalidateNC() override {
     if (FArrondi) FArrondi->InvalidateNC();
   }

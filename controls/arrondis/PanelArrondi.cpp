@@ -2,25 +2,9 @@
 
 #include <QPainter>
 
-#include "controls/couleurs/JeuxCouleurs.h"
 
 TBRCustomPanelArrondi::TBRCustomPanelArrondi(QWidget* parent) : QWidget(parent), TImplementeArrondissable(this) {
-  QFont police(QStringLiteral("Arial"));
-  police.setPointSize(8);
-  setFont(police);
-  QPalette palette = this->palette();
-  palette.setColor(QPalette::WindowText, CouleurQt(clBlack));
-  setPalette(palette);
-  SetRayonCourbure(8);
-  SetCoinsArrondis(CoinsArrondisParDefaut);
-  SetParentRayonCourbure(true);
-  SetParentCoinsArrondis(true);
-  SetBordure(false);
-  SetLargeurBordure(1);
-  const TColor gris = JeuCouleursSouris().CouleurMoyen1;
-  GetCouleurBordure()->SetCouleurActive(gris);
-  GetCouleurBordure()->SetCouleurInactive(gris);
-  SetMAJRegion(true);
+  ReglerConteneur(*this, false);
 }
 
 void TBRCustomPanelArrondi::SetCaption(const QString& caption) {

@@ -318,15 +318,7 @@ void AppliquerSkinCBRB(TBRCustomCBRB& controle, TBRbsSkinData* skinData, bool us
   if (couleurEnfonce) controle.SetCouleurEnfonce(jeu.CouleurMoyen1);
   if (!useSkinFont || genrePolice >= skinData->NombrePolices()) return;
   const TPolice& skin = skinData->GetPolice(genrePolice);
-  QFont police = controle.font();
-  if (police.family() != skin.Police.family()) police.setFamily(skin.Police.family());
-  if (skin.Police.pointSize() > 0 && police.pointSize() != skin.Police.pointSize())
-    police.setPointSize(skin.Police.pointSize());
-  if (police.bold() != skin.Police.bold()) police.setBold(skin.Police.bold());
-  if (police.italic() != skin.Police.italic()) police.setItalic(skin.Police.italic());
-  if (police.underline() != skin.Police.underline()) police.setUnderline(skin.Police.underline());
-  if (police.strikeOut() != skin.Police.strikeOut()) police.setStrikeOut(skin.Police.strikeOut());
-  controle.SetPolice(police);
+  controle.SetPolice(PoliceSelonSkin(controle.font(), skin.Police));
   if (skin.CouleurDefinie && controle.CouleurPolice() != skin.Couleur) controle.SetCouleurPolice(skin.Couleur);
 }
 

@@ -139,6 +139,8 @@ class TBRCustomBoiteDeDialogue : public QWidget,
   void CliquerBouton(TBRBDBouton bouton);
 
   virtual int ShowModal();
+  // Whether the box is in its modal loop now.
+  bool EstAfficheModal() const { return FAttenteModale != nullptr; }
   // The base shows the box modally whatever `modal` says.
   virtual void Afficher(bool modal);
   virtual void Resize();

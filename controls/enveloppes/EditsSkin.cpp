@@ -52,6 +52,18 @@ void TMenuEdition::Executer(QLineEdit& edition, TOperationEdition operation) {
   }
 }
 
+void TMenuEdition::Remplir(TBRPopupMenu& menu, const TEtatEdition& etat,
+                           const std::function<void(TOperationEdition)>& executer) {
+  for (const TElementMenuEdition& element : Elements(etat)) {
+    const TOperationEdition operation = element.Operation;
+    TBRMenuItem* item = menu.AjouterElement(
+        element.Caption, operation == TOperationEdition::oeAucune
+                             ? TBRMenuItem::TEvenementClic()
+                             : [executer, operation](TBRMenuItem*) { executer(operation); });
+    item->setEnabled(element.Actif);
+  }
+}
+
 // ---- The edits ----
 
 TBRbsSkinCustomEdit::TBRbsSkinCustomEdit(QWidget* parent)
@@ -103,15 +115,8 @@ TBRSkinPopupMenu* TBRbsSkinEdit::CreerMenuEdition() {
   delete FMenu;
   FMenu = new TBRSkinPopupMenu(this);
   FMenu->SetPopupComponent(this);
-  for (const TElementMenuEdition& element : TMenuEdition::Elements(TMenuEdition::Etat(*this))) {
-    const TOperationEdition operation = element.Operation;
-    TBRMenuItem* item = FMenu->AjouterElement(element.Caption, operation == TOperationEdition::oeAucune
-                                                                   ? TBRMenuItem::TEvenementClic()
-                                                                   : [this, operation](TBRMenuItem*) {
-                                                                       TMenuEdition::Executer(*this, operation);
-                                                                     });
-    item->setEnabled(element.Actif);
-  }
+  TMenuEdition::Remplir(*FMenu, TMenuEdition::Etat(*this),
+                        [this](TOperationEdition operation) { TMenuEdition::Executer(*this, operation); });
   return FMenu;
 }
 

@@ -51,6 +51,9 @@ class TMenuEdition {
   static QList<TElementMenuEdition> Elements(const TEtatEdition& etat);
   static TEtatEdition Etat(const QLineEdit& edition);
   static void Executer(QLineEdit& edition, TOperationEdition operation);
+  // Adds the items of `etat` to `menu`; a click runs `executer` with its operation.
+  static void Remplir(TBRPopupMenu& menu, const TEtatEdition& etat,
+                      const std::function<void(TOperationEdition)>& executer);
 };
 
 // What the skinned edits share: the face and the text drawn over it.

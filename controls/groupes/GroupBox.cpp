@@ -13,16 +13,9 @@ namespace {
 constexpr int FormatLibelleGroupBox = Qt::TextSingleLine | Qt::TextShowMnemonic;
 
 // `police` with what differs in the skin's font of kind `genre`.
-QFont PoliceSkinGroupBox(QFont police, TBRbsSkinData* skinData, int genre) {
+QFont PoliceSkinGroupBox(const QFont& police, TBRbsSkinData* skinData, int genre) {
   if (genre >= skinData->NombrePolices()) return police;
-  const QFont& skin = skinData->GetPolice(genre).Police;
-  if (police.family() != skin.family()) police.setFamily(skin.family());
-  if (skin.pointSize() > 0 && police.pointSize() != skin.pointSize()) police.setPointSize(skin.pointSize());
-  if (police.bold() != skin.bold()) police.setBold(skin.bold());
-  if (police.italic() != skin.italic()) police.setItalic(skin.italic());
-  if (police.underline() != skin.underline()) police.setUnderline(skin.underline());
-  if (police.strikeOut() != skin.strikeOut()) police.setStrikeOut(skin.strikeOut());
-  return police;
+  return PoliceSelonSkin(police, skinData->GetPolice(genre).Police);
 }
 
 void ContourSkinGroupBox(TBRCustomGroupBox& boite, TColor couleur) {
@@ -39,23 +32,8 @@ void ContourSkinGroupBox(TBRCustomGroupBox& boite, TColor couleur) {
 
 TBRCustomGroupBox::TBRCustomGroupBox(QWidget* parent)
     : QWidget(parent), TImplementeArrondissable(this), TImplementeTransmetteurActivable(this) {
-  QFont police(QStringLiteral("Arial"));
-  police.setPointSize(8);
-  setFont(police);
-  QPalette palette = this->palette();
-  palette.setColor(QPalette::WindowText, CouleurQt(clBlack));
-  setPalette(palette);
-  const TColor gris = JeuCouleursSouris().CouleurMoyen1;
-  FCouleurLibelleInactif = gris;
-  SetRayonCourbure(8);
-  SetCoinsArrondis(CoinsArrondisParDefaut);
-  SetParentRayonCourbure(true);
-  SetParentCoinsArrondis(true);
-  SetBordure(true);
-  SetLargeurBordure(1);
-  GetCouleurBordure()->SetCouleurActive(gris);
-  GetCouleurBordure()->SetCouleurInactive(gris);
-  SetMAJRegion(true);
+  ReglerConteneur(*this, true);
+  FCouleurLibelleInactif = JeuCouleursSouris().CouleurMoyen1;
   SetBorderWidth(10);
 }
 

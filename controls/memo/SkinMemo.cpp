@@ -130,14 +130,8 @@ TBRSkinPopupMenu* TBRSkinMemo::CreerMenuContextuel() {
   delete FMenuContextuel;
   FMenuContextuel = new TBRSkinPopupMenu(this);
   FMenuContextuel->SetPopupComponent(this);
-  for (const TElementMenuEdition& element : TMenuEdition::Elements(EtatEditionTexte(*this))) {
-    const TOperationEdition operation = element.Operation;
-    TBRMenuItem* item = FMenuContextuel->AjouterElement(
-        element.Caption, operation == TOperationEdition::oeAucune
-                             ? TBRMenuItem::TEvenementClic()
-                             : [this, operation](TBRMenuItem*) { ExecuterEditionTexte(*this, operation); });
-    item->setEnabled(element.Actif);
-  }
+  TMenuEdition::Remplir(*FMenuContextuel, EtatEditionTexte(*this),
+                        [this](TOperationEdition operation) { ExecuterEditionTexte(*this, operation); });
   if (OnPopup) OnPopup(FMenuContextuel);
   return FMenuContextuel;
 }

@@ -5,57 +5,30 @@
 #include <QIcon>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QProxyStyle>
 #include <QScreen>
 #include <QStyleOptionMenuItem>
 
 #include "controls/menus/MenuUtilitaires.h"
+#include "controls/menus/StyleMenu.h"
 #include "controls/regions/RegionsArrondies.h"
 #include "controls/skin/Skinnable.h"
 
 namespace {
 
-// The menu's measures and margins: an item is as large as the layout says,
-// the menu has no frame of its own.
-class TStyleMenu : public QProxyStyle {
- public:
-  TStyleMenu() : QProxyStyle(QStringLiteral("Fusion")) {}
-
-  int pixelMetric(PixelMetric metrique, const QStyleOption* option, const QWidget* widget) const override {
-    switch (metrique) {
-      case PM_MenuPanelWidth:
-      case PM_MenuHMargin:
-      case PM_MenuVMargin:
-      case PM_MenuDesktopFrameWidth:
-      case PM_MenuTearoffHeight: return 0;
-      default: return QProxyStyle::pixelMetric(metrique, option, widget);
-    }
-  }
-  QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& taille,
-                         const QWidget* widget) const override {
-    if (type == CT_MenuItem)
-      if (const auto* menu = dynamic_cast<const TBRPopupMenu*>(widget); menu && menu->ActionEnMesure())
-        return menu->TailleElement(menu->ActionEnMesure());
-    return QProxyStyle::sizeFromContents(type, option, taille, widget);
-  }
-  int styleHint(StyleHint indice, const QStyleOption* option, const QWidget* widget,
-                QStyleHintReturn* retour) const override {
-    if (indice == SH_Menu_FlashTriggeredItem || indice == SH_Menu_FadeOutOnHide) return 0;
-    return QProxyStyle::styleHint(indice, option, widget, retour);
-  }
-};
-
-bool EstTitre(QAction* action) {
-  if (action->isSeparator() || action->menu()) return false;
-  const auto* element = dynamic_cast<TBRMenuItem*>(action);
-  return !element || !element->OnClick();
-}
-
 QString SansEperluettes(QString texte) { return texte.remove(QLatin1Char('&')); }
 
 }  // namespace
 
-TBRPopupMenu::TBRPopupMenu(QWidget* parent) : QMenu(parent), FStyle(new TStyleMenu) {
+TBRPopupMenu::TBRPopupMenu(QWidget* parent)
+    : QMenu(parent),
+      // An item is as large as the layout says.
+      FStyle(new TStyleMenuDessine([](QStyle::ContentsType type, const QStyleOption*, const QWidget* widget) {
+        std::optional<QSize> taille;
+        if (type == QStyle::CT_MenuItem)
+          if (const auto* menu = dynamic_cast<const TBRPopupMenu*>(widget); menu && menu->ActionEnMesure())
+            taille = menu->TailleElement(menu->ActionEnMesure());
+        return taille;
+      })) {
   FStyle->setParent(this);
   setStyle(FStyle);
   setWindowFlag(Qt::FramelessWindowHint);
@@ -90,7 +63,7 @@ TDescriptionElementMenu TBRPopupMenu::Description(QAction* action) const {
   TDescriptionElementMenu d;
   auto* element = dynamic_cast<TBRMenuItem*>(action);
   d.Separateur = action->isSeparator();
-  d.Titre = EstTitre(action);
+  d.Titre = TMenuUtilitaires::EstTitre(action);
   d.Texte = element && OnCustomText ? OnCustomText(element) : action->text();
   if (d.Titre) d.Texte = SansEperluettes(d.Texte);
   d.Actif = action->isEnabled();
@@ -112,7 +85,7 @@ TMiseEnPageMenu TBRPopupMenu::MiseEnPage() const {
 }
 
 QFont TBRPopupMenu::PoliceElement(QAction* action) const {
-  if (EstTitre(action)) return FontMenuTitre;
+  if (TMenuUtilitaires::EstTitre(action)) return FontMenuTitre;
   QFont police;
   if (UseSystemFont) {
     TMenuUtilitaires::Menu_GetSystemFont(police);

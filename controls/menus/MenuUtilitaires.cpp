@@ -52,6 +52,12 @@ void TMenuUtilitaires::Menu_DrawWindowBorder(QPainter& peintre, const QRect& w, 
 
 void TMenuUtilitaires::Menu_GetSystemFont(QFont& police) { police = QApplication::font("QMenu"); }
 
+bool TMenuUtilitaires::EstTitre(const QAction* action) {
+  if (action->isSeparator() || action->menu()) return false;
+  const auto* element = dynamic_cast<const TBRMenuItem*>(action);
+  return !element || !element->OnClick();
+}
+
 int TMenuUtilitaires::GetFirstVisibleMenuIndex(const QList<QAction*>& actions) {
   for (int i = 0; i < actions.size(); ++i)
     if (actions[i]->isVisible()) return i;

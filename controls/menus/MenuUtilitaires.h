@@ -27,6 +27,9 @@ class TMenuUtilitaires {
   // The menu font of the platform.
   static void Menu_GetSystemFont(QFont& police);
 
+  // A title item: not a separator, no sub-menu, no click handler.
+  static bool EstTitre(const QAction* action);
+
   // The index of the first (last) visible action; 0 when none or no menu.
   static int GetFirstVisibleMenuIndex(const QList<QAction*>& actions);
   static int GetLastVisibleMenuIndex(const QList<QAction*>& actions);

@@ -1,12 +1,12 @@
 // The gallery of the controls: the program's pictures in every colour set
 // and its named cursors, to look at. Later controls add their own pages.
 //
-//   Galerie [--capture <file.png>] [--page controles|patience]
+//   Galerie [--capture <file.png>] [--page controles|patience|messages]
 //
 // With --capture, the window is shown, the screen it is on is shot into the
 // file and the program ends (scripts/capture-galerie.sh runs it under Xvfb).
 // --page controles shows the skinned button and controls instead, --page
-// patience the wait windows.
+// patience the wait windows, --page messages the boxes with messages and choices.
 
 #include <QApplication>
 #include <QFile>
@@ -38,6 +38,7 @@
 #include "controls/outils/GalerieDialogues.h"
 #include "controls/outils/GalerieFenetres.h"
 #include "controls/outils/GalerieGroupes.h"
+#include "controls/outils/GalerieMessages.h"
 #include "controls/outils/GaleriePatience.h"
 #include "controls/skin/BRbsSkinData.h"
 #include "controls/skin/Skinnable.h"
@@ -280,6 +281,7 @@ int main(int argc, char** argv) {
   const qsizetype page = arguments.indexOf(QStringLiteral("--page"));
   const bool pageControles = page >= 0 && page + 1 < arguments.size() && arguments[page + 1] == u"controles";
   const bool pagePatience = page >= 0 && page + 1 < arguments.size() && arguments[page + 1] == u"patience";
+  const bool pageMessages = page >= 0 && page + 1 < arguments.size() && arguments[page + 1] == u"messages";
 
   EnregistrerControles();
   ExecuterCrochetInitialisation();
@@ -336,12 +338,15 @@ int main(int argc, char** argv) {
     QTimer::singleShot(100, controles.get(), apresAffichage);
   } else if (pagePatience) {
     controles.reset(CreerPagePatienceGalerie());
+  } else if (pageMessages) {
+    controles.reset(CreerPageMessagesGalerie(apresAffichage));
+    QTimer::singleShot(100, controles.get(), apresAffichage);
   } else {
     fenetre.show();
     ficheArrondie = MontrerFicheArrondieGalerie(fenetre.frameGeometry().right() + 10, 0);
     dialogues = MontrerDialoguesGalerie(fenetre.frameGeometry().right() + 10, 350);
   }
-  QWidget* montree = pageControles || pagePatience ? controles.get() : &fenetre;
+  QWidget* montree = pageControles || pagePatience || pageMessages ? controles.get() : &fenetre;
 
   // Two windows skinned in a colour set each, and a skinned menu popped from each.
   TFenetreSkinnee azur;
@@ -369,7 +374,7 @@ int main(int argc, char** argv) {
   menuUni.SelectedBorderColor = jeuBanquise.CouleurSombre;
   menuUni.SeparatorColor = jeuBanquise.CouleurFoncee;
   THintManager hintsBlancs;
-  if (!pageControles && !pagePatience) QTimer::singleShot(100, &fenetre, [&] {
+  if (!pageControles && !pagePatience && !pageMessages) QTimer::singleShot(100, &fenetre, [&] {
     const QPoint origine = pageMenus->mapToGlobal(QPoint(10, 0));
     menuDegrade.AppliquerCouleursSkin();
     int rang = 0;

@@ -50,6 +50,16 @@ TBRbsSkinData::TBRbsSkinData(QObject* parent) : TSkinDataBase(parent) {
               PoliceInitiale(true, clBlack, false)};
 }
 
+QFont PoliceSelonSkin(QFont police, const QFont& skin) {
+  if (police.family() != skin.family()) police.setFamily(skin.family());
+  if (skin.pointSize() > 0 && police.pointSize() != skin.pointSize()) police.setPointSize(skin.pointSize());
+  if (police.bold() != skin.bold()) police.setBold(skin.bold());
+  if (police.italic() != skin.italic()) police.setItalic(skin.italic());
+  if (police.underline() != skin.underline()) police.setUnderline(skin.underline());
+  if (police.strikeOut() != skin.strikeOut()) police.setStrikeOut(skin.strikeOut());
+  return police;
+}
+
 TPolice& TBRbsSkinData::GetPolice(int genre) {
   if (genre < 0 || genre > FPolices.size())
     throw EListError(Format(ChargerChaine(BRbsSkinData_RS_GenrePoliceHorsLimite), {genre}));

@@ -27,6 +27,10 @@ struct TPolice {
   bool CouleurDefinie = true;  // false: the font's default colour
 };
 
+// `police` with what differs in the skin's font `skin`: its family, its size
+// (when it has one), bold, italic, underline and strike-out.
+QFont PoliceSelonSkin(QFont police, const QFont& skin);
+
 class TBRbsSkinData : public TSkinDataBase {
  public:
   static constexpr const char* NomClasse = "TBRbsSkinData";

@@ -6,9 +6,12 @@
 #include <QTimer>
 
 #include "controls/boutons/BRbsSkinButton.h"
+#include "controls/ecranattente/CompteRendu.h"
 #include "controls/ecranattente/FichePatience.h"
 #include "controls/memo/SkinMemo.h"
 #include "controls/tests/OutilsControles.h"
+#include "foundation/application/InformationApplication.h"
+#include "foundation/noyau/DictionnaireExtensions.h"
 
 namespace {
 
@@ -139,6 +142,49 @@ TEST_F(TEcranAttente, TerminerEndsWhenHiddenFromCodeOrDestroyed) {
   QTimer::singleShot(0, [seule] { delete seule; });
   seule->Terminer();
   SUCCEED();
+}
+
+// What the report's screen showed while it waited, before its button was clicked.
+struct TVuCompteRendu {
+  QString Caption, Texte, Trace, Bouton;
+  bool BoutonActif = false;
+  bool Skinne = true;
+};
+
+TVuCompteRendu AfficherEtFermer(const QString& titre, const QString& detail) {
+  TVuCompteRendu vu;
+  QTimer::singleShot(0, [&] {
+    for (QWidget* fenetre : QApplication::topLevelWidgets()) {
+      auto* fiche = dynamic_cast<TFichePatience*>(fenetre);
+      if (!fiche || !fiche->isVisible()) continue;
+      vu = {fiche->Caption(), fiche->PanelTexte()->text(), fiche->Memo()->Text(), fiche->BtnInterrompre()->Caption(),
+            fiche->BtnInterrompre()->isEnabled(), fiche->GetBRSkinData() != nullptr};
+      fiche->BtnInterrompre()->Click();
+    }
+  });
+  AfficherCompteRenduPatience(titre, detail);
+  return vu;
+}
+
+TEST(CompteRendu, WithoutServicesAnUnskinnedScreenNamedAfterTheExecutable) {
+  const TVuCompteRendu vu = AfficherEtFermer(QStringLiteral("Erreur Base de données"), QString());
+  EXPECT_EQ(vu.Caption, QStringLiteral("controls_tests"));
+  EXPECT_EQ(vu.Texte, QStringLiteral("Erreur Base de données"));
+  EXPECT_EQ(vu.Trace, QStringLiteral("\nFin de traitement\n"));
+  EXPECT_EQ(vu.Bouton, QStringLiteral("&Fermer"));
+  EXPECT_TRUE(vu.BoutonActif);
+  EXPECT_FALSE(vu.Skinne);
+  for (QWidget* fenetre : QApplication::topLevelWidgets()) EXPECT_EQ(dynamic_cast<TFichePatience*>(fenetre), nullptr);
+}
+
+TEST(CompteRendu, CaptionedByTheApplicationInformation) {
+  AjouterService<IInformationApplication>(Creer<TInformationApplication>(
+      TypeVersion{1, 0, 0, 0}, QStringLiteral("Produit"), QStringLiteral("Titre"), QStringLiteral("Rep"),
+      QStringLiteral("KORVANE")));
+  const TVuCompteRendu vu = AfficherEtFermer(QStringLiteral("Erreur Base de données"), QStringLiteral("Base illisible"));
+  TSingletonDictionnaireExtensions::SupprimerExtension(IInformationApplication::IID);
+  EXPECT_EQ(vu.Caption, QStringLiteral("KORVANE"));
+  EXPECT_EQ(vu.Trace, QStringLiteral("Base illisible\nFin de traitement\n"));
 }
 
 }  // namespace

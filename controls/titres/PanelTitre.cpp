@@ -544,14 +544,7 @@ void TBRSkinCustomPanelTitre::InitialiserSkin(TBRbsSkinData*) {
 
 void TBRSkinCustomPanelTitre::PrendrePolice(TBRbsSkinData* skinData, int genre, bool avecCouleur) {
   const TPolice& source = skinData->GetPolice(genre);
-  QFont police = font();
-  if (police.family() != source.Police.family()) police.setFamily(source.Police.family());
-  if (police.pointSize() != source.Police.pointSize() && source.Police.pointSize() > 0)
-    police.setPointSize(source.Police.pointSize());
-  if (police.bold() != source.Police.bold()) police.setBold(source.Police.bold());
-  if (police.italic() != source.Police.italic()) police.setItalic(source.Police.italic());
-  if (police.underline() != source.Police.underline()) police.setUnderline(source.Police.underline());
-  if (police.strikeOut() != source.Police.strikeOut()) police.setStrikeOut(source.Police.strikeOut());
+  const QFont police = PoliceSelonSkin(font(), source.Police);
   if (police != font()) AppliquerPolice(police);
   if (avecCouleur && source.CouleurDefinie && source.Couleur != CouleurPolice()) SetCouleurPolice(source.Couleur);
 }

@@ -18,6 +18,8 @@ struct IInformationApplication : IInterface {
   virtual QString GetNomRepertoireApplication() = 0;
   // The application's full name (the controller's: "KORVANE").
   virtual QString GetNomApplication() = 0;
+  // The product's name, a blank and its commercial year ("KORVANE 2012").
+  virtual QString GetLibelleProduitAnnee() = 0;
 
  protected:
   ~IInformationApplication() = default;
@@ -27,12 +29,14 @@ class TInformationApplication : public TImplemente<TObjetInterfacable, IInformat
  public:
   // Without a name of its own, the application is named by its product.
   TInformationApplication(TypeVersion version, QString nomProduit, QString titre, QString nomRepertoire,
-                          QString nomApplication = {});
+                          QString nomApplication = {}, QString annee = QStringLiteral("2012"));
   TypeVersion GetVersion() override { return FVersion; }
   QString GetNomProduit() override { return FNomProduit; }
   QString GetTitreApplication() override { return FTitre; }
   QString GetNomRepertoireApplication() override { return FNomRepertoire; }
   QString GetNomApplication() override { return FNomApplication.isEmpty() ? FNomProduit : FNomApplication; }
+  QString GetLibelleProduitAnnee() override { return FNomProduit + QLatin1Char(' ') + FAnnee; }
+  QString GetAnnee() const { return FAnnee; }
 
  private:
   TypeVersion FVersion;
@@ -40,6 +44,7 @@ class TInformationApplication : public TImplemente<TObjetInterfacable, IInformat
   QString FTitre;
   QString FNomRepertoire;
   QString FNomApplication;
+  QString FAnnee;
 };
 
 // The registered service, or null.

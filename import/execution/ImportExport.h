@@ -120,6 +120,9 @@ class TImportExport : public TObjetImportExport {
 };
 
 class TImport : public TImportExport {
+  // The preview drives another import's steps.
+  friend class TImportSimulation;
+
  public:
   bool EnSimulation() const { return FEnSimulation; }
   void SetEnSimulation(bool v) { FEnSimulation = v; }

@@ -5,11 +5,15 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <ostream>
 #include <utility>
 #include <vector>
 
 #include "import/champs/ChampsImportExport.h"
 #include "import/champsstd/ChampsStd.h"
+
+// Texts in the messages of failed checks.
+inline std::ostream& operator<<(std::ostream& os, const QString& texte) { return os << texte.toStdString(); }
 
 using PChamp = std::unique_ptr<TChampImportExport>;
 

@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "lists/grille/GeometrieListe.h"
+#include "lists/grille/LignesSelectionnees.h"
 #include "lists/grille/ModeleGrille.h"
 
 class TTesselCustomAbstractList : public QWidget {
@@ -34,6 +35,16 @@ class TTesselCustomAbstractList : public QWidget {
   virtual TZoneClient ZoneClient() const;
   TInfosDessin InfosDessin() const;
 
+  // The selected data rows (no repaint, no event; the list's own operations do both).
+  TLignesSelectionnees& Selection() { return FSelection; }
+  const TLignesSelectionnees& Selection() const { return FSelection; }
+  int32_t GetLigneSelectionnee(int32_t n) const { return FSelection.GetLigneSelectionnee(n); }
+  int32_t GetNombreLignesSelectionnees() const { return FSelection.GetNombreLignesSelectionnees(); }
+  bool AjouterLigneSelectionnee(int32_t n) { return FSelection.AjouterLigneSelectionnee(n); }
+  bool RetirerLigneSelectionnee(int32_t n) { return FSelection.RetirerLigneSelectionnee(n); }
+  bool EstLigneSelectionnee(int32_t n) const { return FSelection.EstLigneSelectionnee(n); }
+  void ViderLignesSelectionnees() { FSelection.ViderLignesSelectionnees(); }
+
  protected:
   bool event(QEvent* evenement) override;
 
@@ -41,5 +52,6 @@ class TTesselCustomAbstractList : public QWidget {
   void TrouverConteneur();
 
   TModeleGrille FModele;
+  TLignesSelectionnees FSelection;
   QPointer<QWidget> FConteneur;
 };

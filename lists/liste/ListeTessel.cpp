@@ -42,8 +42,13 @@ TTesselStringList::TTesselStringList(QWidget* parent)
   Modele().OnRowHeightsChanged = [this] { PlageDefilement(); };
   Modele().TaillesChangees = [this] { PlageDefilement(); };
   FColonnes.Repeindre = [this] { update(); };
+  FMinuterie = new QTimer(this);
+  FMinuterie->setSingleShot(true);
+  connect(FMinuterie, &QTimer::timeout, this, &TTesselStringList::MinuterieEcoulee);
   FColonnes.Suspendre = [this](bool suspendre) { setUpdatesEnabled(!suspendre); };
 }
+
+TTesselStringList::~TTesselStringList() { LibererFantome(FFantome); }
 
 int32_t TTesselStringList::LigneCreation() const {
   const TModeleGrille& m = Modele();
@@ -149,6 +154,8 @@ void TTesselStringList::Peindre(QPainter& p, const QRect& zone) {
   if (d.Y.LimiteGrille < d.Y.Etendue)
     p.fillRect(QRect(0, d.Y.LimiteGrille, d.X.Etendue, d.Y.Etendue - d.Y.LimiteGrille), horsCellules);
   if (m.Skinne && LigneCreation() >= 0 && !CreationEnCours) PeindreLibellesCreation(p, d);
+  if (FCelluleEditee.X >= 0)
+    p.fillRect(GeometrieListe::CellRect(m, d, FCelluleEditee.X, FCelluleEditee.Y), Qt::white);
 }
 
 void TTesselStringList::PeindreLignes(QPainter& p, const TRegion& r) {
@@ -216,7 +223,7 @@ void TTesselStringList::PeindreCellules(QPainter& p, const TRegion& r, const QRe
       if (cellule.intersects(zone)) {
         TListTesselDrawState etat = r.Etat;
         if (row >= m.FixedRows() && !(m.TesselOptions() & SansSelection) &&
-            LignesSelectionnees.contains(row - m.FixedRows() + 1))
+            EstLigneSelectionnee(row - m.FixedRows() + 1))
           etat |= gdSelected;
         if (m.DefaulTTesselDrawing) {
           const bool colonneFixe = col < m.FixedCols() || col >= premiereDroite;
@@ -463,7 +470,11 @@ QRect TTesselStringList::LigneGeste() const {
   const TModeleGrille& m = Modele();
   const TInfosDessin d = InfosDessin();
   switch (FGeste) {
-    case TGeste::Aucun: return {};
+    case TGeste::Aucun:
+    case TGeste::GlisserSuppression:
+    case TGeste::GlisserDeplacement:
+    case TGeste::Creation:
+    case TGeste::Modification: return {};
     case TGeste::TailleColonne: return QRect(FPrise.Position, 0, 1, d.Y.LimiteGrille);
     case TGeste::DeplacementLigne: {
       const QRect r = GeometrieListe::CellRect(m, d, 0, FCible);
@@ -484,21 +495,69 @@ void TTesselStringList::RedessinerLigneGeste(const QRect& avant) {
   update(LigneGeste());
 }
 
+bool TTesselStringList::LigneDeGeste(TGeste geste) const {
+  return geste == TGeste::TailleColonne || geste == TGeste::DeplacementLigne || geste == TGeste::DeplacementColonne;
+}
+
+bool TTesselStringList::AppuiAccepte(QMouseEvent* evenement) {
+  if (IControleDynamiqueSaisie* saisie = SaisieDynamiqueCourante()) {
+    saisie->Terminer(true);
+    return false;
+  }
+  const bool peutFocus = focusPolicy() != Qt::NoFocus && isEnabled();
+  if (SaisieEnCours() || EditionEnCours) {
+    if (peutFocus) setFocus(Qt::MouseFocusReason);
+    return false;
+  }
+  if (evenement->button() == Qt::LeftButton && BulleTitreAffichee()) return false;
+  Modele().SetTexteRecherche(QString());
+  SetDernierEtatTouches(EtatTouches(evenement->modifiers(), evenement->buttons(),
+                                    evenement->type() == QEvent::MouseButtonDblClick));
+  if (peutFocus) setFocus(Qt::MouseFocusReason);
+  if (window()->focusWidget() != this) {
+    if (QWidget::mouseGrabber() == this) releaseMouse();
+    return false;
+  }
+  return true;
+}
+
 void TTesselStringList::mousePressEvent(QMouseEvent* evenement) {
   TTesselCustomAbstractList::mousePressEvent(evenement);
-  if (evenement->button() != Qt::LeftButton || Occupee()) return;
+  if (!AppuiAccepte(evenement)) return;
+  const QPointer<TTesselStringList> vivante(this);
+  AppuiTraite(evenement);
+  if (!vivante) return;
+  if (window()->isVisible() && !BulleTitreAffichee() && focusPolicy() != Qt::NoFocus) setFocus(Qt::MouseFocusReason);
+  const QPoint p = evenement->position().toPoint();
+  if (OnMouseDown) OnMouseDown(evenement->button(), DernierEtatTouches(), p.x(), p.y());
+}
+
+void TTesselStringList::AppuiTraite(QMouseEvent* evenement) {
   const TModeleGrille& m = Modele();
   const TInfosDessin d = InfosDessin();
   const QPoint p = evenement->position().toPoint();
+  const TListCoord c = MouseCoord(p.x(), p.y());
+  if (evenement->button() == Qt::RightButton) {
+    AppuiDroit(c);
+    return;
+  }
+  if (evenement->button() != Qt::LeftButton) return;
   FPrise = DefilementListe::PriseTaille(m, d, p.x(), p.y());
   if (FPrise.Col >= 0) {
     FGeste = TGeste::TailleColonne;
     update(LigneGeste());
     return;
   }
-  const TListCoord c = MouseCoord(p.x(), p.y());
-  if (c.X < 0 || (c.X >= m.FixedCols() && c.Y >= m.FixedRows())) return;
-  if (c.Y == LigneCreation() && m.Editable) return;
+  if (c.X < 0) return;
+  if (c.X >= m.FixedCols() && c.Y >= m.FixedRows()) {
+    FPointAppui = mapToGlobal(p);
+    ClicDonnees(c, DernierEtatTouches());
+    return;
+  }
+  if (c.Y == LigneCreation() && m.Editable) {
+    AppuiCreation(c);
+    return;
+  }
   if (m.Options() & goRowMoving && c.X < m.FixedCols() && c.Y >= m.FixedRows()) {
     FGeste = TGeste::DeplacementLigne;
     FOrigine = FCible = c.Y;
@@ -513,9 +572,22 @@ void TTesselStringList::mouseMoveEvent(QMouseEvent* evenement) {
   TTesselCustomAbstractList::mouseMoveEvent(evenement);
   const TModeleGrille& m = Modele();
   const QPoint p = evenement->position().toPoint();
-  if (FGeste == TGeste::Aucun) {
-    const bool prise = DefilementListe::PriseTaille(m, InfosDessin(), p.x(), p.y()).Col >= 0;
-    setCursor(prise ? Qt::SplitHCursor : Qt::ArrowCursor);
+  if (FGesteLigne.Arme()) {
+    if (FGesteLigne.SeuilDepasse(mapToGlobal(p))) MinuterieEcoulee();
+    return;
+  }
+  if (FGesteLigne.FantomeAffiche()) {
+    SuivreFantome(mapToGlobal(p));
+    return;
+  }
+  if (!LigneDeGeste(FGeste)) {
+    if (FGeste != TGeste::Aucun) return;
+    if (DefilementListe::PriseTaille(m, InfosDessin(), p.x(), p.y()).Col >= 0) {
+      setCursor(Qt::SplitHCursor);
+      FCurseur = -1;
+    } else {
+      SurvolTitres(p);
+    }
     return;
   }
   const QRect avant = LigneGeste();
@@ -533,21 +605,46 @@ void TTesselStringList::mouseMoveEvent(QMouseEvent* evenement) {
 
 void TTesselStringList::mouseReleaseEvent(QMouseEvent* evenement) {
   TTesselCustomAbstractList::mouseReleaseEvent(evenement);
+  const QPoint p = evenement->position().toPoint();
+  const TShiftState etat = EtatTouches(evenement->modifiers(), evenement->buttons());
+  if (evenement->button() == Qt::RightButton && FBulleTitre) {
+    FCapture = false;
+    FermerFantome();
+    FBulleTitre = false;
+    return;
+  }
+  if (FGeste == TGeste::GlisserSuppression || FGeste == TGeste::GlisserDeplacement) {
+    FMinuterie->stop();
+    const bool fantome = FGesteLigne.FantomeAffiche();
+    const TGesteLigne::TAction action = FGesteLigne.Relacher(!rect().contains(p));
+    if (fantome) FermerFantome();
+    FGeste = TGeste::Aucun;
+    const QPointer<TTesselStringList> vivante(this);
+    if (action == TGesteLigne::TAction::Suppression) DoSuppression();
+    else if (action == TGesteLigne::TAction::Deplacement && SurDeplacement)
+      SurDeplacement(evenement->button(), etat, p.x(), p.y());
+    if (!vivante) return;
+    if (FFormeActive && !window()->isActiveWindow()) window()->activateWindow();
+    if (OnMouseUp) OnMouseUp(evenement->button(), etat, p.x(), p.y());
+    return;
+  }
   const TGeste geste = FGeste;
-  if (geste == TGeste::Aucun) return;
-  update(LigneGeste());
-  FGeste = TGeste::Aucun;
-  TModeleGrille& m = Modele();
-  if (geste == TGeste::TailleColonne) {
-    const int32_t largeur = DefilementListe::LargeurRelachee(m, InfosDessin(), FPrise.Col, FPrise.Position);
-    if (largeur > 0) m.SetColWidths(FPrise.Col, largeur);
-  } else if (FCible != FOrigine) {
-    if (geste == TGeste::DeplacementColonne) {
-      FColonnes.ColonneDeplacee(FOrigine, FCible, [&] { DefilementListe::DeplacerColonne(m, FOrigine, FCible); });
-    } else {
-      DefilementListe::DeplacerLigne(m, FOrigine, FCible);
-      update();
-      if (OnRowMoved) OnRowMoved(FOrigine, FCible);
+  if (LigneDeGeste(geste)) {
+    update(LigneGeste());
+    FGeste = TGeste::Aucun;
+    TModeleGrille& m = Modele();
+    if (geste == TGeste::TailleColonne) {
+      const int32_t largeur = DefilementListe::LargeurRelachee(m, InfosDessin(), FPrise.Col, FPrise.Position);
+      if (largeur > 0) m.SetColWidths(FPrise.Col, largeur);
+    } else if (FCible != FOrigine) {
+      if (geste == TGeste::DeplacementColonne) {
+        FColonnes.ColonneDeplacee(FOrigine, FCible, [&] { DefilementListe::DeplacerColonne(m, FOrigine, FCible); });
+      } else {
+        DefilementListe::DeplacerLigne(m, FOrigine, FCible);
+        update();
+        if (OnRowMoved) OnRowMoved(FOrigine, FCible);
+      }
     }
   }
+  if (OnMouseUp) OnMouseUp(evenement->button(), etat, p.x(), p.y());
 }

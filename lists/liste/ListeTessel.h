@@ -11,21 +11,28 @@
 // SurAvancer for each next one, SurRestaurerPointeurs. Main thread only.
 
 #include <QImage>
+#include <QMenu>
+#include <QPointer>
 #include <QScrollBar>
 #include <QPainter>
-#include <QSet>
+#include <QTimer>
 #include <functional>
 
 #include "controls/couleurs/PaletteSysteme.h"
 #include "lists/colonnes/ColonnesListe.h"
 #include "lists/grille/DefilementListe.h"
+#include "lists/edition/EditionListe.h"
+#include "lists/fantome/Fantome.h"
+#include "lists/gestes/GesteLigne.h"
 #include "lists/grille/ListeAbstraite.h"
+#include "lists/selection/SelectionListe.h"
 
 class TTesselStringList : public TTesselCustomAbstractList {
   Q_OBJECT
 
  public:
   explicit TTesselStringList(QWidget* parent = nullptr);
+  ~TTesselStringList() override;
 
   TColonnesListe& Colonnes() { return FColonnes; }
 
@@ -34,8 +41,6 @@ class TTesselStringList : public TTesselCustomAbstractList {
   // Paints the part `zone` of the list on `p`.
   void Peindre(QPainter& p, const QRect& zone);
 
-  // Data rows (1-based) in the selection.
-  QSet<int32_t> LignesSelectionnees;
   // The text colour of the list's font.
   TColor CouleurPolice = PaletteSysteme::clWindowText;
   bool Ctl3D = true;
@@ -72,10 +77,97 @@ class TTesselStringList : public TTesselCustomAbstractList {
   TZoneClient ZoneClient() const override;
 
   // The mouse gesture on the grid, and its line drawn over the cells.
-  enum class TGeste : uint8_t { Aucun, TailleColonne, DeplacementLigne, DeplacementColonne };
+  enum class TGeste : uint8_t {
+    Aucun,
+    TailleColonne,
+    DeplacementLigne,
+    DeplacementColonne,
+    GlisserSuppression,
+    GlisserDeplacement,
+    Creation,
+    Modification,
+  };
   TGeste Geste() const { return FGeste; }
   // The overlay line of the running gesture (1 px for sizing, 5 px for moving); empty when none.
   QRect LigneGeste() const;
+
+  // Selection. PeutSelectionner: a running edition of the list is ended (and
+  // False); False with SansSelection or on a fixed cell; else SurRequeteSelection.
+  bool PeutSelectionner(TListCoord cellule);
+  // The row alone when allowed, then SurSelection and SurAfficherInfos.
+  void SelectionnerLigne(TListCoord cellule);
+  // Replaces the selection; the rows selected before or after are repainted.
+  void SetLignesSelectionnees(const TypeEnsembleCardinal& lignes);
+  // Each value + FixedRows; the whole list is repainted.
+  void SetLignesSelectionneesParIndices(const QList<int32_t>& valeurs);
+  // Scrolls so that a selected row is fully visible.
+  void RendreSelectionVisible();
+  // RowCount becomes nombreLignes + FixedRows; data row ligneHaut (> 0) becomes
+  // TopRow; mode 2 brings the selection into view.
+  void MettreAJourNombreLignes(int32_t nombreLignes, int32_t mode, int32_t ligneHaut = 0);
+  bool PeutSupprimer(TListCoord cellule);
+  void DoSuppression();
+  // The search by typing, as a key with its text would (Backspace: retourArriere).
+  void Rechercher(QChar c, bool retourArriere = false);
+
+  std::function<bool(TListCoord cellule)> SurRequeteSelection;
+  std::function<void()> SurSelection;
+  std::function<bool(TListCoord cellule)> SurRequeteSuppression;
+  std::function<void()> SurSuppression;
+  // The data row (1-based) for the typed text; negative: none.
+  std::function<int32_t(const QString& texte)> SurParseur;
+  std::function<void()> OnClick;
+  std::function<void(Qt::MouseButton bouton, TShiftState etat, int x, int y)> OnMouseDown;
+  std::function<void(Qt::MouseButton bouton, TShiftState etat, int x, int y)> OnMouseUp;
+  // Offered every context-menu request first (list coordinates); True when handled.
+  std::function<bool(QPoint point, bool clavier)> OnContextPopup;
+  QPointer<QMenu> PopupMenu;
+  // A creation runs (Escape raises the selection events).
+  bool CreationEnCoursListe() const { return FGeste == TGeste::Creation; }
+
+  // Row gestures and floating windows. The ghost while a row is dragged (or
+  // the title balloon), null when none; the press timer calls MinuterieEcoulee.
+  TFantome* Fantome() const { return FFantome; }
+  bool FantomeAffiche() const { return FGesteLigne.FantomeAffiche(); }
+  bool BulleTitreAffichee() const { return FBulleTitre; }
+  const TGesteLigne& GesteLigne() const { return FGesteLigne; }
+  void MinuterieEcoulee();
+  // The widget's own mouse capture (the title balloon holds it).
+  bool CaptureSouris() const { return FCapture; }
+  // The number of the named cursor shown (0: the default).
+  int CurseurCourant() const { return FCurseur; }
+  bool PeutDeplacer(TListCoord cellule);
+  // The list's hints (suppressed while a floating window is shown).
+  bool ShowHint = true;
+  // The last cell the ghost followed, process-wide.
+  static TListCoord DerniereCelluleFantome();
+
+  std::function<bool(TListCoord cellule)> SurRequeteDeplacement;
+  std::function<void(Qt::MouseButton bouton, TShiftState etat, int x, int y)> SurDeplacement;
+  std::function<QString(int32_t col, int32_t row)> SurAccederInfoFantome;
+  std::function<void(TColor& fond, TColor& forme)> SurAccederCouleursFantome;
+  std::function<QString(int32_t col, int32_t row)> OnTesselHint;
+  std::function<void()> OnMouseEnter;
+  std::function<void()> OnMouseLeave;
+
+  // In-place edition. PeutCreer: AvecCreation on and the creation row, then
+  // SurRequeteCreation; PeutModifier: AvecModification, then SurRequeteModification.
+  bool PeutCreer(TListCoord cellule);
+  bool PeutModifier(TListCoord cellule);
+  // The list's own next-cell rule (the default of SurContinuerEdition).
+  void ContinuerEditionSelonOrdre(TListCoord cellule, TypeToucheDeValidation touche, TListCoord& offsetSuivant);
+  // The cell an edition loop edits (-1, -1 when none): painted white.
+  TListCoord CelluleEditee() const { return FCelluleEditee; }
+
+  std::function<bool(TListCoord cellule)> SurRequeteCreation;
+  std::function<bool(TListCoord cellule)> SurRequeteModification;
+  std::function<void()> SurModification;
+  std::function<void(TListCoord cellule, TypeToucheDeValidation touche, TListCoord& offsetSuivant)>
+      SurContinuerEdition;
+  std::function<void()> SurTerminerEdition;
+  // True starts another element (absent: True).
+  std::function<bool()> SurTerminerCreation;
+  std::function<void()> OnDblClick;
 
   // The creation row's grid row; -1 without AvecCreation.
   int32_t LigneCreation() const;
@@ -90,6 +182,14 @@ class TTesselStringList : public TTesselCustomAbstractList {
   void mousePressEvent(QMouseEvent* evenement) override;
   void mouseMoveEvent(QMouseEvent* evenement) override;
   void mouseReleaseEvent(QMouseEvent* evenement) override;
+  void mouseDoubleClickEvent(QMouseEvent* evenement) override;
+  void keyPressEvent(QKeyEvent* evenement) override;
+  void contextMenuEvent(QContextMenuEvent* evenement) override;
+  void enterEvent(QEnterEvent* evenement) override;
+  void leaveEvent(QEvent* evenement) override;
+  void focusOutEvent(QFocusEvent* evenement) override;
+  // The ghost's background inside the list.
+  virtual TColor CouleurFantomeDedans() const { return GestesListe::CouleurDedans; }
 
  private:
   struct TRegion;
@@ -102,6 +202,39 @@ class TTesselStringList : public TTesselCustomAbstractList {
   void PositionsBarres();
   void ActionBarre(QScrollBar* barre, int action);
   void RedessinerLigneGeste(const QRect& avant);
+  void NotifierSelection();
+  void ToucheNavigation(SelectionListe::TToucheListe touche, Qt::KeyboardModifiers modificateurs);
+  void SuiteClavier(bool selectionne, int32_t ligne, TListCoord courante, TListCoord topLeft, bool shift,
+                    bool effacerRecherche);
+  // A left press on a data cell (selection, then the gestures it arms).
+  void ClicDonnees(TListCoord cellule, TShiftState etat);
+  bool LigneDeGeste(TGeste geste) const;
+  void ArmerGeste(SelectionListe::TArmement armement, TListCoord cellule);
+  void AppuiTraite(QMouseEvent* evenement);
+  void AppuiDroit(TListCoord cellule);
+  void AppuiCreation(TListCoord cellule);
+  void AfficherFantome();
+  void SuivreFantome(QPoint pointEcran);
+  void ColorerFantome(QPoint pointEcran);
+  void PlacerFantome(QPoint pointEcran, bool colore);
+  void FermerFantome();
+  void SupprimerHints();
+  void RestaurerHints();
+  QString HintCellule(TListCoord cellule);
+  // A move without press or gesture: the title cursor and balloon.
+  void SurvolTitres(QPoint point);
+  void DefinirCurseur(int numero);
+  TListCoord ContinuerEdition(TListCoord cellule, TypeToucheDeValidation touche);
+  void TerminerEdition();
+  bool TerminerCreation();
+  void PasserEnEdition(TGeste geste);
+  void SortirDEdition();
+  bool EditerCellule(int32_t col, int32_t row, TypeToucheDeValidation& touche, bool& continuer);
+  EditionListe::TCrochets CrochetsEdition();
+  void SelectionnerSeule(TListCoord cellule);
+  void BoucleModification(TListCoord cellule);
+  // The press preconditions: False when the press is ignored.
+  bool AppuiAccepte(QMouseEvent* evenement);
 
   TColonnesListe FColonnes;
   QScrollBar* FBarreH;
@@ -111,6 +244,18 @@ class TTesselStringList : public TTesselCustomAbstractList {
   DefilementListe::TPrise FPrise;
   int32_t FOrigine = 0;
   int32_t FCible = 0;
+  TDateTime FDerniereFrappe = 0;
+  TGesteLigne FGesteLigne;
+  QTimer* FMinuterie;
+  TFantome* FFantome = nullptr;
+  bool FBulleTitre = false;
+  bool FCapture = false;
+  bool FHintsSupprimes = false;
+  bool FShowHintSauve = true;
+  bool FFormeActive = false;
+  int FCurseur = 0;
+  QPoint FPointAppui;
+  TListCoord FCelluleEditee{-1, -1};
   QPainter* FCanvas = nullptr;
   QColor FFond;
   QColor FTexte;

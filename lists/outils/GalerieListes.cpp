@@ -1,7 +1,10 @@
 // The gallery of the lists: an in-place editor open over a cell of a list,
 // the integer edit, the floating hint windows in their looks, and a list
 // painted by itself (fixed parts, a right fixed column, the creation row
-// and a selected row).
+// and a selected row), lists that take the mouse: two selected rows, a
+// title's balloon and the ghost of a row dragged out, and the navigation of
+// the main window (the tab and display bar, a tab's hover menu, the main
+// menu with a drop-down).
 //
 //   GalerieListes [--capture <file.png>]
 //
@@ -11,6 +14,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
@@ -21,6 +25,7 @@
 #include "lists/grille/ListeAbstraite.h"
 #include "lists/liste/DessinTexte.h"
 #include "lists/liste/ListeTessel.h"
+#include "lists/outils/GalerieNavigation.h"
 #include "lists/saisies/EditEntier.h"
 #include "lists/saisies/RoutinesSaisie.h"
 
@@ -104,9 +109,42 @@ TTesselStringList* NouvelleListePeinte(QWidget* parent) {
   m.SetRowCount(2 + 5);
   m.SetFixedRows(2);
   m.SetTesselOptions(AvecCreation);
-  liste->LignesSelectionnees = {3};
+  liste->AjouterLigneSelectionnee(3);
   liste->resize(480, 7 * 20);
   return liste;
+}
+
+// A list that selects rows, drags them and shows its titles' hints: users in
+// three columns, rows 2 and 3 selected.
+TTesselStringList* NouvelleListeActive(QWidget* parent, const QString& hintNom) {
+  auto* liste = new TTesselStringList(parent);
+  TModeleGrille& m = liste->Modele();
+  m.SetBorderStyle(TBorderStyle::bsNone);
+  m.SetScrollBars(TScrollStyle::ssNone);
+  static const char* const Titres[] = {"Nom", "Prénom", "Groupe"};
+  for (int i = 0; i < 3; ++i) {
+    auto titre = [i](TTesselStringList* l, int32_t, int32_t, TListTesselDrawState, QRect r) {
+      DessinerTitreColonne(*l->Canvas(), r, QString::fromUtf8(Titres[i]), true);
+    };
+    auto cellule = [i](TTesselStringList* l, int32_t, int32_t row, TListTesselDrawState, QRect r) {
+      DessinerTexteCellule(*l->Canvas(), r, 3, Qt::AlignLeft, QString::fromUtf8(Personnes[row - 1][i]), 3);
+    };
+    liste->Colonnes().AjouterColonneObjet(QString::fromUtf8(Titres[i]), 110, titre, {}, cellule, {},
+                                          i == 0 ? hintNom : QString());
+  }
+  m.SetFixedCols(0);
+  m.SetRowCount(6);
+  m.SetTesselOptions(AvecMultiSelec | AvecSuppression);
+  m.ShowTesselHint = true;
+  liste->AjouterLigneSelectionnee(2);
+  liste->AjouterLigneSelectionnee(3);
+  liste->resize(331, 6 * 20);
+  return liste;
+}
+
+void Souris(QWidget* cible, QEvent::Type type, Qt::MouseButton bouton, QPoint p, Qt::MouseButtons boutons) {
+  QMouseEvent e(type, p, cible->mapToGlobal(p), bouton, boutons, Qt::NoModifier);
+  QApplication::sendEvent(cible, &e);
 }
 
 TFantome* NouveauFantome(const QString& texte, bool bulle, bool pointe, bool pointeADroite, QSize taille) {
@@ -132,7 +170,7 @@ int main(int argc, char** argv) {
 
   QWidget fenetre;
   fenetre.setWindowTitle(QStringLiteral("Galerie des listes"));
-  fenetre.resize(760, 420);
+  fenetre.resize(760, 885);
   fenetre.setAutoFillBackground(true);
   auto* titre = new QLabel(QStringLiteral("<b>Saisie en place</b> sur la cellule (Prénom, 2)"), &fenetre);
   titre->move(10, 8);
@@ -156,11 +194,40 @@ int main(int argc, char** argv) {
       &fenetre);
   titrePeinte->move(10, 240);
   NouvelleListePeinte(&fenetre)->move(10, 262);
+  auto* titreActive = new QLabel(
+      QStringLiteral("<b>Sélection et gestes</b> : lignes 2 et 3 sélectionnées, bulle du titre (clic droit), "
+                     "fantôme d'une ligne tirée hors de la liste"),
+      &fenetre);
+  titreActive->move(10, 420);
+  AjouterGalerieNavigation(&fenetre, 600);
   fenetre.move(0, 0);
   fenetre.show();
+  // The lists that take the mouse live in a window of their own that is not
+  // activated: the editor below keeps the focus, their floating windows stay.
+  QWidget actives(nullptr, Qt::Tool | Qt::FramelessWindowHint);
+  actives.setAttribute(Qt::WA_ShowWithoutActivating);
+  actives.setAutoFillBackground(true);
+  actives.resize(740, 150);
+  TTesselStringList* bulle = NouvelleListeActive(&actives, QStringLiteral("Nom de famille"));
+  bulle->move(0, 0);
+  TTesselStringList* glissee = NouvelleListeActive(&actives, QString());
+  glissee->move(380, 0);
+  glissee->SurAccederInfoFantome = [](int32_t, int32_t row) {
+    return QString::fromUtf8(Personnes[row - 1][1]) + QLatin1Char(' ') + QString::fromUtf8(Personnes[row - 1][0]);
+  };
 
   QList<TFantome*> fantomes;
+  QTimer::singleShot(50, &fenetre, [&] {
+    actives.move(fenetre.mapToGlobal(QPoint(10, 442)));
+    actives.show();
+  });
   QTimer::singleShot(100, &fenetre, [&] {
+    // The title balloon of "Nom", and row 4 dragged below its list.
+    Souris(bulle, QEvent::MouseButtonPress, Qt::RightButton, bulle->CellRect(0, 0).center(), Qt::RightButton);
+    const QPoint ligne = glissee->CellRect(1, 4).center();
+    Souris(glissee, QEvent::MouseButtonPress, Qt::LeftButton, ligne, Qt::LeftButton);
+    Souris(glissee, QEvent::MouseMove, Qt::NoButton, ligne + QPoint(0, 10), Qt::LeftButton);
+    Souris(glissee, QEvent::MouseMove, Qt::NoButton, ligne + QPoint(60, 60), Qt::LeftButton);
     const QPoint origine = fenetre.mapToGlobal(QPoint(0, 0));
     auto* gauche = NouveauFantome(QStringLiteral("Texte entier d'une cellule tronquée\nsur deux lignes"), true, true,
                                   false, QSize(10, 10));

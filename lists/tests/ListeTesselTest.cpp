@@ -81,7 +81,7 @@ TEST(PeintureListe, LignesGrisesSurFondArgent) {
 
 TEST(PeintureListe, LigneSelectionnee) {
   TListePeinte l;
-  l.Liste.LignesSelectionnees = {1};
+  l.Liste.AjouterLigneSelectionnee(1);
   const QImage i = l.Rendu();
   EXPECT_EQ(i.pixel(60, 30), Rgb(CouleursSysteme::clHighlight));
   EXPECT_EQ(i.pixel(20, 30), Rgb(PaletteSysteme::clBtnFace));  // the fixed cell keeps its colour

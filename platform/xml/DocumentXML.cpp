@@ -143,11 +143,14 @@ std::shared_ptr<TEtatDocumentXML> Analyser(const QByteArray& octets, const char*
     if (derniere && derniere->message) message = QString::fromUtf8(derniere->message).trimmed();
     const int ligne = derniere ? derniere->line : 0;
     const int colonne = derniere ? derniere->int2 : 0;
+    const int code = derniere ? derniere->code : 0;
     if (doc) xmlFreeDoc(doc);
     xmlFreeParserCtxt(ctxt);
     if (garde.Refuse) throw EExceptionXML(ChargerChaine(DocumentXML_RS_Entites));
-    if (ligne > 0) throw EExceptionXML(Format(ChargerChaine(DocumentXML_RS_Analyse), {ligne, colonne, message}));
-    throw EExceptionXML(Format(ChargerChaine(DocumentXML_RS_AnalyseSansPosition), {message}));
+    const TErreurXML detail{ligne, colonne, code, message};
+    if (ligne > 0)
+      throw EExceptionXML(Format(ChargerChaine(DocumentXML_RS_Analyse), {ligne, colonne, message}), detail);
+    throw EExceptionXML(Format(ChargerChaine(DocumentXML_RS_AnalyseSansPosition), {message}), detail);
   }
   xmlFreeParserCtxt(ctxt);
   auto etat = std::make_shared<TEtatDocumentXML>();
@@ -581,38 +584,48 @@ namespace {
 
 void CollecterErreur(void* donnees, xmlError* e) {
   if (!e || !e->message) return;
-  auto* liste = static_cast<QStringList*>(donnees);
-  QString message = QString::fromUtf8(e->message).trimmed();
-  if (e->line > 0) message = QStringLiteral("ligne %1 : %2").arg(e->line).arg(message);
-  liste->append(message);
+  static_cast<QList<TErreurXML>*>(donnees)->append(
+      TErreurXML{e->line, e->int2, e->code, QString::fromUtf8(e->message).trimmed()});
 }
 
-QStringList Valider(xmlDocPtr doc, xmlSchemaParserCtxtPtr parseur, const QString& nomSchema) {
-  QStringList erreursSchema;
+QStringList TextesErreurs(const QList<TErreurXML>& erreurs) {
+  QStringList textes;
+  for (const TErreurXML& e : erreurs)
+    textes.append(e.Ligne > 0 ? QStringLiteral("ligne %1 : %2").arg(e.Ligne).arg(e.Raison) : e.Raison);
+  return textes;
+}
+
+QList<TErreurXML> Valider(xmlDocPtr doc, xmlSchemaParserCtxtPtr parseur, const QString& nomSchema) {
+  QList<TErreurXML> erreursSchema;
   xmlSchemaSetParserStructuredErrors(parseur, CollecterErreur, &erreursSchema);
   xmlSchemaPtr schema = xmlSchemaParse(parseur);
   xmlSchemaFreeParserCtxt(parseur);
   if (!schema)
-    throw EExceptionXML(
-        Format(ChargerChaine(DocumentXML_RS_Schema), {nomSchema, erreursSchema.join(QStringLiteral("; "))}));
-  QStringList erreurs;
+    throw EExceptionXML(Format(ChargerChaine(DocumentXML_RS_Schema),
+                               {nomSchema, TextesErreurs(erreursSchema).join(QStringLiteral("; "))}));
+  QList<TErreurXML> erreurs;
   xmlSchemaValidCtxtPtr valideur = xmlSchemaNewValidCtxt(schema);
   xmlSchemaSetValidStructuredErrors(valideur, CollecterErreur, &erreurs);
   const int r = xmlSchemaValidateDoc(valideur, doc);
   xmlSchemaFreeValidCtxt(valideur);
   xmlSchemaFree(schema);
-  if (r != 0 && erreurs.isEmpty()) erreurs.append(QStringLiteral("document refusé par le schéma"));
+  if (r != 0 && erreurs.isEmpty()) erreurs.append(TErreurXML{0, 0, r, QStringLiteral("document refusé par le schéma")});
   return erreurs;
 }
 
 }  // namespace
 
-QStringList TDocumentXML::Valider(const QString& cheminSchema) const {
+QStringList TDocumentXML::Valider(const QString& cheminSchema) const { return TextesErreurs(ValiderDetail(cheminSchema)); }
+
+QList<TErreurXML> TDocumentXML::ValiderDetail(const QString& cheminSchema) const {
   if (!FEtat) return {};
   QFile f(cheminSchema);
   if (!f.open(QIODevice::ReadOnly))
     throw EExceptionXML(Format(ChargerChaine(DocumentXML_RS_FichierIntrouvable), {cheminSchema}));
-  return ValiderAvecSchema(f.readAll(), cheminSchema);
+  const QByteArray schema = f.readAll();
+  InitialiserLibXml();
+  TDocumentXML docSchema = DepuisOctets(schema, cheminSchema);
+  return ::Valider(FEtat->Doc, xmlSchemaNewDocParserCtxt(docSchema.FEtat->Doc), cheminSchema);
 }
 
 QStringList TDocumentXML::ValiderAvecSchema(const QByteArray& schema, const QString& nomSchema) const {
@@ -621,5 +634,5 @@ QStringList TDocumentXML::ValiderAvecSchema(const QByteArray& schema, const QStr
   // The schema is read through our own parser: no entities, no network.
   TDocumentXML docSchema = DepuisOctets(schema, nomSchema);
   xmlSchemaParserCtxtPtr parseur = xmlSchemaNewDocParserCtxt(docSchema.FEtat->Doc);
-  return ::Valider(FEtat->Doc, parseur, nomSchema);
+  return TextesErreurs(::Valider(FEtat->Doc, parseur, nomSchema));
 }

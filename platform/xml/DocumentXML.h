@@ -32,10 +32,27 @@
 
 struct _xmlNode;
 
+// What the parser or the validator said of one fault: its line (0 when
+// unknown), column, libxml2 error code and reason.
+struct TErreurXML {
+  int Ligne = 0;
+  int Colonne = 0;
+  int Code = 0;
+  QString Raison;
+};
+
 class EExceptionXML : public TExceptionDerivee<EExceptionXML, Exception> {
  public:
   using TExceptionDerivee::TExceptionDerivee;
   static constexpr const char* NomClasse = "EExceptionXML";
+  // A fault of the parser: the message names the line and column.
+  EExceptionXML(QString message, TErreurXML detail)
+      : TExceptionDerivee(std::move(message)), FDetail(std::move(detail)) {}
+  // Empty reason and line 0 when the failure is not the parser's.
+  const TErreurXML& Detail() const { return FDetail; }
+
+ private:
+  TErreurXML FDetail;
 };
 
 // The DOM's node type numbers.
@@ -152,6 +169,9 @@ class TDocumentXML {
   // A schema that cannot be read raises EExceptionXML.
   QStringList Valider(const QString& cheminSchema) const;
   QStringList ValiderAvecSchema(const QByteArray& schema, const QString& nomSchema = QString()) const;
+  // The same failures with their lines, codes and reasons. Only the schema
+  // given is used: the document's xsi:schemaLocation is never followed.
+  QList<TErreurXML> ValiderDetail(const QString& cheminSchema) const;
 
  private:
   friend class TNoeudXML;

@@ -6,12 +6,15 @@
 // pixel, Width() is Right - Left.
 
 #include <QBrush>
+#include <QFont>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPen>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <optional>
 
 #include "printing/utilitaires/Police.h"
 
@@ -60,6 +63,13 @@ class TCanvas {
   void LineTo(int x, int y);
 
  private:
+  // The Qt font and its metrics on the device for the current Font, built
+  // again only when Font changed.
+  const QFontMetrics& Mesures() const;
+
   QPainter& FPainter;
   QPoint FPosition;
+  mutable TFont FPoliceMesuree;
+  mutable std::optional<QFont> FQFont;
+  mutable std::optional<QFontMetrics> FMesures;
 };

@@ -12,6 +12,7 @@ void TOptionsWrapperImpressionKV::BindOptions(TypeModeLiaison mode) {
   Bind("TraceCadre", o.TraceCadre, mode, "trace les cadres d'impression", false);
   Bind("ReinitialisationParametres", o.ReinitialisationParametres, mode,
        "Réinitialise parametres à chaque ouverture de fiche d'impression", false);
+  Bind("Copyright", o.Copyright, mode, "texte de la ligne de copyright au pied des pages", QStringLiteral("© Brenmoor"));
 }
 
 void InitialiserOptionsImpressionKV() {

@@ -1,9 +1,14 @@
 // The gallery page of the print drawing routines: fitted, cut, vertical,
 // inclined and multi-line texts, hatching, a parallelogram, the palette and
-// a picture in grey, drawn by one routine on the screen and on a PDF page.
+// a picture in grey, drawn by one routine on the screen and on a PDF page;
+// under it, the pages of the sample report laid out by the report engine
+// (two classes, their notes, page numbers) and the same report four to a
+// sheet.
 //
-//   GalerieImpression [--capture <file.png>] [--pdf <file.pdf>]
+//   GalerieImpression [--capture <file.png>] [--pdf <file.pdf>] [--rapport <folder>]
 //
+// With --rapport the sample report's pages are written at 150 dpi as
+// page-1.png... and sheet-1.png... (four to a sheet) and the program ends.
 // With --capture the window is shot from the screen once shown
 // (scripts/capture-galerie.sh, page "printing", runs it under Xvfb); with
 // --pdf the same page is written at 600 dpi and the program ends.
@@ -18,6 +23,7 @@
 
 #include "controls/images/Graphique.h"
 #include "printing/dessin/DessinImp.h"
+#include "printing/outils/RapportExemple.h"
 
 namespace {
 
@@ -84,17 +90,47 @@ void DessinerPage(QPainter& painter, double echelle) {
   TDessinImp::EcrireTexteAvecAngle(c, R(580, 400, 780, 540), "Texte à 45°", 45, 0);
 }
 
+constexpr int HauteurVignette = 300;
+
 class TPageGalerie : public QWidget {
  public:
-  TPageGalerie() { setFixedSize(800, 560); }
+  explicit TPageGalerie(std::vector<QImage> pages) : FPages(std::move(pages)) {
+    int largeur = 800;
+    int x = 10;
+    for (const QImage& page : FPages) x += page.width() * HauteurVignette / page.height() + 10;
+    setFixedSize(std::max(largeur, x), 560 + HauteurVignette + 20);
+  }
 
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
-    p.fillRect(rect(), Qt::white);
+    p.fillRect(rect(), QColor(0xE0, 0xE0, 0xE0));
+    p.fillRect(QRect(0, 0, 800, 560), Qt::white);
+    p.save();
     DessinerPage(p, 1.0);
+    p.restore();
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    int x = 10;
+    for (const QImage& page : FPages) {
+      const QRect cadre(x, 570, page.width() * HauteurVignette / page.height(), HauteurVignette);
+      p.drawImage(cadre, page);
+      p.setPen(Qt::gray);
+      p.drawRect(cadre.adjusted(0, 0, -1, -1));
+      x += cadre.width() + 10;
+    }
   }
+
+ private:
+  std::vector<QImage> FPages;
 };
+
+// The sample report's pages, then its four-to-a-sheet sheets.
+std::vector<QImage> PagesExemple(int ppp, int* nombreDePages = nullptr) {
+  std::vector<QImage> pages = galerie_impression::PagesRapportExemple(ppp, false);
+  if (nombreDePages) *nombreDePages = int(pages.size());
+  for (QImage& feuille : galerie_impression::PagesRapportExemple(ppp, true)) pages.push_back(std::move(feuille));
+  return pages;
+}
 
 }  // namespace
 
@@ -115,7 +151,19 @@ int main(int argc, char** argv) {
     DessinerPage(p, 600 / 96.0);
     return p.end() ? 0 : 1;
   }
-  TPageGalerie page;
+  const QString dossierRapport = valeur("--rapport");
+  if (!dossierRapport.isEmpty()) {
+    int nombreDePages = 0;
+    const std::vector<QImage> pages = PagesExemple(150, &nombreDePages);
+    bool ecrit = true;
+    for (int i = 0; i < int(pages.size()); ++i) {
+      const QString nom = i < nombreDePages ? QString("page-%1.png").arg(i + 1)
+                                            : QString("sheet-%1.png").arg(i - nombreDePages + 1);
+      ecrit = pages[std::size_t(i)].save(dossierRapport + '/' + nom, "PNG") && ecrit;
+    }
+    return ecrit ? 0 : 1;
+  }
+  TPageGalerie page(PagesExemple(150));
   page.setWindowTitle("Impression : dessin");
   page.move(0, 0);
   page.show();

@@ -384,11 +384,12 @@ TEST(OptionsKVImpression, DescriptionsEtFichier) {
     TOptionsWrapperImpressionKV w;
     w.Initialiser();
     EXPECT_EQ(w.NomOptions(), "Options KV Impression");
-    ASSERT_EQ(w.NbOptions(), 2);
+    ASSERT_EQ(w.NbOptions(), 3);
     QStringList ids;
-    for (int i = 0; i < 2; ++i) ids << w.GetStrIdentifiant(i) + " : " + w.GetStrDescription(i);
+    for (int i = 0; i < 3; ++i) ids << w.GetStrIdentifiant(i) + " : " + w.GetStrDescription(i);
     ids.sort();
-    EXPECT_EQ(ids, QStringList({"ReinitialisationParametres : Réinitialise parametres à chaque ouverture de fiche "
+    EXPECT_EQ(ids, QStringList({"Copyright : texte de la ligne de copyright au pied des pages",
+                                "ReinitialisationParametres : Réinitialise parametres à chaque ouverture de fiche "
                                 "d'impression",
                                 "TraceCadre : trace les cadres d'impression"}));
     EXPECT_TRUE(w.FichierSauvegarde().endsWith("/Options KV Impression.xml"));
@@ -406,6 +407,7 @@ TEST(OptionsKVImpression, DescriptionsEtFichier) {
   InitialiserOptionsImpressionKV();
   EXPECT_TRUE(OptionsImpressionKV().TraceCadre);
   EXPECT_FALSE(OptionsImpressionKV().ReinitialisationParametres);
+  EXPECT_EQ(OptionsImpressionKV().Copyright, "© Brenmoor");
   EXPECT_TRUE(TOptionsRapport().FDebugTrace);
   OptionsImpressionKV() = TypeOptionsImpressionKV{};
   ViderDossierProgrammeEssai();

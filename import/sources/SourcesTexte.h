@@ -1,0 +1,142 @@
+#pragma once
+// The delimited-text sources of the import: a text (a stream, or the
+// clipboard's text) read whole into lines, a number of header lines
+// skipped, and each following line split at a separator into the values of
+// one tuple, handed to the mapping by column position ("1", "2"...).
+//
+// Lines: the byte-order mark of UTF-8, UTF-16 LE or UTF-16 BE decides the
+// encoding and is skipped; without one the default encoding applies (ANSI,
+// Windows-1252, when none is given). Lines break at CR LF, a lone CR or a
+// lone LF; a break at the very end adds no line.
+//
+// Values: only the separator separates, blanks belong to the values; a value
+// that starts with a double quote runs to the closing quote, two quotes
+// inside standing for one; a separator at the end adds a last empty value;
+// an empty line gives no value.
+//
+// Streams are borrowed (the clipboard source owns its memory stream).
+// One thread at a time; the clipboard is read on the main thread.
+
+#include <QChar>
+#include <QIODevice>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+#include "foundation/texte/Encodages.h"
+#include "import/execution/ImportExport.h"
+#include "import/vues/VuesImportExport.h"
+
+class QTextStream;
+
+// The values of one line.
+QStringList DecouperLigneDelimitee(const QString& ligne, QChar separateur);
+// The values joined again, each quoted when it holds the separator, a
+// double quote or a NUL; one empty value alone is written "".
+QString JoindreLigneDelimitee(const QStringList& valeurs, QChar separateur);
+
+class TTextStreamReader {
+ public:
+  // A null encoding is ANSI.
+  TTextStreamReader(QIODevice& flux, PEncodage encodageSiPasBOM = nullptr);
+
+  QIODevice& Stream() const { return FStream; }
+  // Back to the start: the lines loaded are dropped, the cursor is 0.
+  void Rembobiner();
+  // The line at the cursor, which advances; past the last line "" and the
+  // cursor stays.
+  QString ReadLine();
+  // True once the lines are loaded and the cursor is at or past their
+  // count; false while nothing was loaded since the last rewind.
+  bool Eof() const { return FCharge && FCurseur >= FStrs.size(); }
+  int32_t GetNbLignes();
+  const QStringList& AllLines();
+  // The lines read so far, which is the position of the next one.
+  int32_t NumeroLigne() const { return FCurseur; }
+
+ private:
+  void Charger();
+
+  QIODevice& FStream;
+  PEncodage FDefaultEncoding;
+  QStringList FStrs;
+  bool FCharge = false;
+  int32_t FCurseur = 0;
+};
+
+class TSourceImportTxt : public TSourceImport {
+ public:
+  // The header lines are the smaller of `nbLignesIgnorees` and the number
+  // of lines less one: the last line always stays a data line.
+  TSourceImportTxt(QIODevice& flux, QChar separateurChamps, int32_t nbLignesIgnorees,
+                   TOptionsFormatImportExport* optionsFormat, PEncodage encodageSiPasBOM = nullptr);
+  ~TSourceImportTxt() override;
+
+  // -1: no limit. With a limit N, N + 1 tuples are delivered.
+  int32_t NombreTuplesAImporter() const { return FNombreTuple; }
+  void SetNombreTuplesAImporter(int32_t v) { FNombreTuple = v; }
+  int32_t NbLignesIgnorees() const { return FNbLignesIgnorees; }
+  void SetNbLignesIgnorees(int32_t v) { FNbLignesIgnorees = v; }
+  QChar SeparateurChamps() const { return FSeparateurChamps; }
+  // The last line split, joined again.
+  const QString& StrLigne() const { return FStrLigne; }
+  TTextStreamReader& Reader() { return FReader; }
+
+  void InitialiserSource() override;
+  bool ProchainTupleImport() override;
+  // Past the end raises EExceptionImportExport "Import demandé après fin des données".
+  void ImporterTuple(TCorrespondanceImport& correspondance) override;
+  // Names the columns of the first data line "1", "2"... (the header gives
+  // no names); the field list is not emptied first.
+  void InitialiserCorrespondance(std::unique_ptr<TCorrespondanceImport>& correspondance) override;
+  // The values of the next line to read; empty when there is none.
+  QStringList GetEntreeCourante() override;
+  int32_t GetNumeroEntreeCourante() override { return FReader.NumeroLigne(); }
+
+  // Header lines included.
+  int32_t GetNbLignes() { return FReader.GetNbLignes(); }
+  // Rewinds and writes the header lines, each followed by CR LF.
+  void CopierLignesIgnorees(QTextStream& destination);
+
+ protected:
+  // Over a stream of its own.
+  TSourceImportTxt(std::unique_ptr<QIODevice> flux, QChar separateurChamps, int32_t nbLignesIgnorees,
+                   TOptionsFormatImportExport* optionsFormat, PEncodage encodageSiPasBOM);
+
+ private:
+  void IgnorerEntete();
+  const TOptionsFormatImportExport& Options() const;
+
+  std::unique_ptr<QIODevice> FFluxPossede;
+  TTextStreamReader FReader;
+  QChar FSeparateurChamps;
+  int32_t FNombreTuple = -1;
+  int32_t FCompteur = 0;
+  QString FStrLigne;
+  int32_t FNbLignesIgnorees = 0;
+};
+
+// The clipboard's text, taken at creation as UTF-16 LE code units (no mark).
+class TSourceImportClipboard : public TSourceImportTxt {
+ public:
+  TSourceImportClipboard(QChar separateurChamps, int32_t nbLignesIgnorees, TOptionsFormatImportExport* optionsFormat);
+};
+
+// The settings of a text source as the screens edit them.
+class TViewSourceImportTxt : public TViewImportSource {
+ public:
+  QChar Separateur() const { return FSeparateurChamps; }
+  void SetSeparateur(QChar v) { FSeparateurChamps = v; }
+  bool AvecEntete() const { return FAvecEntete; }
+  void SetAvecEntete(bool v) { FAvecEntete = v; }
+  int32_t NePasImporterXPremieresLignes() const { return FNePasImporterXPremieresLignes; }
+  void SetNePasImporterXPremieresLignes(int32_t v) { FNePasImporterXPremieresLignes = v; }
+  // The header lines given to a new source: 0 without header.
+  int32_t NombreLignesEntete() const { return FAvecEntete ? FNePasImporterXPremieresLignes : 0; }
+  TSourceImportTxt* SourceTxt() const { return dynamic_cast<TSourceImportTxt*>(Source()); }
+
+ private:
+  QChar FSeparateurChamps{u','};
+  bool FAvecEntete = true;
+  int32_t FNePasImporterXPremieresLignes = 1;
+};

@@ -1,0 +1,25 @@
+#include <QGuiApplication>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "foundation/tests/OutilsEssais.h"
+
+namespace {
+
+// One offscreen Qt application for the program: the clipboard source needs it.
+class TApplicationImport : public testing::Environment {
+ public:
+  void SetUp() override {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    FQt = CreerApplicationQtEssai<QGuiApplication>();
+  }
+  void TearDown() override { FQt.reset(); }
+
+ private:
+  std::unique_ptr<QGuiApplication> FQt;
+};
+
+testing::Environment* const ApplicationImport = testing::AddGlobalTestEnvironment(new TApplicationImport);
+
+}  // namespace
