@@ -37,7 +37,6 @@
 struct IServiceBrenmoor;
 struct TChaineRessource;
 
-struct TNotifyEvent : TTypeEvenement<TObjetInterfacable*> {};
 struct TNotifFermetureApplication : TTypeEvenement<> {};
 
 class TApplicationBrenmoor : public TObjetInterfacable {

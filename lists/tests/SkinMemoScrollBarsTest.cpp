@@ -11,44 +11,14 @@
 
 #include "controls/couleurs/JeuxCouleurs.h"
 #include "controls/skin/BRbsSkinData.h"
-#include "lists/memo/SkinMemoScrollBars.h"
 #include "foundation/application/MessageSimple.h"
 #include "foundation/noyau/DictionnaireExtensions.h"
+#include "lists/memo/SkinMemoScrollBars.h"
+#include "lists/tests/OutilsListes.h"
 
 namespace {
 
-// The lists' test application runs the program (offscreen); this file
-// cannot include its header. Messages are recorded here.
-struct TMessageMemo {
-  QString Texte;
-  QString Titre;
-  int8_t Genre = 0;
-  uint8_t Boutons = 0;
-};
-
-class TEnregistreurMemo : public TImplemente<TObjetInterfacable, IGestionMessageSimple> {
- public:
-  explicit TEnregistreurMemo(QList<TMessageMemo>* messages) : TImplemente(true), FMessages(messages) {}
-  int AfficherMessage(bool, const QString& message, const QString& titre, int8_t genre, uint8_t boutons, QWidget*,
-                      bool, bool) override {
-    FMessages->append({message, titre, genre, boutons});
-    return ResultatModal::Ok;
-  }
-  void AfficherMessageAvecDelai(const QString&, const QString&, int, int8_t, uint8_t, bool) override {}
-  bool GetOption() override { return false; }
-
- private:
-  QList<TMessageMemo>* FMessages;
-};
-
-class TMessagesEnregistres {
- public:
-  TMessagesEnregistres() {
-    AjouterService<IPileGestionMessageSimple>(Creer<TPileGestionMessageSimple>(Creer<TEnregistreurMemo>(&Messages)));
-  }
-  ~TMessagesEnregistres() { TSingletonDictionnaireExtensions::SupprimerExtension(IPileGestionMessageSimple::IID); }
-  QList<TMessageMemo> Messages;
-};
+using test_listes::TMessagesEnregistres;
 
 const QString MessageCollage = QStringLiteral(
     "Collage impossible : le nombre de caractères du presse-papier excède celui autorisé sur une ligne.");
