@@ -18,20 +18,7 @@
 #include "import/champsstd/ChampsStd.h"
 #include "import/correspondances/Correspondances.h"
 #include "import/selection/FicheSelectionChamps.h"
-#include "import/sources/SourceAvecSelection.h"
-
-namespace {
-
-class TSourceGalerie : public TSourceImportAvecSelection {
- public:
-  void InitialiserSource() override {}
-  bool ProchainTupleImport() override { return false; }
-  void ImporterTuple(TCorrespondanceImport&) override {}
-  QStringList GetEntreeCourante() override { return {}; }
-  int32_t GetNumeroEntreeCourante() override { return 0; }
-};
-
-}  // namespace
+#include "import/tests/SourceSelectionEssai.h"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
@@ -44,7 +31,7 @@ int main(int argc, char** argv) {
   DemarrerSkinControleur();
   int code = 0;
   {
-    TSourceGalerie annuaire;
+    TSourceSelectionEssai annuaire;
     for (const char* champ : {"cn", "sn", "givenName", "telephoneNumber"}) annuaire.AjouterChampSelection("person", champ);
     for (const char* champ : {"mail", "uid", "employeeNumber"}) annuaire.AjouterChampSelection("inetOrgPerson", champ);
     for (const char* champ : {"sAMAccountName", "userPrincipalName"}) annuaire.AjouterChampSelection("user", champ);
@@ -65,7 +52,7 @@ int main(int argc, char** argv) {
     ldap.move(0, 0);
     ldap.show();
 
-    TSourceGalerie sql;
+    TSourceSelectionEssai sql;
     sql.AjouterChampSelection("", "NOM");
     sql.AjouterChampSelection("", "PRENOM");
     sql.AjouterChampSelection("", "CLASSE");

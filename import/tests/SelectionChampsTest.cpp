@@ -8,23 +8,19 @@
 #include "import/selection/SelectionChamps.h"
 #include "import/sources/SourceAvecSelection.h"
 #include "import/tests/EssaisImport.h"
+#include "import/tests/SourceSelectionEssai.h"
 
 namespace {
 
-// Two classes of a directory; no tuples.
-class TSourceSelectionEssai : public TSourceImportAvecSelection {
+// Two classes of a directory, every field offered until told otherwise.
+class TAnnuaireEssai : public TSourceSelectionEssai {
  public:
-  TSourceSelectionEssai() {
+  TAnnuaireEssai() {
     AjouterChampSelection("person", "cn");
     AjouterChampSelection("person", "sn");
     AjouterChampSelection("inetOrgPerson", "mail");
     AjouterChampSelection("inetOrgPerson", "uid");
   }
-  void InitialiserSource() override {}
-  bool ProchainTupleImport() override { return false; }
-  void ImporterTuple(TCorrespondanceImport&) override {}
-  QStringList GetEntreeCourante() override { return {}; }
-  int32_t GetNumeroEntreeCourante() override { return 0; }
 };
 
 // "T" a ticked row, "-" an unticked one; table rows in capitals.
@@ -48,14 +44,14 @@ TEST(SelectionChamps, RowsOfAnLdapSourceWithTheirTablesAndTheHeadingPicture) {
       {{"sn"}, "-.t-..", "CocheGriseAvecCadre"},
   };
   for (const Cas& c : cas) {
-    TSourceSelectionEssai source;
+    TAnnuaireEssai source;
     source.SetListeChamps(c.Offerts);
     TSelectionChamps selection;
     selection.Initialiser(TypeSourceImport::tsiLDAP, &source, nullptr);
     EXPECT_EQ(Coches(selection), QString::fromLatin1(c.Coches)) << c.Offerts.join(',').toStdString();
     EXPECT_EQ(selection.ImageEntete(), QString::fromLatin1(c.Image));
   }
-  TSourceSelectionEssai source;
+  TAnnuaireEssai source;
   TSelectionChamps selection;
   selection.Initialiser(TypeSourceImport::tsiLDAP, &source, nullptr);
   const TypeChampAffiche& table = selection.Lignes()[3];
@@ -67,7 +63,7 @@ TEST(SelectionChamps, RowsOfAnLdapSourceWithTheirTablesAndTheHeadingPicture) {
 }
 
 TEST(SelectionChamps, SqlHasNoTableRowsOtherKindsNoRows) {
-  TSourceSelectionEssai source;
+  TAnnuaireEssai source;
   source.SetListeChamps({"cn", "uid"});
   TSelectionChamps selection;
   selection.Initialiser(TypeSourceImport::tsiSQL, &source, nullptr);
@@ -80,7 +76,7 @@ TEST(SelectionChamps, SqlHasNoTableRowsOtherKindsNoRows) {
 }
 
 TEST(SelectionChamps, ImportedIsWhatTheMappingAssociates) {
-  TSourceSelectionEssai source;
+  TAnnuaireEssai source;
   source.SetListeChamps({"cn", "sn", "mail", "uid"});
   TChampImportString nom("Nom", true);
   TCorrespondanceImport correspondance(true);
@@ -94,7 +90,7 @@ TEST(SelectionChamps, ImportedIsWhatTheMappingAssociates) {
 }
 
 TEST(SelectionChamps, TickingRulesOfTablesAndFields) {
-  TSourceSelectionEssai source;
+  TAnnuaireEssai source;
   source.SetListeChamps({"cn", "sn", "mail", "uid"});
   TSelectionChamps selection;
   selection.Initialiser(TypeSourceImport::tsiLDAP, &source, nullptr);
@@ -158,7 +154,7 @@ class FicheSelectionChamps : public testing::Test {
     };
     return fiche.ShowModal();
   }
-  TSourceSelectionEssai Source;
+  TAnnuaireEssai Source;
 };
 
 TEST_F(FicheSelectionChamps, ValiderWithNothingTickedLeavesNoField) {
@@ -200,7 +196,6 @@ TEST_F(FicheSelectionChamps, AnnulerChangesNothing) {
 
 TEST_F(FicheSelectionChamps, UnderFiveEntriesLowerAndPlacedInsideTheMonitor) {
   TSourceSelectionEssai courte;
-  courte.ViderChamps();
   courte.AjouterChampSelection("", "a");
   courte.AjouterChampSelection("", "b");
   TFicheImportSelectionChamps fiche;
