@@ -12,6 +12,8 @@ packages=(
   # loopback HTTP and HTTPS servers of the HTTP client tests
   python3
   openssl
+  # loopback SMTP server of the mail tests (STARTTLS, implicit TLS, AUTH LOGIN)
+  python3-aiosmtpd
   # libraries (one a line)
   qt6-base-dev
   libxml2-dev

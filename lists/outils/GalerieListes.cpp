@@ -4,7 +4,7 @@
 // and a selected row), lists that take the mouse: two selected rows, a
 // title's balloon and the ghost of a row dragged out, and the navigation of
 // the main window (the tab and display bar, a tab's hover menu, the main
-// menu with a drop-down); bullet titles.
+// menu with a drop-down); bullet titles; the zip save dialog.
 //
 //   GalerieListes [--capture <file.png>]
 //
@@ -26,6 +26,7 @@
 #include "lists/grille/ListeAbstraite.h"
 #include "lists/liste/DessinTexte.h"
 #include "lists/liste/ListeTessel.h"
+#include "lists/outils/GalerieDialogues.h"
 #include "lists/outils/GalerieNavigation.h"
 #include "lists/puces/PuceTitre.h"
 #include "lists/saisies/EditEntier.h"
@@ -173,7 +174,7 @@ int main(int argc, char** argv) {
 
   QWidget fenetre;
   fenetre.setWindowTitle(QStringLiteral("Galerie des listes"));
-  fenetre.resize(760, 1070);
+  fenetre.resize(1400, 1070);
   fenetre.setAutoFillBackground(true);
   auto* titre = new QLabel(QStringLiteral("<b>Saisie en place</b> sur la cellule (Prénom, 2)"), &fenetre);
   titre->move(10, 8);
@@ -219,8 +220,9 @@ int main(int argc, char** argv) {
     hautPuce += puce->height() + 10;
   }
   AjouterGalerieNavigation(&fenetre, 600);
+  AjouterGalerieDialogues(&fenetre, QPoint(770, 8));
   auto* titreHabillee = new QLabel(
-      QStringLiteral("<b>Liste habillée</b> : deux curseurs de tri, panneau arrondi en bas à droite, compteurs, zone libre"),
+      QStringLiteral("<b>Liste habillée</b> : deux curseurs de tri, panneau arrondi en bas à droite, niveaux et bouton « % », compteurs, zone libre"),
       &fenetre);
   titreHabillee->move(10, 890);
   auto* habillee = new TBRSkinListe(&fenetre);
@@ -243,6 +245,8 @@ int main(int argc, char** argv) {
   habillee->SetNomColParNumTri(1, QStringLiteral("Nom"));
   habillee->SetNomColParNumTri(2, QStringLiteral("Groupe"));
   habillee->SetLibelleParNumTri(2, QStringLiteral("puis"));
+  habillee->SetNombreNiveaux(3);
+  habillee->SetAvecBouton(TBoutonListe::Stat, true);
   habillee->setGeometry(10, 912, 480, 150);
   fenetre.move(0, 0);
   fenetre.show();
@@ -276,9 +280,9 @@ int main(int argc, char** argv) {
     auto* gauche = NouveauFantome(QStringLiteral("Texte entier d'une cellule tronquée\nsur deux lignes"), true, true,
                                   false, QSize(10, 10));
     PositionnerFantome(gauche, origine + QPoint(390, 40), true);
-    // At the right edge of a "monitor" that is the window's area: the pointer flips to the right.
+    // At the right edge of a "monitor" that is the window's left part: the pointer flips to the right.
     auto* droite = NouveauFantome(QStringLiteral("Au bord droit du moniteur"), true, true, false, QSize(10, 10));
-    const QRect zone(origine, fenetre.size());
+    const QRect zone(origine, QSize(760, fenetre.height()));
     PositionnerFantome(droite, origine + QPoint(740, 110), true, {zone}, zone);
     auto* simple = NouveauFantome(QStringLiteral("Cadre en relief\nsur deux lignes"), false, false, false, QSize(10, 10));
     PositionnerFantome(simple, origine + QPoint(390, 180), false);
