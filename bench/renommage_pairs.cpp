@@ -7,10 +7,15 @@
 //     logged-in peer (all 32) receives the replication order of each
 //     rename and reads it, the peers outside the measure too;
 //   - repeated login orders (a look-up by login each) at 8 peers;
-//   - the reference: a serial loop of write + fdatasync on a file in the
-//     same folder, measured in the same run.
-// Usage: renommage_pairs [--utilisateurs 100000] [--secondes 3] [--dossier <folder>] [--sans-replication]
-// (--sans-replication: the server replicates nothing, the reference of the cost of the replication).
+//   - the references: a serial loop of write + fdatasync on a file in the
+//     same folder and a plain loopback echo (the machine's floor), and an
+//     LDAP directory server (slapd, an MDB database of as many entries
+//     "uid=u1".., in a folder of its own beside the base) with the same
+//     clients' durable modifies of their own entry at 1, 8 and 32 and
+//     searches by uid at 8, all measured in the same run.
+// Usage: renommage_pairs [--utilisateurs 100000] [--secondes 3] [--dossier <folder>] [--sans-replication] [--sans-ldap]
+// (--sans-replication: the server replicates nothing, the reference of the cost of the replication;
+// --sans-ldap: no directory server; without slapd on the machine the program says so and goes on.)
 // The folder (by default a new one under the current folder) must be on the
 // disk being measured.
 
@@ -39,6 +44,12 @@
 #include "network/replication/OrdresModificationBaseUtilisateurs.h"
 #include "network/tests/PairServicesEssai.h"
 #include "network/tests/ServeurProcessusEssai.h"
+
+#ifdef KV_BENCH_LDAP
+#include <ldap.h>
+
+#include <QStandardPaths>
+#endif
 
 namespace {
 
@@ -255,6 +266,268 @@ std::pair<long long, long long> StatsServeur(QProcess& serveur) {
   }
 }
 
+// Runs `operation(k, i)` on each of the first n clients in turn for
+// `secondes`: ops/s, p50 and p99 (the directory server's clients).
+template <class FOperation>
+TMesure MesurerClients(int n, double secondes, FOperation operation) {
+  std::vector<std::vector<double>> latences(static_cast<size_t>(n));
+  std::vector<long> erreurs(static_cast<size_t>(n), 0);
+  std::vector<std::thread> fils;
+  std::atomic<bool> depart{false};
+  Horloge::time_point limite;
+  for (int k = 0; k < n; ++k)
+    fils.emplace_back([&, k] {
+      while (!depart.load()) std::this_thread::yield();
+      for (long i = 0; Horloge::now() < limite; ++i) {
+        const auto t0 = Horloge::now();
+        if (!operation(k, i)) {
+          ++erreurs[size_t(k)];
+          break;
+        }
+        latences[size_t(k)].push_back(std::chrono::duration<double, std::micro>(Horloge::now() - t0).count());
+      }
+    });
+  const auto t0 = Horloge::now();
+  limite = t0 + std::chrono::duration_cast<Horloge::duration>(std::chrono::duration<double>(secondes));
+  depart = true;
+  for (auto& f : fils) f.join();
+  TMesure m;
+  m.DureeTotale = std::chrono::duration<double>(Horloge::now() - t0).count();
+  std::vector<double> toutes;
+  for (int k = 0; k < n; ++k) {
+    toutes.insert(toutes.end(), latences[size_t(k)].begin(), latences[size_t(k)].end());
+    m.Erreurs += erreurs[size_t(k)];
+  }
+  m.Operations = long(toutes.size());
+  m.OpsParSeconde = double(toutes.size()) / m.DureeTotale;
+  std::sort(toutes.begin(), toutes.end());
+  if (!toutes.empty()) {
+    m.P50Us = toutes[toutes.size() / 2];
+    m.P99Us = toutes[std::min(toutes.size() - 1, toutes.size() * 99 / 100)];
+  }
+  return m;
+}
+
+#ifdef KV_BENCH_LDAP
+// An LDAP directory server of the machine's OpenLDAP (slapd) in a folder of
+// its own: an MDB database (synced at every commit, the backend's default)
+// of the entries "uid=u1,dc=bench".. loaded by slapadd, listening on a free
+// loopback port; stopped and its folder removed with this object.
+class TAnnuaireLdap {
+ public:
+  static constexpr const char* Racine = "dc=bench";
+  static constexpr const char* Administrateur = "cn=admin,dc=bench";
+  static constexpr const char* MotDePasse = "bench-ldap";
+
+  ~TAnnuaireLdap() {
+    if (FSlapd.state() != QProcess::NotRunning) {
+      FSlapd.terminate();
+      if (!FSlapd.waitForFinished(10000)) FSlapd.kill();
+      FSlapd.waitForFinished(5000);
+    }
+    if (!FDossier.isEmpty()) QDir(FDossier).removeRecursively();
+  }
+
+  // Empty: started; otherwise why the reference is left out.
+  QString Demarrer(const QString& parent, int entrees) {
+    const QStringList sbin{QStringLiteral("/usr/sbin"), QStringLiteral("/usr/local/sbin"), QStringLiteral("/sbin")};
+    QString slapd = QStandardPaths::findExecutable(QStringLiteral("slapd"));
+    if (slapd.isEmpty()) slapd = QStandardPaths::findExecutable(QStringLiteral("slapd"), sbin);
+    QString slapadd = QStandardPaths::findExecutable(QStringLiteral("slapadd"));
+    if (slapadd.isEmpty()) slapadd = QStandardPaths::findExecutable(QStringLiteral("slapadd"), sbin);
+    if (slapd.isEmpty() || slapadd.isEmpty())
+      return QStringLiteral("slapd not found (Debian: apt-get install slapd)");
+    QString schemas;
+    for (const char* d : {"/etc/ldap/schema", "/etc/openldap/schema", "/usr/local/etc/openldap/schema"})
+      if (QFile::exists(QDir(QLatin1String(d)).filePath(QStringLiteral("inetorgperson.schema")))) {
+        schemas = QLatin1String(d);
+        break;
+      }
+    if (schemas.isEmpty()) return QStringLiteral("no OpenLDAP schema folder with inetorgperson.schema");
+    QString modules;  // back_mdb as a module, unless slapd has it built in
+    for (const char* d : {"/usr/lib/ldap", "/usr/lib/x86_64-linux-gnu/ldap", "/usr/lib64/openldap", "/usr/lib/openldap",
+                          "/usr/local/libexec/openldap"})
+      if (!QDir(QLatin1String(d)).entryList({QStringLiteral("back_mdb*")}).isEmpty()) {
+        modules = QLatin1String(d);
+        break;
+      }
+    FDossier = QDir(parent).filePath(QStringLiteral("annuaire-ldap"));
+    QDir().mkpath(QDir(FDossier).filePath(QStringLiteral("db")));
+    const QString configuration = QDir(FDossier).filePath(QStringLiteral("slapd.conf"));
+    {
+      QFile f(configuration);
+      if (!f.open(QIODevice::WriteOnly)) return QStringLiteral("cannot write %1").arg(configuration);
+      QByteArray texte;
+      for (const char* s : {"core", "cosine", "inetorgperson"})
+        texte += "include " + QDir(schemas).filePath(QLatin1String(s) + QStringLiteral(".schema")).toLocal8Bit() + '\n';
+      texte += "pidfile " + QDir(FDossier).filePath(QStringLiteral("slapd.pid")).toLocal8Bit() + '\n';
+      if (!modules.isEmpty()) texte += "modulepath " + modules.toLocal8Bit() + "\nmoduleload back_mdb\n";
+      // objectClass indexed as in OpenLDAP's own configuration: a subtree
+      // search also tests it (referrals), without its index every entry.
+      texte += QByteArray("database mdb\nmaxsize 4294967296\nsuffix \"") + Racine + "\"\nrootdn \"" + Administrateur +
+               "\"\nrootpw " + MotDePasse + "\ndirectory " + QDir(FDossier).filePath(QStringLiteral("db")).toLocal8Bit() +
+               "\nindex objectClass eq\nindex uid eq\n";
+      f.write(texte);
+    }
+    const QString ldif = QDir(FDossier).filePath(QStringLiteral("base.ldif"));
+    {
+      QFile f(ldif);
+      if (!f.open(QIODevice::WriteOnly)) return QStringLiteral("cannot write %1").arg(ldif);
+      QByteArray texte = QByteArray("dn: ") + Racine + "\nobjectClass: dcObject\nobjectClass: organization\no: bench\ndc: bench\n\n";
+      for (int k = 1; k <= entrees; ++k) {
+        const QByteArray n = QByteArray::number(k);
+        texte += "dn: uid=u" + n + ',' + Racine + "\nobjectClass: inetOrgPerson\nuid: u" + n + "\ncn: Nom " + n +
+                 "\nsn: Nom " + n + "\n\n";
+        if (texte.size() > (1 << 20)) f.write(std::exchange(texte, {}));
+      }
+      f.write(texte);
+    }
+    QProcess chargement;
+    chargement.setProcessChannelMode(QProcess::MergedChannels);
+    chargement.start(slapadd, {QStringLiteral("-q"), QStringLiteral("-f"), configuration, QStringLiteral("-l"), ldif});
+    if (!chargement.waitForFinished(600000) || chargement.exitCode() != 0)
+      return QStringLiteral("slapadd failed: %1").arg(QString::fromLocal8Bit(chargement.readAll()).trimmed());
+    QFile::remove(ldif);
+    // A free loopback port, given back just before slapd takes it.
+    const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in adresse{};
+    adresse.sin_family = AF_INET;
+    adresse.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t taille = sizeof adresse;
+    if (::bind(s, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse) != 0 ||
+        ::getsockname(s, reinterpret_cast<sockaddr*>(&adresse), &taille) != 0) {
+      ::close(s);
+      return QStringLiteral("no free loopback port");
+    }
+    ::close(s);
+    Uri = QByteArray("ldap://127.0.0.1:") + QByteArray::number(ntohs(adresse.sin_port)) + '/';
+    FSlapd.setProcessChannelMode(QProcess::ForwardedChannels);
+    // -d 0: in the foreground, no debugging output.
+    FSlapd.start(slapd, {QStringLiteral("-f"), configuration, QStringLiteral("-h"), QString::fromLatin1(Uri),
+                         QStringLiteral("-d"), QStringLiteral("0")});
+    if (!FSlapd.waitForStarted(10000)) return QStringLiteral("slapd did not start");
+    for (int essai = 0; essai < 200; ++essai) {
+      if (LDAP* ld = Ouvrir()) {
+        ldap_unbind_ext_s(ld, nullptr, nullptr);
+        return {};
+      }
+      if (FSlapd.waitForFinished(50)) return QStringLiteral("slapd stopped at its start");
+    }
+    return QStringLiteral("slapd did not answer on %1").arg(QString::fromLatin1(Uri));
+  }
+
+  // A client bound as the administrator (its own connection), or null.
+  LDAP* Ouvrir() const {
+    LDAP* ld = nullptr;
+    if (ldap_initialize(&ld, Uri.constData()) != LDAP_SUCCESS) return nullptr;
+    int version = LDAP_VERSION3;
+    ldap_set_option(ld, LDAP_OPT_PROTOCOL_VERSION, &version);
+    berval mdp{std::strlen(MotDePasse), const_cast<char*>(MotDePasse)};
+    if (ldap_sasl_bind_s(ld, Administrateur, LDAP_SASL_SIMPLE, &mdp, nullptr, nullptr, nullptr) != LDAP_SUCCESS) {
+      ldap_unbind_ext_s(ld, nullptr, nullptr);
+      return nullptr;
+    }
+    return ld;
+  }
+
+  qint64 Pid() const { return FSlapd.processId(); }
+
+  QByteArray Uri;
+
+ private:
+  QString FDossier;
+  QProcess FSlapd;
+};
+
+// One replace of the entry's sn, answered once slapd committed it.
+bool ModifierLdap(LDAP* ld, const QByteArray& dn, const QByteArray& valeur) {
+  char* valeurs[] = {const_cast<char*>(valeur.constData()), nullptr};
+  LDAPMod modification{};
+  modification.mod_op = LDAP_MOD_REPLACE;
+  modification.mod_type = const_cast<char*>("sn");
+  modification.mod_values = valeurs;
+  LDAPMod* modifications[] = {&modification, nullptr};
+  return ldap_modify_ext_s(ld, dn.constData(), modifications, nullptr, nullptr) == LDAP_SUCCESS;
+}
+
+// The entry of one uid found (its cn read), as a login's look-up.
+bool ChercherLdap(LDAP* ld, const QByteArray& filtre) {
+  char* attributs[] = {const_cast<char*>("cn"), nullptr};
+  LDAPMessage* resultat = nullptr;
+  const int rc = ldap_search_ext_s(ld, TAnnuaireLdap::Racine, LDAP_SCOPE_SUBTREE, filtre.constData(), attributs, 0,
+                                   nullptr, nullptr, nullptr, 0, &resultat);
+  const bool trouve = rc == LDAP_SUCCESS && ldap_count_entries(ld, resultat) == 1;
+  ldap_msgfree(resultat);
+  return trouve;
+}
+#endif
+
+// The directory server's figures, rows of the same table: durable modifies
+// of the client's own entry at 1, 8 and 32 clients, searches by uid at 8.
+bool MesurerAnnuaireLdap(const QString& dossier, int entrees, double secondes, int maxClients) {
+#ifndef KV_BENCH_LDAP
+  (void)dossier, (void)entrees, (void)secondes, (void)maxClients;
+  std::printf("| LDAP directory (reference) | | skipped: built without libldap (Debian: libldap-dev) | | | | | |\n");
+  return true;
+#else
+  std::fprintf(stderr, "loading %d entries into slapd...\n", entrees);
+  QElapsedTimer chrono;
+  chrono.start();
+  TAnnuaireLdap annuaire;
+  const QString pourquoi = annuaire.Demarrer(dossier, entrees);
+  if (!pourquoi.isEmpty()) {
+    std::printf("| LDAP directory (reference) | | skipped: %s | | | | | |\n", qPrintable(pourquoi));
+    return true;
+  }
+  std::vector<LDAP*> clients;
+  for (int k = 0; k < maxClients; ++k)
+    if (LDAP* ld = annuaire.Ouvrir()) clients.push_back(ld);
+  if (int(clients.size()) < maxClients) {
+    std::printf("| LDAP directory (reference) | | skipped: %d clients of %d bound | | | | | |\n", int(clients.size()),
+                maxClients);
+    for (LDAP* ld : clients) ldap_unbind_ext_s(ld, nullptr, nullptr);
+    return false;
+  }
+  const double chargement = double(chrono.elapsed()) / 1000.0;
+  std::vector<QByteArray> dns, filtres;
+  std::vector<std::array<QByteArray, 2>> noms;
+  for (int k = 1; k <= maxClients; ++k) {
+    dns.push_back("uid=u" + QByteArray::number(k) + ',' + TAnnuaireLdap::Racine);
+    filtres.push_back("(uid=u" + QByteArray::number(k) + ')');
+    noms.push_back({"Nom " + QByteArray::number(k) + " A", "Nom " + QByteArray::number(k) + " B"});
+  }
+  bool ok = true;
+  for (int n : {1, 8, 32}) {
+    if (n > maxClients) break;
+    std::fprintf(stderr, "measuring LDAP modifies with %d clients...\n", n);
+    const double cpu = SecondesCpu(annuaire.Pid());
+    const TMesure m = MesurerClients(n, secondes, [&](int k, long i) {
+      return ModifierLdap(clients[size_t(k)], dns[size_t(k)], noms[size_t(k)][size_t(i % 2)]);
+    });
+    const double cpuMesure = SecondesCpu(annuaire.Pid()) - cpu;
+    std::printf("| LDAP durable modify (slapd, MDB, reference) | %d | %.0f | %.0f | %.0f | 1 | - | |\n", n,
+                m.OpsParSeconde, m.P50Us, m.P99Us);
+    std::printf("  (slapd CPU %.0f us per modify, %.2f s; %d entries loaded and slapd ready in %.1f s)\n",
+                m.Operations ? cpuMesure * 1e6 / double(m.Operations) : 0, cpuMesure, entrees, chargement);
+    if (m.Erreurs) ok = false;
+  }
+  {
+    std::fprintf(stderr, "measuring LDAP searches by uid with 8 clients...\n");
+    const double cpu = SecondesCpu(annuaire.Pid());
+    const TMesure m =
+        MesurerClients(std::min(8, maxClients), secondes, [&](int k, long) { return ChercherLdap(clients[size_t(k)], filtres[size_t(k)]); });
+    const double cpuMesure = SecondesCpu(annuaire.Pid()) - cpu;
+    std::printf("| LDAP search by uid (slapd, reference) | 8 | %.0f | %.0f | %.0f | - | - | |\n", m.OpsParSeconde,
+                m.P50Us, m.P99Us);
+    std::printf("  (slapd CPU %.0f us per search)\n", m.Operations ? cpuMesure * 1e6 / double(m.Operations) : 0);
+    if (m.Erreurs) ok = false;
+  }
+  for (LDAP* ld : clients) ldap_unbind_ext_s(ld, nullptr, nullptr);
+  if (!ok) std::printf("  the LDAP clients stopped on an error\n");
+  return ok;
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -269,6 +542,7 @@ int main(int argc, char* argv[]) {
   double secondes = 3;
   QString dossierDemande;
   const bool sansReplication = arguments.removeAll(QStringLiteral("--sans-replication")) > 0;
+  const bool sansLdap = arguments.removeAll(QStringLiteral("--sans-ldap")) > 0;
   for (int i = 1; i + 1 < arguments.size(); i += 2) {
     if (arguments[i] == QLatin1String("--utilisateurs")) utilisateurs = arguments[i + 1].toInt();
     else if (arguments[i] == QLatin1String("--secondes")) secondes = arguments[i + 1].toDouble();
@@ -384,10 +658,11 @@ int main(int argc, char* argv[]) {
     std::printf("| durable rename | %d | %.0f | %.0f | %.0f | %.2f | %.2f (%d logged in) | %s |\n", n, m.OpsParSeconde,
                 m.P50Us, m.P99Us, parFlush, parRenommage, MaxPairs, cible);
     std::printf(
-        "  (server CPU %.0f us per rename, %.2f s, of which its loop's thread %.0f us; peers CPU %.2f s; in %.1f s "
-        "with the reading after)\n",
+        "  (server CPU %.0f us per rename, %.2f s, of which its loop's thread %.0f us, %.2f us per replication frame; "
+        "peers CPU %.2f s; in %.1f s with the reading after)\n",
         m.Operations ? cpuServeurMesure * 1e6 / double(m.Operations) : 0, cpuServeurMesure,
-        m.Operations ? cpuBoucleMesure * 1e6 / double(m.Operations) : 0, cpuPairsMesure, m.DureeTotale);
+        m.Operations ? cpuBoucleMesure * 1e6 / double(m.Operations) : 0,
+        m.OrdresReplication ? cpuBoucleMesure * 1e6 / double(m.OrdresReplication) : 0, cpuPairsMesure, m.DureeTotale);
     std::fflush(stdout);
     if (m.Erreurs) {
       for (const auto& p : pairs)
@@ -409,6 +684,9 @@ int main(int argc, char* argv[]) {
   pairs.clear();
   serveur.closeWriteChannel();
   if (!serveur.waitForFinished(30000)) serveur.kill();
+  // The directory server on the same machine and disk, the server stopped.
+  if (!sansLdap && !MesurerAnnuaireLdap(dossier, utilisateurs, secondes, MaxPairs)) ok = false;
+  std::fflush(stdout);
   ListeFinaliseurs::ExecuterFinaliseurs();
   return ok ? 0 : 1;
 }

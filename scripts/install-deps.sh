@@ -22,6 +22,7 @@ packages=(
   libcurl4-openssl-dev
   libldap-dev
   zlib1g-dev
+  libqpdf-dev
   # the services database (/etc/services) behind port names
   netbase
   # browser for the journal page test
@@ -31,6 +32,8 @@ packages=(
   fonts-liberation2
   # PDF pages turned into pictures (pdftoppm) to look at printed output
   poppler-utils
+  # the encryption of PDF output checked (qpdf --show-encryption)
+  qpdf
   xvfb
   xauth
 )

@@ -319,6 +319,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<TBRbsSkinData> skinControles;
   std::unique_ptr<QWidget> controles;
   std::unique_ptr<QWidget> ecranAttente;
+  std::unique_ptr<QWidget> cadreEditeur;
   QPointer<QWidget> ficheArrondie;
   QList<QWidget*> dialogues;
   if (pageControles) {
@@ -335,6 +336,8 @@ int main(int argc, char** argv) {
     ecranAttente.reset(MontrerEcranAttenteGalerie(skinControles.get(), controles->frameGeometry().right() + 10, 0));
     // The wait screen disables the other windows: the page stays as it is drawn.
     controles->setEnabled(true);
+    cadreEditeur.reset(MontrerCadreEditeurGalerie(skinControles.get(), controles->frameGeometry().right() + 10,
+                                                  ecranAttente->frameGeometry().bottom() + 10));
     QTimer::singleShot(100, controles.get(), apresAffichage);
   } else if (pagePatience) {
     controles.reset(CreerPagePatienceGalerie());
@@ -407,6 +410,7 @@ int main(int argc, char** argv) {
   }
   const int code = application.exec();
   fenetre.hide();
+  cadreEditeur.reset();
   ecranAttente.reset();
   controles.reset();
   delete ficheArrondie;

@@ -2,9 +2,12 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QTextCursor>
 
 #include "controls/cases/BRCheckBox.h"
 #include "controls/ecranattente/FichePatience.h"
+#include "controls/editeur/CadreEditeur.h"
+#include "controls/fiches/Constructeurs.h"
 #include "controls/enveloppes/BarreDefilementSkin.h"
 #include "controls/enveloppes/EditsSkin.h"
 #include "controls/groupes/GroupBox.h"
@@ -49,6 +52,37 @@ QWidget* CreerCoinGroupesMemo(QWidget* parent) {
   for (int i = 1; i <= 14; ++i) lignes << QStringLiteral("Ligne %1 du mémo skinné").arg(i);
   memo->SetLines(lignes);
   return coin;
+}
+
+QWidget* MontrerCadreEditeurGalerie(TBRbsSkinData* skinData, int x, int y) {
+  TBRSkinCadreEditeur* cadre = Fabriquer<TBRSkinCadreEditeur>();
+  cadre->setWindowTitle(QStringLiteral("Cadre éditeur"));
+  QTextCursor curseur(cadre->Editeur()->document());
+  QTextCharFormat titre;
+  titre.setFontWeight(QFont::Bold);
+  titre.setFontPointSize(14);
+  curseur.insertText(QStringLiteral("Fiche d'aide : l'emploi du temps"), titre);
+  QTextCharFormat texte;
+  texte.setFontPointSize(10);
+  for (int i = 1; i <= 30; ++i) {
+    curseur.insertBlock();
+    curseur.insertText(QStringLiteral("Paragraphe %1 : les cours se placent par glisser-déposer. ").arg(i), texte);
+  }
+  curseur.insertBlock();
+  QTextCharFormat lien = texte;
+  lien.setAnchor(true);
+  lien.setAnchorHref(QStringLiteral("https://korvane.example/aide"));
+  lien.setFontUnderline(true);
+  lien.setForeground(QColor(0, 0, 200));
+  curseur.insertText(QStringLiteral("Voir le site d'aide"), lien);
+  cadre->Editeur()->moveCursor(QTextCursor::Start);
+  if (skinData) {
+    cadre->ScrollBarVert()->SetBRSkinData(skinData);
+    cadre->ScrollBarHor()->SetBRSkinData(skinData);
+  }
+  cadre->move(x, y);
+  cadre->show();
+  return cadre;
 }
 
 QWidget* MontrerEcranAttenteGalerie(TBRbsSkinData* skinData, int x, int y) {

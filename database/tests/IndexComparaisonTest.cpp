@@ -89,6 +89,27 @@ INSTANTIATE_TEST_SUITE_P(
                                  EXPECT_TRUE(xi.Modifier(2, Essai("c")));
                                },
                                {1, 2}},
+                      // A changed key between its neighbours keeps its place without a
+                      // search; an equal neighbour is still refused.
+                      CasIndex{"UniqueModifieEntreSesVoisins",
+                               &IndexNomUnique,
+                               [](auto& xi, auto& index) {
+                                 for (const char* nom : {"b", "d", "f", "h"}) xi.Inserer(Essai(nom));
+                                 EXPECT_TRUE(xi.Modifier(2, Essai("c")));
+                                 EXPECT_TRUE(xi.Modifier(2, Essai("e")));
+                                 EXPECT_EQ(index.GetNumeros(), (Numeros{1, 2, 3, 4}));
+                                 for (const char* voisin : {"f", "b"}) {
+                                   EXPECT_FALSE(xi.Modifier(2, Essai(voisin))) << voisin;
+                                   EXPECT_EQ(xi.Statut(), StatutXi::ModificationRefusee);
+                                 }
+                                 EXPECT_TRUE(xi.Modifier(1, Essai("a")));  // the first: no neighbour before
+                                 EXPECT_TRUE(xi.Modifier(4, Essai("z")));  // the last: none after
+                                 EXPECT_EQ(index.GetNumeros(), (Numeros{1, 2, 3, 4}));
+                                 EXPECT_TRUE(xi.Modifier(2, Essai("g")));  // past its neighbour
+                                 EXPECT_TRUE(xi.Modifier(4, Essai("0")));
+                                 EXPECT_EQ(index.GetRang(2), 4);
+                               },
+                               {4, 1, 3, 2}},
                       CasIndex{"NonUniquesEgauxApresLUniqueParNumero",
                                [](IndexXi& f, TXiEssai&) { return static_cast<CasLimitesIndex&>(f).Mixte(); },
                                [](auto& xi, auto&) {
@@ -384,8 +405,15 @@ TEST_F(IndexXi, AleatoireConformeALaTable) {
       table.Inserer(aleatoire());
     } else if (choix < 60 && !numeros.empty()) {
       table.Supprimer(numeros[alea() % numeros.size()]);
-    } else if (choix < 82 && !numeros.empty()) {
+    } else if (choix < 75 && !numeros.empty()) {
       table.Modifier(numeros[alea() % numeros.size()], aleatoire());
+    } else if (choix < 82 && !numeros.empty()) {
+      // A rename that mostly stays between its neighbours (or meets one).
+      const uint32_t numero = numeros[alea() % numeros.size()];
+      TypeEssaiXi proche = *static_cast<const TypeEssaiXi*>(table.EnregistrementDe(numero));
+      proche.Nom = alea() % 2 ? proche.Nom + QString::number(alea() % 10)
+                              : proche.Nom.left(std::max<qsizetype>(1, proche.Nom.size() - 1));
+      table.Modifier(numero, proche);
     } else if (choix < 90) {
       table.InitTrans();
       ++niveaux;

@@ -484,20 +484,37 @@ bool TIndexComparaison_::AvantModification(uint32_t numero, const void* actuel, 
   PlacerUniques();
   const TypeModeIndexation modeNouveau = Mode(nouveau);
   const TypeModeIndexation modeActuel = Mode(actuel);
-  if (modeNouveau == modeActuel &&
-      (modeNouveau == TypeModeIndexation::modeNonIndexe || Comparer(actuel, nouveau, 0) == 0))
-    return true;
+  const bool memeMode = modeNouveau == modeActuel;
+  const int ordre = memeMode && modeNouveau != TypeModeIndexation::modeNonIndexe ? Comparer(actuel, nouveau, 0) : 0;
+  if (memeMode && (modeNouveau == TypeModeIndexation::modeNonIndexe || ordre == 0)) return true;
   // Placed first, so that the ranks found below stay true until the change.
   if (modeNouveau == TypeModeIndexation::modeUnique) PlacerEnAttente();
   Localiser(numero, actuel, modeActuel);
   FNouveauMode = modeNouveau;
   if (modeNouveau == TypeModeIndexation::modeUnique) {
-    bool egal;
-    FRangInsertion = ChercherPosition(1, nouveau, modeNouveau, numero, 0, egal);
-    if (egal) return false;
+    // A rename mostly keeps the article between the same neighbours: two
+    // comparisons instead of a search.
+    FRangInsertion = memeMode ? RangEntreVoisins(ordre, nouveau) : 0;
+    if (FRangInsertion == 0) {
+      bool egal;
+      FRangInsertion = ChercherPosition(1, nouveau, modeNouveau, numero, 0, egal);
+      if (egal) return false;
+    }
   }
   FAction = TypeAction::aChanger;
   return true;
+}
+
+int32_t TIndexComparaison_::RangEntreVoisins(int ordreActuel, const void* nouveau) const {
+  // The article stands at FRangLocalise with its old key, on the side of
+  // the new one that `ordreActuel` gives (never equal); the list holds
+  // every entry (the pending ones placed).
+  const int32_t rang = FRangLocalise, n = FListe.Count();
+  if (FEtaitEnAttente || rang <= 0 || rang > n) return 0;
+  if (rang > 1 && Comparer(Enregistrement(FListe.GetVal(rang - 2)), nouveau, 0) >= 0) return 0;
+  if (rang < n && Comparer(Enregistrement(FListe.GetVal(rang)), nouveau, 0) <= 0) return 0;
+  // The first entry not below the new key: the article itself, or the one after it.
+  return ordreActuel > 0 ? rang : rang + 1;
 }
 
 void TIndexComparaison_::ApresModification(uint32_t numero) {

@@ -150,6 +150,11 @@ class TIndexComparaison_ : public TIndexXi {
   enum class TypeAction : uint8_t { aRien, aChanger };
   TypeModeIndexation Mode(const void* enregistrement) const { return FDecl(enregistrement); }
   const void* Enregistrement(uint32_t numero) const;
+  // The rank a changed unique key takes when it still goes between the
+  // neighbours of the article's place (FRangLocalise), with no equal key
+  // among them; 0 otherwise (a search decides). `ordreActuel`: the sign of
+  // the old key against the new one.
+  int32_t RangEntreVoisins(int ordreActuel, const void* nouveau) const;
   int32_t ChercherPosition(int32_t depuis, const void* modele, TypeModeIndexation mode, uint32_t numero, int niveau,
                            bool& egal);
   int32_t RechercheExacte(const void* enregistrement, TypeModeIndexation mode, uint32_t numero);

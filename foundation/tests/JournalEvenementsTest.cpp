@@ -103,9 +103,11 @@ TEST_F(JournalHTML, OnlyTheOldestBackupGoesEachTime) {
   for (int i = 0; i < 11; ++i) {
     QFile f(QDir(dossierJournal).filePath(QStringLiteral("Backup_ancien_%1.log").arg(i, 2, 10, QLatin1Char('0'))));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("ancien");
+    ASSERT_TRUE(f.write("ancien") == 6 && f.flush());
+    // Once written (a later write would move it) and while it is open (Qt
+    // sets the time of an open file).
+    ASSERT_TRUE(f.setFileTime(QDateTime(QDate(2020, 1, 1 + i), QTime(0, 0)), QFileDevice::FileModificationTime));
     f.close();
-    f.setFileTime(QDateTime(QDate(2020, 1, 1 + i), QTime(0, 0)), QFileDevice::FileModificationTime);
   }
   journal->SetTailleMax(0);
   journal->Ecrire("Base", "Informations", "y", "", 0);

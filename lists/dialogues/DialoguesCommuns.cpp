@@ -97,7 +97,14 @@ void TDialogueFichier::SetInitialDir(const QString& repertoire) {
 
 void TDialogueFichier::SetFileName(const QString& nom) {
   FFileName = nom;
-  selectFile(nom);
+  // A path: its folder shown, its name in the name box.
+  const QFileInfo fichier(nom);
+  if (nom.contains(QLatin1Char('/'))) {
+    setDirectory(fichier.path());
+    selectFile(fichier.fileName());
+  } else {
+    selectFile(nom);
+  }
 }
 
 void TDialogueFichier::SetOptions(TOpenOptions options) {
@@ -242,6 +249,7 @@ TCustomCheckBoxDialog::TCustomCheckBoxDialog(QWidget* owner, AcceptMode mode)
   disposition->addWidget(FGroupe);
   QFont normal = gras;
   normal.setBold(false);
+  FGroupe->installEventFilter(this);
   for (int i = 0; i < MaxParametres; ++i) {
     auto* caseACocher = new QCheckBox(ChargerChaine(VclDlgs_RS_Parametre) + QString::number(i + 1), FGroupe);
     caseACocher->setObjectName(QStringLiteral("Parametre%1").arg(i + 1, 2, 10, QLatin1Char('0')));
@@ -270,9 +278,11 @@ void TCustomCheckBoxDialog::showEvent(QShowEvent* evenement) {
   TCustomConteneursDialog::showEvent(evenement);
 }
 
-void TCustomCheckBoxDialog::resizeEvent(QResizeEvent* evenement) {
-  TCustomConteneursDialog::resizeEvent(evenement);
-  for (QCheckBox* caseACocher : FCases) caseACocher->resize(std::max(0, FGroupe->width() - 15), 17);
+bool TCustomCheckBoxDialog::eventFilter(QObject* objet, QEvent* evenement) {
+  // The boxes follow the group's width.
+  if (objet == FGroupe && evenement->type() == QEvent::Resize)
+    for (QCheckBox* caseACocher : FCases) caseACocher->resize(std::max(0, FGroupe->width() - 15), 17);
+  return TCustomConteneursDialog::eventFilter(objet, evenement);
 }
 
 // ---- Edit panel ----
@@ -335,9 +345,11 @@ TParametreZipSaveDialog::TParametreZipSaveDialog(QWidget* owner)
   disposition->setSpacing(0);
   auto* gauche = new QWidget;
   gauche->setObjectName(QStringLiteral("PanelGauche"));
-  gauche->setFixedWidth(93);
   FLibelle = new QLabel(ChargerChaine(VclDlgs_RS_BaseACompacter), gauche);
+  FLibelle->adjustSize();
   FLibelle->move(0, 10);
+  // 93 wide, or the label's width in a larger font.
+  gauche->setFixedWidth(std::max(93, FLibelle->sizeHint().width() + 6));
   auto* droite = new QWidget;
   droite->setObjectName(QStringLiteral("PanelDroit"));
   droite->setFixedWidth(90);

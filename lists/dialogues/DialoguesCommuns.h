@@ -186,7 +186,7 @@ class TCustomCheckBoxDialog : public TCustomConteneursDialog {
 
  protected:
   void showEvent(QShowEvent* evenement) override;
-  void resizeEvent(QResizeEvent* evenement) override;
+  bool eventFilter(QObject* objet, QEvent* evenement) override;
 
  private:
   int FNombre = 4;

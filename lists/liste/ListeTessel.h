@@ -139,6 +139,8 @@ class TTesselStringList : public TTesselCustomAbstractList {
   bool PeutDeplacer(TListCoord cellule);
   // The list's hints (suppressed while a floating window is shown).
   bool ShowHint = true;
+  // The ghost's background inside the list: navy, the selection colour when skinned.
+  virtual TColor CouleurFantomeDedans() const;
   // The last cell the ghost followed, process-wide.
   static TListCoord DerniereCelluleFantome();
 
@@ -188,8 +190,6 @@ class TTesselStringList : public TTesselCustomAbstractList {
   void enterEvent(QEnterEvent* evenement) override;
   void leaveEvent(QEvent* evenement) override;
   void focusOutEvent(QFocusEvent* evenement) override;
-  // The ghost's background inside the list.
-  virtual TColor CouleurFantomeDedans() const { return GestesListe::CouleurDedans; }
 
  private:
   struct TRegion;

@@ -17,6 +17,10 @@ TListCoord& DerniereCelluleSuivie() {
 
 TListCoord TTesselStringList::DerniereCelluleFantome() { return DerniereCelluleSuivie(); }
 
+TColor TTesselStringList::CouleurFantomeDedans() const {
+  return Modele().Skinne ? PaletteSysteme::EnRGB(Modele().CouleurSelection) : GestesListe::CouleurDedans;
+}
+
 bool TTesselStringList::PeutDeplacer(TListCoord cellule) {
   return !SurRequeteDeplacement || SurRequeteDeplacement(cellule);
 }

@@ -4,7 +4,7 @@
 // and a selected row), lists that take the mouse: two selected rows, a
 // title's balloon and the ghost of a row dragged out, and the navigation of
 // the main window (the tab and display bar, a tab's hover menu, the main
-// menu with a drop-down).
+// menu with a drop-down); bullet titles; the zip save dialog.
 //
 //   GalerieListes [--capture <file.png>]
 //
@@ -20,14 +20,18 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "controls/couleurs/JeuxCouleurs.h"
 #include "foundation/application/ApplicationQtProtegee.h"
 #include "lists/fantome/Fantome.h"
 #include "lists/grille/ListeAbstraite.h"
 #include "lists/liste/DessinTexte.h"
 #include "lists/liste/ListeTessel.h"
+#include "lists/outils/GalerieDialogues.h"
 #include "lists/outils/GalerieNavigation.h"
+#include "lists/puces/PuceTitre.h"
 #include "lists/saisies/EditEntier.h"
 #include "lists/saisies/RoutinesSaisie.h"
+#include "lists/skinliste/SkinListe.h"
 
 namespace {
 
@@ -170,7 +174,7 @@ int main(int argc, char** argv) {
 
   QWidget fenetre;
   fenetre.setWindowTitle(QStringLiteral("Galerie des listes"));
-  fenetre.resize(760, 885);
+  fenetre.resize(1400, 1070);
   fenetre.setAutoFillBackground(true);
   auto* titre = new QLabel(QStringLiteral("<b>Saisie en place</b> sur la cellule (Prénom, 2)"), &fenetre);
   titre->move(10, 8);
@@ -199,7 +203,49 @@ int main(int argc, char** argv) {
                      "fantôme d'une ligne tirée hors de la liste"),
       &fenetre);
   titreActive->move(10, 420);
+  // Bullet titles: plain, a thicker line, right to left, in a skin's colours.
+  auto* titrePuces = new QLabel(QStringLiteral("<b>Titres à puce</b>"), &fenetre);
+  titrePuces->move(500, 262);
+  TBRbsSkinData skinPuces;
+  skinPuces.SetSkinJeuxCouleurs(JeuCouleursOlive());
+  int hautPuce = 286;
+  for (int i = 0; i < 4; ++i) {
+    auto* puce = new TBRSkinPuceTitre(&fenetre);
+    puce->setGeometry(500, hautPuce, 250, 17);
+    puce->SetCaption(QStringList{QStringLiteral("Connexion"), QStringLiteral("Sécurité (trait de 2)"),
+                                 QStringLiteral("De droite à gauche"), QStringLiteral("Couleurs du skin")}[i]);
+    if (i == 1) puce->SetLargeurTrait(2);
+    if (i == 2) puce->setLayoutDirection(Qt::RightToLeft);
+    if (i == 3) puce->SetBRSkinData(&skinPuces);
+    hautPuce += puce->height() + 10;
+  }
   AjouterGalerieNavigation(&fenetre, 600);
+  AjouterGalerieDialogues(&fenetre, QPoint(770, 8));
+  auto* titreHabillee = new QLabel(
+      QStringLiteral("<b>Liste habillée</b> : deux curseurs de tri, panneau arrondi en bas à droite, compteurs, zone libre"),
+      &fenetre);
+  titreHabillee->move(10, 890);
+  auto* habillee = new TBRSkinListe(&fenetre);
+  static const char* const TitresHabillee[] = {"Nom", "Prénom", "Groupe"};
+  for (int i = 0; i < 3; ++i) {
+    auto titreColonne = [i](TTesselStringList* l, int32_t, int32_t, TListTesselDrawState, QRect r) {
+      DessinerTitreColonne(*l->Canvas(), r, QString::fromUtf8(TitresHabillee[i]), true);
+    };
+    auto cellule = [i](TTesselStringList* l, int32_t, int32_t row, TListTesselDrawState, QRect r) {
+      DessinerTexteCellule(*l->Canvas(), r, 3, Qt::AlignLeft, QString::fromUtf8(Personnes[row - 1][i]), 3);
+    };
+    habillee->Colonnes().AjouterColonneObjet(QString::fromUtf8(TitresHabillee[i]), 130, titreColonne, {}, cellule, {});
+  }
+  habillee->Modele().SetFixedCols(0);
+  habillee->Liste()->MettreAJourNombreLignes(3, 0);
+  habillee->Liste()->AjouterLigneSelectionnee(2);
+  habillee->LibelleZoneLibre().SetCaption(QStringLiteral("3 utilisateurs affichés sur 5"));
+  habillee->LibelleZoneLibre().SetVisible(true);
+  habillee->SetNombreTris(2);
+  habillee->SetNomColParNumTri(1, QStringLiteral("Nom"));
+  habillee->SetNomColParNumTri(2, QStringLiteral("Groupe"));
+  habillee->SetLibelleParNumTri(2, QStringLiteral("puis"));
+  habillee->setGeometry(10, 912, 480, 150);
   fenetre.move(0, 0);
   fenetre.show();
   // The lists that take the mouse live in a window of their own that is not
@@ -232,9 +278,9 @@ int main(int argc, char** argv) {
     auto* gauche = NouveauFantome(QStringLiteral("Texte entier d'une cellule tronquée\nsur deux lignes"), true, true,
                                   false, QSize(10, 10));
     PositionnerFantome(gauche, origine + QPoint(390, 40), true);
-    // At the right edge of a "monitor" that is the window's area: the pointer flips to the right.
+    // At the right edge of a "monitor" that is the window's left part: the pointer flips to the right.
     auto* droite = NouveauFantome(QStringLiteral("Au bord droit du moniteur"), true, true, false, QSize(10, 10));
-    const QRect zone(origine, fenetre.size());
+    const QRect zone(origine, QSize(760, fenetre.height()));
     PositionnerFantome(droite, origine + QPoint(740, 110), true, {zone}, zone);
     auto* simple = NouveauFantome(QStringLiteral("Cadre en relief\nsur deux lignes"), false, false, false, QSize(10, 10));
     PositionnerFantome(simple, origine + QPoint(390, 180), false);

@@ -14,15 +14,7 @@ struct TListeGestes {
   TTesselStringList Liste;
   QStringList Traces;
   TListeGestes() {
-    SetDernierEtatTouches(0);
-    Liste.resize(200, 200);
-    Liste.Modele().SetBorderStyle(TBorderStyle::bsNone);
-    Liste.Modele().SetScrollBars(TScrollStyle::ssNone);
-    int32_t largeur = 30;
-    for (const char* nom : {"A", "B", "C"})
-      Liste.Colonnes().AjouterColonne(nom, largeur += 10, nullptr, nullptr, nullptr, nullptr, nom[0] == 'B' ? "Nom" : "");
-    Liste.Modele().SetFixedCols(1);
-    Liste.MettreAJourNombreLignes(10, 0);
+    test_listes::PreparerListeEssai(Liste, QSize(200, 200), 10, "Nom");
     Liste.Modele().SetTesselOptions(AvecMultiSelec | AvecSuppression | AvecDeplacement);
     Liste.SurSuppression = [this] { Traces << "suppression"; };
     Liste.SurDeplacement = [this](Qt::MouseButton, TShiftState, int x, int y) {

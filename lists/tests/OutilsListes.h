@@ -18,6 +18,7 @@
 #include "foundation/application/MessageSimple.h"
 #include "foundation/noyau/DictionnaireExtensions.h"
 #include "foundation/tests/OutilsEssais.h"
+#include "lists/liste/ListeTessel.h"
 #include "lists/saisies/Saisies.h"
 
 namespace test_listes {
@@ -116,5 +117,21 @@ class TScenarioSaisie {
   bool FActif = false;
   QObject FContexte;  // the planned steps go with the scenario
 };
+
+// A list of `taille` without border or bars: columns A, B and C of 40, 50
+// and 60 (the first fixed; B with the title hint `hintB`), one title row and
+// `lignes` data rows of 19 + 1; the last shift state emptied.
+inline void PreparerListeEssai(TTesselStringList& liste, QSize taille, int32_t lignes, const QString& hintB = {}) {
+  SetDernierEtatTouches(0);
+  liste.resize(taille);
+  liste.Modele().SetBorderStyle(TBorderStyle::bsNone);
+  liste.Modele().SetScrollBars(TScrollStyle::ssNone);
+  int32_t largeur = 30;
+  for (const char* nom : {"A", "B", "C"})
+    liste.Colonnes().AjouterColonne(nom, largeur += 10, nullptr, nullptr, nullptr, nullptr,
+                                    nom[0] == 'B' ? hintB : QString());
+  liste.Modele().SetFixedCols(1);
+  liste.MettreAJourNombreLignes(lignes, 0);
+}
 
 }  // namespace test_listes

@@ -17,15 +17,7 @@ struct TListeSelection {
   TTesselStringList Liste;
   QStringList Traces;
   explicit TListeSelection(int32_t lignes = 30) {
-    SetDernierEtatTouches(0);
-    Liste.resize(200, 100);
-    Liste.Modele().SetBorderStyle(TBorderStyle::bsNone);
-    Liste.Modele().SetScrollBars(TScrollStyle::ssNone);
-    int32_t largeur = 30;
-    for (const char* nom : {"A", "B", "C"})
-      Liste.Colonnes().AjouterColonne(nom, largeur += 10, nullptr, nullptr, nullptr, nullptr);
-    Liste.Modele().SetFixedCols(1);
-    Liste.MettreAJourNombreLignes(lignes, 0);
+    test_listes::PreparerListeEssai(Liste, QSize(200, 100), lignes);
     Liste.SurSelection = [this] { Traces << "selection"; };
     Liste.SurAfficherInfos = [this] { Traces << "infos"; };
     Liste.SurSuppression = [this] { Traces << "suppression"; };

@@ -86,6 +86,7 @@ class TCommunicationTcpServeur : public TCommunicationTcp {
   static constexpr int DelaiDiffusionMs = 10;
   // A write of at least this many frames, over several connections, runs on the threads.
   static constexpr std::size_t SeuilEcrituresParalleles = 24;
+  static constexpr std::size_t TramesDiffereesReservees = 32;  // a connection's queue, reserved at its first frame
 
   TCommunicationTcpServeur();
   ~TCommunicationTcpServeur() override;
@@ -257,7 +258,8 @@ class TCommunicationTcpServeur : public TCommunicationTcp {
   void AttendreEcritures(int socket = -1) const;
   void TerminerEcritures();
   // On the loop's thread, once a socket was written.
-  void ApresEcriture(const TEcritureConnexion& e);
+  // Takes back the write's emptied queue (its room) for the next frames.
+  void ApresEcriture(TEcritureConnexion& e);
   // The direct connections a frame of that channel goes to.
   std::vector<uint32_t> Cibles(const TypeInfosEchange& canal) const;
   // The record of connection `numero`, or null.

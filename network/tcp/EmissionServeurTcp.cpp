@@ -43,6 +43,9 @@ void TCommunicationTcpServeur::SurEcriture(int socket) {
 void TCommunicationTcpServeur::Differer(uint32_t numero, TSocketSurveillee& s, TTrameDifferee trame, bool diffusion) {
   const int socket = s.Socket;
   s.TailleDifferee += trame.TailleMax();
+  // Its queue leaves whole with each write and comes back empty after it:
+  // room for a turn's frames from the first.
+  if (s.Differees.capacity() == 0) s.Differees.reserve(TramesDiffereesReservees);
   s.Differees.push_back(std::move(trame));
   if (s.TailleBuffer + s.TailleDifferee > TailleMaxEmission) {
     DeconnecterClient(numero, TypeModeDeconnexionApplicatif::MDA_Aucun, 0);
@@ -169,13 +172,17 @@ void TCommunicationTcpServeur::TerminerEcritures() {
   for (const TEcritureConnexion& e : ecritures)
     if (const auto it = FSockets.find(e.Socket); it != FSockets.end() && it->second->Serie == e.Serie)
       it->second->EnEcriture = false;
-  for (const TEcritureConnexion& e : ecritures) ApresEcriture(e);
+  for (TEcritureConnexion& e : ecritures) ApresEcriture(e);
 }
 
-void TCommunicationTcpServeur::ApresEcriture(const TEcritureConnexion& e) {
+void TCommunicationTcpServeur::ApresEcriture(TEcritureConnexion& e) {
   const auto it = FSockets.find(e.Socket);
   if (it == FSockets.end() || it->second->Serie != e.Serie) return;
   it->second->TailleBuffer = e.Reste;
+  if (it->second->Differees.empty()) {
+    e.Trames.clear();
+    it->second->Differees.swap(e.Trames);
+  }
   if (e.Echec) {
     // A socket that refused bytes for good cannot be written again.
     SignalerErreurSocket(e.Socket, e.Erreur, TErrorEvent::eeSend);

@@ -133,8 +133,10 @@ class TRapport : public TRapportBase {
   int PosLigneLibreY() const { return FPosLigneLibreY; }
   int HauteurReelPiedPage() const { return FHauteurReelPiedPage; }
   int HauteurEntete() const { return FHauteurEntete; }
-  // For the targets: the drawable page of the layout being computed.
+  // For the targets: the drawable page of the layout being computed, and
+  // the paper in tenths of a millimetre.
   void DefinirTaillePage(QSize taille) { FTaillePage = taille; }
+  void DefinirTaillePapier(QSize taille) { FTaillePapier = taille; }
 
   bool EstFormatA4() const override { return EstFormatA4(FTaillePapier); }
   // Tenths of a millimetre, as oriented.

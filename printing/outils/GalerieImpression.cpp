@@ -6,9 +6,11 @@
 // sheet.
 //
 //   GalerieImpression [--capture <file.png>] [--pdf <file.pdf>] [--rapport <folder>]
+//                     [--rapport-pdf <folder>]
 //
 // With --rapport the sample report's pages are written at 150 dpi as
-// page-1.png... and sheet-1.png... (four to a sheet) and the program ends.
+// page-1.png... and sheet-1.png... (four to a sheet) and the program ends;
+// with --rapport-pdf they are written by the PDF target, one file per class.
 // With --capture the window is shot from the screen once shown
 // (scripts/capture-galerie.sh, page "printing", runs it under Xvfb); with
 // --pdf the same page is written at 600 dpi and the program ends.
@@ -151,6 +153,8 @@ int main(int argc, char** argv) {
     DessinerPage(p, 600 / 96.0);
     return p.end() ? 0 : 1;
   }
+  const QString dossierPdf = valeur("--rapport-pdf");
+  if (!dossierPdf.isEmpty()) return galerie_impression::PdfRapportExemple(dossierPdf) ? 0 : 1;
   const QString dossierRapport = valeur("--rapport");
   if (!dossierRapport.isEmpty()) {
     int nombreDePages = 0;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "printing/cibles/CiblePdf.h"
 #include "printing/etats/CibleMemoire.h"
 
 namespace galerie_impression {
@@ -110,11 +111,7 @@ class TImprimableEmploiDuTemps : public TImprimable {
   QString FClasse;
 };
 
-// The report's pages rendered at `ppp`, four copies to a sheet when asked.
-inline std::vector<QImage> PagesRapportExemple(int ppp, bool quatreParFeuille) {
-  TRapport rapport;
-  TCibleMemoire cible(&rapport, TCibleMemoire::FeuilleA4(ppp), ppp);
-  rapport.SetCibleRapport(&cible, TypeCibleRapport::impCibleAucune);
+inline void PreparerRapportExemple(TRapport& rapport, bool quatreParFeuille) {
   TOptionsRapport& o = rapport.Options();
   o.FOrientation = TPrinterOrientation::poPortrait;
   o.FEnteteGauche = "Collège Jean Moulin";
@@ -125,12 +122,38 @@ inline std::vector<QImage> PagesRapportExemple(int ppp, bool quatreParFeuille) {
   new TImprimableEmploiDuTemps(&rapport);
   rapport.AjouterSourceImprimable(std::make_unique<TSourceClasse>("6e A", quatreParFeuille ? 12 : 70));
   rapport.AjouterSourceImprimable(std::make_unique<TSourceClasse>("5e B", quatreParFeuille ? 9 : 40));
+}
+
+// The report's pages rendered at `ppp`, four copies to a sheet when asked.
+inline std::vector<QImage> PagesRapportExemple(int ppp, bool quatreParFeuille) {
+  TRapport rapport;
+  TCibleMemoire cible(&rapport, TCibleMemoire::FeuilleA4(ppp), ppp);
+  rapport.SetCibleRapport(&cible, TypeCibleRapport::impCibleAucune);
+  PreparerRapportExemple(rapport, quatreParFeuille);
   rapport.GenererPages();
   rapport.ValiderGenerationPage();
   std::vector<QImage> pages;
   for (int i = 1; i <= rapport.NumeroDernierePage(); ++i) pages.push_back(cible.RendrePage(i));
   rapport.LibererPages();
   return pages;
+}
+
+}  // namespace galerie_impression
+
+namespace galerie_impression {
+
+// The sample report through the PDF target into `dossier`: one file per class.
+inline bool PdfRapportExemple(const QString& dossier) {
+  TRapport rapport;
+  TCibleRapportPDF cible(&rapport);
+  rapport.SetCibleRapport(&cible, TypeCibleRapport::impCiblePDF);
+  PreparerRapportExemple(rapport, false);
+  rapport.Options().FNomDuJob = "Emplois";
+  cible.OptionsPDF().FRenduImage.SetFormatDocument(TypeFormatDocument::impA4);
+  cible.OptionsPDF().FRepertoire = dossier;
+  cible.OptionsPDF().FConfirmationRepertoire = false;
+  cible.OptionsPDF().FUnDocumentParRessource = true;
+  return cible.Lancer();
 }
 
 }  // namespace galerie_impression

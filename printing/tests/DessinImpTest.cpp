@@ -327,24 +327,7 @@ class TPeripheriqueEnregistreur : public QPaintDevice {
 
  protected:
   int metric(PaintDeviceMetric m) const override {
-    switch (m) {
-      case PdmWidth:
-      case PdmHeight:
-        return 1000;
-      case PdmDpiX:
-      case PdmDpiY:
-      case PdmPhysicalDpiX:
-      case PdmPhysicalDpiY:
-        return 96;
-      case PdmDepth:
-        return 32;
-      case PdmDevicePixelRatio:
-        return 1;
-      case PdmDevicePixelRatioScaled:
-        return int(devicePixelRatioFScale());
-      default:
-        return 0;
-    }
+    return MetriqueEssai(m, QSize(1000, 1000), 96, devicePixelRatioFScale());
   }
 
  private:

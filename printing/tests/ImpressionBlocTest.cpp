@@ -21,10 +21,7 @@ class TPageBloc : public testing::Test {
   }
   bool PageBlanche() {
     FPainter.end();
-    for (int y = 0; y < FImage.height(); ++y)
-      for (int x = 0; x < FImage.width(); ++x)
-        if (FImage.pixel(x, y) != qRgb(255, 255, 255)) return false;
-    return true;
+    return ImageBlanche(FImage);
   }
 
   QImage FImage;

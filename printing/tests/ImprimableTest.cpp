@@ -2,6 +2,7 @@
 
 #include "printing/imprimables/Imprimable.h"
 #include "printing/tests/OutilsImpression.h"
+#include "printing/utilitaires/ImpressionUtil.h"
 
 using namespace test_impression;
 
@@ -66,12 +67,7 @@ class TTexteAvecMarges : public testing::Test {
     // 0.04 cm = 9 pixels each side, 0.05 cm = 12 above and below.
   }
   ~TTexteAvecMarges() override { DefinirConvertisseurUnitesImp(nullptr); }
-  bool Blanche() const {
-    for (int y = 0; y < FImage.height(); ++y)
-      for (int x = 0; x < FImage.width(); ++x)
-        if (FImage.pixel(x, y) != qRgb(255, 255, 255)) return false;
-    return true;
-  }
+  bool Blanche() const { return ImageBlanche(FImage); }
   QImage FImage;
   TImprimableEtat FImprimable;
 };

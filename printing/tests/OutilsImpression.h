@@ -43,6 +43,41 @@ inline QImage ImageEssai(int largeur, int hauteur, int ppp) {
   return image;
 }
 
+// Whether every pixel is white.
+inline bool ImageBlanche(const QImage& image) {
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (image.pixel(x, y) != qRgb(255, 255, 255)) return false;
+  return true;
+}
+
+// The metrics of a recording test device of that size and resolution.
+inline int MetriqueEssai(QPaintDevice::PaintDeviceMetric m, QSize taille, int ppp, double rapportPixels) {
+  switch (m) {
+    case QPaintDevice::PdmWidth:
+      return taille.width();
+    case QPaintDevice::PdmHeight:
+      return taille.height();
+    case QPaintDevice::PdmDpiX:
+    case QPaintDevice::PdmDpiY:
+    case QPaintDevice::PdmPhysicalDpiX:
+    case QPaintDevice::PdmPhysicalDpiY:
+      return ppp;
+    case QPaintDevice::PdmWidthMM:
+      return taille.width() * 254 / (10 * ppp);
+    case QPaintDevice::PdmHeightMM:
+      return taille.height() * 254 / (10 * ppp);
+    case QPaintDevice::PdmDepth:
+      return 32;
+    case QPaintDevice::PdmDevicePixelRatio:
+      return 1;
+    case QPaintDevice::PdmDevicePixelRatioScaled:
+      return int(rapportPixels);
+    default:
+      return 0;
+  }
+}
+
 struct TBoiteEnregistree {
   QString Texte;
   QString Titre;

@@ -12,6 +12,7 @@
 
 #include "foundation/noyau/ObjetInterfacable.h"
 #include "printing/etats/CibleMemoire.h"
+#include "printing/tests/OutilsImpression.h"
 
 namespace test_impression {
 
@@ -38,31 +39,7 @@ class TPeripheriqueTextes : public QPaintDevice {
 
  protected:
   int metric(PaintDeviceMetric m) const override {
-    switch (m) {
-      case PdmWidth:
-        return FTaille.width();
-      case PdmHeight:
-        return FTaille.height();
-      case PdmDpiX:
-      case PdmDpiY:
-      case PdmPhysicalDpiX:
-      case PdmPhysicalDpiY:
-        return FPpp;
-      case PdmWidthMM:
-        return FTaille.width() * 254 / (10 * FPpp);
-      case PdmHeightMM:
-        return FTaille.height() * 254 / (10 * FPpp);
-      case PdmDepth:
-        return 32;
-      case PdmNumColors:
-        return 1 << 24;
-      case PdmDevicePixelRatio:
-        return 1;
-      case PdmDevicePixelRatioScaled:
-        return int(devicePixelRatioFScale());
-      default:
-        return 0;
-    }
+    return MetriqueEssai(m, FTaille, FPpp, devicePixelRatioFScale());
   }
 
  private:

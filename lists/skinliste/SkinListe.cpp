@@ -1,0 +1,507 @@
+#include "lists/skinliste/SkinListe.h"
+
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "controls/couleurs/PaletteSysteme.h"
+
+using DispositionSkinListe::EpaisseurPanneau;
+
+TRestaurationVisibilite::TRestaurationVisibilite(QWidget* liste, bool visible)
+    : TImplemente(true), FListe(liste), FVisible(visible) {}
+
+TRestaurationVisibilite::~TRestaurationVisibilite() {
+  if (FListe && FVisible) FListe->show();
+}
+
+void TInfosLibelle::SetCaption(const QString& caption) {
+  FLabel->setText(caption);
+  if (!FAutosize) return;
+  FLabel->resize(FLabel->fontMetrics().horizontalAdvance(caption) + 10, FLabel->height());
+  if (auto* panneau = qobject_cast<TBRAscenseurListe*>(FLabel->parentWidget())) panneau->Disposer();
+}
+
+void TInfosLibelle::SetAutosize(bool valeur) {
+  if (valeur == FAutosize) return;
+  FAutosize = valeur;
+  if (valeur) FLabel->resize(FLabel->fontMetrics().horizontalAdvance(FLabel->text()), FLabel->height());
+}
+
+void TInfosLibelle::SetWidth(int largeur) {
+  if (FAutosize) return;
+  FLabel->resize(largeur, FLabel->height());
+  if (auto* panneau = qobject_cast<TBRAscenseurListe*>(FLabel->parentWidget())) panneau->Disposer();
+}
+
+void TInfosLibelle::SetVisible(bool visible) {
+  FVisible = visible;
+  FLabel->setVisible(visible);
+  FListeMere->Disposer();
+}
+
+TInfosZoneLibre::TInfosZoneLibre(TBRSkinListe* liste, QWidget* panneau)
+    : FListeMere(liste), FPanel(panneau), FLabel(new QLabel(panneau)) {
+  QFont arial(QStringLiteral("arial"));
+  arial.setPointSize(9);
+  arial.setBold(true);
+  FLabel->setFont(arial);
+  FLabel->setWordWrap(true);
+  FLabel->setAlignment(Qt::AlignCenter);
+  QPalette p = FLabel->palette();
+  p.setColor(QPalette::WindowText, Qt::black);
+  FLabel->setPalette(p);
+  FPanel->setAutoFillBackground(true);
+  FPanel->hide();
+}
+
+void TInfosZoneLibre::SetCaption(const QString& caption) {
+  if (caption == FLabel->text()) return;
+  FLabel->setText(caption);
+  Actualiser();
+}
+
+void TInfosZoneLibre::SetVisible(bool visible) {
+  if (visible == FVisible) return;
+  FVisible = visible;
+  Actualiser();
+}
+
+void TInfosZoneLibre::SetCouleurFond(TColor couleur) {
+  FCouleurFond = couleur;
+  QPalette p = FPanel->palette();
+  p.setColor(QPalette::Window, CouleurQt(couleur));
+  FPanel->setPalette(p);
+}
+
+void TInfosZoneLibre::Actualiser() {
+  FPanel->hide();
+  TTesselStringList* liste = FListeMere->Liste();
+  if (!FVisible || FLabel->text().isEmpty()) return;
+  const int hauteur = QFontMetrics(FLabel->font()).height();
+  const TZoneClient client = liste->ZoneClient();
+  const auto zone = DispositionSkinListe::ZoneLibre(liste->Modele(), liste->InfosDessin(),
+                                                    QSize(client.Largeur, client.Hauteur), hauteur);
+  if (!zone) return;
+  FPanel->setGeometry(QRect(liste->mapTo(FListeMere, zone->topLeft()), zone->size()));
+  FLabel->setGeometry(FPanel->rect().adjusted(2, 2, -2, -2));
+  FPanel->show();
+  FPanel->raise();
+}
+
+TBRAscenseurListe::TBRAscenseurListe(Qt::Orientation orientation, QWidget* parent)
+    : QWidget(parent), FBarre(new TBRbsSkinScrollBar(orientation, this)) {}
+
+void TBRAscenseurListe::SetBarreVisible(bool visible) {
+  FBarreVisible = visible;
+  FBarre->setVisible(visible);
+}
+
+bool TBRAscenseurListe::Necessaire() const {
+  if (FBarreVisible) return true;
+  for (const QLabel* l : FLibelles)
+    if (!l->isHidden()) return true;
+  return false;
+}
+
+void TBRAscenseurListe::Disposer() {
+  const bool horizontal = FBarre->orientation() == Qt::Horizontal;
+  int debut = 0;
+  for (QLabel* l : FLibelles) {
+    if (l->isHidden()) continue;
+    l->setGeometry(debut, 0, l->width(), height());
+    debut += l->width();
+  }
+  if (horizontal) FBarre->setGeometry(debut, 0, std::max(width() - debut, 0), height());
+  else FBarre->setGeometry(0, 0, width(), height());
+}
+
+void TBRAscenseurListe::resizeEvent(QResizeEvent* evenement) {
+  QWidget::resizeEvent(evenement);
+  Disposer();
+}
+
+void TBRAscenseurListe::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.fillRect(rect(), CouleurQt(Couleur));
+}
+
+namespace {
+
+QLabel* NouveauCompteur(QWidget* parent, int largeur) {
+  auto* l = new QLabel(parent);
+  l->setAlignment(Qt::AlignCenter);
+  l->setAutoFillBackground(true);
+  l->resize(largeur, EpaisseurPanneau);
+  return l;
+}
+
+void ColorerLabel(QLabel* l, TColor fond, TColor texte) {
+  QPalette p = l->palette();
+  p.setColor(QPalette::Window, CouleurQt(fond));
+  p.setColor(QPalette::WindowText, CouleurQt(texte));
+  l->setPalette(p);
+}
+
+}  // namespace
+
+TBRSkinListe::TBRSkinListe(QWidget* parent, const TCreerListe& creerListe)
+    : TBRPanelArrondi(parent),
+      TImplementeSkinnable<TBRCustomSkinnable>(this),
+      FListe(creerListe ? creerListe(this) : new TTesselStringList(this)),
+      FBandeTri(new QWidget(this)),
+      FAscenseurV(new TBRAscenseurListe(Qt::Vertical, this)),
+      FAscenseurH(new TBRAscenseurListe(Qt::Horizontal, this)),
+      FLabelExtraction(NouveauCompteur(FAscenseurH, 40)),
+      FLabelSelection(NouveauCompteur(FAscenseurH, 40)),
+      FLibelleExtraction(this, FLabelExtraction),
+      FLibelleSelection(this, FLabelSelection),
+      FZoneLibre(this, new QWidget(this)),
+      FTris(FListe->Colonnes()) {
+  Arrondi()->SetParentCoinsArrondis(false);
+  Arrondi()->SetParentRayonCourbure(false);
+  Arrondi()->SetCoinsArrondis(TCoinsArrondis(TCoin::BasDroit));
+  Arrondi()->SetRayonCourbure(DispositionSkinListe::RayonCoin);
+  Skinnable()->SetOnInitialiseSkinData([this](TBRbsSkinData* skinData) { InitialiserSkin(skinData); });
+
+  FBandeTri->setAutoFillBackground(true);
+  FBandeTri->hide();
+
+  TModeleGrille& m = FListe->Modele();
+  m.SetScrollBars(TScrollStyle::ssNone);
+  m.Skinne = true;
+  m.SetCreateBitmap(TCreateBitmap::cbNone);
+  m.SetBorderStyle(TBorderStyle::bsNone);
+  FListe->setFont(font());
+
+  FAscenseurH->AjouterLibelle(FLabelExtraction);
+  FAscenseurH->AjouterLibelle(FLabelSelection);
+  resize(m.TailleInitiale());
+
+  FListe->SurAfficherInfos = [this] {
+    MettreAJourCompteurs();
+    if (SurAfficherInfos) SurAfficherInfos();
+  };
+  m.OnRowCountChanged = [this] {
+    if (OnRowCountChanged) OnRowCountChanged();
+    FZoneLibre.Actualiser();
+  };
+  FListe->OnTopLeftChanged = [this] {
+    FListe->update();
+    Disposer();
+    if (OnTopLeftChanged) OnTopLeftChanged();
+  };
+  FListe->Colonnes().OnColumnMoved = [this](int32_t, int32_t) { Disposer(); };
+  FListe->Colonnes().SurTailleColonneChangee = [this](int32_t) { Disposer(); };
+
+  FBandeTri->installEventFilter(this);
+  FTris.Placer = [this](int n) { PlacerCurseur(n); };
+  FTris.SurTrierColonnes = [this](const TypeTrisChanges& c) {
+    if (SurTrierColonnes) SurTrierColonnes(c);
+  };
+  FTris.SurInverserTri = [this](const TypeTrisChanges& c) {
+    if (SurInverserTri) SurInverserTri(c);
+  };
+  FTris.Rafraichir = [this] {
+    update();
+    FListe->update();
+    FListe->RendreSelectionVisible();
+  };
+
+  // Before any skin: the reference set, the creation text left black.
+  AppliquerCouleurs(JeuCouleursOlive());
+  m.CouleurTexteCreation = clBlack;
+  Disposer();
+}
+
+void TBRSkinListe::InitialiserSkin(TBRbsSkinData* skinData) {
+  if (skinData) AppliquerCouleurs(skinData->SkinJeuxCouleurs());
+}
+
+void TBRSkinListe::AppliquerCouleurs(const TJeuxCouleurs& jeu) {
+  FCouleurs = DispositionSkinListe::Couleurs(jeu);
+  SetColor(FCouleurs.Panneau);
+  TModeleGrille& m = FListe->Modele();
+  m.SetFixedColor(FCouleurs.Fixe);
+  m.CouleurTexteTitre = FCouleurs.TexteTitre;
+  m.SetColor(clWhite);
+  m.CouleurSelection = CouleursSysteme::clHighlight;
+  m.CouleurHorsCellules = FCouleurs.Fixe;
+  m.CouleurLigne = FCouleurs.Lignes;
+  m.CouleurLigneFixe = FCouleurs.Lignes;
+  m.SetCreateColor(GetCouleurFond());
+  m.CouleurTexteCreation = GetCouleurTexte();
+  for (TBRAscenseurListe* a : {FAscenseurV, FAscenseurH}) {
+    a->Couleur = FCouleurs.Lignes;
+    a->update();
+  }
+  ColorerLabel(FLabelExtraction, FCouleurs.TexteTitre, clWhite);
+  ColorerLabel(FLabelSelection, FCouleurs.CompteurSelection, clWhite);
+  QPalette p = FBandeTri->palette();
+  p.setColor(QPalette::Window, CouleurQt(FCouleurs.Fixe));
+  FBandeTri->setPalette(p);
+  FZoneLibre.SetCouleurFond(FCouleurs.Fixe);
+  FListe->update();
+}
+
+void TBRSkinListe::SetScrollBars(TScrollStyle style) {
+  FScrollBars = style;
+  FAscenseurV->SetBarreVisible(style == TScrollStyle::ssVertical || style == TScrollStyle::ssBoth);
+  FAscenseurH->SetBarreVisible(style == TScrollStyle::ssHorizontal || style == TScrollStyle::ssBoth);
+  Disposer();
+}
+
+void TBRSkinListe::SetBandeTriVisible(bool visible) {
+  FBandeTriVisible = visible;
+  Disposer();
+}
+
+void TBRSkinListe::Disposer() {
+  DispositionSkinListe::TPartiesVisibles parties;
+  parties.Verticale = FAscenseurV->Necessaire();
+  parties.Horizontale = FAscenseurH->Necessaire();
+  parties.BandeTri = FBandeTriVisible;
+  const DispositionSkinListe::TDisposition d = DispositionSkinListe::Disposer(size(), parties);
+  FBandeTri->setGeometry(d.Bande);
+  FBandeTri->setVisible(parties.BandeTri);
+  FAscenseurV->setGeometry(d.Verticale);
+  FAscenseurV->setVisible(parties.Verticale);
+  FAscenseurH->setGeometry(d.Horizontale);
+  FAscenseurH->setVisible(parties.Horizontale);
+  FListe->setGeometry(d.Liste);
+  FZoneLibre.Actualiser();
+  for (TCurseurTri* c : FCurseurs)
+    if (c) c->resize(c->width(), std::max(d.Bande.height() - 2, 0));
+  if (!FDisposition) {
+    // Taking their columns again may notify, and the owner may change the list.
+    FDisposition = true;
+    FTris.Valider();
+    FDisposition = false;
+  }
+  for (int n = 1; n <= 2; ++n) PlacerCurseur(n);
+  const TCoinsArrondis coins = d.CoinArrondi ? TCoinsArrondis(TCoin::BasDroit) : TCoinsArrondis();
+  if (Arrondi()->CoinsArrondis() != coins) Arrondi()->SetCoinsArrondis(coins);
+}
+
+void TBRSkinListe::resizeEvent(QResizeEvent* evenement) {
+  TBRPanelArrondi::resizeEvent(evenement);
+  Disposer();
+}
+
+void TBRSkinListe::showEvent(QShowEvent* evenement) {
+  TBRPanelArrondi::showEvent(evenement);
+  Disposer();
+}
+
+void TBRSkinListe::MettreAJourCompteurs() {
+  const TModeleGrille& m = FListe->Modele();
+  if (FLibelleExtraction.Visible() && FLibelleExtraction.Automatique)
+    FLibelleExtraction.SetCaption(DispositionSkinListe::TexteCompteurLignes(m));
+  if (FLibelleSelection.Visible() && FLibelleSelection.Automatique)
+    if (const auto texte = DispositionSkinListe::TexteCompteurSelection(m, FListe->GetNombreLignesSelectionnees()))
+      FLibelleSelection.SetCaption(*texte);
+}
+
+int32_t TBRSkinListe::GetLargeurNecessaire() const {
+  return DispositionSkinListe::LargeurNecessaire(FListe->Modele(), FAscenseurV->Necessaire());
+}
+
+int32_t TBRSkinListe::GetLargeurColIdealeParNum(int32_t numero) const {
+  return DispositionSkinListe::LargeurColIdeale(width(), FListe->Colonnes().GetLargeurColParNum(numero),
+                                                GetLargeurNecessaire());
+}
+
+int32_t TBRSkinListe::GetLargeurColIdealeParNom(const QString& nom) const {
+  const int32_t numero = FListe->Colonnes().GetNumColParNom(nom);
+  return numero > 0 ? GetLargeurColIdealeParNum(numero) : 0;
+}
+
+IPtr<IRestaurationVisibilite> TBRSkinListe::ViderColonnes(bool masquer) {
+  IPtr<IRestaurationVisibilite> marqueur;
+  if (masquer && isVisible()) {
+    marqueur = IPtr<IRestaurationVisibilite>(Creer<TRestaurationVisibilite>(this, true));
+    hide();
+  }
+  FListe->Colonnes().ViderColonnes();
+  return marqueur;
+}
+
+void TBRSkinListe::ChangeScale(int m, int d) {
+  if (d == 0) return;
+  TModeleGrille& g = FListe->Modele();
+  for (int32_t c = 0; c < g.ColCount(); ++c) g.SetColWidths(c, int32_t(int64_t(g.GetColWidths(c)) * m / d));
+  for (int32_t r = 0; r < g.RowCount(); ++r) g.SetRowHeights(r, int32_t(int64_t(g.GetRowHeights(r)) * m / d));
+}
+
+// Sort cursors.
+
+const QImage& TCurseurTri::Image() { return TTesselStringList::ImageCreation(QStringLiteral("TriCurseur")); }
+
+TCurseurTri::TCurseurTri(TBRSkinListe* liste, int numero, QWidget* bande)
+    : QWidget(bande), FListe(liste), FNumero(numero), FLibelle(new QLabel(this)) {
+  FLibelle->hide();
+  FLibelle->setAttribute(Qt::WA_TransparentForMouseEvents);
+  move(0, 1);
+  resize(Image().width(), std::max(bande->height() - 2, 0));
+}
+
+void TCurseurTri::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.drawImage(0, (height() - Image().height()) / 2, Image());
+}
+
+void TCurseurTri::resizeEvent(QResizeEvent* evenement) {
+  QWidget::resizeEvent(evenement);
+  FLibelle->move(Image().width() + Ecart, (height() - FLibelle->height()) / 2);
+}
+
+int TCurseurTri::Centre(QMouseEvent* evenement, bool defiler) {
+  const int demi = Image().width() / 2;
+  int x = int(evenement->position().x()) + this->x() + FDecalage;
+  const int limite = parentWidget()->width() - width();
+  const bool barre = !FListe->AscenseurH()->isHidden() && FListe->AscenseurH()->BarreVisible();
+  if (x <= demi) {
+    x = demi + 1;
+    if (defiler && barre)
+      FListe->Liste()->CommandeDefilement(DefilementListe::TAxe::Horizontal, DefilementListe::TCommande::LigneAvant);
+  } else if (x - demi > limite) {
+    x = limite + demi;
+    if (defiler && barre)
+      FListe->Liste()->CommandeDefilement(DefilementListe::TAxe::Horizontal, DefilementListe::TCommande::LigneApres);
+  }
+  return x;
+}
+
+void TCurseurTri::mousePressEvent(QMouseEvent* evenement) {
+  if (evenement->button() != Qt::LeftButton || TerminerSaisieDynamique(false)) return;
+  FDecalage = Image().width() / 2 - int(evenement->position().x());
+  raise();
+  setCursor(Qt::BlankCursor);
+  FGlisse = true;
+}
+
+void TCurseurTri::mouseMoveEvent(QMouseEvent* evenement) {
+  if (!FGlisse) return;
+  move(Centre(evenement, true) - Image().width() / 2, y());
+}
+
+void TCurseurTri::mouseReleaseEvent(QMouseEvent* evenement) {
+  if (!FGlisse) return;
+  unsetCursor();
+  FGlisse = false;
+  const int x = Centre(evenement, false);
+  FListe->Tris().ChoixUtilisateur = true;
+  FListe->Tris().SetColonneParNom(FNumero, FListe->Colonnes().NomColParPosition(FListe->BandeVersListe(x)));
+  FListe->Tris().ChoixUtilisateur = false;
+  FListe->PlacerCurseur(FNumero);
+}
+
+void TCurseurTri::mouseDoubleClickEvent(QMouseEvent* evenement) {
+  if (evenement->button() == Qt::LeftButton) FListe->Tris().DoubleClic(FNumero);
+}
+
+TCurseurTri* TBRSkinListe::CreerCurseur(int n) {
+  if (!FCurseurs[n - 1]) FCurseurs[n - 1] = new TCurseurTri(this, n, FBandeTri);
+  return FCurseurs[n - 1];
+}
+
+void TBRSkinListe::SetNombreTris(int nombre) {
+  if (FTris.SetNombreTris(nombre)) {
+    for (int n = 1; n <= 2; ++n) {
+      if (n <= FTris.NombreTris()) CreerCurseur(n)->show();
+      else if (FCurseurs[n - 1]) FCurseurs[n - 1]->hide();
+    }
+    SetBandeTriVisible(FTris.NombreTris() > 0);
+  }
+  ConstruireMenuTri();
+}
+
+void TBRSkinListe::SetNomColParNumTri(int n, const QString& nom) {
+  if (n < 1 || n > 2) return;
+  CreerCurseur(n);
+  FTris.SetColonneParNom(n, nom);
+}
+
+QString TBRSkinListe::GetLibelleParNumTri(int n) const {
+  const TCurseurTri* c = CurseurTri(n);
+  return c ? c->Libelle()->text() : QString();
+}
+
+void TBRSkinListe::SetLibelleParNumTri(int n, const QString& texte) {
+  if (n < 1 || n > 2) return;
+  TCurseurTri* c = CreerCurseur(n);
+  c->Libelle()->setText(texte);
+  c->Libelle()->adjustSize();
+  c->Libelle()->setVisible(!texte.isEmpty());
+  PlacerCurseur(n);
+  ConstruireMenuTri();
+}
+
+int TBRSkinListe::BandeVersListe(int x) const {
+  const TModeleGrille& m = FListe->Modele();
+  const TInfosDessin d = FListe->InfosDessin();
+  if (x < d.X.LimiteFixe) return x;
+  const TColonnesListe& c = FListe->Colonnes();
+  return x + c.PositionColParNom(c.GetNomColParRangAffiche(m.LeftCol() + 1)) -
+         c.PositionColParNom(c.GetNomColParRangAffiche(m.FixedCols() + 1));
+}
+
+int TBRSkinListe::ListeVersBande(int x) const {
+  const TModeleGrille& m = FListe->Modele();
+  const TInfosDessin d = FListe->InfosDessin();
+  if (x < d.X.LimiteFixe) return x;
+  const TColonnesListe& c = FListe->Colonnes();
+  return x - (c.PositionColParNom(c.GetNomColParRangAffiche(m.LeftCol() + 1)) -
+              c.PositionColParNom(c.GetNomColParRangAffiche(m.FixedCols() + 1)));
+}
+
+void TBRSkinListe::PlacerCurseur(int n) {
+  TCurseurTri* c = CurseurTri(n);
+  const int32_t colonne = FTris.Colonne(n);
+  if (!c || colonne <= 0 || c->Glisse()) return;
+  const QString nom = FListe->Colonnes().GetNomColParNum(colonne);
+  const int image = TCurseurTri::Image().width();
+  const int gauche = ListeVersBande(FListe->Colonnes().PositionColParNom(nom)) +
+                     (FListe->Colonnes().GetLargeurColParNum(colonne) - image) / 2;
+  const int largeur = image + TCurseurTri::Ecart + (c->Libelle()->isHidden() ? 0 : c->Libelle()->width());
+  if (c->x() != gauche || c->width() != largeur) c->setGeometry(gauche, 1, largeur, c->height());
+}
+
+void TBRSkinListe::ConstruireMenuTri() {
+  if (FTris.NombreTris() < 2 && !FMenuTri) return;
+  if (!FMenuTri) {
+    FMenuTri = new TBRSkinPopupMenu(this);
+    FMenuTri->SetPopupComponent(this);
+    FMenuTri->SetBarWidth(10);
+  }
+  FMenuTri->clear();
+  for (int n = 1; n <= FTris.NombreTris(); ++n) {
+    const QString libelle = GetLibelleParNumTri(n);
+    FMenuTri->AjouterElement(libelle.isEmpty() ? QStringLiteral("Trier") : libelle, [this, n](TBRMenuItem*) {
+      FTris.ChoixUtilisateur = true;
+      FTris.SetColonneParNom(n, FColonneBande);
+      FTris.ChoixUtilisateur = false;
+    });
+  }
+}
+
+void TBRSkinListe::CliquerBande(QPoint point) {
+  FColonneBande = FListe->Colonnes().NomColParPosition(BandeVersListe(point.x()));
+  if (FTris.NombreTris() == 1) {
+    FTris.ChoixUtilisateur = true;
+    FTris.SetColonneParNom(1, FColonneBande);
+    FTris.ChoixUtilisateur = false;
+  } else if (FTris.NombreTris() == 2 && FMenuTri) {
+    const QPoint ecran = FBandeTri->mapToGlobal(point);
+    if (SurAfficherMenuTri) SurAfficherMenuTri(ecran);
+    else FMenuTri->Popup(ecran);
+  }
+}
+
+bool TBRSkinListe::eventFilter(QObject* objet, QEvent* evenement) {
+  if (objet == FBandeTri && evenement->type() == QEvent::MouseButtonRelease) {
+    auto* souris = static_cast<QMouseEvent*>(evenement);
+    if (souris->button() == Qt::LeftButton) CliquerBande(souris->position().toPoint());
+  }
+  return TBRPanelArrondi::eventFilter(objet, evenement);
+}

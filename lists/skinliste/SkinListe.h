@@ -1,0 +1,254 @@
+#pragma once
+// The list every list screen places on its forms (TBRSkinListe): a rounded
+// panel (bottom-right corner only, radius 8) holding the inner list
+// (TTesselStringList, skinned, without bars or border), a sort band above
+// it (13 pixels, shown with sort cursors), a vertical side panel at the
+// right and a horizontal one at the bottom (17 pixels, with the bars and
+// the counters of rows), and a free text zone in the empty area under the
+// rows. Its colours come from the skin's colour set ("Olive" before any).
+// The inner list's events keep their handlers on the inner list
+// (Liste()); the skinned list adds its own steps around those it needs
+// (counters, layout, free zone). Owned by its Qt parent; main thread only.
+
+#include <QLabel>
+#include <QPointer>
+#include <functional>
+
+#include "controls/arrondis/PanelArrondi.h"
+#include "controls/enveloppes/BarreDefilementSkin.h"
+#include "controls/skin/Skinnable.h"
+#include "foundation/noyau/ObjetInterfacable.h"
+#include "lists/liste/ListeTessel.h"
+#include "controls/menus/BRPopupMenu.h"
+#include "lists/skinliste/DispositionSkinListe.h"
+#include "lists/skinliste/TrisListe.h"
+
+class TBRSkinListe;
+
+// Held by the caller of ViderColonnes(True): the list shows again when the last reference goes.
+struct IRestaurationVisibilite : IInterface {
+  static constexpr TGUID IID = "{CF872633-D6C4-4C7F-9D33-D6E6A770DD31}"_guid;
+  using Parent = IInterface;
+
+ protected:
+  ~IRestaurationVisibilite() = default;
+};
+
+class TRestaurationVisibilite : public TImplemente<TObjetInterfacable, IRestaurationVisibilite> {
+ public:
+  TRestaurationVisibilite(QWidget* liste, bool visible);
+  ~TRestaurationVisibilite() override;
+
+ private:
+  QPointer<QWidget> FListe;  // the panel may be gone first
+  bool FVisible;
+};
+
+// A counter label on the horizontal panel.
+class TInfosLibelle {
+ public:
+  TInfosLibelle(TBRSkinListe* liste, QLabel* label) : FListeMere(liste), FLabel(label) {}
+  QLabel* Label() const { return FLabel; }
+  QString Caption() const { return FLabel->text(); }
+  // With Autosize the width becomes the text's + 10 and the panel is laid out.
+  void SetCaption(const QString& caption);
+  bool Automatique = true;
+  bool Autosize() const { return FAutosize; }
+  void SetAutosize(bool valeur);
+  int Width() const { return FLabel->width(); }
+  // Ignored while Autosize is on.
+  void SetWidth(int largeur);
+  bool Visible() const { return FVisible; }
+  void SetVisible(bool visible);
+
+ private:
+  TBRSkinListe* FListeMere;
+  QLabel* FLabel;
+  bool FAutosize = false;
+  bool FVisible = true;
+};
+
+// The text shown in the empty area of the list ("arial" 9 bold black, centred, wrapped).
+class TInfosZoneLibre {
+ public:
+  // The label is made on the panel.
+  TInfosZoneLibre(TBRSkinListe* liste, QWidget* panneau);
+  QWidget* Panneau() const { return FPanel; }
+  QLabel* Label() const { return FLabel; }
+  QString Caption() const { return FLabel->text(); }
+  void SetCaption(const QString& caption);
+  bool Visible() const { return FVisible; }
+  void SetVisible(bool visible);
+  TColor CouleurFond() const { return FCouleurFond; }
+  void SetCouleurFond(TColor couleur);
+  // Places the zone over the empty area, or hides it.
+  void Actualiser();
+
+ private:
+  TBRSkinListe* FListeMere;
+  QWidget* FPanel;
+  QLabel* FLabel;
+  bool FVisible = false;
+  TColor FCouleurFond = 0;
+};
+
+// A side panel: its skinned bar and, on the horizontal one, the counters.
+class TBRAscenseurListe : public QWidget {
+  Q_OBJECT
+
+ public:
+  TBRAscenseurListe(Qt::Orientation orientation, QWidget* parent);
+  TBRbsSkinScrollBar* Barre() const { return FBarre; }
+  bool BarreVisible() const { return FBarreVisible; }
+  void SetBarreVisible(bool visible);
+  // The labels placed from the start of the panel, the bar after them.
+  void AjouterLibelle(QLabel* label) { FLibelles.append(label); }
+  const QList<QLabel*>& Libelles() const { return FLibelles; }
+  // Shown while its bar or one of its labels is.
+  bool Necessaire() const;
+  void Disposer();
+  TColor Couleur = 0;
+
+ protected:
+  void resizeEvent(QResizeEvent* evenement) override;
+  void paintEvent(QPaintEvent* evenement) override;
+
+ private:
+  TBRbsSkinScrollBar* FBarre;
+  QList<QLabel*> FLibelles;
+  bool FBarreVisible = true;
+};
+
+// A sort cursor in the band: the picture "TriCurseur", then its caption
+// 3 pixels after; centred over its column; dragged onto another column.
+class TCurseurTri : public QWidget {
+  Q_OBJECT
+
+ public:
+  static constexpr int Ecart = 3;
+  TCurseurTri(TBRSkinListe* liste, int numero, QWidget* bande);
+  int Numero() const { return FNumero; }
+  QLabel* Libelle() const { return FLibelle; }
+  static const QImage& Image();
+  bool Glisse() const { return FGlisse; }
+
+ protected:
+  void paintEvent(QPaintEvent* evenement) override;
+  void resizeEvent(QResizeEvent* evenement) override;
+  void mousePressEvent(QMouseEvent* evenement) override;
+  void mouseMoveEvent(QMouseEvent* evenement) override;
+  void mouseReleaseEvent(QMouseEvent* evenement) override;
+  void mouseDoubleClickEvent(QMouseEvent* evenement) override;
+
+ private:
+  // The picture's centre in the band for the pointer, clamped (scrolling the list when asked).
+  int Centre(QMouseEvent* evenement, bool defiler);
+  TBRSkinListe* FListe;
+  int FNumero;
+  QLabel* FLibelle;
+  int FDecalage = 0;
+  bool FGlisse = false;
+};
+
+class TBRSkinListe : public TBRPanelArrondi, public TImplementeSkinnable<TBRCustomSkinnable> {
+  Q_OBJECT
+
+ public:
+  using TCreerListe = std::function<TTesselStringList*(QWidget* parent)>;
+  // `creerListe` makes the inner list (a TTesselStringList when not given).
+  explicit TBRSkinListe(QWidget* parent = nullptr, const TCreerListe& creerListe = {});
+
+  TTesselStringList* Liste() const { return FListe; }
+  TModeleGrille& Modele() { return FListe->Modele(); }
+  TColonnesListe& Colonnes() { return FListe->Colonnes(); }
+  QWidget* BandeTri() const { return FBandeTri; }
+  TBRAscenseurListe* AscenseurV() const { return FAscenseurV; }
+  TBRAscenseurListe* AscenseurH() const { return FAscenseurH; }
+  TInfosLibelle& LibelleExtraction() { return FLibelleExtraction; }
+  TInfosLibelle& LibelleSelection() { return FLibelleSelection; }
+  TInfosZoneLibre& LibelleZoneLibre() { return FZoneLibre; }
+
+  // The side panels' bars (ssNone, ssHorizontal, ssVertical, ssBoth).
+  TScrollStyle ScrollBars() const { return FScrollBars; }
+  void SetScrollBars(TScrollStyle style);
+  // The sort band's visibility (the cursors are its own).
+  bool BandeTriVisible() const { return FBandeTriVisible; }
+  void SetBandeTriVisible(bool visible);
+
+  int32_t GetLargeurNecessaire() const;
+  int32_t GetLargeurColIdealeParNum(int32_t numero) const;
+  // 0 for a name no column has.
+  int32_t GetLargeurColIdealeParNom(const QString& nom) const;
+  // Hides a shown list until the returned marker goes (Masquer), then empties the columns.
+  IPtr<IRestaurationVisibilite> ViderColonnes(bool masquer);
+  // Widths and heights × m / d.
+  void ChangeScale(int m, int d);
+  // The creation row's colours (white, the inner list's creation text colour).
+  virtual TColor GetCouleurFond() const { return clWhite; }
+  virtual TColor GetCouleurTexte() const { return FListe->Modele().CouleurTexteCreation; }
+  // The light colour of the list's skin (white without a skin).
+  TColor GetCouleurLegereListe() const { return FCouleurs.Fixe; }
+
+  // The colours from a colour set (the skin's, or "Olive" at creation).
+  void AppliquerCouleurs(const TJeuxCouleurs& jeu);
+  const DispositionSkinListe::TCouleurs& CouleursEnForce() const { return FCouleurs; }
+  // Places the band, the panels, the inner list and the free zone.
+  void Disposer();
+  void MettreAJourCompteurs();
+
+  // Sort cursors: NombreTris clamped to 0..2 (the band shown above 0).
+  TTrisListe& Tris() { return FTris; }
+  int NombreTris() const { return FTris.NombreTris(); }
+  void SetNombreTris(int nombre);
+  TCurseurTri* CurseurTri(int n) const { return n >= 1 && n <= 2 ? FCurseurs[n - 1] : nullptr; }
+  QString GetNomColParNumTri(int n) const { return FTris.NomColonne(n); }
+  void SetNomColParNumTri(int n, const QString& nom);
+  QString GetLibelleParNumTri(int n) const;
+  void SetLibelleParNumTri(int n, const QString& texte);
+  // The sort menu (two cursors): one item per cursor, its caption or "Trier".
+  TBRSkinPopupMenu* MenuTri() const { return FMenuTri; }
+  // A column's left edge between the band and the list (the list unscrolled).
+  int BandeVersListe(int x) const;
+  int ListeVersBande(int x) const;
+  // Places cursor n over its column.
+  void PlacerCurseur(int n);
+  // A left release on the band at x: one cursor takes the column there, two pop the menu.
+  void CliquerBande(QPoint point);
+  std::function<void(const TypeTrisChanges& changes)> SurTrierColonnes;
+  std::function<void(const TypeTrisChanges& changes)> SurInverserTri;
+  // Shows the sort menu at a screen point (the menu's modal Popup when not set).
+  std::function<void(QPoint point)> SurAfficherMenuTri;
+
+  // Raised after the skinned list's own steps.
+  std::function<void()> SurAfficherInfos;
+  std::function<void()> OnRowCountChanged;
+  std::function<void()> OnTopLeftChanged;
+
+ protected:
+  void resizeEvent(QResizeEvent* evenement) override;
+  void showEvent(QShowEvent* evenement) override;
+
+ private:
+  void InitialiserSkin(TBRbsSkinData* skinData);
+  TCurseurTri* CreerCurseur(int n);
+  void ConstruireMenuTri();
+  bool eventFilter(QObject* objet, QEvent* evenement) override;
+
+  TTesselStringList* FListe;
+  QWidget* FBandeTri;
+  TBRAscenseurListe* FAscenseurV;
+  TBRAscenseurListe* FAscenseurH;
+  QLabel* FLabelExtraction;
+  QLabel* FLabelSelection;
+  TInfosLibelle FLibelleExtraction;
+  TInfosLibelle FLibelleSelection;
+  TInfosZoneLibre FZoneLibre;
+  TScrollStyle FScrollBars = TScrollStyle::ssBoth;
+  bool FBandeTriVisible = false;
+  DispositionSkinListe::TCouleurs FCouleurs;
+  TTrisListe FTris;
+  TCurseurTri* FCurseurs[2] = {nullptr, nullptr};
+  TBRSkinPopupMenu* FMenuTri = nullptr;
+  QString FColonneBande;
+  bool FDisposition = false;
+};
