@@ -6,6 +6,7 @@
 #include "import/correspondances/Correspondances.h"
 #include "import/ldap/ImportLDAP.h"
 #include "import/ldap/ImportSimulationLDAP.h"
+#include "import/tests/EssaisImport.h"
 #include "import/tests/SlapdEssai.h"
 #include "serialisation/options/Proprietes.h"
 
@@ -15,28 +16,6 @@ using test_ldap::Administrateur;
 using test_ldap::MotDePasseAdministrateur;
 
 constexpr int NombreEleves = 3000;
-
-class TProgressionLDAPEssai : public TImplemente<TObjetInterfacable, IProgression> {
- public:
-  TProgressionLDAPEssai() : TImplemente(true) {}
-  QList<uint32_t> Valeurs;
-  QList<uint32_t> MaxAvantValeurs;  // the maximum at each value set
-  uint32_t Max = 0;
-  bool EstInterrompu() override { return false; }
-  void SetTexte(const QString&) override {}
-  void SetTexteInfoProgression(const QString&) override {}
-  void SetValeur(uint32_t v) override {
-    Valeurs << v;
-    MaxAvantValeurs << Max;
-  }
-  void SetValeurMin(uint32_t) override {}
-  void SetValeurMax(uint32_t v) override { Max = v; }
-  void Avancer(uint32_t) override {}
-  void SetOptions(uint8_t) override {}
-  uint8_t GetOptions() override { return 0; }
-  void Afficher() override {}
-  void Masquer() override {}
-};
 
 QByteArray AnnuaireEssai() {
   QByteArray ldif =
@@ -126,7 +105,7 @@ TEST_F(SourceLDAPSlapd, LimiteDeTaillesEtComptageSousProgression) {
     SCOPED_TRACE(cas.Limite);
     auto source = Source();
     source->SetNombreLignes(cas.Limite);
-    auto* progression = Creer<TProgressionLDAPEssai>();
+    auto* progression = Creer<TProgressionEssai>();
     source->SetProgression(IPtr<IProgression>(progression));
     source->InitialiserSource();
     ASSERT_FALSE(progression->Valeurs.isEmpty());
