@@ -8,6 +8,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
+#include <QPainter>
+#include <QPicture>
 #include <memory>
 
 #include "printing/etats/CibleMemoire.h"
@@ -18,15 +20,26 @@ constexpr int PagesBanc = 500;
 constexpr int LignesParPage = 60;
 constexpr int PppBanc = 600;
 
+QString TexteLigne(int i) { return QString("Ligne %1 : lundi 8h, mathématiques, salle %2").arg(i).arg(100 + i % 60); }
+
 void ApplicationBanc() {
   static int argc = 1;
   static char nom[] = "mise_en_page";
   static char* argv[] = {nom, nullptr};
   qputenv("QT_QPA_PLATFORM", "offscreen");
   static std::unique_ptr<QGuiApplication> application = std::make_unique<QGuiApplication>(argc, argv);
+  // The font database is loaded once, outside both measures: the first
+  // benchmark would otherwise pay it alone.
+  static const bool prete = [] {
+    QPicture page;
+    QPainter painter(&page);
+    painter.setFont(QFont(QStringLiteral("Arial")));
+    painter.drawText(0, 0, TexteLigne(0));
+    return true;
+  }();
+  (void)prete;
 }
 
-QString TexteLigne(int i) { return QString("Ligne %1 : lundi 8h, mathématiques, salle %2").arg(i).arg(100 + i % 60); }
 
 // One line per element, 60 rows to the page.
 class TImprimableLignes : public TImprimable {
@@ -83,7 +96,7 @@ void BM_MoteurMiseEnPage(benchmark::State& state) {
   state.counters["pages_par_s"] = benchmark::Counter(PagesBanc, benchmark::Counter::kIsIterationInvariantRate);
   state.counters["octets_par_page"] = double(octets) / std::max(1, pages);
 }
-BENCHMARK(BM_MoteurMiseEnPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MoteurMiseEnPage)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The same lines, in the same page area, straight through QPainter.
 void BM_ReferenceBouclePainter(benchmark::State& state) {
@@ -112,6 +125,6 @@ void BM_ReferenceBouclePainter(benchmark::State& state) {
   }
   state.counters["pages_par_s"] = benchmark::Counter(PagesBanc, benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_ReferenceBouclePainter)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReferenceBouclePainter)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace

@@ -15,6 +15,8 @@ packages=(
   # the LDAP server and ldapadd of the LDAP source tests
   slapd
   ldap-utils
+  # loopback SMTP server of the mail tests (STARTTLS, implicit TLS, AUTH LOGIN)
+  python3-aiosmtpd
   # libraries (one a line)
   qt6-base-dev
   libxml2-dev

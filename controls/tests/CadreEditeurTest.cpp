@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QTextDocument>
 
+#include "controls/dialogues/BoiteDeDialogue.h"
 #include "controls/editeur/CadreEditeur.h"
 #include "controls/fiches/Constructeurs.h"
 #include "controls/rtf/TexteRiche.h"
@@ -167,6 +168,17 @@ TEST_F(TCadre, AClickedLinkGoesToTheUrlHandlerOnlyWhenHttp) {
   TBRSkinCadreEditeur::OuvreurLiens() = ancien;
   ASSERT_EQ(ouverts.size(), 1);
   EXPECT_EQ(ouverts[0], QUrl(QStringLiteral("https://korvane.example/aide")));
+}
+
+TEST(CadreEditeurBoite, AnotherKindSizesTheEnclosingBox) {
+  TBRSkinBoiteDeDialogue boite;
+  boite.Initialiser({BRBFermer}, QStringLiteral("Essai"), ClasseCadre<TBRSkinCadreEditeur>(), nullptr, nullptr);
+  auto* cadre = dynamic_cast<TBRSkinCadreEditeur*>(boite.Cadre());
+  ASSERT_NE(cadre, nullptr);
+  cadre->SetTypeEditeur(TBRTypeEditeur::BRAide);
+  cadre->SetEntete({3000, 1500, 0, 0, 0, 0});
+  EXPECT_EQ(boite.ClientWidth(), 200);
+  EXPECT_EQ(boite.ClientHeight(), 100);
 }
 
 }  // namespace

@@ -222,7 +222,7 @@ int main(int argc, char** argv) {
   AjouterGalerieNavigation(&fenetre, 600);
   AjouterGalerieDialogues(&fenetre, QPoint(770, 8));
   auto* titreHabillee = new QLabel(
-      QStringLiteral("<b>Liste habillée</b> : deux curseurs de tri, panneau arrondi en bas à droite, compteurs, zone libre"),
+      QStringLiteral("<b>Liste habillée</b> : deux curseurs de tri, panneau arrondi en bas à droite, niveaux et bouton « % », compteurs, zone libre"),
       &fenetre);
   titreHabillee->move(10, 890);
   auto* habillee = new TBRSkinListe(&fenetre);
@@ -245,6 +245,8 @@ int main(int argc, char** argv) {
   habillee->SetNomColParNumTri(1, QStringLiteral("Nom"));
   habillee->SetNomColParNumTri(2, QStringLiteral("Groupe"));
   habillee->SetLibelleParNumTri(2, QStringLiteral("puis"));
+  habillee->SetNombreNiveaux(3);
+  habillee->SetAvecBouton(TBoutonListe::Stat, true);
   habillee->setGeometry(10, 912, 480, 150);
   fenetre.move(0, 0);
   fenetre.show();

@@ -90,30 +90,128 @@ void TInfosZoneLibre::Actualiser() {
 }
 
 TBRAscenseurListe::TBRAscenseurListe(Qt::Orientation orientation, QWidget* parent)
-    : QWidget(parent), FBarre(new TBRbsSkinScrollBar(orientation, this)) {}
+    : QWidget(parent), FBarre(new TBRbsSkinScrollBar(orientation, this)) {
+  FBarre->setFocusPolicy(Qt::NoFocus);
+}
 
 void TBRAscenseurListe::SetBarreVisible(bool visible) {
   FBarreVisible = visible;
   FBarre->setVisible(visible);
 }
 
+namespace {
+
+TBRFlatBoutonImage* NouveauBoutonListe(QWidget* parent, const QString& image, int taillePolice = 0) {
+  auto* b = new TBRFlatBoutonImage(parent);
+  b->ChargerBitmapRessource(image);
+  if (taillePolice > 0) {
+    QFont arial(QStringLiteral("arial"));
+    arial.setPointSize(taillePolice);
+    arial.setBold(true);
+    b->setFont(arial);
+  }
+  b->show();
+  return b;
+}
+
+const char* const ImagesBoutonsListe[NombreBoutonsListe] = {"ClefPourListe", "CrayonPourListe", "PoubellePourListe",
+                                                           "DeployerPourListe", "BtnListeVide"};
+const char* const ImagesNiveaux[] = {"CumulLight", "CumulClair", "CumulMoyen", "CumulFonce", "CumulSombre"};
+
+}  // namespace
+
+TBRFlatBoutonImage* TBRAscenseurListe::SetAvecBouton(TBoutonListe bouton, bool avec) {
+  TBRFlatBoutonImage*& b = FBoutons[int(bouton)];
+  if (!avec) {
+    delete b;
+    b = nullptr;
+  } else if (!b) {
+    b = NouveauBoutonListe(this, QString::fromLatin1(ImagesBoutonsListe[int(bouton)]),
+                           bouton == TBoutonListe::Stat ? 9 : 0);
+    if (bouton == TBoutonListe::Stat) b->SetCaption(QStringLiteral("%"));
+  }
+  Disposer();
+  return b;
+}
+
+void TBRAscenseurListe::CreerNiveaux(int nombre) {
+  qDeleteAll(FNiveaux);
+  FNiveaux.clear();
+  for (int i = 0; i < nombre; ++i) FNiveaux.append(NouveauBoutonListe(this, QString::fromLatin1(ImagesNiveaux[i]), 8));
+  Disposer();
+}
+
+void TBRAscenseurListe::SetAvecBoutonSansCumul(bool avec, bool garder) {
+  if (avec && !FSansCumul) FSansCumul = NouveauBoutonListe(this, QStringLiteral("CumulSans"));
+  if (FSansCumul) FSansCumul->setVisible(avec);
+  if (!avec && !garder) {
+    delete FSansCumul;
+    FSansCumul = nullptr;
+  }
+  Disposer();
+}
+
+TBRFlatBoutonImage* TBRAscenseurListe::AjouterBouton(int position) {
+  auto* b = new TBRFlatBoutonImage(this);
+  b->show();
+  if (position < 0 || position > FExtra.size()) FExtra.append(b);
+  else FExtra.insert(position, b);
+  Disposer();
+  return b;
+}
+
 bool TBRAscenseurListe::Necessaire() const {
   if (FBarreVisible) return true;
   for (const QLabel* l : FLibelles)
     if (!l->isHidden()) return true;
-  return false;
+  for (const TBRFlatBoutonImage* b : FBoutons)
+    if (b && !b->isHidden()) return true;
+  return !FNiveaux.isEmpty();
 }
 
 void TBRAscenseurListe::Disposer() {
-  const bool horizontal = FBarre->orientation() == Qt::Horizontal;
-  int debut = 0;
-  for (QLabel* l : FLibelles) {
-    if (l->isHidden()) continue;
-    l->setGeometry(debut, 0, l->width(), height());
-    debut += l->width();
+  if (Vertical()) DisposerVertical();
+  else DisposerHorizontal();
+}
+
+void TBRAscenseurListe::DisposerHorizontal() {
+  const int h = height();
+  const int a = h - 2;
+  int suivant = 1;
+  // The selection counter first, then the rows counter (added in that order).
+  for (int i = 0; i < FLibelles.size(); ++i) {
+    QLabel* l = FLibelles[i];
+    if (l->isHidden()) {
+      l->move(-1000, 0);
+      continue;
+    }
+    l->setGeometry(i == 0 ? 1 : suivant, 1, l->width(), a);
+    suivant = i == 0 ? l->width() + 2 : suivant + l->width() + 1;
   }
-  if (horizontal) FBarre->setGeometry(debut, 0, std::max(width() - debut, 0), height());
-  else FBarre->setGeometry(0, 0, width(), height());
+  for (TBRFlatBoutonImage* b : FExtra) {
+    b->setGeometry(suivant, 1, a, a);
+    suivant += a + 1;
+  }
+  FBarre->setGeometry(suivant - 1, 0, std::max(width() - suivant, 0), h - 1);
+}
+
+void TBRAscenseurListe::DisposerVertical() {
+  const int a = width() - 2;
+  int y = 1;
+  auto placer = [&](TBRFlatBoutonImage* b, int apres) {
+    if (!b || b->isHidden()) return false;
+    b->setGeometry(1, y, a, a);
+    y += a + apres;
+    return true;
+  };
+  if (!placer(FBoutons[int(TBoutonListe::Cle)], 5)) y = 1;
+  for (TBoutonListe b : {TBoutonListe::Crayon, TBoutonListe::Poubelle, TBoutonListe::Deploiement, TBoutonListe::Stat})
+    placer(FBoutons[int(b)], 4);
+  bool niveaux = placer(FSansCumul, 1);
+  for (int i = int(FNiveaux.size()) - 1; i >= 0; --i) niveaux |= placer(FNiveaux[i], 1);
+  if (niveaux) y += 3;
+  for (TBRFlatBoutonImage* b : FExtra) placer(b, 1);
+  FBarre->setGeometry(0, y - 1, std::max(width() - 1, 0), std::max(height() - y, 0));
 }
 
 void TBRAscenseurListe::resizeEvent(QResizeEvent* evenement) {
@@ -152,8 +250,8 @@ TBRSkinListe::TBRSkinListe(QWidget* parent, const TCreerListe& creerListe)
       FBandeTri(new QWidget(this)),
       FAscenseurV(new TBRAscenseurListe(Qt::Vertical, this)),
       FAscenseurH(new TBRAscenseurListe(Qt::Horizontal, this)),
-      FLabelExtraction(NouveauCompteur(FAscenseurH, 40)),
-      FLabelSelection(NouveauCompteur(FAscenseurH, 40)),
+      FLabelExtraction(NouveauCompteur(FAscenseurH, 50)),
+      FLabelSelection(NouveauCompteur(FAscenseurH, 20)),
       FLibelleExtraction(this, FLabelExtraction),
       FLibelleSelection(this, FLabelSelection),
       FZoneLibre(this, new QWidget(this)),
@@ -174,8 +272,8 @@ TBRSkinListe::TBRSkinListe(QWidget* parent, const TCreerListe& creerListe)
   m.SetBorderStyle(TBorderStyle::bsNone);
   FListe->setFont(font());
 
-  FAscenseurH->AjouterLibelle(FLabelExtraction);
   FAscenseurH->AjouterLibelle(FLabelSelection);
+  FAscenseurH->AjouterLibelle(FLabelExtraction);
   resize(m.TailleInitiale());
 
   FListe->SurAfficherInfos = [this] {
@@ -183,18 +281,30 @@ TBRSkinListe::TBRSkinListe(QWidget* parent, const TCreerListe& creerListe)
     if (SurAfficherInfos) SurAfficherInfos();
   };
   m.OnRowCountChanged = [this] {
+    CalculerPlages();
     if (OnRowCountChanged) OnRowCountChanged();
     FZoneLibre.Actualiser();
   };
   FListe->OnTopLeftChanged = [this] {
     FListe->update();
     Disposer();
+    SynchroniserPositions();
     if (OnTopLeftChanged) OnTopLeftChanged();
   };
   FListe->Colonnes().OnColumnMoved = [this](int32_t, int32_t) { Disposer(); };
   FListe->Colonnes().SurTailleColonneChangee = [this](int32_t) { Disposer(); };
 
   FBandeTri->installEventFilter(this);
+  for (auto [barre, axe] : {std::pair{FAscenseurH->Barre(), DefilementListe::TAxe::Horizontal},
+                            std::pair{FAscenseurV->Barre(), DefilementListe::TAxe::Vertical}}) {
+    connect(barre, &QAbstractSlider::actionTriggered, this, [this, axe](int action) { ActionBarre(axe, action); });
+    connect(barre, &QAbstractSlider::sliderPressed, this, [this] { FGlisseBarre = true; });
+    connect(barre, &QAbstractSlider::sliderMoved, this, [this, axe](int position) { GlisserBarre(axe, position); });
+    connect(barre, &QAbstractSlider::sliderReleased, this, [this] {
+      FGlisseBarre = false;
+      SynchroniserPositions();
+    });
+  }
   FTris.Placer = [this](int n) { PlacerCurseur(n); };
   FTris.SurTrierColonnes = [this](const TypeTrisChanges& c) {
     if (SurTrierColonnes) SurTrierColonnes(c);
@@ -279,6 +389,7 @@ void TBRSkinListe::Disposer() {
     FDisposition = false;
   }
   for (int n = 1; n <= 2; ++n) PlacerCurseur(n);
+  CalculerPlages();
   const TCoinsArrondis coins = d.CoinArrondi ? TCoinsArrondis(TCoin::BasDroit) : TCoinsArrondis();
   if (Arrondi()->CoinsArrondis() != coins) Arrondi()->SetCoinsArrondis(coins);
 }
@@ -504,4 +615,174 @@ bool TBRSkinListe::eventFilter(QObject* objet, QEvent* evenement) {
     if (souris->button() == Qt::LeftButton) CliquerBande(souris->position().toPoint());
   }
   return TBRPanelArrondi::eventFilter(objet, evenement);
+}
+
+// Side panels' buttons and levels.
+
+void TBRSkinListe::SetAvecBouton(TBoutonListe bouton, bool avec) {
+  TBRFlatBoutonImage* b = FAscenseurV->SetAvecBouton(bouton, avec);
+  if (b && !b->OnClick) {
+    switch (bouton) {
+      case TBoutonListe::Cle:
+        b->OnClick = [this](QObject*) {
+          if (OnBoutonCleClick) OnBoutonCleClick();
+        };
+        break;
+      case TBoutonListe::Crayon:
+        b->SetGroupIndex(1);
+        b->OnClick = [this, b](QObject*) {
+          if (TerminerSaisieDynamique(false)) return;
+          const QPointer<TBRFlatBoutonImage> vivant(b);
+          if (OnBoutonCrayonClick) OnBoutonCrayonClick();
+          if (vivant) vivant->SetDown(false);
+        };
+        break;
+      case TBoutonListe::Poubelle:
+        b->OnClick = [this](QObject*) {
+          if (OnBoutonPoubelleClick) OnBoutonPoubelleClick();
+        };
+        break;
+      case TBoutonListe::Deploiement:
+        b->SetGroupIndex(2);
+        b->SetAllowAllUp(true);
+        b->OnClick = [this](QObject*) {
+          TerminerSaisieDynamique(false);
+          if (OnBoutonDeploiementClick) OnBoutonDeploiementClick();
+        };
+        break;
+      case TBoutonListe::Stat:
+        b->SetGroupIndex(3);
+        b->SetAllowAllUp(true);
+        b->OnClick = [this](QObject*) {
+          if (OnBoutonStatClick) OnBoutonStatClick();
+        };
+        break;
+    }
+  }
+  Disposer();
+}
+
+bool TBRSkinListe::EstDeployee() const {
+  const TBRFlatBoutonImage* b = FAscenseurV->Bouton(TBoutonListe::Deploiement);
+  return b && b->Down();
+}
+
+bool TBRSkinListe::EstStatistique() const {
+  const TBRFlatBoutonImage* b = FAscenseurV->Bouton(TBoutonListe::Stat);
+  return b && b->Down();
+}
+
+void TBRSkinListe::SetNombreNiveaux(int nombre) {
+  if (!FNiveaux.SetNombre(nombre)) return;
+  if (nombre == 0) FAscenseurV->SetAvecBoutonSansCumul(false, false);
+  FAscenseurV->CreerNiveaux(nombre);
+  const QList<TBRFlatBoutonImage*>& boutons = FAscenseurV->BoutonsNiveaux();
+  for (int i = 0; i < boutons.size(); ++i) {
+    boutons[i]->SetCaption(QString::number(FNiveaux.NiveauDuBouton(i)));
+    boutons[i]->OnClick = [this, i](QObject*) { CliquerNiveau(i); };
+  }
+  Disposer();
+}
+
+void TBRSkinListe::SetNiveauCourant(int niveau) { FNiveaux.SetCourant(niveau); }
+
+void TBRSkinListe::SetAvecBoutonSansCumul(bool avec) {
+  if (!FNiveaux.SetSansCumul(avec)) return;
+  FAscenseurV->SetAvecBoutonSansCumul(avec, true);
+  if (TBRFlatBoutonImage* b = FAscenseurV->BoutonSansCumul())
+    b->OnClick = [this](QObject*) { CliquerNiveau(TNiveauxListe::BoutonSansCumul); };
+  Disposer();
+}
+
+void TBRSkinListe::CliquerNiveau(int numero) {
+  FNiveaux.SetCourant(FNiveaux.NiveauDuBouton(numero));
+  if (OnBoutonNiveauClick) OnBoutonNiveauClick();
+}
+
+TBRFlatBoutonImage* TBRSkinListe::BoutonNiveau(int niveau) const {
+  const int numero = FNiveaux.BoutonDuNiveau(niveau);
+  if (numero == TNiveauxListe::BoutonSansCumul) return FAscenseurV->BoutonSansCumul();
+  return numero >= 0 && numero < FAscenseurV->BoutonsNiveaux().size() ? FAscenseurV->BoutonsNiveaux()[numero] : nullptr;
+}
+
+QString TBRSkinListe::GetHintBoutonNiveau(int niveau) const {
+  const TBRFlatBoutonImage* b = BoutonNiveau(niveau);
+  return b ? b->toolTip() : QString();
+}
+
+void TBRSkinListe::SetHintBoutonNiveau(int niveau, const QString& texte) {
+  if (TBRFlatBoutonImage* b = BoutonNiveau(niveau)) b->setToolTip(texte);
+}
+
+TBRFlatBoutonImage* TBRSkinListe::AjouterBoutonAscenseur(bool vertical, int position) {
+  TBRFlatBoutonImage* b = (vertical ? FAscenseurV : FAscenseurH)->AjouterBouton(position);
+  Disposer();
+  return b;
+}
+
+// The side panels' bars.
+
+BarresListe::TPlageBarre TBRSkinListe::PlageBarre(DefilementListe::TAxe axe) const {
+  const bool h = axe == DefilementListe::TAxe::Horizontal;
+  return BarresListe::Plage(FListe->Modele(), axe, h ? FListe->width() : FListe->height());
+}
+
+void TBRSkinListe::CalculerPlages() {
+  TModeleGrille& m = FListe->Modele();
+  const TListCoord max = GeometrieListe::TopLeftMax(m, FListe->InfosDessin());
+  if (m.LeftCol() > max.X || m.TopRow() > max.Y)
+    FListe->MoveTopLeft(std::max(std::min(m.LeftCol(), max.X), m.FixedCols()),
+                        std::max(std::min(m.TopRow(), max.Y), m.FixedRows()));
+  for (auto [barre, axe] : {std::pair{FAscenseurH->Barre(), DefilementListe::TAxe::Horizontal},
+                            std::pair{FAscenseurV->Barre(), DefilementListe::TAxe::Vertical}}) {
+    const BarresListe::TPlageBarre p = PlageBarre(axe);
+    const QSignalBlocker bloque(barre);
+    barre->setRange(p.Min, std::max(p.Max - p.Page + 1, p.Min));
+    barre->setPageStep(p.Page);
+    barre->setEnabled(p.Active);
+  }
+  SynchroniserPositions();
+}
+
+void TBRSkinListe::SynchroniserPositions() {
+  if (FGlisseBarre) return;
+  for (auto [barre, axe] : {std::pair{FAscenseurH->Barre(), DefilementListe::TAxe::Horizontal},
+                            std::pair{FAscenseurV->Barre(), DefilementListe::TAxe::Vertical}}) {
+    const bool pixels = axe == DefilementListe::TAxe::Horizontal && DefilementListe::UneSeuleColonne(FListe->Modele());
+    const QSignalBlocker bloque(barre);
+    barre->setValue(pixels ? FListe->Modele().DecalageHorizontal() : BarresListe::PositionDeCellule(FListe->Modele(), axe));
+  }
+}
+
+void TBRSkinListe::ActionBarre(DefilementListe::TAxe axe, int action) {
+  using DefilementListe::TCommande;
+  if (FListe->EditionEnCours) return;
+  TCommande commande;
+  switch (action) {
+    case QAbstractSlider::SliderSingleStepAdd: commande = TCommande::LigneApres; break;
+    case QAbstractSlider::SliderSingleStepSub: commande = TCommande::LigneAvant; break;
+    case QAbstractSlider::SliderPageStepAdd: commande = TCommande::PageApres; break;
+    case QAbstractSlider::SliderPageStepSub: commande = TCommande::PageAvant; break;
+    default: return;
+  }
+  FGlisseBarre = false;
+  TBRbsSkinScrollBar* barre = axe == DefilementListe::TAxe::Horizontal ? FAscenseurH->Barre() : FAscenseurV->Barre();
+  const int avant = barre->value();
+  const auto valeur = BarresListe::ValeurCommande(PlageBarre(axe), avant, commande);
+  if (valeur) FListe->CommandeDefilement(axe, commande, *valeur);
+  // The bar shows where the list went.
+  SynchroniserPositions();
+  barre->setSliderPosition(barre->value());
+}
+
+void TBRSkinListe::GlisserBarre(DefilementListe::TAxe axe, int position) {
+  if (FListe->EditionEnCours || !FGlisseBarre) return;
+  TModeleGrille& m = FListe->Modele();
+  if (axe == DefilementListe::TAxe::Horizontal && DefilementListe::UneSeuleColonne(m)) {
+    FListe->CommandeDefilement(axe, DefilementListe::TCommande::Suivi, position);
+    return;
+  }
+  const int32_t cellule = BarresListe::CelluleDePosition(m, axe, PlageBarre(axe), position);
+  if (axe == DefilementListe::TAxe::Horizontal) FListe->MoveTopLeft(cellule, m.TopRow());
+  else FListe->MoveTopLeft(m.LeftCol(), cellule);
 }

@@ -15,12 +15,15 @@
 #include <functional>
 
 #include "controls/arrondis/PanelArrondi.h"
+#include "controls/boutons/FlatBoutonImage.h"
 #include "controls/enveloppes/BarreDefilementSkin.h"
 #include "controls/skin/Skinnable.h"
 #include "foundation/noyau/ObjetInterfacable.h"
 #include "lists/liste/ListeTessel.h"
 #include "controls/menus/BRPopupMenu.h"
+#include "lists/skinliste/BarresListe.h"
 #include "lists/skinliste/DispositionSkinListe.h"
+#include "lists/skinliste/NiveauxListe.h"
 #include "lists/skinliste/TrisListe.h"
 
 class TBRSkinListe;
@@ -92,19 +95,37 @@ class TInfosZoneLibre {
   TColor FCouleurFond = 0;
 };
 
-// A side panel: its skinned bar and, on the horizontal one, the counters.
+// The action buttons of the vertical panel, top-down.
+enum class TBoutonListe : uint8_t { Cle, Crayon, Poubelle, Deploiement, Stat };
+inline constexpr int NombreBoutonsListe = 5;
+
+// A side panel: its skinned bar, the counters (horizontal), the action and
+// level buttons (vertical) and the buttons the screens add. Shown while its
+// bar or one of its labels or buttons is.
 class TBRAscenseurListe : public QWidget {
   Q_OBJECT
 
  public:
   TBRAscenseurListe(Qt::Orientation orientation, QWidget* parent);
+  bool Vertical() const { return FBarre->orientation() == Qt::Vertical; }
   TBRbsSkinScrollBar* Barre() const { return FBarre; }
   bool BarreVisible() const { return FBarreVisible; }
   void SetBarreVisible(bool visible);
   // The labels placed from the start of the panel, the bar after them.
   void AjouterLibelle(QLabel* label) { FLibelles.append(label); }
   const QList<QLabel*>& Libelles() const { return FLibelles; }
-  // Shown while its bar or one of its labels is.
+  // Null when switched off.
+  TBRFlatBoutonImage* Bouton(TBoutonListe bouton) const { return FBoutons[int(bouton)]; }
+  // Switching off frees the button; switching on creates and shows it.
+  TBRFlatBoutonImage* SetAvecBouton(TBoutonListe bouton, bool avec);
+  // Level buttons by number (0: the lowest, level Nombre); the old ones freed.
+  const QList<TBRFlatBoutonImage*>& BoutonsNiveaux() const { return FNiveaux; }
+  void CreerNiveaux(int nombre);
+  TBRFlatBoutonImage* BoutonSansCumul() const { return FSansCumul; }
+  void SetAvecBoutonSansCumul(bool avec, bool garder);
+  // A button the screens dress, inserted at `position` (appended when out of range).
+  TBRFlatBoutonImage* AjouterBouton(int position);
+  const QList<TBRFlatBoutonImage*>& BoutonsExtra() const { return FExtra; }
   bool Necessaire() const;
   void Disposer();
   TColor Couleur = 0;
@@ -114,9 +135,15 @@ class TBRAscenseurListe : public QWidget {
   void paintEvent(QPaintEvent* evenement) override;
 
  private:
+  void DisposerHorizontal();
+  void DisposerVertical();
   TBRbsSkinScrollBar* FBarre;
   QList<QLabel*> FLibelles;
   bool FBarreVisible = true;
+  TBRFlatBoutonImage* FBoutons[NombreBoutonsListe] = {};
+  QList<TBRFlatBoutonImage*> FNiveaux;
+  TBRFlatBoutonImage* FSansCumul = nullptr;
+  QList<TBRFlatBoutonImage*> FExtra;
 };
 
 // A sort cursor in the band: the picture "TriCurseur", then its caption
@@ -219,6 +246,32 @@ class TBRSkinListe : public TBRPanelArrondi, public TImplementeSkinnable<TBRCust
   // Shows the sort menu at a screen point (the menu's modal Popup when not set).
   std::function<void(QPoint point)> SurAfficherMenuTri;
 
+  // Side panels: the action buttons, the levels, the screens' buttons.
+  void SetAvecBouton(TBoutonListe bouton, bool avec);
+  bool AvecBouton(TBoutonListe bouton) const { return FAscenseurV->Bouton(bouton) != nullptr; }
+  bool EstDeployee() const;
+  bool EstStatistique() const;
+  const TNiveauxListe& Niveaux() const { return FNiveaux; }
+  int NombreNiveaux() const { return FNiveaux.Nombre(); }
+  void SetNombreNiveaux(int nombre);
+  int NiveauCourant() const { return FNiveaux.Courant(); }
+  void SetNiveauCourant(int niveau);
+  void SetAvecBoutonSansCumul(bool avec);
+  QString GetHintBoutonNiveau(int niveau) const;
+  void SetHintBoutonNiveau(int niveau, const QString& texte);
+  TBRFlatBoutonImage* AjouterBoutonAscenseur(bool vertical, int position);
+  std::function<void()> OnBoutonCleClick;
+  std::function<void()> OnBoutonCrayonClick;
+  std::function<void()> OnBoutonPoubelleClick;
+  std::function<void()> OnBoutonDeploiementClick;
+  std::function<void()> OnBoutonStatClick;
+  std::function<void()> OnBoutonNiveauClick;
+
+  // The bars' ranges from the inner list (its top-left cell kept within the largest) and their positions.
+  void CalculerPlages();
+  void SynchroniserPositions();
+  BarresListe::TPlageBarre PlageBarre(DefilementListe::TAxe axe) const;
+
   // Raised after the skinned list's own steps.
   std::function<void()> SurAfficherInfos;
   std::function<void()> OnRowCountChanged;
@@ -232,6 +285,10 @@ class TBRSkinListe : public TBRPanelArrondi, public TImplementeSkinnable<TBRCust
   void InitialiserSkin(TBRbsSkinData* skinData);
   TCurseurTri* CreerCurseur(int n);
   void ConstruireMenuTri();
+  TBRFlatBoutonImage* BoutonNiveau(int niveau) const;
+  void CliquerNiveau(int numero);
+  void ActionBarre(DefilementListe::TAxe axe, int action);
+  void GlisserBarre(DefilementListe::TAxe axe, int position);
   bool eventFilter(QObject* objet, QEvent* evenement) override;
 
   TTesselStringList* FListe;
@@ -247,8 +304,10 @@ class TBRSkinListe : public TBRPanelArrondi, public TImplementeSkinnable<TBRCust
   bool FBandeTriVisible = false;
   DispositionSkinListe::TCouleurs FCouleurs;
   TTrisListe FTris;
+  TNiveauxListe FNiveaux;
   TCurseurTri* FCurseurs[2] = {nullptr, nullptr};
   TBRSkinPopupMenu* FMenuTri = nullptr;
   QString FColonneBande;
   bool FDisposition = false;
+  bool FGlisseBarre = false;
 };

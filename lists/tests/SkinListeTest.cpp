@@ -158,7 +158,9 @@ TEST(SkinListe, Compteurs) {
   EXPECT_EQ(lignes.Width(), lignes.Label()->fontMetrics().horizontalAdvance("1234") + 10);
   lignes.SetWidth(99);
   EXPECT_NE(lignes.Width(), 99);
-  EXPECT_EQ(l.Liste.LibelleSelection().Label()->x(), lignes.Width());
+  // The selection counter first, then the rows counter.
+  EXPECT_EQ(l.Liste.LibelleSelection().Label()->geometry(), QRect(1, 1, 20, 15));
+  EXPECT_EQ(lignes.Label()->x(), 20 + 2);
 }
 
 TEST(SkinListe, ViderColonnesEtMarqueur) {

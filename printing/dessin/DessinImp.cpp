@@ -174,8 +174,14 @@ QString TDessinImp::TronquerTexte(TCanvas& canvas, const QString& texte, int lar
 
 void TDessinImp::EcrireTexte(TCanvas& canvas, const TRect& r, const QString& texte, int alignHoriz, int alignVert,
                              bool couperSiDepasse, const QString& texteCoupure) {
-  const QString t = couperSiDepasse ? TronquerTexte(canvas, texte, r.Width(), texteCoupure) : texte;
-  const QSize taille = canvas.TextExtent(t);
+  // One measure of the text in the common case where it fits: each measure
+  // shapes it again.
+  QSize taille = canvas.TextExtent(texte);
+  QString t = texte;
+  if (couperSiDepasse && taille.width() > r.Width()) {
+    t = TronquerTexte(canvas, texte, r.Width(), texteCoupure);
+    taille = canvas.TextExtent(t);
+  }
   const int cx = taille.width();
   const int cy = taille.height();
   const bool versLeHaut = canvas.Font.Orientation == 900;
