@@ -27,6 +27,7 @@
 #include "lists/liste/DessinTexte.h"
 #include "lists/liste/ListeTessel.h"
 #include "lists/outils/GalerieDialogues.h"
+#include "lists/outils/GalerieMemo.h"
 #include "lists/outils/GalerieNavigation.h"
 #include "lists/puces/PuceTitre.h"
 #include "lists/saisies/EditEntier.h"
@@ -174,7 +175,7 @@ int main(int argc, char** argv) {
 
   QWidget fenetre;
   fenetre.setWindowTitle(QStringLiteral("Galerie des listes"));
-  fenetre.resize(1400, 1070);
+  fenetre.resize(1400, 1270);
   fenetre.setAutoFillBackground(true);
   auto* titre = new QLabel(QStringLiteral("<b>Saisie en place</b> sur la cellule (Prénom, 2)"), &fenetre);
   titre->move(10, 8);
@@ -248,6 +249,7 @@ int main(int argc, char** argv) {
   habillee->SetNombreNiveaux(3);
   habillee->SetAvecBouton(TBoutonListe::Stat, true);
   habillee->setGeometry(10, 912, 480, 150);
+  AjouterGalerieMemo(&fenetre, 10, 1072);
   fenetre.move(0, 0);
   fenetre.show();
   // The lists that take the mouse live in a window of their own that is not
