@@ -4,7 +4,8 @@
 # Defaults: galerie.png in the current folder, build/asan, the main page of
 # the controls' gallery ("controles": the skinned button and controls). The
 # page "lists" is the lists' gallery (lists/GalerieListes), the page
-# "printing" the drawing routines of printing (printing/GalerieImpression).
+# "printing" the drawing routines of printing (printing/GalerieImpression),
+# the page "import" the import dialogs (import/GalerieImport).
 set -euo pipefail
 racine="$(cd "$(dirname "$0")/.." && pwd)"
 sortie="$(realpath -m "${1:-galerie.png}")"
@@ -13,6 +14,9 @@ galerie="$build/controls/Galerie"
 page="${3:-}"
 if [ "$page" = lists ]; then
   galerie="$build/lists/GalerieListes"
+  page=""
+elif [ "$page" = import ]; then
+  galerie="$build/import/GalerieImport"
   page=""
 elif [ "$page" = printing ]; then
   galerie="$build/printing/GalerieImpression"

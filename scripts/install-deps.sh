@@ -12,6 +12,9 @@ packages=(
   # loopback HTTP and HTTPS servers of the HTTP client tests
   python3
   openssl
+  # the LDAP server and ldapadd of the LDAP source tests
+  slapd
+  ldap-utils
   # loopback SMTP server of the mail tests (STARTTLS, implicit TLS, AUTH LOGIN)
   python3-aiosmtpd
   # libraries (one a line)
@@ -19,6 +22,7 @@ packages=(
   libxml2-dev
   libssl-dev
   libcurl4-openssl-dev
+  libldap-dev
   zlib1g-dev
   libqpdf-dev
   # the services database (/etc/services) behind port names
@@ -56,6 +60,14 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 echo "install-deps: installing ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
+# No service starts while packages install (slapd would start a system
+# directory): a policy-rc.d that refuses, removed afterwards.
+politique=/usr/sbin/policy-rc.d
+if [ ! -e "$politique" ]; then
+  printf '#!/bin/sh\nexit 101\n' | $sudo tee "$politique" >/dev/null
+  $sudo chmod 755 "$politique"
+  trap '$sudo rm -f "$politique"' EXIT
+fi
 if ! $sudo apt-get update -qq >/dev/null || ! $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/tmp/kv-install-deps.log 2>&1; then
   echo "install-deps: apt-get could not install ${missing[*]}; see /tmp/kv-install-deps.log" >&2
   tail -n 20 /tmp/kv-install-deps.log >&2 || true

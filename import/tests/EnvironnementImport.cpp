@@ -1,4 +1,4 @@
-#include <QGuiApplication>
+#include <QApplication>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -7,17 +7,17 @@
 
 namespace {
 
-// One offscreen Qt application for the program: the clipboard source needs it.
+// One offscreen Qt application for the program: the clipboard source and the dialogs need it.
 class TApplicationImport : public testing::Environment {
  public:
   void SetUp() override {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    FQt = CreerApplicationQtEssai<QGuiApplication>();
+    FQt = CreerApplicationQtEssai<QApplication>();
   }
   void TearDown() override { FQt.reset(); }
 
  private:
-  std::unique_ptr<QGuiApplication> FQt;
+  std::unique_ptr<QApplication> FQt;
 };
 
 testing::Environment* const ApplicationImport = testing::AddGlobalTestEnvironment(new TApplicationImport);

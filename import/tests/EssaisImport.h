@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/noyau/ObjetInterfacable.h"
+#include "foundation/noyau/Progression.h"
 #include "import/champs/ChampsImportExport.h"
 #include "import/champsstd/ChampsStd.h"
 
@@ -30,6 +32,29 @@ PChamp Groupe(const QString& nom, bool obligatoire, C&&... sousChamps) {
   (liste.push_back(std::forward<C>(sousChamps)), ...);
   return std::make_unique<TChampImportExport>(nom, std::move(liste), obligatoire);
 }
+
+// Records the progress values, and the maximum when each value was set.
+class TProgressionEssai : public TImplemente<TObjetInterfacable, IProgression> {
+ public:
+  TProgressionEssai() : TImplemente(true) {}
+  QList<uint32_t> Valeurs;
+  QList<uint32_t> MaxAvantValeurs;
+  uint32_t Max = 0;
+  bool EstInterrompu() override { return false; }
+  void SetTexte(const QString&) override {}
+  void SetTexteInfoProgression(const QString&) override {}
+  void SetValeur(uint32_t v) override {
+    Valeurs << v;
+    MaxAvantValeurs << Max;
+  }
+  void SetValeurMin(uint32_t) override {}
+  void SetValeurMax(uint32_t v) override { Max = v; }
+  void Avancer(uint32_t) override {}
+  void SetOptions(uint8_t) override {}
+  uint8_t GetOptions() override { return 0; }
+  void Afficher() override {}
+  void Masquer() override {}
+};
 
 // The name of the field, group or other object that reported.
 inline QString NomEmetteur(TObjetImportExport* emetteur) {

@@ -2,21 +2,12 @@
 
 #include "import/sources/SourceAvecSelection.h"
 #include "import/tests/EssaisImport.h"
+#include "import/tests/SourceSelectionEssai.h"
 
 namespace {
 
-// A directory of two classes; no tuples.
-class TSourceAnnuaireEssai : public TSourceImportAvecSelection {
- public:
-  void InitialiserSource() override {}
-  bool ProchainTupleImport() override { return false; }
-  void ImporterTuple(TCorrespondanceImport&) override {}
-  QStringList GetEntreeCourante() override { return {}; }
-  int32_t GetNumeroEntreeCourante() override { return 0; }
-};
-
 TEST(SourceAvecSelectionTest, ChampsCourantsDansLaCorrespondanceSansChamp) {
-  TSourceAnnuaireEssai source;
+  TSourceSelectionEssai source;
   source.AjouterChampSelection("person", "cn");
   source.AjouterChampSelection("person", "sn");
   source.AjouterChampSelection("inetOrgPerson", "mail");

@@ -179,25 +179,6 @@ TEST(SourceTexteTest, ColonnesParPositionEtLignesCourtes) {
   EXPECT_EQ(source2.StrLigne(), "\"Durand;fils\";;Nice;Extra");
 }
 
-// Records the progress values.
-class TProgressionEssai : public TImplemente<TObjetInterfacable, IProgression> {
- public:
-  TProgressionEssai() : TImplemente(true) {}
-  QList<uint32_t> Valeurs;
-  uint32_t Max = 0;
-  bool EstInterrompu() override { return false; }
-  void SetTexte(const QString&) override {}
-  void SetTexteInfoProgression(const QString&) override {}
-  void SetValeur(uint32_t v) override { Valeurs << v; }
-  void SetValeurMin(uint32_t) override {}
-  void SetValeurMax(uint32_t v) override { Max = v; }
-  void Avancer(uint32_t) override {}
-  void SetOptions(uint8_t) override {}
-  uint8_t GetOptions() override { return 0; }
-  void Afficher() override {}
-  void Masquer() override {}
-};
-
 TEST(SourceTexteTest, ProgressionEtEntreeCourante) {
   TBancSource banc("h\na;b\nc;d\n");
   TSourceImportTxt source(banc.Flux, u';', 1, nullptr);
