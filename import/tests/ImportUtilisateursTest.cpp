@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QFile>
 
+#include "database/transactions/TransactionsBase.h"
 #include "import/simulation/ImportSimulation.h"
 #include "import/sources/SourcesTexte.h"
 #include "import/tests/EssaisImport.h"
@@ -28,8 +30,12 @@ class ImportUtilisateursTest : public testing::Test {
   // Imports the lines (";" between the columns above, no header); the number accepted.
   int32_t Importer(const QStringList& lignes, bool simulation = false) {
     QBuffer flux;
-    flux.setData(lignes.join("\r\n").toUtf8().prepend("\xEF\xBB\xBF"));
+    flux.setData(Octets(lignes));
     flux.open(QIODevice::ReadOnly);
+    return Importer(flux, simulation);
+  }
+  static QByteArray Octets(const QStringList& lignes) { return lignes.join("\r\n").toUtf8().prepend("\xEF\xBB\xBF"); }
+  int32_t Importer(QIODevice& flux, bool simulation) {
     TSourceImportTxt source(flux, u';', 0, nullptr);
     std::unique_ptr<TCorrespondanceImport> colonnes;
     source.InitialiserCorrespondance(colonnes);  // names the columns "1", "2"...
@@ -125,15 +131,45 @@ TEST_F(ImportUtilisateursTest, LoginOuMotDePasseTropLongRefuse) {
   EXPECT_EQ(Base.ParLogin("court"), 0u);
 }
 
+// Counts the lasting commits of a base (a simulation's own commit aside).
+class TCompteurCommits {
+ public:
+  explicit TCompteurCommits(TBaseXi& base) : FEvenements(base.Controleur()->GetGestionnaireEvenements()) {
+    FEvenements->Event<TEvenementTransaction>().Add(this, &TCompteurCommits::Sur);
+  }
+  ~TCompteurCommits() { FEvenements->Event<TEvenementTransaction>().Remove(this, &TCompteurCommits::Sur); }
+  int Nombre = 0;
+
+ private:
+  void Sur(ITransactionBase* transaction, TypeEvenementTransaction evenement) {
+    if (evenement == TypeEvenementTransaction::evtTransactionCommit && !transaction->EstSimulation()) ++Nombre;
+  }
+  TMulticastEventsManager* FEvenements;
+};
+
 TEST_F(ImportUtilisateursTest, UneSimulationNeChangeRien) {
-  QStringList fichier;
-  for (int i = 0; i < 2000; ++i) fichier << QStringLiteral("login%1;Nom%1;Prénom;CAS%1;;M.;pwd;a@b.fr").arg(i);
+  QStringList lignes;
+  for (int i = 0; i < 10000; ++i) lignes << QStringLiteral("login%1;Nom%1;Prénom;CAS%1;;M.;pwd;a@b.fr").arg(i);
+  QFile csv(Base.Dossier.filePath(QStringLiteral("utilisateurs.csv")));
+  ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
+  csv.write(Octets(lignes));
+  csv.close();
   const QByteArray avant = Base.OctetsFichier();
   const int32_t nombre = NombreUtilisateurs();
-  EXPECT_EQ(Importer(fichier, true), 2000);
+  TCompteurCommits commits(*Base.Base);
+  ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+  EXPECT_EQ(Importer(csv, true), 10000);
+  csv.close();
+  EXPECT_EQ(commits.Nombre, 0);
   EXPECT_EQ(NombreUtilisateurs(), nombre);
   EXPECT_EQ(Base.OctetsFichier(), avant);
+  ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+  EXPECT_EQ(csv.readAll(), Octets(lignes));
   EXPECT_EQ(Import().RecupererRapportFinal(), "Aucune nouvelle donnée n'a été importée");
+  // The real run commits and creates them.
+  EXPECT_EQ(Importer(lignes.mid(0, 3)), 3);
+  EXPECT_GT(commits.Nombre, 0);
+  EXPECT_EQ(NombreUtilisateurs(), nombre + 3);
 }
 
 TEST_F(ImportUtilisateursTest, ApercuDUnLoginTropLong) {

@@ -21,6 +21,7 @@
 #include "network/replication/ReplicationBaseUtilisateurs.h"
 #include "network/tests/EcrivainTrames.h"
 #include "network/tests/PairEssai.h"
+#include "network/tests/ReplicationServieEssai.h"
 #include "network/tests/ServeurTcpEssai.h"
 #include "serialisation/formatters/BinaryFormatter.h"
 #include "serialisation/invocation/AppelService.h"
@@ -42,27 +43,6 @@ class TInterlocuteurServiReplication : public TImplemente<TInterlocuteur, ITypeD
   }
   uint32_t GetTypeDeClient() override { return MasqueGestionProxies | MasqueServicesBaseUtilisateurs; }
 };
-
-// One order received by a peer (0x70003).
-struct TOrdreRecuReplication {
-  bool Valide = false;
-  TypeInfosEchange Canal;
-  uint32_t Drapeaux = 0;
-  uint32_t Interlocuteur = 0;
-  QString Nom;
-  QByteArray Ordre;
-};
-
-TOrdreRecuReplication LireOrdreReplication(TPairEssai& pair) {
-  for (;;) {
-    const TTrameLueEssai lue = LireTrameEssai(pair.LireTrame());
-    if (!lue.Valide) return {};
-    if (lue.Code != CodesOrdres::CM_ENVOYER_OrdreReseau) continue;
-    TypeEnvoiOrdreReseau envoi;
-    if (!TypeEnvoiOrdreReseau::Lire(lue.Parametre.constData(), uint32_t(lue.Parametre.size()), envoi)) return {};
-    return {true, envoi.Canal, envoi.DrapeauxEnvoi, envoi.IdentInterlocuteur, envoi.NomClasse.Texte(), envoi.Ordre};
-  }
-}
 
 // Reads the plain binary values of a serialised order, one by one.
 class TLecteurOrdreReplication {
@@ -240,18 +220,10 @@ class ReplicationBaseUtilisateurs : public testing::Test {
     S.InterlocuteurRecepteur = [this](int32_t, uint32_t) { return IPtr<IInterlocuteur>(Servi.get()); };
     S.OrdresAutorises().Autoriser(uint8_t(TypeGenreProcess::GP_Serveur), true,
                                   {QStringLiteral("TOrdreInvocationService")});
-    R = CreerPossede<TReplicationBaseUtilisateurs>(S);
-    AjouterService<IServeurBaseUtilisateurs>(static_cast<IServeurBaseUtilisateurs*>(R.get()));
-    S.GetTransportTcp()->AdresseLocale = QStringLiteral("127.0.0.1");
-    S.GetTransportUdp()->AdresseLocale = QStringLiteral("127.0.0.1");
-    S.SetPortUdpServeur(QStringLiteral("0"));
-    S.SetPortTcpServeur(QStringLiteral("0"));
-    S.GetTransportTcp()->SurConnexion = [this](TCommunicationTcpServeur*, int32_t id) { Connectes.push_back(id); };
-    ASSERT_TRUE(S.ActiverServeur());
+    ASSERT_TRUE(ActiverReplicationEssai(S, R, Connectes));
   }
   void TearDown() override {
-    S.DesactiverTransports(TypeModeDeconnexionApplicatif::MDA_Aucun, 0, true);
-    TSingletonDictionnaireExtensions::SupprimerExtension(IServeurBaseUtilisateurs::IID);
+    ArreterReplicationEssai(S);
     TSingletonDictionnaireExtensions::SupprimerExtension(IGestionBaseUtilisateurs::IID);
     Connecte.reset();
     R.reset();
