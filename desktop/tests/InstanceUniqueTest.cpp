@@ -49,11 +49,7 @@ class InstanceUniqueEssai : public testing::Test {
   }
   // Serves the socket until the window is restored, or a bound.
   bool AttendreRestauration() {
-    QElapsedTimer garde;
-    garde.start();
-    while (Fenetre->isMinimized() && garde.elapsed() < 10000)
-      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    return !Fenetre->isMinimized();
+    return AttendreQue([this] { return !Fenetre->isMinimized(); }, 10000);
   }
 
   QTemporaryDir FRuntime;

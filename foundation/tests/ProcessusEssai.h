@@ -16,7 +16,19 @@
 #include <QString>
 #include <QStringList>
 #include <algorithm>
+#include <functional>
 #include <optional>
+
+// Runs the main loop until the condition holds; false after the watchdog.
+inline bool AttendreQue(const std::function<bool()>& condition, int gardeMs = 20000) {
+  QElapsedTimer garde;
+  garde.start();
+  while (!condition()) {
+    if (garde.elapsed() > gardeMs) return false;
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+  }
+  return true;
+}
 
 // What a process left once it ended.
 struct TFinProcessusEssai {
@@ -136,18 +148,14 @@ class TProcessusEssai {
   // there is an application; otherwise the process's own blocking waits.
   template <typename Condition>
   bool Attendre(Condition condition, int delaiMs) {
+    if (QCoreApplication::instance()) return AttendreQue(condition, delaiMs);
     QElapsedTimer garde;
     garde.start();
     while (!condition()) {
       const qint64 reste = delaiMs - garde.elapsed();
       if (reste <= 0) return false;
-      if (QCoreApplication::instance()) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, int(std::min<qint64>(reste, 50)));
-      } else if (EnCours()) {
-        FProcessus.waitForReadyRead(int(std::min<qint64>(reste, 200)));
-      } else {
-        return condition();
-      }
+      if (!EnCours()) return condition();
+      FProcessus.waitForReadyRead(int(std::min<qint64>(reste, 200)));
     }
     return true;
   }

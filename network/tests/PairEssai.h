@@ -16,17 +16,6 @@
 #include "foundation/tests/ProcessusEssai.h"
 #include "network/chiffrement/ChiffreurClientServeur.h"
 
-// Runs the main loop until the condition holds; false after the watchdog.
-inline bool AttendreQue(const std::function<bool()>& condition, int gardeMs = 20000) {
-  QElapsedTimer garde;
-  garde.start();
-  while (!condition()) {
-    if (garde.elapsed() > gardeMs) return false;
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-  }
-  return true;
-}
-
 class TPairEssai {
  public:
   TPairEssai() { EXPECT_TRUE(FProcessus.Demarrer(QStringLiteral("network_aide_pair"))); }
