@@ -5,7 +5,8 @@
 # the controls' gallery ("controles": the skinned button and controls). The
 # page "lists" is the lists' gallery (lists/GalerieListes), the page
 # "printing" the drawing routines of printing (printing/GalerieImpression),
-# the page "import" the import dialogs (import/GalerieImport).
+# the page "import" the import dialogs (import/GalerieImport), the page
+# "apercu" the print preview and its page dialog (printing/GalerieImpression).
 set -euo pipefail
 racine="$(cd "$(dirname "$0")/.." && pwd)"
 sortie="$(realpath -m "${1:-galerie.png}")"
@@ -18,6 +19,8 @@ if [ "$page" = lists ]; then
 elif [ "$page" = import ]; then
   galerie="$build/import/GalerieImport"
   page=""
+elif [ "$page" = apercu ]; then
+  galerie="$build/printing/GalerieImpression"
 elif [ "$page" = printing ]; then
   galerie="$build/printing/GalerieImpression"
   page=""

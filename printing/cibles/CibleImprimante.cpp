@@ -20,7 +20,6 @@ RESOURCESTRING(ImpressionCible_RS_MsgInfos,
 RESOURCESTRING(ImpressionCible_RS_InterruptionUtilisateur, "Interruption impression utilisateur");
 RESOURCESTRING(ImpressionCible_RS_TravailEnCours,
                "Une impression est déjà en cours : attendez qu'elle se termine avant d'en lancer une autre.");
-RESOURCESTRING(ImpressionCible_RS_GenerationImage, "Génération en cours...");
 RESOURCESTRING(ImpressionCible_RS_Impression, "Impression");
 RESOURCESTRING(ImpressionCible_RS_EnCours, "en cours...");
 RESOURCESTRING(ImpressionCible_RS_ImpressionImpossible, "L'impression sur \"%s\" a échoué.");
@@ -198,7 +197,7 @@ bool TCibleRapportImprimante::Lancer() {
   } fin{*this};
 
   if (FRapport->NumeroDernierePage() == 0) {
-    FRapport->TitreInfoProgression(ChargerChaine(ImpressionCible_RS_GenerationImage));
+    FRapport->TitreInfoProgression(ChargerChaine(ChainesImpression_RS_TxtCibleGenerationImage));
     FRapport->GenererPages();
   }
   FRapport->ValiderGenerationPage();

@@ -1,6 +1,8 @@
 // The printer target on a real print server: a cupsd of the test with two
 // cups-pdf queues, reached through CUPS_SERVER; what the queues wrote is
 // read with pdfinfo and pdftotext.
+#include <dlfcn.h>
+
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -26,6 +28,9 @@ class ImpressionCups : public testing::Test {
       }
     }
     qputenv("CUPS_SERVER", FCupsd->Serveur());
+    // The client library keeps the server it read first: it reads it again.
+    if (void* cups = dlopen("libcups.so.2", RTLD_NOW))
+      if (auto* definir = reinterpret_cast<void (*)(const char*)>(dlsym(cups, "cupsSetServer"))) definir(nullptr);
   }
   static void TearDownTestSuite() {
     delete FCupsd;
