@@ -61,7 +61,7 @@ QWidget* RangeeBoutons(QWidget* parent, bool skinnee, QList<TBRbsSkinButton*>& s
 
 }  // namespace
 
-QWidget* CreerPageControlesSkin(TBRbsSkinData* skinData, std::function<void()>& apresAffichage) {
+QWidget* CreerPageControlesSkin(TBRbsSkinData* skinData, std::function<void()>& apresAffichage, bool avecCoins) {
   auto* fenetre = new TFenetreControles;
   fenetre->setWindowTitle(QStringLiteral("Galerie : bouton et contrôles skinnés"));
   fenetre->setAutoFillBackground(true);
@@ -101,12 +101,14 @@ QWidget* CreerPageControlesSkin(TBRbsSkinData* skinData, std::function<void()>& 
   alignes[1]->SetCaption(QStringLiteral("Appliquer les changements"));
   colonne->addWidget(Titre(QStringLiteral("Groupe de bascules (« Semaine » enfoncé), groupe aligné à droite"), fenetre));
   colonne->addWidget(groupes);
-  std::function<void()> apresCases;
-  colonne->addWidget(Titre(QStringLiteral("Cases à cocher et boutons radio dessinés"), fenetre));
-  colonne->addWidget(CreerCoinCases(fenetre, apresCases));
-  colonne->addWidget(Titre(QStringLiteral("Cadres de groupe (simple, à case à cocher, désactivé) et mémo skinné avec sa barre"),
-                           fenetre));
-  colonne->addWidget(CreerCoinGroupesMemo(fenetre));
+  std::function<void()> apresCases = [] {};
+  if (avecCoins) {
+    colonne->addWidget(Titre(QStringLiteral("Cases à cocher et boutons radio dessinés"), fenetre));
+    colonne->addWidget(CreerCoinCases(fenetre, apresCases));
+    colonne->addWidget(
+        Titre(QStringLiteral("Cadres de groupe (simple, à case à cocher, désactivé) et mémo skinné avec sa barre"), fenetre));
+    colonne->addWidget(CreerCoinGroupesMemo(fenetre));
+  }
 
   auto* grille = new QGridLayout;
   grille->setHorizontalSpacing(12);
