@@ -61,15 +61,18 @@ QWidget* RangeeBoutons(QWidget* parent, bool skinnee, QList<TBRbsSkinButton*>& s
 
 }  // namespace
 
+void PeindreFondSkin(QWidget* fenetre, TBRbsSkinData* skinData) {
+  fenetre->setAutoFillBackground(true);
+  if (!skinData) return;
+  QPalette palette = fenetre->palette();
+  palette.setColor(QPalette::Window, CouleurQt(skinData->SkinJeuxCouleurs().CouleurLight));
+  fenetre->setPalette(palette);
+}
+
 QWidget* CreerPageControlesSkin(TBRbsSkinData* skinData, std::function<void()>& apresAffichage, bool avecCoins) {
   auto* fenetre = new TFenetreControles;
   fenetre->setWindowTitle(QStringLiteral("Galerie : bouton et contrôles skinnés"));
-  fenetre->setAutoFillBackground(true);
-  if (skinData) {
-    QPalette palette = fenetre->palette();
-    palette.setColor(QPalette::Window, CouleurQt(skinData->SkinJeuxCouleurs().CouleurLight));
-    fenetre->setPalette(palette);
-  }
+  PeindreFondSkin(fenetre, skinData);
   auto* colonne = new QVBoxLayout(fenetre);
   auto* survoles = new QList<TBRbsSkinButton*>;
   TBRbsSkinButton* focalise = nullptr;

@@ -10,3 +10,5 @@ class TBRbsSkinData;
 // it is shown (hot and focused states, the dropped combo). Without
 // `avecCoins`, the check boxes, group boxes and memo are left to their pages.
 QWidget* CreerPageControlesSkin(TBRbsSkinData* skinData, std::function<void()>& apresAffichage, bool avecCoins = true);
+// A page's background in the lightest shade of `skinData` (none: as it is).
+void PeindreFondSkin(QWidget* fenetre, TBRbsSkinData* skinData);

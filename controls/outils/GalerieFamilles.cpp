@@ -30,12 +30,7 @@ class TFenetreFamille : public QWidget, public TImplementeSkinnable<TBRCustomSki
 TFenetreFamille* Page(const QString& titre, TBRbsSkinData* skinData, const std::function<void(QWidget*, QVBoxLayout*)>& contenu) {
   auto* fenetre = new TFenetreFamille;
   fenetre->setWindowTitle(titre);
-  fenetre->setAutoFillBackground(true);
-  if (skinData) {
-    QPalette palette = fenetre->palette();
-    palette.setColor(QPalette::Window, CouleurQt(skinData->SkinJeuxCouleurs().CouleurLight));
-    fenetre->setPalette(palette);
-  }
+  PeindreFondSkin(fenetre, skinData);
   auto* colonne = new QVBoxLayout(fenetre);
   colonne->addWidget(new QLabel(QStringLiteral("<b>%1</b>").arg(titre), fenetre));
   if (contenu) contenu(fenetre, colonne);
