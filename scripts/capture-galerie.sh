@@ -7,6 +7,9 @@
 # "printing" the drawing routines of printing (printing/GalerieImpression),
 # the page "import" the import dialogs (import/GalerieImport), the page
 # "messaging" the messaging screens (messaging/GalerieMessagerie).
+# The page "toutes" shoots every page of the controls' gallery, one PNG per
+# page into the folder given first (galerie-<page>.png): the main page, one
+# page per family of controls and one per dialog.
 set -euo pipefail
 racine="$(cd "$(dirname "$0")/.." && pwd)"
 sortie="$(realpath -m "${1:-galerie.png}")"
@@ -25,6 +28,14 @@ elif [ "$page" = messaging ]; then
 elif [ "$page" = printing ]; then
   galerie="$build/printing/GalerieImpression"
   page=""
+fi
+if [ "$page" = toutes ]; then
+  mkdir -p "$sortie"
+  for p in defaut controles messages patience menus hints boutons fenetres cadres panneaux cases memo jauges \
+    boite information confirmation assistant choix ecranattente attente patienter fiche; do
+    "$0" "$sortie/galerie-$p.png" "$build" "$([ "$p" = defaut ] || echo "$p")"
+  done
+  exit 0
 fi
 [ -x "$galerie" ] || { echo "capture-galerie: $galerie is not built (cmake --build --preset asan --target $(basename "$galerie"))" >&2; exit 1; }
 command -v xvfb-run >/dev/null || { echo "capture-galerie: xvfb-run is missing (scripts/install-deps.sh)" >&2; exit 1; }
