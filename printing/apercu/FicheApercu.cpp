@@ -368,6 +368,7 @@ void TFicheApercuImp::Preparer(QWidget* fenetrePrincipale) {
   SetCaption(TEtatApercu::Titre(type));
   const TPrinterOrientation orientation =
       FRapport ? FRapport->Options().FOrientation : TPrinterOrientation::poPortrait;
+  FOrientation = orientation;
   const QSize principale = fenetrePrincipale ? fenetrePrincipale->size() : QSize(1280, 960);
   resize(TEtatApercu::TailleFenetre(principale, orientation));
   if (RegistreApplication()) {
@@ -500,6 +501,14 @@ bool TFicheApercuImp::eventFilter(QObject* objet, QEvent* evenement) {
     return true;  // always consumed
   }
   return TBRSkinFormImpression::eventFilter(objet, evenement);
+}
+
+void TFicheApercuImp::hideEvent(QHideEvent* evenement) {
+  if (RegistreApplication()) {
+    TFenetrePlacableQt placable(this, FPrincipale, QLatin1String(NomClasse));
+    EnregistrerPositionFenetre(placable, {QStringLiteral("Print")}, TEtatApercu::SuffixePosition(FOrientation));
+  }
+  TBRSkinFormImpression::hideEvent(evenement);
 }
 
 void TFicheApercuImp::ConfigurerPages() {

@@ -161,6 +161,8 @@ class TFicheApercuImp : public TBRSkinFormImpression {
  protected:
   void keyPressEvent(QKeyEvent* evenement) override;
   bool eventFilter(QObject* objet, QEvent* evenement) override;
+  // Closing saves the placement under "Print", per orientation.
+  void hideEvent(QHideEvent* evenement) override;
 
  private:
   enum class TMode { Aucun, AjustePage, Reel, AjusteLargeur };
@@ -174,6 +176,7 @@ class TFicheApercuImp : public TBRSkinFormImpression {
   TEtatApercu FEtat;
   TMode FMode = TMode::AjustePage;
   bool FApercuLibere = false;
+  TPrinterOrientation FOrientation = TPrinterOrientation::poPortrait;
 };
 
 void EnregistrerFichesImpression();

@@ -10,6 +10,7 @@
 #include "controls/panneaux/SkinPanel.h"
 #include "printing/apercu/FicheApercu.h"
 #include "printing/cibles/CibleEcran.h"
+#include "platform/tests/RegistreEssai.h"
 #include "printing/tests/OutilsImprimante.h"
 
 using namespace test_impression;
@@ -169,6 +170,32 @@ TEST(PagesAImprimerFiche, UnePageDesactiveLesChoixEtLesCopiesVidesDonnent1) {
   ASSERT_EQ(boites.Boites.size(), 1);
   EXPECT_EQ(boites.Boites[0].Texte, "x : Nombre entier attendu !");
   EXPECT_EQ(d->EditPremierePageImp->text(), "1");
+}
+
+}  // namespace
+
+namespace {
+
+using PlacementApercu = RegistreFichier;
+
+TEST_F(PlacementApercu, FermerEnregistreSousPrintSelonLOrientation) {
+  InitialiserRegistreApplication(TypeVersion({10, 0, 5, 3}, QStringLiteral("Essai")), 10);
+  TRapport rapport;
+  TCibleRapportEcran cible(&rapport);
+  rapport.SetCibleRapport(&cible, TypeCibleRapport::impCiblePDF);
+  for (auto [orientation, nom] : {std::pair{TPrinterOrientation::poPortrait, "TFicheApercuImppoPortrait"},
+                                  std::pair{TPrinterOrientation::poLandscape, "TFicheApercuImppoLandscape"}}) {
+    rapport.Options().FOrientation = orientation;
+    std::unique_ptr<TFicheApercuImp> fiche(CreerFicheApercuImp(&rapport));
+    fiche->show();
+    fiche->FermerAvec(ResultatModal::Annuler);
+    TValeurRegistre v;
+    EXPECT_EQ(MagasinRegistreCourant().LireValeur(TypeRuche::Utilisateur,
+                                                 "Software\\Brenmoor\\Essai\\10.0\\Windows\\Print",
+                                                 QString::fromLatin1(nom), v),
+              0)
+        << nom;
+  }
 }
 
 }  // namespace
