@@ -286,10 +286,10 @@ TBRSkinListe::TBRSkinListe(QWidget* parent, const TCreerListe& creerListe)
   }
   FTris.Placer = [this](int n) { PlacerCurseur(n); };
   FTris.SurTrierColonnes = [this](const TypeTrisChanges& c) {
-    if (SurTrierColonnes) SurTrierColonnes(c);
+    if (SurTrierColonnes) SurTrierColonnes(this, c);
   };
   FTris.SurInverserTri = [this](const TypeTrisChanges& c) {
-    if (SurInverserTri) SurInverserTri(c);
+    if (SurInverserTri) SurInverserTri(this, c);
   };
   FTris.Rafraichir = [this] {
     update();
@@ -612,7 +612,7 @@ void TBRSkinListe::SetAvecBouton(TBoutonListe bouton, bool avec) {
     switch (bouton) {
       case TBoutonListe::Cle:
         b->OnClick = [this](QObject*) {
-          if (OnBoutonCleClick) OnBoutonCleClick();
+          if (OnBoutonCleClick) OnBoutonCleClick(this);
         };
         break;
       case TBoutonListe::Crayon:
@@ -620,13 +620,13 @@ void TBRSkinListe::SetAvecBouton(TBoutonListe bouton, bool avec) {
         b->OnClick = [this, b](QObject*) {
           if (TerminerSaisieDynamique(false)) return;
           const QPointer<TBRFlatBoutonImage> vivant(b);
-          if (OnBoutonCrayonClick) OnBoutonCrayonClick();
+          if (OnBoutonCrayonClick) OnBoutonCrayonClick(this);
           if (vivant) vivant->SetDown(false);
         };
         break;
       case TBoutonListe::Poubelle:
         b->OnClick = [this](QObject*) {
-          if (OnBoutonPoubelleClick) OnBoutonPoubelleClick();
+          if (OnBoutonPoubelleClick) OnBoutonPoubelleClick(this);
         };
         break;
       case TBoutonListe::Deploiement:
@@ -634,14 +634,14 @@ void TBRSkinListe::SetAvecBouton(TBoutonListe bouton, bool avec) {
         b->SetAllowAllUp(true);
         b->OnClick = [this](QObject*) {
           TerminerSaisieDynamique(false);
-          if (OnBoutonDeploiementClick) OnBoutonDeploiementClick();
+          if (OnBoutonDeploiementClick) OnBoutonDeploiementClick(this);
         };
         break;
       case TBoutonListe::Stat:
         b->SetGroupIndex(3);
         b->SetAllowAllUp(true);
         b->OnClick = [this](QObject*) {
-          if (OnBoutonStatClick) OnBoutonStatClick();
+          if (OnBoutonStatClick) OnBoutonStatClick(this);
         };
         break;
     }
@@ -686,7 +686,7 @@ void TBRSkinListe::SetAvecBoutonSansCumul(bool avec) {
 
 void TBRSkinListe::CliquerNiveau(int numero) {
   FNiveaux.SetCourant(FNiveaux.NiveauDuBouton(numero));
-  if (OnBoutonNiveauClick) OnBoutonNiveauClick();
+  if (OnBoutonNiveauClick) OnBoutonNiveauClick(this);
 }
 
 TBRFlatBoutonImage* TBRSkinListe::BoutonNiveau(int niveau) const {

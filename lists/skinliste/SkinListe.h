@@ -267,8 +267,8 @@ class TBRSkinListe : public TBRPanelArrondi, public TImplementeSkinnable<TBRCust
   void PlacerCurseur(int n);
   // A left release on the band at x: one cursor takes the column there, two pop the menu.
   void CliquerBande(QPoint point);
-  std::function<void(const TypeTrisChanges& changes)> SurTrierColonnes;
-  std::function<void(const TypeTrisChanges& changes)> SurInverserTri;
+  std::function<void(QObject* sender, const TypeTrisChanges& changes)> SurTrierColonnes;
+  std::function<void(QObject* sender, const TypeTrisChanges& changes)> SurInverserTri;
   // Shows the sort menu at a screen point (the menu's modal Popup when not set).
   std::function<void(QPoint point)> SurAfficherMenuTri;
 
@@ -286,12 +286,12 @@ class TBRSkinListe : public TBRPanelArrondi, public TImplementeSkinnable<TBRCust
   QString GetHintBoutonNiveau(int niveau) const;
   void SetHintBoutonNiveau(int niveau, const QString& texte);
   TBRFlatBoutonImage* AjouterBoutonAscenseur(bool vertical, int position);
-  std::function<void()> OnBoutonCleClick;
-  std::function<void()> OnBoutonCrayonClick;
-  std::function<void()> OnBoutonPoubelleClick;
-  std::function<void()> OnBoutonDeploiementClick;
-  std::function<void()> OnBoutonStatClick;
-  std::function<void()> OnBoutonNiveauClick;
+  TEvenementListe OnBoutonCleClick;
+  TEvenementListe OnBoutonCrayonClick;
+  TEvenementListe OnBoutonPoubelleClick;
+  TEvenementListe OnBoutonDeploiementClick;
+  TEvenementListe OnBoutonStatClick;
+  TEvenementListe OnBoutonNiveauClick;
 
   // The bars' ranges from the inner list (its top-left cell kept within the largest) and their positions.
   void CalculerPlages();
