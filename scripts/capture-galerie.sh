@@ -5,7 +5,8 @@
 # the controls' gallery ("controles": the skinned button and controls). The
 # page "lists" is the lists' gallery (lists/GalerieListes), the page
 # "printing" the drawing routines of printing (printing/GalerieImpression),
-# the page "import" the import dialogs (import/GalerieImport).
+# the page "import" the import dialogs (import/GalerieImport), the page
+# "messaging" the messaging screens (messaging/GalerieMessagerie).
 # The page "toutes" shoots every page of the controls' gallery, one PNG per
 # page into the folder given first (galerie-<page>.png): the main page, one
 # page per family of controls and one per dialog.
@@ -20,6 +21,9 @@ if [ "$page" = lists ]; then
   page=""
 elif [ "$page" = import ]; then
   galerie="$build/import/GalerieImport"
+  page=""
+elif [ "$page" = messaging ]; then
+  galerie="$build/messaging/GalerieMessagerie"
   page=""
 elif [ "$page" = printing ]; then
   galerie="$build/printing/GalerieImpression"
