@@ -93,7 +93,7 @@ class ImportUtilisateursReplication : public testing::Test {
   std::vector<int32_t> Connectes;
 };
 
-TEST_F(ImportUtilisateursReplication, UneSimulationNeRepliqueRienLImportReelReplique) {
+TEST_F(ImportUtilisateursReplication, UneSimulationNeRepliqueRienLImportReelRepliqueSesLotsDurables) {
   TPairEssai pair;
   const int32_t id = ConnecterPairEssai(*S.GetTransportTcp(), Connectes, pair, [](TypeClientIP& client) {
     client.GenreClient = TypeGenreProcess::GP_Client;
@@ -114,18 +114,11 @@ TEST_F(ImportUtilisateursReplication, UneSimulationNeRepliqueRienLImportReelRepl
     if (u.Genre == int32_t(TypeGenreModif::GM_Creation)) crees << u.Nom;
   }
   EXPECT_EQ(crees, QStringList({"Reel0", "Reel1", "Reel2"}));
-}
 
-// A lot whose sync fails sends nothing: the peer gets the lot before it,
-// then what the next run makes durable.
-TEST_F(ImportUtilisateursReplication, RienNePartAvantQueSonLotSoitSurLeDisque) {
-  TPairEssai pair;
-  ConnecterPairEssai(*S.GetTransportTcp(), Connectes, pair, [](TypeClientIP& client) {
-    client.GenreClient = TypeGenreProcess::GP_Client;
-    client.Statut = TypeStatutConnection::AutoriseConsult;
-  });
+  // A lot whose sync fails sends nothing: the peer gets the lot before it,
+  // then what the next run makes durable.
   static_cast<TImportUtilisateurs*>(Vue->Table())->SetLignesParLot(3);
-  QStringList lignes;
+  lignes.clear();
   for (int i = 0; i < 8; ++i) lignes << QStringLiteral("lot%1;Lot%1").arg(i);
   {
     TAppelsFichierDefaillants appels;
@@ -134,7 +127,7 @@ TEST_F(ImportUtilisateursReplication, RienNePartAvantQueSonLotSoitSurLeDisque) {
     EXPECT_THROW(Importer(lignes, false), Exception);
   }
   EXPECT_EQ(Importer({"fin;Fin"}, false), 1);
-  QStringList crees;
+  crees.clear();
   for (int lus = 0; crees.size() < 4 && lus < 40; ++lus) {
     const TUtilisateurRecuImport u = LireUtilisateurRecuImport(pair);
     ASSERT_EQ(u.Classe, "TORDREMODIFICATIONUTILISATEUR");
