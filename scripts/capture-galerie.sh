@@ -6,7 +6,9 @@
 # page "lists" is the lists' gallery (lists/GalerieListes), the page
 # "printing" the drawing routines of printing (printing/GalerieImpression),
 # the page "import" the import dialogs (import/GalerieImport), the page
-# "messaging" the messaging screens (messaging/GalerieMessagerie).
+# "messaging" the messaging screens (messaging/GalerieMessagerie), the page
+# "connexion" the controller's login, password and picture-message dialogs
+# (controller/GalerieConnexion).
 # The page "toutes" shoots every page of the controls' gallery, one PNG per
 # page into the folder given first (galerie-<page>.png): the main page, one
 # page per family of controls and one per dialog.
@@ -24,6 +26,9 @@ elif [ "$page" = import ]; then
   page=""
 elif [ "$page" = messaging ]; then
   galerie="$build/messaging/GalerieMessagerie"
+  page=""
+elif [ "$page" = connexion ]; then
+  galerie="$build/controller/GalerieConnexion"
   page=""
 elif [ "$page" = printing ]; then
   galerie="$build/printing/GalerieImpression"
