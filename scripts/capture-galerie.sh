@@ -7,8 +7,9 @@
 # "printing" the drawing routines of printing (printing/GalerieImpression),
 # the page "import" the import dialogs (import/GalerieImport), the page
 # "messaging" the messaging screens (messaging/GalerieMessagerie), the page
-# "connexion" the controller's login, password and picture-message dialogs
-# (controller/GalerieConnexion).
+# "apercu" the print preview and its page dialog (printing/GalerieImpression),
+# the page "connexion" the controller's login, password and picture-message
+# dialogs (controller/GalerieConnexion).
 # The page "toutes" shoots every page of the controls' gallery, one PNG per
 # page into the folder given first (galerie-<page>.png): the main page, one
 # page per family of controls and one per dialog.
@@ -30,6 +31,8 @@ elif [ "$page" = messaging ]; then
 elif [ "$page" = connexion ]; then
   galerie="$build/controller/GalerieConnexion"
   page=""
+elif [ "$page" = apercu ]; then
+  galerie="$build/printing/GalerieImpression"
 elif [ "$page" = printing ]; then
   galerie="$build/printing/GalerieImpression"
   page=""
