@@ -4,7 +4,7 @@
 
 #include "controls/couleurs/JeuxCouleurs.h"
 #include "controls/skin/BRbsSkinData.h"
-#include "lists/selection/BRSelec.h"
+#include "lists/listeselec/BRSelec.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 
 #include "foundation/application/MessageSimple.h"
 #include "foundation/dates/Horloge.h"
-#include "lists/selection/BRSelec.h"
-#include "lists/selection/ContenuSelec.h"
-#include "lists/selection/EtatListeSelec.h"
-#include "lists/selection/ListeSelec.h"
+#include "lists/listeselec/BRSelec.h"
+#include "lists/listeselec/ContenuSelec.h"
+#include "lists/listeselec/EtatListeSelec.h"
+#include "lists/listeselec/ListeSelec.h"
 #include "lists/tests/OutilsListes.h"
 #include "serialisation/objets/ExceptionSerialisable.h"
 

@@ -1,4 +1,4 @@
-#include "lists/selection/ContenuSelec.h"
+#include "lists/listeselec/ContenuSelec.h"
 
 void TContenuSelec::GetHint(TListeSelec* liste, int32_t colonne, int32_t rang, QString& texte) {
   texte.clear();

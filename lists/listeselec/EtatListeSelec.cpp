@@ -1,4 +1,4 @@
-#include "lists/selection/EtatListeSelec.h"
+#include "lists/listeselec/EtatListeSelec.h"
 
 #include <QCollator>
 #include <QLocale>

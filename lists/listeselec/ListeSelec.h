@@ -22,8 +22,8 @@
 #include "foundation/noyau/ChainesRessource.h"
 #include "lists/panneaux/BRLabel.h"
 #include "lists/panneaux/TesselPanel.h"
-#include "lists/selection/ContenuSelec.h"
-#include "lists/selection/EtatListeSelec.h"
+#include "lists/listeselec/ContenuSelec.h"
+#include "lists/listeselec/EtatListeSelec.h"
 #include "lists/skinliste/SkinListe.h"
 
 RESOURCESTRING(BRListeSelec_RS_Nouveau, "Nouveau");

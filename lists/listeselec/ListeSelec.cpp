@@ -1,4 +1,4 @@
-#include "lists/selection/ListeSelec.h"
+#include "lists/listeselec/ListeSelec.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "foundation/conteneurs/EnsemblesTries.h"
-#include "lists/selection/ContenuSelec.h"
+#include "lists/listeselec/ContenuSelec.h"
 
 using TOptionsListeSelec = uint32_t;
 enum TOptionListeSelec : uint32_t {

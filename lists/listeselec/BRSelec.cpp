@@ -1,4 +1,4 @@
-#include "lists/selection/BRSelec.h"
+#include "lists/listeselec/BRSelec.h"
 
 #include <QApplication>
 #include <QCloseEvent>

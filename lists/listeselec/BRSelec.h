@@ -16,7 +16,7 @@
 #include "controls/fiches/FormArrondie.h"
 #include "controls/panneaux/SkinPanel.h"
 #include "foundation/noyau/ChainesRessource.h"
-#include "lists/selection/ListeSelec.h"
+#include "lists/listeselec/ListeSelec.h"
 
 RESOURCESTRING(BRSelec_RS_Choix, "Choix");
 RESOURCESTRING(BRSelec_RS_Annuler, "Annuler");
