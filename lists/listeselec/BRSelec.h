@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "controls/boutons/BRbsSkinButton.h"
+#include "controls/dialogues/RangeeBoutons.h"
 #include "controls/fiches/FormArrondie.h"
 #include "controls/panneaux/SkinPanel.h"
 #include "foundation/noyau/ChainesRessource.h"
@@ -22,7 +23,6 @@ RESOURCESTRING(BRSelec_RS_Choix, "Choix");
 RESOURCESTRING(BRSelec_RS_Annuler, "Annuler");
 RESOURCESTRING(BRSelec_RS_Valider, "Valider");
 RESOURCESTRING(BRSelec_RS_Nouveau, "Nouveau");
-RESOURCESTRING(ChainesStd_RS_Fermer, "Fermer");
 
 class TAttenteImbriquee;
 
