@@ -120,13 +120,14 @@ class EcranImportLDAPSlapd : public EcranImportEssai {
     EcranImportEssai::TearDown();
   }
   // A window connected to the test server as its administrator.
-  std::unique_ptr<TFicheImportUtilisateurKV> Connecter() {
+  std::unique_ptr<TFicheImportUtilisateurKV> Connecter(test_ldap::TSlapd* serveur = nullptr) {
+    if (!serveur) serveur = Serveur;
     auto fiche = std::make_unique<TFicheImportUtilisateurKV>();
     fiche->Preparer();
-    fiche->Etat().SetFichierAutorites(Serveur->Autorite());
+    fiche->Etat().SetFichierAutorites(serveur->Autorite());
     fiche->FormShow();
     fiche->CBAnonyme()->SetChecked(false);
-    fiche->EditURL()->setText(Serveur->Url().toLower().chopped(1));
+    fiche->EditURL()->setText(serveur->Url().toLower().chopped(1));
     fiche->EditRacine()->setText("ou=personnes,dc=kv,dc=test");
     fiche->EditLogin()->setText(Administrateur);
     fiche->EditPwd()->setText(MotDePasseAdministrateur);
@@ -235,6 +236,34 @@ TEST_F(EcranImportLDAPSlapd, ImportDUnSousArbreDansLaBase) {
   EXPECT_EQ(base.LireParLogin("p42").Nom, "Famille42");
   EXPECT_EQ(base.LireParLogin("p42").Prenom, "Prenom42");
   EXPECT_EQ(actualisable.Nombre, 1);
+}
+
+// The directory gone before the import: the run fails, its error is in the
+// report, the screen is refreshed and the window closes as asked.
+TEST_F(EcranImportLDAPSlapd, ServeurPerduAvantLImport) {
+  TBaseInitialeEssai base(true);
+  auto serveur = std::make_unique<test_ldap::TSlapd>();
+  ASSERT_EQ(serveur->Ajouter(AnnuairePersonnes()), "");
+  auto fiche = Connecter(serveur.get());
+  ASSERT_TRUE(fiche->Etat().Connecte());
+  TActualisableEssai actualisable;
+  fiche->SetActualisable(&actualisable);
+  fiche->CBObjectClassChange(IndexClasse(*fiche, "inetOrgPerson"));
+  Associer(*fiche, "uid", "Identifiant de connexion");
+  Associer(*fiche, "sn", "Nom d'utilisateur");
+  fiche->CheckBoxFermerImport()->SetChecked(true);
+  fiche->show();
+  serveur.reset();
+  Reponses.push_back(ResultatModal::Non);  // do not save the format first
+  fiche->BtnImporterClick();
+  ASSERT_EQ(Messages.size(), 2u);
+  EXPECT_EQ(Messages[0].Texte, "Avant de quitter, voulez-vous enregistrer ce format d'import ?");
+  EXPECT_EQ(Messages[1].Titre, "Rapport d'import");
+  EXPECT_TRUE(Messages[1].Texte.startsWith("Aucune nouvelle donnée n'a été importée\r\n\r\n"))
+      << Messages[1].Texte.toStdString();
+  EXPECT_GT(Messages[1].Texte.size(), QString("Aucune nouvelle donnée n'a été importée\r\n\r\n").size());
+  EXPECT_EQ(actualisable.Nombre, 1);
+  EXPECT_FALSE(fiche->isVisible());
 }
 
 }  // namespace
