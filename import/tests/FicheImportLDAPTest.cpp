@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "database/transactions/TransactionsBase.h"
+#include <QApplication>
+#include <QTimer>
+
 #include "import/ecrans/FicheImportLDAP.h"
+#include "lists/listeselec/BRSelec.h"
 #include "import/tests/EssaisEcransImport.h"
 #include "import/tests/EssaisImport.h"
 #include "import/tests/SlapdEssai.h"
@@ -204,6 +208,21 @@ TEST_F(EcranImportLDAPSlapd, ClassesChoixEtFormat) {
   EXPECT_EQ(suivante->LabelNomFormat()->text(), "deux");
   EXPECT_EQ(suivante->Etat().ClassesChoisies(), ChoixMultiple);
   EXPECT_EQ(suivante->CBObjectClass()->currentIndex(), 0);
+  // The selection dialog itself: the preselection ticked, one more class ticked, validated.
+  TFicheImportUtilisateurKV::DefinirChoixClasses({});
+  QStringList coches;
+  QTimer::singleShot(0, [&] {
+    for (QWidget* fenetre : QApplication::topLevelWidgets())
+      if (auto* selection = qobject_cast<TBRSelec*>(fenetre); selection && selection->isVisible()) {
+        coches << selection->Caption();
+        selection->ListeSelec()->BasculerItem(int32_t(suivante->Etat().Classes().indexOf("person")), true);
+        selection->BoutonValider()->OnClick(nullptr);
+      }
+  });
+  suivante->CBObjectClassChange(0);
+  EXPECT_EQ(coches, QStringList({"Sélection des Classes"}));
+  QStringList attendues = {"inetOrgPerson", "organizationalPerson", "person"};
+  EXPECT_EQ(suivante->Etat().ClassesChoisies(), attendues);
   // Loading a format disconnects.
   Choix.push_back(Chemin("deux.xml"));
   suivante->BtnLoadFormatClick();
