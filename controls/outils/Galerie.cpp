@@ -407,6 +407,7 @@ int main(int argc, char** argv) {
   menuUni.SelectedBorderColor = jeuBanquise.CouleurSombre;
   menuUni.SeparatorColor = jeuBanquise.CouleurFoncee;
   THintManager hintsBlancs;
+  THintManager hintsArrondis;
   if (pagePrincipale) QTimer::singleShot(100, &fenetre, [&] {
     if (pageMenus) {
       const QPoint origine = pageMenus->mapToGlobal(QPoint(10, 0));
@@ -425,6 +426,10 @@ int main(int argc, char** argv) {
       // A second manager, so that both stay up for the capture.
       hintsBlancs.AjouterAssociationObjetHint(panneauBlanc, &TBRHintArrondiBlanc::staticMetaObject);
       hintsBlancs.MontrerHint(panneauBlanc, panneauBlanc->mapToGlobal(QPoint(40, 50)));
+      // And a plain rounded one over the group, by a third manager.
+      TBRFlatBoutonImage* troisieme = boutonsPlats[2];
+      hintsArrondis.AjouterAssociationObjetHint(troisieme, &TBRHintArrondi::staticMetaObject);
+      hintsArrondis.MontrerHint(troisieme, troisieme->mapToGlobal(QPoint(12, -76)));
     }
   });
 

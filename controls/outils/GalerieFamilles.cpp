@@ -1,11 +1,14 @@
 #include "controls/outils/GalerieFamilles.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QVBoxLayout>
 
 #include "controls/arrondis/PanelArrondi.h"
 #include "controls/enveloppes/GaugeSkin.h"
 #include "controls/enveloppes/PanelSkin.h"
+#include "controls/hints/FenetresHint.h"
+#include "controls/messages/MessagesAvecDelai.h"
 #include "controls/outils/GalerieAide.h"
 #include "controls/outils/GalerieCases.h"
 #include "controls/outils/GalerieControlesSkin.h"
@@ -161,6 +164,28 @@ QList<QWidget*> CreerPageFamilleGalerie(const QString& nom, TBRbsSkinData* skinD
   } else if (nom == u"choix") {
     QWidget* page = CreerPageMessagesGalerie(apresAffichage);
     fenetres << page;
+    // The information and assistant kinds, and one that closes by itself, to the right.
+    int gauche = 0;
+    for (QWidget* fenetre : QApplication::topLevelWidgets())
+      if (fenetre->isVisible()) gauche = std::max(gauche, Droite(fenetre));
+    auto* information = TBRInformationNCheckBox::Creer(nullptr, skinData);
+    information->SetTitreMessage(QStringLiteral("Information avec choix"));
+    information->SetTexteMessage(QStringLiteral("La sauvegarde de la base est terminée."));
+    information->SetTexteCheckBoxBas(QStringLiteral("Ne plus afficher ce message"));
+    auto* assistant = TBRMrFicheNCheckBox::Creer(nullptr, QStringLiteral("Monsieur Fiche"), skinData);
+    assistant->SetTitreMessage(QStringLiteral("Assistant avec choix"));
+    assistant->SetTexteMessage(QStringLiteral("Voulez-vous revoir les conseils de démarrage ?"));
+    assistant->AjouterUneCheckBox(QStringLiteral("Au prochain lancement"), 0, QString(), -1, true, nullptr);
+    auto* delai = TBRConfirmationNCheckBoxAvecDelai::Creer(nullptr, {BRBYes, BRBNo}, skinData);
+    delai->SetTitreMessage(QStringLiteral("Confirmation avec délai"));
+    delai->SetTexteMessage(QStringLiteral("Sans réponse, la boîte se ferme d'elle-même."));
+    int haut = 0;
+    for (QWidget* boiteChoix : std::initializer_list<QWidget*>{information, assistant, delai}) {
+      boiteChoix->move(gauche, haut);
+      boiteChoix->show();
+      haut = Bas(boiteChoix);
+      fenetres << boiteChoix;
+    }
   } else if (nom == u"ecranattente") {
     QWidget* page = Page(QStringLiteral("Écran d'attente avec trace"), skinData, nullptr);
     fenetres << page << MontrerEcranAttenteGalerie(skinData, 0, Bas(page));
