@@ -5,7 +5,7 @@
 #include "controls/enveloppes/GaugeSkin.h"
 #include "foundation/application/MessageSimple.h"
 #include "foundation/noyau/ChainesRessource.h"
-#include "messaging/miseajour/MiseAJourAutomatique.h"
+#include "messaging/ecrans/ControlesFiche.h"
 #include "messaging/web/OuvertureAdresse.h"
 
 RESOURCESTRING(FicheSkinneeMAJAuto_RS_Titre, "Mise à jour automatique");
@@ -27,47 +27,40 @@ namespace {
 constexpr int LargeurMajAuto = 520;
 constexpr int HauteurMajAuto = 200;
 
-template <class T>
-T* ControleMaj(QWidget* parent, const QString& nom, QRect geometrie) {
-  auto* c = new T(parent);
-  c->setObjectName(nom);
-  c->setGeometry(geometrie);
-  return c;
-}
 
-QLabel* LibelleMaj(QWidget* parent, const QString& nom, const QString& texte, QRect geometrie) {
-  auto* l = ControleMaj<QLabel>(parent, nom, geometrie);
-  l->setText(texte);
-  return l;
-}
 
 }  // namespace
+
+int PourcentageTelechargement(qint64 recus, qint64 total) {
+  if (total <= 0) return 0;
+  return int((__int128(recus) * 100) / total);
+}
 
 TFicheSkinMAJAuto::TFicheSkinMAJAuto(QWidget* parent) : TBRSkinBoiteDeDialogue(parent) {
   TBRSkinBoiteDeDialogue::Initialiser(TBRBDBoutons{}, ChargerChaine(FicheSkinneeMAJAuto_RS_Titre), TClasseCadre{},
                                       nullptr, nullptr);
   QWidget* contenu = PanelArrondi() ? static_cast<QWidget*>(PanelArrondi()) : this;
-  LabelVersionDisponible = LibelleMaj(contenu, QStringLiteral("LabelVersionDisponible"),
+  LabelVersionDisponible = CreerLibelleNomme(contenu, QStringLiteral("LabelVersionDisponible"),
                                       ChargerChaine(FicheSkinneeMAJAuto_RS_VersionDisponible), {12, 10, 500, 34});
   LabelVersionDisponible->setWordWrap(true);
   LabelVersionDisponible->setStyleSheet(QStringLiteral("font-weight: bold"));
-  LabelDateMaj = LibelleMaj(contenu, QStringLiteral("LabelDateMaj"), ChargerChaine(FicheSkinneeMAJAuto_RS_DateMaj),
+  LabelDateMaj = CreerLibelleNomme(contenu, QStringLiteral("LabelDateMaj"), ChargerChaine(FicheSkinneeMAJAuto_RS_DateMaj),
                             {12, 48, 500, 18});
-  LienHypertexte = LibelleMaj(contenu, QStringLiteral("LienHypertexte"), ChargerChaine(FicheSkinneeMAJAuto_RS_Lien),
+  LienHypertexte = CreerLibelleNomme(contenu, QStringLiteral("LienHypertexte"), ChargerChaine(FicheSkinneeMAJAuto_RS_Lien),
                               {12, 70, 500, 18});
   LienHypertexte->setStyleSheet(QStringLiteral("color: #1a4fa0; text-decoration: underline"));
   LienHypertexte->setCursor(Qt::PointingHandCursor);
-  lbProgression = LibelleMaj(contenu, QStringLiteral("lbProgression"), QString(), {12, 96, 360, 18});
-  BRbsSkinGauge = ControleMaj<TBRbsSkinGauge>(contenu, QStringLiteral("BRbsSkinGauge"), {12, 118, 360, 18});
+  lbProgression = CreerLibelleNomme(contenu, QStringLiteral("lbProgression"), QString(), {12, 96, 360, 18});
+  BRbsSkinGauge = CreerControleNomme<TBRbsSkinGauge>(contenu, QStringLiteral("BRbsSkinGauge"), {12, 118, 360, 18});
   BRbsSkinGauge->SetMinValue(0);
   BRbsSkinGauge->SetMaxValue(100);
-  CBAlerteMaj = ControleMaj<TBRSkinCheckBox>(contenu, QStringLiteral("CBAlerteMaj"), {12, 96, 500, 18});
+  CBAlerteMaj = CreerControleNomme<TBRSkinCheckBox>(contenu, QStringLiteral("CBAlerteMaj"), {12, 96, 500, 18});
   CBAlerteMaj->SetCaption(ChargerChaine(FicheSkinneeMAJAuto_RS_Alerte));
-  LabelIndicationMenuAssistance = LibelleMaj(contenu, QStringLiteral("LabelIndicationMenuAssistance"),
+  LabelIndicationMenuAssistance = CreerLibelleNomme(contenu, QStringLiteral("LabelIndicationMenuAssistance"),
                                              ChargerChaine(FicheSkinneeMAJAuto_RS_IndicationMenu), {12, 118, 500, 18});
-  auto* panel = ControleMaj<QWidget>(contenu, QStringLiteral("PanelBouton"), {0, HauteurMajAuto - 40, LargeurMajAuto, 34});
-  BtnFermer = ControleMaj<TBRbsSkinButton>(panel, QStringLiteral("BtnFermer"), {LargeurMajAuto - 200, 4, 190, 25});
-  btnAnnuler = ControleMaj<TBRbsSkinButton>(panel, QStringLiteral("btnAnnuler"), {LargeurMajAuto - 310, 4, 100, 25});
+  auto* panel = CreerControleNomme<QWidget>(contenu, QStringLiteral("PanelBouton"), {0, HauteurMajAuto - 40, LargeurMajAuto, 34});
+  BtnFermer = CreerControleNomme<TBRbsSkinButton>(panel, QStringLiteral("BtnFermer"), {LargeurMajAuto - 200, 4, 190, 25});
+  btnAnnuler = CreerControleNomme<TBRbsSkinButton>(panel, QStringLiteral("btnAnnuler"), {LargeurMajAuto - 310, 4, 100, 25});
   BtnFermer->OnClick = [this](QObject*) {
     if (FTelecharge) Fermer(ResultatModal::Oui);
     else if (OnTelecharger) OnTelecharger();

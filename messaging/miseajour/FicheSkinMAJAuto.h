@@ -12,6 +12,9 @@
 
 #include "controls/dialogues/BoiteDeDialogue.h"
 
+// The gauge of a download: bytes × 100 / total, 0 for a total of 0 or less.
+int PourcentageTelechargement(qint64 recus, qint64 total);
+
 class TBRbsSkinButton;
 class TBRbsSkinGauge;
 class TBRSkinCheckBox;

@@ -205,11 +205,6 @@ void SetMAJAutomatiqueActive(bool active) {
 
 void BasculerMAJAutomatique() { SetMAJAutomatiqueActive(!GetMAJAutomatiqueActive()); }
 
-int PourcentageTelechargement(qint64 recus, qint64 total) {
-  if (total <= 0) return 0;
-  return int((__int128(recus) * 100) / total);
-}
-
 TypeVersion VersionAnnonceeMiseAJour() { return TypeVersion({10, 0, 5, 3}); }
 
 // --- one check ---

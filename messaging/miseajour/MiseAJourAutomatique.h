@@ -86,9 +86,6 @@ bool GetMAJAutomatiqueActive();
 void SetMAJAutomatiqueActive(bool active);
 void BasculerMAJAutomatique();
 
-// The gauge of a download: bytes × 100 / total, 0 for a total of 0 or less.
-int PourcentageTelechargement(qint64 recus, qint64 total);
-
 class TMAJAuto {
  public:
   TMAJAuto(bool lancement, const TypeVersion& version, TypeMajOptionsRecherche options);

@@ -13,7 +13,6 @@
 #include "messaging/lots/EnvoiCourriersHtml.h"
 #include "messaging/reglages/ReglagesServicesWeb.h"
 #include "messaging/smtp/ClientSmtp.h"
-#include "messaging/support/FicheEnvoiCourrierAssistance.h"
 
 RESOURCESTRING(CourrierAssistance_RS_Client, "Client");
 RESOURCESTRING(CourrierAssistance_RS_SAV, "SAV");
@@ -183,11 +182,6 @@ bool TCourrierAssistance::EnvoyerMailAssistance() {
 
 // --- the controller's ---
 
-std::function<void(TFicheEnvoiCourrierAssistance*)>& TCourrierAssistanceKV::CrochetFormulaire() {
-  static std::function<void(TFicheEnvoiCourrierAssistance*)> crochet;
-  return crochet;
-}
-
 QString TCourrierAssistanceKV::GetTexteVersionLogiciel() const { return TypeVersion(VersionLogiciel, 4).EnChaine(); }
 
 QString TCourrierAssistanceKV::GetTitreLogiciel() const {
@@ -227,21 +221,4 @@ bool TCourrierAssistanceKV::VerificationConnectionInternet() {
   while (!TestConnectionInternet())
     if (!EditerParametresMessagerie()) return false;
   return true;
-}
-
-bool TCourrierAssistanceKV::Lancer() {
-  try {
-    if (!VerificationConnectionInternet()) return false;
-  } catch (const EAbort&) {
-    return false;
-  }
-  Init();
-  TFicheEnvoiCourrierAssistance fiche;
-  fiche.Initialiser(this, 0);
-  if (const auto& crochet = CrochetFormulaire(); crochet)
-    QMetaObject::invokeMethod(
-        &fiche, [&fiche, crochet] { crochet(&fiche); }, Qt::QueuedConnection);
-  fiche.ShowModal();
-  if (!fiche.Valide()) return false;
-  return EnvoyerMailAssistance();
 }

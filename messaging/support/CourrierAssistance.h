@@ -2,9 +2,8 @@
 // A question to the support service: its fields, their checks, and the one
 // HTML mail that carries it to the support address (a setting,
 // ReglagesServicesWeb). TCourrierAssistanceKV is the controller's: no
-// database, no screen capture; Lancer() checks the SMTP server first
-// (asking for the settings again until the test passes or the
-// administrator cancels), shows the form, and sends.
+// database, no screen capture; LancerQuestionAssistance()
+// (LancementAssistance.h) is the whole feature.
 //
 // The mail body is ASCII: the fields are HTML-escaped, every other
 // character an entity, the description in bold. A telephone number is kept
@@ -12,11 +11,8 @@
 // ends the feature silently (false). Main thread only.
 
 #include <QStringList>
-#include <functional>
 
 #include "foundation/noyau/Version.h"
-
-class TFicheEnvoiCourrierAssistance;
 
 class TCourrierAssistance {
  public:
@@ -82,9 +78,4 @@ class TCourrierAssistanceKV : public TCourrierAssistance {
   // The SMTP test, then the settings dialog after each failure; false when it is cancelled.
   bool VerificationConnectionInternet();
   bool TestConnectionInternet();
-  // The whole feature; true when a mail was sent without error.
-  bool Lancer();
-
-  // Called with the form before it is shown modally (tests answer there).
-  static std::function<void(TFicheEnvoiCourrierAssistance*)>& CrochetFormulaire();
 };

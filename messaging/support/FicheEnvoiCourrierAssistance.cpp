@@ -7,6 +7,7 @@
 #include "controls/memo/SkinMemo.h"
 #include "foundation/application/MessageSimple.h"
 #include "foundation/noyau/ChainesRessource.h"
+#include "messaging/ecrans/ControlesFiche.h"
 #include "messaging/support/CourrierAssistance.h"
 
 RESOURCESTRING(FicheEnvoiCourrierAssistance_RS_Titre, "Poser une question au service d'assistance");
@@ -36,20 +37,7 @@ namespace {
 constexpr int LargeurAssistance = 520;
 constexpr int LongueurMaxChampAssistance = 200;
 
-template <class T>
-T* ControleAssistance(QWidget* parent, const QString& nom, QRect geometrie) {
-  auto* c = new T(parent);
-  c->setObjectName(nom);
-  c->setGeometry(geometrie);
-  return c;
-}
 
-QLabel* LibelleAssistance(QWidget* parent, const QString& nom, const QString& texte, QRect geometrie) {
-  auto* l = new QLabel(texte, parent);
-  l->setObjectName(nom);
-  l->setGeometry(geometrie);
-  return l;
-}
 
 }  // namespace
 
@@ -57,68 +45,68 @@ TFicheEnvoiCourrierAssistance::TFicheEnvoiCourrierAssistance(QWidget* parent) : 
   TBRSkinBoiteDeDialogue::Initialiser(TBRBDBoutons{}, ChargerChaine(FicheEnvoiCourrierAssistance_RS_Titre),
                                       TClasseCadre{}, nullptr, nullptr);
   QWidget* contenu = PanelArrondi() ? static_cast<QWidget*>(PanelArrondi()) : this;
-  auto* formulaire = ControleAssistance<QWidget>(contenu, QStringLiteral("PanelFormulaire"), {4, 4, LargeurAssistance, 160});
+  auto* formulaire = CreerControleNomme<QWidget>(contenu, QStringLiteral("PanelFormulaire"), {4, 4, LargeurAssistance, 160});
   const int colonne = 270, largeurEdit = LargeurAssistance - colonne - 8;
   int y = 4;
-  LibelleAssistance(formulaire, QStringLiteral("LabelNomEtablissement"),
+  CreerLibelleNomme(formulaire, QStringLiteral("LabelNomEtablissement"),
                     ChargerChaine(FicheEnvoiCourrierAssistance_RS_NomEtablissement), {8, y + 3, 258, 16});
   EditNomEtablissement =
-      ControleAssistance<TBRbsSkinEdit>(formulaire, QStringLiteral("EditNomEtablissement"), {colonne, y, largeurEdit, 21});
+      CreerControleNomme<TBRbsSkinEdit>(formulaire, QStringLiteral("EditNomEtablissement"), {colonne, y, largeurEdit, 21});
   y += 26;
-  LabelNomExpediteur = LibelleAssistance(formulaire, QStringLiteral("LabelNomExpediteur"), QString(), {8, y + 3, 258, 16});
+  LabelNomExpediteur = CreerLibelleNomme(formulaire, QStringLiteral("LabelNomExpediteur"), QString(), {8, y + 3, 258, 16});
   EditNomExpediteur =
-      ControleAssistance<TBRbsSkinEdit>(formulaire, QStringLiteral("EditNomExpediteur"), {colonne, y, largeurEdit, 21});
+      CreerControleNomme<TBRbsSkinEdit>(formulaire, QStringLiteral("EditNomExpediteur"), {colonne, y, largeurEdit, 21});
   y += 26;
-  LibelleAssistance(formulaire, QStringLiteral("LabelTelephone"),
+  CreerLibelleNomme(formulaire, QStringLiteral("LabelTelephone"),
                     ChargerChaine(FicheEnvoiCourrierAssistance_RS_Telephone) + QStringLiteral(" *"), {8, y + 3, 258, 16});
-  EditTelephone = ControleAssistance<TBRbsSkinMaskEdit>(formulaire, QStringLiteral("EditTelephone"), {colonne, y, 112, 21});
+  EditTelephone = CreerControleNomme<TBRbsSkinMaskEdit>(formulaire, QStringLiteral("EditTelephone"), {colonne, y, 112, 21});
   EditTelephone->SetEditMask(QStringLiteral("00 00 00 00 00 00; "));
   EditTelephone->setMaxLength(17);
-  RBDirect = ControleAssistance<TBRSkinRadioButton>(formulaire, QStringLiteral("RBDirect"), {colonne + 122, y + 2, 62, 18});
+  RBDirect = CreerControleNomme<TBRSkinRadioButton>(formulaire, QStringLiteral("RBDirect"), {colonne + 122, y + 2, 62, 18});
   RBDirect->SetCaption(ChargerChaine(FicheEnvoiCourrierAssistance_RS_Direct));
   RBStandard =
-      ControleAssistance<TBRSkinRadioButton>(formulaire, QStringLiteral("RBStandard"), {colonne + 186, y + 2, 72, 18});
+      CreerControleNomme<TBRSkinRadioButton>(formulaire, QStringLiteral("RBStandard"), {colonne + 186, y + 2, 72, 18});
   RBStandard->SetCaption(ChargerChaine(FicheEnvoiCourrierAssistance_RS_Standard));
   y += 26;
-  LibelleAssistance(formulaire, QStringLiteral("LabelContact"), ChargerChaine(FicheEnvoiCourrierAssistance_RS_Contact),
+  CreerLibelleNomme(formulaire, QStringLiteral("LabelContact"), ChargerChaine(FicheEnvoiCourrierAssistance_RS_Contact),
                     {8, y + 3, 258, 16});
-  EditContact = ControleAssistance<TBRbsSkinEdit>(formulaire, QStringLiteral("EditContact"), {colonne, y, largeurEdit, 21});
+  EditContact = CreerControleNomme<TBRbsSkinEdit>(formulaire, QStringLiteral("EditContact"), {colonne, y, largeurEdit, 21});
   y += 26;
-  LibelleAssistance(formulaire, QStringLiteral("LabelMailDest"),
+  CreerLibelleNomme(formulaire, QStringLiteral("LabelMailDest"),
                     ChargerChaine(FicheEnvoiCourrierAssistance_RS_MailDest) + QStringLiteral(" *"), {8, y + 3, 258, 16});
   EditEmailDest =
-      ControleAssistance<TBRbsSkinEdit>(formulaire, QStringLiteral("EditEmailDest"), {colonne, y, largeurEdit, 21});
+      CreerControleNomme<TBRbsSkinEdit>(formulaire, QStringLiteral("EditEmailDest"), {colonne, y, largeurEdit, 21});
   y += 26;
-  PanelChoixFichier = ControleAssistance<QWidget>(formulaire, QStringLiteral("PanelChoixFichier"), {0, y, LargeurAssistance, 52});
-  ControleAssistance<TBRbsSkinEdit>(PanelChoixFichier, QStringLiteral("EditNomFichier"), {colonne, 0, largeurEdit - 100, 21});
-  auto* parcourir = ControleAssistance<TBRbsSkinButton>(PanelChoixFichier, QStringLiteral("BtnParcourir"),
+  PanelChoixFichier = CreerControleNomme<QWidget>(formulaire, QStringLiteral("PanelChoixFichier"), {0, y, LargeurAssistance, 52});
+  CreerControleNomme<TBRbsSkinEdit>(PanelChoixFichier, QStringLiteral("EditNomFichier"), {colonne, 0, largeurEdit - 100, 21});
+  auto* parcourir = CreerControleNomme<TBRbsSkinButton>(PanelChoixFichier, QStringLiteral("BtnParcourir"),
                                                         {LargeurAssistance - 104, 0, 96, 23});
   parcourir->SetCaption(ChargerChaine(FicheEnvoiCourrierAssistance_RS_Parcourir));
-  auto* avecBase = ControleAssistance<TBRSkinCheckBox>(PanelChoixFichier, QStringLiteral("CBAvecBase"), {8, 28, 300, 18});
+  auto* avecBase = CreerControleNomme<TBRSkinCheckBox>(PanelChoixFichier, QStringLiteral("CBAvecBase"), {8, 28, 300, 18});
   avecBase->SetCaption(ChargerChaine(FicheEnvoiCourrierAssistance_RS_AvecBase));
   for (QLineEdit* e : {static_cast<QLineEdit*>(EditNomEtablissement), static_cast<QLineEdit*>(EditNomExpediteur),
                        static_cast<QLineEdit*>(EditContact), static_cast<QLineEdit*>(EditEmailDest)})
     e->setMaxLength(LongueurMaxChampAssistance);
 
-  auto* panelDescription = ControleAssistance<QWidget>(contenu, QStringLiteral("PanelDescription"), {4, 0, LargeurAssistance, 200});
-  LibelleAssistance(panelDescription, QStringLiteral("LabelDescription"),
+  auto* panelDescription = CreerControleNomme<QWidget>(contenu, QStringLiteral("PanelDescription"), {4, 0, LargeurAssistance, 200});
+  CreerLibelleNomme(panelDescription, QStringLiteral("LabelDescription"),
                     ChargerChaine(FicheEnvoiCourrierAssistance_RS_Description) + QStringLiteral(" *"), {8, 0, 300, 16});
-  MemoDescription = ControleAssistance<TBRSkinMemo>(panelDescription, QStringLiteral("MemoDescription"),
+  MemoDescription = CreerControleNomme<TBRSkinMemo>(panelDescription, QStringLiteral("MemoDescription"),
                                                     {8, 20, LargeurAssistance - 16, 176});
-  PanelCaptureDEcran = ControleAssistance<QWidget>(contenu, QStringLiteral("PanelCaptureDEcran"), {4, 0, LargeurAssistance, 24});
-  auto* capture = ControleAssistance<TBRSkinCheckBox>(PanelCaptureDEcran, QStringLiteral("CBAvecCaptureEcran"),
+  PanelCaptureDEcran = CreerControleNomme<QWidget>(contenu, QStringLiteral("PanelCaptureDEcran"), {4, 0, LargeurAssistance, 24});
+  auto* capture = CreerControleNomme<TBRSkinCheckBox>(PanelCaptureDEcran, QStringLiteral("CBAvecCaptureEcran"),
                                                       {8, 2, LargeurAssistance - 16, 18});
   capture->SetCaption(ChargerChaine(FicheEnvoiCourrierAssistance_RS_Capture));
-  auto* bas = ControleAssistance<QWidget>(contenu, QStringLiteral("PanelBas"), {4, 0, LargeurAssistance, 32});
-  LibelleAssistance(bas, QStringLiteral("LabelObligatoire"), ChargerChaine(FicheEnvoiCourrierAssistance_RS_Obligatoire),
+  auto* bas = CreerControleNomme<QWidget>(contenu, QStringLiteral("PanelBas"), {4, 0, LargeurAssistance, 32});
+  CreerLibelleNomme(bas, QStringLiteral("LabelObligatoire"), ChargerChaine(FicheEnvoiCourrierAssistance_RS_Obligatoire),
                     {8, 8, 300, 16});
-  BtnAnnuler = ControleAssistance<TBRbsSkinButton>(bas, QStringLiteral("BtnAnnuler"), {LargeurAssistance - 210, 4, 100, 25});
+  BtnAnnuler = CreerControleNomme<TBRbsSkinButton>(bas, QStringLiteral("BtnAnnuler"), {LargeurAssistance - 210, 4, 100, 25});
   BtnAnnuler->SetCaption(ChargerChaine(FicheEnvoiCourrierAssistance_RS_Annuler));
   BtnAnnuler->OnClick = [this](QObject*) {
     FValide = false;
     close();
   };
-  BtnValider = ControleAssistance<TBRbsSkinButton>(bas, QStringLiteral("BtnValider"), {LargeurAssistance - 104, 4, 100, 25});
+  BtnValider = CreerControleNomme<TBRbsSkinButton>(bas, QStringLiteral("BtnValider"), {LargeurAssistance - 104, 4, 100, 25});
   BtnValider->SetCaption(ChargerChaine(FicheEnvoiCourrierAssistance_RS_Envoyer));
   BtnValider->OnClick = [this](QObject*) { Envoyer(); };
 

@@ -14,6 +14,7 @@
 #include "messaging/reglages/ReglagesServicesWeb.h"
 #include "messaging/support/CourrierAssistance.h"
 #include "messaging/support/FicheEnvoiCourrierAssistance.h"
+#include "messaging/support/LancementAssistance.h"
 #include "messaging/tests/CourrierEssai.h"
 #include "messaging/tests/MessagesEssai.h"
 #include "messaging/tests/ServeurSmtpEssai.h"
@@ -111,7 +112,7 @@ class CourrierAssistanceServeur : public testing::Test {
     DefinirReglagesServicesWeb(FReglages);
     DefinirMagasinRegistre(nullptr);
     TSessionTLSClient::DefinirFichierAutorites(QString());
-    TCourrierAssistanceKV::CrochetFormulaire() = nullptr;
+    CrochetFormulaireAssistance() = nullptr;
     CrochetEditionParametres() = nullptr;
   }
   void SauverParametres(uint16_t port) {
@@ -137,16 +138,16 @@ test_http::TCertificats* CourrierAssistanceServeur::Certificats = nullptr;
 TEST_F(CourrierAssistanceServeur, LaQuestionArriveEnHtmlAscii) {
   test_smtp::TServeurSmtpEssai serveur(*Certificats, false);
   SauverParametres(serveur.Port());
-  TCourrierAssistanceKV::CrochetFormulaire() = [](TFicheEnvoiCourrierAssistance* fiche) {
+  CrochetFormulaireAssistance() = [](TFicheEnvoiCourrierAssistance* fiche) {
     fiche->EditNomExpediteur->setText(QStringLiteral("Jean Dupont"));
     fiche->EditTelephone->setText(QStringLiteral("01 23 45 67 89"));
     fiche->ValiderTelephone();
     fiche->MemoDescription->setPlainText(QStringLiteral("Réunion <b>annulée</b>\nSuite"));
     fiche->BtnValider->OnClick(fiche->BtnValider);
   };
+  EXPECT_TRUE(LancerQuestionAssistance());
   TCourrierAssistanceKV question;
-  EXPECT_TRUE(question.Lancer());
-  EXPECT_EQ(question.Telephone(), QStringLiteral("0123456789"));
+  question.Init();
   const QByteArray courrier = serveur.Courrier(1);
   EXPECT_EQ(serveur.Enveloppe(1).split('\n').value(1), QByteArray("assistance@brenmoor.test"));
   const qsizetype debut = courrier.indexOf("<!DOCTYPE");
@@ -182,9 +183,8 @@ TEST_F(CourrierAssistanceServeur, UnTestEchoueSuiviDUnDialogueAnnuleRendFaux) {
     fiche->BtnAnnuler->OnClick(fiche->BtnAnnuler);
   };
   bool formulaire = false;
-  TCourrierAssistanceKV::CrochetFormulaire() = [&](TFicheEnvoiCourrierAssistance*) { formulaire = true; };
-  TCourrierAssistanceKV question;
-  EXPECT_FALSE(question.Lancer());
+  CrochetFormulaireAssistance() = [&](TFicheEnvoiCourrierAssistance*) { formulaire = true; };
+  EXPECT_FALSE(LancerQuestionAssistance());
   EXPECT_EQ(dialogues, 1);
   EXPECT_FALSE(formulaire);
   ASSERT_EQ(FMessages.Vus.size(), 1);
@@ -195,8 +195,7 @@ TEST_F(CourrierAssistanceServeur, UnTestEchoueSuiviDUnDialogueAnnuleRendFaux) {
 TEST_F(CourrierAssistanceServeur, DesParametresRefusesTerminentEnSilence) {
   // Nothing saved: the settings are incomplete and the dialog is refused.
   CrochetEditionParametres() = [](TFicheParametresInternet* fiche) { fiche->BtnAnnuler->OnClick(fiche->BtnAnnuler); };
-  TCourrierAssistanceKV question;
-  EXPECT_FALSE(question.Lancer());
+  EXPECT_FALSE(LancerQuestionAssistance());
   EXPECT_TRUE(FMessages.Vus.isEmpty());
 }
 
