@@ -17,7 +17,7 @@ constexpr TBoutonSeparateur OrdreSeparateurs[5] = {TBoutonSeparateur::Tabulation
 
 }  // namespace
 
-TFicheImportAsciiUtilisateurKV::TFicheImportAsciiUtilisateurKV(QWidget* parent) : TBRSkinBoiteDeDialogue(parent) {}
+TFicheImportAsciiUtilisateurKV::TFicheImportAsciiUtilisateurKV(QWidget* parent) : TFicheImportBase(parent) {}
 
 TFicheImportAsciiUtilisateurKV::~TFicheImportAsciiUtilisateurKV() = default;
 
@@ -30,8 +30,6 @@ TBRSkinRadioButton* TFicheImportAsciiUtilisateurKV::Separateur(TBoutonSeparateur
 void TFicheImportAsciiUtilisateurKV::Preparer() {
   if (FPrepare) return;
   FPrepare = true;
-  Initialiser({BRBFermer}, ChargerChaine(Chaines_KV_RS_Titre), TClasseCadre{}, nullptr, nullptr);
-  OnBoutonFermerTitreClick = [this](QObject*) { FFermeParCase = true; };
   CreerControles();
   for (int i = 0; i < FEtat.VueBase().GetNombreTables(); ++i)
     FChoixDonnees->addItem(FEtat.VueBase().GetLibelleTableParPosition(i));
@@ -43,27 +41,11 @@ void TFicheImportAsciiUtilisateurKV::Preparer() {
 }
 
 void TFicheImportAsciiUtilisateurKV::CreerControles() {
+  QVBoxLayout* disposition = InitialiserFiche(ChargerChaine(Chaines_KV_RS_Titre));
   QWidget* contenu = PanelArrondi();
-  auto* disposition = new QVBoxLayout(contenu);
-  disposition->setContentsMargins(10, 8, 10, 8);
-  disposition->setSpacing(6);
-
-  auto* ligneFormat = new QHBoxLayout();
-  ligneFormat->addWidget(CreerLibelleImport(ChargerChaine(Chaines_KV_RS_ChoixDonnees), contenu, true));
-  FChoixDonnees = new TBRbsSkinComboBox(contenu);
-  FChoixDonnees->setObjectName(QStringLiteral("CBChoixDonnees"));
-  FChoixDonnees->setFixedWidth(150);
-  ligneFormat->addWidget(FChoixDonnees);
-  ligneFormat->addSpacing(20);
-  ligneFormat->addWidget(CreerLibelleImport(ChargerChaine(EcrImportAsciiUtilisateur_RS_FormatDImport), contenu, true));
-  FNomFormat = CreerLibelleImport(QString(), contenu);
-  FNomFormat->setObjectName(QStringLiteral("LabelNomFormat"));
-  ligneFormat->addWidget(FNomFormat, 1);
-  FChargerFormat = CreerBoutonImport(ChargerChaine(Chaines_KV_RS_Charger1), contenu);
-  FEnregistrerFormat = CreerBoutonImport(ChargerChaine(Chaines_KV_RS_Enregistrer1), contenu);
-  ligneFormat->addWidget(FChargerFormat);
-  ligneFormat->addWidget(FEnregistrerFormat);
-  disposition->addLayout(ligneFormat);
+  CreerBandeauFormat(disposition, ChargerChaine(Chaines_KV_RS_ChoixDonnees),
+                     ChargerChaine(EcrImportAsciiUtilisateur_RS_FormatDImport), ChargerChaine(Chaines_KV_RS_Charger1),
+                     ChargerChaine(Chaines_KV_RS_Enregistrer1));
 
   auto* ligneFichier = new QHBoxLayout();
   ligneFichier->addWidget(CreerLibelleImport(ChargerChaine(Chaines_KV_RS_Source), contenu, true));
@@ -131,13 +113,7 @@ void TFicheImportAsciiUtilisateurKV::CreerControles() {
   FFrame = new TFrameImportSelectionChamps(FPanelFondVisualisation);
   FFrame->Inserer(FPanelFondVisualisation);
 
-  auto* ligneBas = new QHBoxLayout();
-  FFermerImport = CreerCaseImport(ChargerChaine(Chaines_KV_RS_FermerImport), contenu);
-  ligneBas->addWidget(FFermerImport);
-  ligneBas->addStretch(1);
-  FImporter = CreerBoutonImport(ChargerChaine(Chaines_KV_RS_Importer), contenu);
-  ligneBas->addWidget(FImporter);
-  disposition->addLayout(ligneBas);
+  CreerBas(disposition, ChargerChaine(Chaines_KV_RS_FermerImport), ChargerChaine(Chaines_KV_RS_Importer));
 
   connect(FChoixDonnees, &QComboBox::currentIndexChanged, this, [this](int index) {
     SelectionnerTable(index);
@@ -194,15 +170,6 @@ bool TFicheImportAsciiUtilisateurKV::ChoisirFichier() {
   FNomFichier->setText(FEtat.NomFichier());
   FImporter->setEnabled(FEtat.Fichier() != nullptr);
   return true;
-}
-
-int TFicheImportAsciiUtilisateurKV::ShowModal() {
-  Preparer();
-  FFermeParCase = false;
-  FormShow();
-  const int resultat = TBRSkinBoiteDeDialogue::ShowModal();
-  FormHide();
-  return resultat;
 }
 
 void TFicheImportAsciiUtilisateurKV::FormShow() {
@@ -265,17 +232,12 @@ void TFicheImportAsciiUtilisateurKV::BtnImporterClick() {
   if (!FEtat.Fichier() || !correspondance) return;
   QString rapport;
   ExecuterAvecPatience(QString(), [&] { rapport = FEtat.Importer(*correspondance); });
-  AfficherMessageSimple(true, rapport, ChargerChaine(Chaines_KV_RS_RapportDImport), GenreMessage::Information,
-                        BoutonsMessage::Fermer);
-  if (FActualisable) FActualisable->Actualiser();
-  if (FFermerImport->Checked()) CliquerBouton(BRBFermer);
+  TerminerImport(rapport, ChargerChaine(Chaines_KV_RS_RapportDImport));
 }
 
 bool TFicheImportAsciiUtilisateurKV::EnregistrerFormat() {
   QString chemin = FEtat.EtatFormat().Fichier();
-  if (!ChoisirFichierImport(TDialogueImport::EnregistrerFormat, chemin, FiltreFormatsImport(), QStringLiteral("xml"),
-                            QString(), this))
-    return false;
+  if (!ChoisirFormat(TDialogueImport::EnregistrerFormat, chemin)) return false;
   if (!FEtat.EnregistrerFormat(chemin, FFrame->GetCorrespondance())) return false;
   FNomFormat->setText(FEtat.EtatFormat().Nom());
   return true;
@@ -285,9 +247,7 @@ void TFicheImportAsciiUtilisateurKV::BtnSaveFormatClick() { EnregistrerFormat();
 
 void TFicheImportAsciiUtilisateurKV::BtnLoadFormatClick() {
   QString chemin = FEtat.EtatFormat().Fichier();
-  if (!ChoisirFichierImport(TDialogueImport::OuvrirFormat, chemin, FiltreFormatsImport(), QStringLiteral("xml"),
-                            QString(), this))
-    return;
+  if (!ChoisirFormat(TDialogueImport::OuvrirFormat, chemin)) return;
   FEtat.ChargerFormat(chemin);
   FNomFormat->setText(FEtat.EtatFormat().Nom());
   MettreAJourControles();
@@ -296,8 +256,7 @@ void TFicheImportAsciiUtilisateurKV::BtnLoadFormatClick() {
 }
 
 void TFicheImportAsciiUtilisateurKV::DemanderEnregistrementFormat() {
-  // The close box never asks.
-  if (FFermeParCase || !FEtat.EtatFormat().Modifie()) return;
+  if (!DemanderEnregistrement(FEtat.EtatFormat().Modifie())) return;
   if (PoserQuestion(ChargerChaine(Chaines_KV_RS_ConfirmerEnregistrementFormatImport))) EnregistrerFormat();
 }
 

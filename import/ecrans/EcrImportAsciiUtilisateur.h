@@ -7,13 +7,10 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "controls/dialogues/BoiteDeDialogue.h"
-#include "controls/enveloppes/ComboSkin.h"
 #include "foundation/noyau/ChainesRessource.h"
 #include "import/apercu/FrameImportSelectionChamps.h"
-#include "import/ecrans/DialoguesImport.h"
+#include "import/ecrans/FicheImportBase.h"
 #include "import/ecrans/ImportAsciiUtilisateur.h"
-#include "lists/navigation/GroupesDeTravail.h"
 
 RESOURCESTRING(Chaines_KV_RS_Titre, "Import de données");
 RESOURCESTRING(Chaines_KV_RS_Source, "Choix du fichier à importer :");
@@ -37,7 +34,7 @@ RESOURCESTRING(Chaines_KV_RS_Importer, "Importer");
 RESOURCESTRING(Chaines_KV_RS_Voir, "Visualiser toutes les données");
 RESOURCESTRING(Chaines_KV_RS_ImportFormatFichierImport, "Choisissez le fichier à importer");
 
-class TFicheImportAsciiUtilisateurKV : public TBRSkinBoiteDeDialogue {
+class TFicheImportAsciiUtilisateurKV : public TFicheImportBase {
   Q_OBJECT
 
  public:
@@ -47,29 +44,20 @@ class TFicheImportAsciiUtilisateurKV : public TBRSkinBoiteDeDialogue {
   const char* ClassName() const override { return NomClasse; }
 
   // The views, the frame and the first table; before ChoisirFichier.
-  void Preparer();
-  void SetActualisable(IActualisable* actualisable) { FActualisable = actualisable; }
+  void Preparer() override;
   // The file dialog; true when a file was chosen.
   bool ChoisirFichier();
-  // FormShow, the modal loop, then FormHide.
-  int ShowModal() override;
-  void FormShow();
-  void FormHide();
+  void FormShow() override;
+  void FormHide() override;
 
   TImportAsciiUtilisateur& Etat() { return FEtat; }
   TFrameImportSelectionChamps* Frame() const { return FFrame; }
-  TBRbsSkinComboBox* CBChoixDonnees() const { return FChoixDonnees; }
-  QLabel* LabelNomFormat() const { return FNomFormat; }
   QLabel* LabelNomFichier() const { return FNomFichier; }
   TBRSkinRadioButton* Separateur(TBoutonSeparateur bouton) const;
   QLineEdit* EditAutre() const { return FEditAutre; }
   TBRSkinCheckBox* CBChampsPremiereLigne() const { return FChampsPremiereLigne; }
   TBRbsSkinComboBox* ComboLignesIgnorees() const { return FLignesIgnorees; }
   TBRSkinCheckBox* CBToutVisualiser() const { return FToutVisualiser; }
-  TBRSkinCheckBox* CheckBoxFermerImport() const { return FFermerImport; }
-  TBRbsSkinButton* BtnImporter() const { return FImporter; }
-  TBRbsSkinButton* BtnLoadFormat() const { return FChargerFormat; }
-  TBRbsSkinButton* BtnSaveFormat() const { return FEnregistrerFormat; }
   TBRbsSkinButton* BtnChangerSource() const { return FChangerSource; }
 
   void BtnImporterClick();
@@ -88,22 +76,14 @@ class TFicheImportAsciiUtilisateurKV : public TBRSkinBoiteDeDialogue {
   void EditAutreChange();
 
   TImportAsciiUtilisateur FEtat;
-  IActualisable* FActualisable = nullptr;
-  bool FFermeParCase = false;
   bool FPrepare = false;
   TFrameImportSelectionChamps* FFrame = nullptr;
-  TBRbsSkinComboBox* FChoixDonnees = nullptr;
-  QLabel* FNomFormat = nullptr;
   QLabel* FNomFichier = nullptr;
   TBRSkinRadioButton* FSeparateurs[5] = {};
   QLineEdit* FEditAutre = nullptr;
   TBRSkinCheckBox* FChampsPremiereLigne = nullptr;
   TBRbsSkinComboBox* FLignesIgnorees = nullptr;
   TBRSkinCheckBox* FToutVisualiser = nullptr;
-  TBRSkinCheckBox* FFermerImport = nullptr;
-  TBRbsSkinButton* FImporter = nullptr;
-  TBRbsSkinButton* FChargerFormat = nullptr;
-  TBRbsSkinButton* FEnregistrerFormat = nullptr;
   TBRbsSkinButton* FChangerSource = nullptr;
   QWidget* FPanelFondVisualisation = nullptr;
 };

@@ -18,7 +18,7 @@ TFicheImportUtilisateurKV::TChoixClasses& ChoixClassesLDAP() {
 
 }  // namespace
 
-TFicheImportUtilisateurKV::TFicheImportUtilisateurKV(QWidget* parent) : TBRSkinBoiteDeDialogue(parent) {}
+TFicheImportUtilisateurKV::TFicheImportUtilisateurKV(QWidget* parent) : TFicheImportBase(parent) {}
 
 TFicheImportUtilisateurKV::~TFicheImportUtilisateurKV() = default;
 
@@ -27,10 +27,8 @@ void TFicheImportUtilisateurKV::DefinirChoixClasses(TChoixClasses choix) { Choix
 void TFicheImportUtilisateurKV::Preparer() {
   if (FPrepare) return;
   FPrepare = true;
-  Initialiser({BRBFermer}, ChargerChaine(FicheImportLDAP_RS_TitreImport), TClasseCadre{}, nullptr, nullptr);
-  SetIdentifiantAide(QStringLiteral("MFicheImport"));
-  OnBoutonFermerTitreClick = [this](QObject*) { FFermeParCase = true; };
   CreerControles();
+  SetIdentifiantAide(QStringLiteral("MFicheImport"));
   for (int i = 0; i < FEtat.VueBase().GetNombreTables(); ++i)
     FChoixDonnees->addItem(FEtat.VueBase().GetLibelleTableParPosition(i));
   FFrame->SetSurChangement([this] { SurChangement(); });
@@ -41,26 +39,11 @@ void TFicheImportUtilisateurKV::Preparer() {
 }
 
 void TFicheImportUtilisateurKV::CreerControles() {
+  QVBoxLayout* disposition = InitialiserFiche(ChargerChaine(FicheImportLDAP_RS_TitreImport));
   QWidget* contenu = PanelArrondi();
-  auto* disposition = new QVBoxLayout(contenu);
-  disposition->setContentsMargins(10, 8, 10, 8);
-  disposition->setSpacing(6);
-
-  auto* ligneFormat = new QHBoxLayout();
-  ligneFormat->addWidget(CreerLibelleImport(ChargerChaine(ImportExportRes_RS_TypeDonnees), contenu, true));
-  FChoixDonnees = new TBRbsSkinComboBox(contenu);
-  FChoixDonnees->setObjectName(QStringLiteral("CBChoixDonnees"));
-  FChoixDonnees->setFixedWidth(150);
-  ligneFormat->addWidget(FChoixDonnees);
-  ligneFormat->addSpacing(20);
-  ligneFormat->addWidget(CreerLibelleImport(ChargerChaine(ImportExportRes_RS_FormatDImport), contenu, true));
-  FNomFormat = CreerLibelleImport(QString(), contenu);
-  ligneFormat->addWidget(FNomFormat, 1);
-  FChargerFormat = CreerBoutonImport(ChargerChaine(ImportExportRes_RS_BtnFormatOuvrir), contenu);
-  FEnregistrerFormat = CreerBoutonImport(ChargerChaine(ImportExportRes_RS_BtnFormatEnregistrer), contenu);
-  ligneFormat->addWidget(FChargerFormat);
-  ligneFormat->addWidget(FEnregistrerFormat);
-  disposition->addLayout(ligneFormat);
+  CreerBandeauFormat(disposition, ChargerChaine(ImportExportRes_RS_TypeDonnees),
+                     ChargerChaine(ImportExportRes_RS_FormatDImport), ChargerChaine(ImportExportRes_RS_BtnFormatOuvrir),
+                     ChargerChaine(ImportExportRes_RS_BtnFormatEnregistrer));
 
   disposition->addWidget(CreerLibelleImport(ChargerChaine(FicheImportLDAP_RS_Connexion), contenu, true));
   auto* connexion = new QGridLayout();
@@ -121,13 +104,8 @@ void TFicheImportUtilisateurKV::CreerControles() {
   FFrame->Inserer(fond);
   disposition->addWidget(FPanelVisualisation, 1);
 
-  auto* ligneBas = new QHBoxLayout();
-  FFermerImport = CreerCaseImport(ChargerChaine(ImportExportRes_RS_FermerApresImport), contenu);
-  ligneBas->addWidget(FFermerImport);
-  ligneBas->addStretch(1);
-  FImporter = CreerBoutonImport(ChargerChaine(ImportExportRes_RS_BtnImporter), contenu);
-  ligneBas->addWidget(FImporter);
-  disposition->addLayout(ligneBas);
+  CreerBas(disposition, ChargerChaine(ImportExportRes_RS_FermerApresImport),
+           ChargerChaine(ImportExportRes_RS_BtnImporter));
 
   connect(FChoixDonnees, &QComboBox::currentIndexChanged, this, [this](int index) {
     FEtat.SelectionnerTable(index);
@@ -179,15 +157,6 @@ void TFicheImportUtilisateurKV::AvecPatience(const QString& texte, const std::fu
 void TFicheImportUtilisateurKV::SurChangement() {
   FImporter->setEnabled(FEtat.AuMoinsUneAssociation());
   FEtat.EtatFormat().SetModifie(true);
-}
-
-int TFicheImportUtilisateurKV::ShowModal() {
-  Preparer();
-  FFermeParCase = false;
-  FormShow();
-  const int resultat = TBRSkinBoiteDeDialogue::ShowModal();
-  FormHide();
-  return resultat;
 }
 
 void TFicheImportUtilisateurKV::FormShow() {
@@ -326,17 +295,12 @@ void TFicheImportUtilisateurKV::BtnImporterClick() {
   }
   QString rapport;
   ExecuterAvecPatience(QString(), [&] { rapport = FEtat.Importer(); });
-  AfficherMessageSimple(true, rapport, ChargerChaine(ImportExportRes_RS_RapportDImport), GenreMessage::Information,
-                        BoutonsMessage::Fermer);
-  if (FActualisable) FActualisable->Actualiser();
-  if (FFermerImport->Checked()) CliquerBouton(BRBFermer);
+  TerminerImport(rapport, ChargerChaine(ImportExportRes_RS_RapportDImport));
 }
 
 void TFicheImportUtilisateurKV::BtnSaveFormatClick() {
   QString chemin = FEtat.EtatFormat().Fichier();
-  if (!ChoisirFichierImport(TDialogueImport::EnregistrerFormat, chemin, FiltreFormatsImport(), QStringLiteral("xml"),
-                            QString(), this))
-    return;
+  if (!ChoisirFormat(TDialogueImport::EnregistrerFormat, chemin)) return;
   if (!FEtat.EnregistrerFormat(chemin, FURL->text(), FRacine->text(), FLogin->text(), FPwd->text(), FFiltre->text()))
     return;
   FURL->setText(FEtat.VueSource().URLServeur());
@@ -345,16 +309,14 @@ void TFicheImportUtilisateurKV::BtnSaveFormatClick() {
 
 void TFicheImportUtilisateurKV::BtnLoadFormatClick() {
   QString chemin = FEtat.EtatFormat().Fichier();
-  if (!ChoisirFichierImport(TDialogueImport::OuvrirFormat, chemin, FiltreFormatsImport(), QStringLiteral("xml"),
-                            QString(), this))
-    return;
+  if (!ChoisirFormat(TDialogueImport::OuvrirFormat, chemin)) return;
   FEtat.ChargerFormat(chemin);
   FNomFormat->setText(FEtat.EtatFormat().Nom());
   MettreAJourControles();
 }
 
 void TFicheImportUtilisateurKV::EnregistrerFormatSiNecessaire() {
-  if (FFermeParCase || !FEtat.EtatFormat().Modifie()) return;
+  if (!DemanderEnregistrement(FEtat.EtatFormat().Modifie())) return;
   if (PoserQuestion(ChargerChaine(Chaines_KV_RS_ConfirmerEnregistrementFormatImport))) BtnSaveFormatClick();
 }
 

@@ -9,13 +9,10 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "controls/dialogues/BoiteDeDialogue.h"
-#include "controls/enveloppes/ComboSkin.h"
 #include "foundation/noyau/ChainesRessource.h"
 #include "import/apercu/FrameImportSelectionChamps.h"
-#include "import/ecrans/DialoguesImport.h"
+#include "import/ecrans/FicheImportBase.h"
 #include "import/ecrans/ImportLDAPUtilisateur.h"
-#include "lists/navigation/GroupesDeTravail.h"
 
 RESOURCESTRING(FicheImportLDAP_RS_TitreImport, "Import de données depuis un LDAP");
 RESOURCESTRING(FicheImportLDAP_RS_Connexion, "Connexion au serveur LDAP :");
@@ -41,7 +38,7 @@ RESOURCESTRING(ImportExportRes_RS_BtnImporter, "Importer");
 RESOURCESTRING(ImportExportRes_RS_FermerApresImport, "Fermer automatiquement cette fenêtre une fois l'import terminé");
 RESOURCESTRING(ImportExportRes_RS_RapportDImport, "Rapport d'import");
 
-class TFicheImportUtilisateurKV : public TBRSkinBoiteDeDialogue {
+class TFicheImportUtilisateurKV : public TFicheImportBase {
   Q_OBJECT
 
  public:
@@ -55,15 +52,12 @@ class TFicheImportUtilisateurKV : public TBRSkinBoiteDeDialogue {
                                            QStringList& choisies, const QRect& rectangle)>;
   static void DefinirChoixClasses(TChoixClasses choix);
 
-  void Preparer();
-  void SetActualisable(IActualisable* actualisable) { FActualisable = actualisable; }
-  int ShowModal() override;
-  void FormShow();
-  void FormHide();
+  void Preparer() override;
+  void FormShow() override;
+  void FormHide() override;
 
   TImportLDAPUtilisateur& Etat() { return FEtat; }
   TFrameImportSelectionChamps* Frame() const { return FFrame; }
-  QLabel* LabelNomFormat() const { return FNomFormat; }
   QLineEdit* EditURL() const { return FURL; }
   QLineEdit* EditRacine() const { return FRacine; }
   QLineEdit* EditLogin() const { return FLogin; }
@@ -73,8 +67,6 @@ class TFicheImportUtilisateurKV : public TBRSkinBoiteDeDialogue {
   TBRbsSkinComboBox* CBObjectClass() const { return FObjectClass; }
   QLineEdit* EditFiltre() const { return FFiltre; }
   TBRSkinCheckBox* CBToutVisualiser() const { return FToutVisualiser; }
-  TBRSkinCheckBox* CheckBoxFermerImport() const { return FFermerImport; }
-  TBRbsSkinButton* BtnImporter() const { return FImporter; }
   QWidget* PanelVisualisation() const { return FPanelVisualisation; }
 
   void BtnConnexionClick();
@@ -99,12 +91,8 @@ class TFicheImportUtilisateurKV : public TBRSkinBoiteDeDialogue {
   void AvecPatience(const QString& texte, const std::function<void()>& traitement);
 
   TImportLDAPUtilisateur FEtat;
-  IActualisable* FActualisable = nullptr;
-  bool FFermeParCase = false;
   bool FPrepare = false;
   TFrameImportSelectionChamps* FFrame = nullptr;
-  TBRbsSkinComboBox* FChoixDonnees = nullptr;
-  QLabel* FNomFormat = nullptr;
   QLineEdit* FURL = nullptr;
   QLineEdit* FRacine = nullptr;
   QLineEdit* FLogin = nullptr;
@@ -116,10 +104,6 @@ class TFicheImportUtilisateurKV : public TBRSkinBoiteDeDialogue {
   QLineEdit* FFiltre = nullptr;
   TBRbsSkinButton* FAppliquer = nullptr;
   TBRSkinCheckBox* FToutVisualiser = nullptr;
-  TBRSkinCheckBox* FFermerImport = nullptr;
-  TBRbsSkinButton* FImporter = nullptr;
-  TBRbsSkinButton* FChargerFormat = nullptr;
-  TBRbsSkinButton* FEnregistrerFormat = nullptr;
   QWidget* FPanelVisualisation = nullptr;
 };
 
