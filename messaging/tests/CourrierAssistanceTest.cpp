@@ -92,15 +92,10 @@ TEST(CourrierAssistance, UneDescriptionVideGardeLeFormulaireEtSonFocus) {
   EXPECT_EQ(question.Telephone(), QStringLiteral("0123456789"));
 }
 
-class CourrierAssistanceServeur : public testing::Test {
+class CourrierAssistanceServeur : public test_smtp::TEssaiServeurSmtp {
  protected:
-  static void SetUpTestSuite() { Certificats = new test_http::TCertificats; }
-  static void TearDownTestSuite() {
-    delete Certificats;
-    Certificats = nullptr;
-  }
   void SetUp() override {
-    TSessionTLSClient::DefinirFichierAutorites(Certificats->Chemin("ca.pem"));
+    TEssaiServeurSmtp::SetUp();
     DefinirMagasinRegistre(&FMagasin);
     FReglages = ReglagesServicesWeb();
     TypeReglagesServicesWeb r = FReglages;
@@ -111,9 +106,9 @@ class CourrierAssistanceServeur : public testing::Test {
   void TearDown() override {
     DefinirReglagesServicesWeb(FReglages);
     DefinirMagasinRegistre(nullptr);
-    TSessionTLSClient::DefinirFichierAutorites(QString());
     CrochetFormulaireAssistance() = nullptr;
     CrochetEditionParametres() = nullptr;
+    TEssaiServeurSmtp::TearDown();
   }
   void SauverParametres(uint16_t port) {
     TypeParametresSmtp p = test_courrier::ParametresEssai();
@@ -125,7 +120,6 @@ class CourrierAssistanceServeur : public testing::Test {
     SauverParametresSmtp(p);
   }
 
-  static test_http::TCertificats* Certificats;
   QTemporaryDir FDossier;
   TMagasinRegistreFichier FMagasin{FDossier.filePath(QStringLiteral("utilisateur")),
                                    FDossier.filePath(QStringLiteral("machine"))};
@@ -133,10 +127,8 @@ class CourrierAssistanceServeur : public testing::Test {
   test_messages::TMessagesVus FMessages;
 };
 
-test_http::TCertificats* CourrierAssistanceServeur::Certificats = nullptr;
-
 TEST_F(CourrierAssistanceServeur, LaQuestionArriveEnHtmlAscii) {
-  test_smtp::TServeurSmtpEssai serveur(*Certificats, false);
+  test_smtp::TServeurSmtpEssai serveur(*Certificats(), false);
   SauverParametres(serveur.Port());
   CrochetFormulaireAssistance() = [](TFicheEnvoiCourrierAssistance* fiche) {
     fiche->EditNomExpediteur->setText(QStringLiteral("Jean Dupont"));
