@@ -6,7 +6,8 @@
 # page "lists" is the lists' gallery (lists/GalerieListes), the page
 # "printing" the drawing routines of printing (printing/GalerieImpression),
 # the page "import" the import dialogs (import/GalerieImport), the page
-# "messaging" the messaging screens (messaging/GalerieMessagerie).
+# "messaging" the messaging screens (messaging/GalerieMessagerie), the page
+# "apercu" the print preview and its page dialog (printing/GalerieImpression).
 # The page "toutes" shoots every page of the controls' gallery, one PNG per
 # page into the folder given first (galerie-<page>.png): the main page, one
 # page per family of controls and one per dialog.
@@ -25,6 +26,8 @@ elif [ "$page" = import ]; then
 elif [ "$page" = messaging ]; then
   galerie="$build/messaging/GalerieMessagerie"
   page=""
+elif [ "$page" = apercu ]; then
+  galerie="$build/printing/GalerieImpression"
 elif [ "$page" = printing ]; then
   galerie="$build/printing/GalerieImpression"
   page=""
