@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QThread>
 #include <QUrl>
 #include <QUuid>
 #include <netdb.h>
@@ -451,6 +452,8 @@ bool TMAJAuto::LancerLInstallation() {
                              QString::number(env.IdentifiantProcessus()) + QLatin1Char(';');
   if (!env.Lancer(FNomExecutable, {parametres}))
     throw EExceptionEchecTelech(ChargerChaine(MAJAutomatique_RS_ErreurInstall));
+  // The developer option's pause, so that the installer starts before the program ends.
+  if (const int pause = OptionsCommunProduits().majautoserviceweb.timersleep; pause > 0) QThread::msleep(ulong(pause));
   return true;
 }
 
