@@ -5,7 +5,9 @@
 # the controls' gallery ("controles": the skinned button and controls). The
 # page "lists" is the lists' gallery (lists/GalerieListes), the page
 # "printing" the drawing routines of printing (printing/GalerieImpression),
-# the page "import" the import dialogs (import/GalerieImport).
+# the page "import" the import dialogs (import/GalerieImport), the page
+# "controller" the controller's main window and about box
+# (controller/GalerieControleur).
 set -euo pipefail
 racine="$(cd "$(dirname "$0")/.." && pwd)"
 sortie="$(realpath -m "${1:-galerie.png}")"
@@ -17,6 +19,9 @@ if [ "$page" = lists ]; then
   page=""
 elif [ "$page" = import ]; then
   galerie="$build/import/GalerieImport"
+  page=""
+elif [ "$page" = controller ]; then
+  galerie="$build/controller/GalerieControleur"
   page=""
 elif [ "$page" = printing ]; then
   galerie="$build/printing/GalerieImpression"
