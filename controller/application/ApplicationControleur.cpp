@@ -176,6 +176,8 @@ IPtr<IInformationApplication> TApplicationControleur::CreerInformationApplicatio
   return IPtr<IInformationApplication>(Creer<TInformationApplicationKV>(QStringLiteral("CONTROLEUR"), GenreProgramme::Controleur));
 }
 
+void TApplicationControleur::VerifierInstallation() { VerifierModuleDeRessources(); }
+
 bool TApplicationControleur::TraiterLigneDeCommande() {
   if (TCmdLine::ContientCommutateur(QStringLiteral("-help")) || TCmdLine::ContientCommutateur(QStringLiteral("h"))) {
     std::fputs(UsageControleur, stdout);
@@ -191,7 +193,7 @@ bool TApplicationControleur::TraiterLigneDeCommande() {
 void TApplicationControleur::Initialiser() {
   TApplicationKV::Initialiser();
   if (NiveauInitialisation() != 1) return;
-  VerifierModuleDeRessources();  // no valid language module: the program does not start
+  VerifierInstallation();
   // Where nobody can answer a box, the messages go to the standard error.
   if (!TGestionMessageSimpleQt::PeutAfficher())
     if (const IPtr<IPileGestionMessageSimple> pile = GetPileGestionMessageSimple())

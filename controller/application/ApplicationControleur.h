@@ -76,6 +76,8 @@ class TApplicationControleur : public TApplicationKV {
 
  protected:
   IPtr<IInformationApplication> CreerInformationApplication() override;
+  // The language module: without a valid one the program does not start.
+  virtual void VerifierInstallation();
 
  private:
   void SurAttenteControleur();

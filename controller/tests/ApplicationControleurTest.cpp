@@ -8,6 +8,9 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimeZone>
 
@@ -23,6 +26,7 @@
 #include "foundation/application/MessageSimple.h"
 #include "foundation/noyau/DictionnaireExtensions.h"
 #include "foundation/registre/MagasinRegistre.h"
+#include "foundation/registre/Registre.h"
 #include "foundation/registre/RegistreComposant.h"
 #include "lists/menuprincipal/BRMainMenu.h"
 #include "network/composant/BRServeur.h"
@@ -438,6 +442,99 @@ TEST_F(FenetreControleur, LeVerrouillageVientAuTourDInactiviteSuivantPuisRendLaM
   application->GetSurAttente()();
   EXPECT_EQ(precedente, 1);
   veille = nullptr;
+  LibererApplicationBrenmoor();
+}
+
+}  // namespace
+
+namespace {
+
+// The whole run in this process, on temporary folders, stopped once started.
+class TApplicationControleurEssai : public TApplicationControleur {
+ protected:
+  void VerifierInstallation() override {}
+};
+
+class ApplicationEnProcessus : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(QDir().mkpath(FDossier.filePath("run")));
+    QFile::setPermissions(FDossier.filePath("run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    for (const auto& [nom, valeur] : Variables()) {
+      FAnciennes.append({nom, qgetenv(nom)});
+      qputenv(nom, valeur.toLocal8Bit());
+    }
+    FMagasin = std::make_unique<TMagasinRegistreFichier>(FDossier.filePath("utilisateur"), FDossier.filePath("machine"));
+    DefinirMagasinRegistre(FMagasin.get());
+  }
+  void TearDown() override {
+    LibererRegistreApplication();
+    DefinirMagasinRegistre(nullptr);
+    for (const auto& [nom, valeur] : FAnciennes) {
+      if (valeur.isNull()) qunsetenv(nom);
+      else qputenv(nom, valeur);
+    }
+  }
+  QList<std::pair<const char*, QString>> Variables() const {
+    return {{"XDG_DATA_HOME", FDossier.filePath("donnees")},
+            {"XDG_RUNTIME_DIR", FDossier.filePath("run")},
+            {"KV_DONNEES_COMMUNES", FDossier.filePath("commun")},
+            {"KV_REPERTOIRE_PROGRAMME", FDossier.filePath("programme")},
+            {"KVCONTROLEUR_PORT_TCP", "0"},
+            {"KVCONTROLEUR_PORT_UDP", "0"},
+            {"KVCONTROLEUR_ARRET_APRES_DEMARRAGE", "1"}};
+  }
+  QString FichierBase() const {
+    return FDossier.filePath(QStringLiteral("donnees/Brenmoor/") + QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() +
+                             QStringLiteral("-10-TApplicationControleur/DudEruRA2012.profils"));
+  }
+  QTemporaryDir FDossier;
+  QList<std::pair<const char*, QByteArray>> FAnciennes;
+  std::unique_ptr<TMagasinRegistreFichier> FMagasin;
+};
+
+const QList<QList<TGUID>> EnregistrementsAttendus = {
+    {"{1BDF5D05-4FA1-4F53-8A36-8E61D8EABA88}"_guid}, {"{61D38BE1-8361-4210-A72C-F5B20F6DD396}"_guid},
+    {"{DA2A1438-2E27-402D-9781-EA0A61FE00FE}"_guid}, {"{BA438C2C-D1FB-4457-82B3-52BF1C57E4E1}"_guid},
+    {"{82CD5F7D-0452-4735-A581-B3FB0563599B}"_guid}, {"{86D044D6-FE7E-4514-A3D7-0A88B8DB5A63}"_guid},
+    {"{963E875E-9014-4F46-8E76-BC030FBE1F9A}"_guid}, {"{D09363FC-8294-4D66-A265-3EEFB0E4EA25}"_guid},
+    {"{56456DC1-F35D-45B6-9B82-E6DA9D29EDFE}"_guid, "{783C5CAB-2AAC-4BDD-9289-F35B5E566B7A}"_guid},
+    {"{67DCD5DF-C569-45F7-A1B5-102C96758BC6}"_guid}, {"{4BB83311-72B8-4400-A065-56720087C40D}"_guid},
+};
+
+TEST_F(ApplicationEnProcessus, EnregistreSesServicesDansLOrdreEtNEnLaisseAucunApresLaFin) {
+  auto* application = Creer<TApplicationControleurEssai>();
+  application->EnregistrerInstance();
+  EXPECT_EQ(application->GetIdentifiantServiceNT(), "CTRLKV100Service");
+  EXPECT_EQ(application->GetTitreServiceNT(), "Ctrl KV100");
+  EXPECT_EQ(application->GetGroupeServiceNT(), "KORVANE");
+  EXPECT_EQ(application->Executer(), 0);
+  EXPECT_EQ(application->Enregistrements(), EnregistrementsAttendus);
+  EXPECT_TRUE(QFile::exists(FichierBase()));
+  for (const QList<TGUID>& guids : EnregistrementsAttendus)
+    for (const TGUID& guid : guids) EXPECT_FALSE(TSingletonDictionnaireExtensions::GetExtension(guid)) << guid.ToString().toStdString();
+  const QList<TGUID> retraits = application->Retraits();
+  // The settings store goes after the window, before the product's level.
+  const qsizetype parametres = retraits.indexOf("{82CD5F7D-0452-4735-A581-B3FB0563599B}"_guid);
+  EXPECT_GT(parametres, retraits.indexOf("{4BB83311-72B8-4400-A065-56720087C40D}"_guid));
+  EXPECT_LT(parametres, retraits.indexOf("{61D38BE1-8361-4210-A72C-F5B20F6DD396}"_guid));
+  EXPECT_EQ(retraits.last(), "{1BDF5D05-4FA1-4F53-8A36-8E61D8EABA88}"_guid);
+  EXPECT_FALSE(GetService<IPileGestionMessageSimple>());
+  LibererApplicationBrenmoor();
+}
+
+TEST_F(ApplicationEnProcessus, UneBaseQuiNeSOuvrePasArreteLeDemarrageEtLibereTout) {
+  auto* application = Creer<TApplicationControleurEssai>();
+  application->EnregistrerInstance();
+  QDir().mkpath(QFileInfo(FichierBase()).absolutePath());
+  QFile base(FichierBase());
+  ASSERT_TRUE(base.open(QIODevice::WriteOnly));
+  base.write(QByteArray(4096, '\x5A'));
+  base.close();
+  EXPECT_NE(application->Executer(), 0);
+  for (const QList<TGUID>& guids : EnregistrementsAttendus)
+    for (const TGUID& guid : guids) EXPECT_FALSE(TSingletonDictionnaireExtensions::GetExtension(guid)) << guid.ToString().toStdString();
+  EXPECT_FALSE(FenetrePrincipale());
   LibererApplicationBrenmoor();
 }
 
