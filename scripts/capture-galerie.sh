@@ -6,8 +6,12 @@
 # page "lists" is the lists' gallery (lists/GalerieListes), the page
 # "printing" the drawing routines of printing (printing/GalerieImpression),
 # the page "import" the import dialogs (import/GalerieImport), the page
+# "messaging" the messaging screens (messaging/GalerieMessagerie), the page
 # "controller" the controller's main window and about box
 # (controller/GalerieControleur).
+# The page "toutes" shoots every page of the controls' gallery, one PNG per
+# page into the folder given first (galerie-<page>.png): the main page, one
+# page per family of controls and one per dialog.
 set -euo pipefail
 racine="$(cd "$(dirname "$0")/.." && pwd)"
 sortie="$(realpath -m "${1:-galerie.png}")"
@@ -23,9 +27,20 @@ elif [ "$page" = import ]; then
 elif [ "$page" = controller ]; then
   galerie="$build/controller/GalerieControleur"
   page=""
+elif [ "$page" = messaging ]; then
+  galerie="$build/messaging/GalerieMessagerie"
+  page=""
 elif [ "$page" = printing ]; then
   galerie="$build/printing/GalerieImpression"
   page=""
+fi
+if [ "$page" = toutes ]; then
+  mkdir -p "$sortie"
+  for p in defaut controles messages patience menus hints boutons fenetres cadres panneaux cases memo jauges \
+    boite information confirmation assistant choix ecranattente attente patienter fiche; do
+    "$0" "$sortie/galerie-$p.png" "$build" "$([ "$p" = defaut ] || echo "$p")"
+  done
+  exit 0
 fi
 [ -x "$galerie" ] || { echo "capture-galerie: $galerie is not built (cmake --build --preset asan --target $(basename "$galerie"))" >&2; exit 1; }
 command -v xvfb-run >/dev/null || { echo "capture-galerie: xvfb-run is missing (scripts/install-deps.sh)" >&2; exit 1; }

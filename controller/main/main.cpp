@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <memory>
 
-#include "controller/application/ApplicationControleur.h"
+#include "controller/programme/ApplicationControleur.h"
 #include "controller/demarrage/ClassesControleur.h"
 #include "controller/demarrage/DossierPrive.h"
 #include "desktop/OptionsCommunProduits.h"

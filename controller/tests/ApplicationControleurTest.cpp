@@ -15,7 +15,7 @@
 #include <QTimeZone>
 
 #include "controller/application/AboutBox.h"
-#include "controller/application/ApplicationControleur.h"
+#include "controller/programme/ApplicationControleur.h"
 #include "controller/application/GestionLogo.h"
 #include "controller/application/InformationApplicationKV.h"
 #include "controller/application/OuvertureShell.h"

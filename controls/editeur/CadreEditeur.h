@@ -27,6 +27,15 @@ enum class TBRTypeEditeur { BRAucun, BRBoite, BRInformation, BRConfirmation, BRA
 
 // The page: its size and margins in twips.
 struct TEntetePage {
+  Q_GADGET
+  Q_PROPERTY(int Largeur MEMBER Largeur)
+  Q_PROPERTY(int Hauteur MEMBER Hauteur)
+  Q_PROPERTY(int MargeGauche MEMBER MargeGauche)
+  Q_PROPERTY(int MargeHaut MEMBER MargeHaut)
+  Q_PROPERTY(int MargeDroite MEMBER MargeDroite)
+  Q_PROPERTY(int MargeBas MEMBER MargeBas)
+
+ public:
   int Largeur = 0;
   int Hauteur = 0;
   int MargeGauche = 0;

@@ -1,12 +1,16 @@
 // The gallery of the controls: the program's pictures in every colour set
 // and its named cursors, to look at. Later controls add their own pages.
 //
-//   Galerie [--capture <file.png>] [--page controles|patience|messages]
+//   Galerie [--capture <file.png>] [--page <page>]
 //
 // With --capture, the window is shown, the screen it is on is shot into the
 // file and the program ends (scripts/capture-galerie.sh runs it under Xvfb).
-// --page controles shows the skinned button and controls instead, --page
-// patience the wait windows, --page messages the boxes with messages and choices.
+// Without --page: the pictures, cursors, skin, glyphs, menus, flat buttons,
+// hints, the rounded window and the boxes together. --page controles shows
+// the skinned button and controls instead, --page patience the wait
+// windows, --page messages the boxes with messages and choices; --page menus
+// and --page hints those parts of the main page alone; the pages of
+// PagesFamillesGalerie() one family of controls or one dialog each.
 
 #include <QApplication>
 #include <QFile>
@@ -23,6 +27,7 @@
 #include <cstdio>
 
 #include "controls/EnregistrementControles.h"
+#include "controls/aide/FichesAide.h"
 #include "controls/arrondis/PanelArrondi.h"
 #include "controls/boutons/FlatBoutonImage.h"
 #include "controls/couleurs/JeuxCouleurs.h"
@@ -36,6 +41,7 @@
 #include "controls/menus/BRPopupMenu.h"
 #include "controls/outils/GalerieControlesSkin.h"
 #include "controls/outils/GalerieDialogues.h"
+#include "controls/outils/GalerieFamilles.h"
 #include "controls/outils/GalerieFenetres.h"
 #include "controls/outils/GalerieGroupes.h"
 #include "controls/outils/GalerieMessages.h"
@@ -279,40 +285,56 @@ int main(int argc, char** argv) {
   if (const qsizetype i = arguments.indexOf(QStringLiteral("--capture")); i >= 0 && i + 1 < arguments.size())
     capture = arguments[i + 1];
   const qsizetype page = arguments.indexOf(QStringLiteral("--page"));
-  const bool pageControles = page >= 0 && page + 1 < arguments.size() && arguments[page + 1] == u"controles";
-  const bool pagePatience = page >= 0 && page + 1 < arguments.size() && arguments[page + 1] == u"patience";
-  const bool pageMessages = page >= 0 && page + 1 < arguments.size() && arguments[page + 1] == u"messages";
+  const QString nomPage = page >= 0 && page + 1 < arguments.size() ? arguments[page + 1] : QString();
+  const bool pageControles = nomPage == u"controles";
+  const bool pagePatience = nomPage == u"patience";
+  const bool pageMessages = nomPage == u"messages";
+  const bool pageFamille = PagesFamillesGalerie().contains(nomPage);
+  // The menus and the hints are parts of the main page, shown alone.
+  const bool pageMenus_ = nomPage == u"menus";
+  const bool pageHints = nomPage == u"hints";
+  const bool pagePrincipale = !pageControles && !pagePatience && !pageMessages && !pageFamille;
+  const bool toutesSections = pagePrincipale && !pageMenus_ && !pageHints;
 
   EnregistrerControles();
   ExecuterCrochetInitialisation();
   DemarrerSkinControleur();
+  // The help buttons show the sheets compiled into the gallery.
+  AjouterService<IMonsieurFiche>(Creer<TMonsieurFiche>());
 
   QWidget fenetre;
   fenetre.setWindowTitle(QStringLiteral("Galerie des contrôles"));
   auto* colonne = new QVBoxLayout(&fenetre);
-  colonne->addWidget(
-      new QLabel(QStringLiteral("<b>Jeux de couleurs</b> (dessinés en « Olive », recolorés)"), &fenetre));
-  colonne->addWidget(PageJeux(&fenetre));
-  colonne->addWidget(new QLabel(QStringLiteral("<b>Curseurs nommés</b> (point chaud en rouge)"), &fenetre));
-  colonne->addWidget(PageCurseurs(&fenetre));
-  colonne->addWidget(new QLabel(QStringLiteral("<b>Skin par défaut</b> (KVSkin2012.skn)"), &fenetre));
-  colonne->addWidget(PageSkin(&fenetre, QCoreApplication::applicationDirPath() + QStringLiteral("/KVSkin2012.skn")));
-  colonne->addWidget(new QLabel(QStringLiteral("<b>Glyphes du gestionnaire de skin</b>"), &fenetre));
-  colonne->addWidget(PageGlyphesGenres(&fenetre));
+  if (toutesSections) {
+    colonne->addWidget(
+        new QLabel(QStringLiteral("<b>Jeux de couleurs</b> (dessinés en « Olive », recolorés)"), &fenetre));
+    colonne->addWidget(PageJeux(&fenetre));
+    colonne->addWidget(new QLabel(QStringLiteral("<b>Curseurs nommés</b> (point chaud en rouge)"), &fenetre));
+    colonne->addWidget(PageCurseurs(&fenetre));
+    colonne->addWidget(new QLabel(QStringLiteral("<b>Skin par défaut</b> (KVSkin2012.skn)"), &fenetre));
+    colonne->addWidget(PageSkin(&fenetre, QCoreApplication::applicationDirPath() + QStringLiteral("/KVSkin2012.skn")));
+    colonne->addWidget(new QLabel(QStringLiteral("<b>Glyphes du gestionnaire de skin</b>"), &fenetre));
+    colonne->addWidget(PageGlyphesGenres(&fenetre));
+  }
   // The menus, and beside them the rounded panels, the flat buttons and the hints.
   auto* titres = new QHBoxLayout;
-  titres->addWidget(new QLabel(QStringLiteral("<b>Menus</b> (dégradé du skin « Azur », uni avec sa barre, dégradé du "
-                                              "gestionnaire en « Banquise » ; sélection)"),
-                               &fenetre));
-  titres->addWidget(new QLabel(
-      QStringLiteral("<b>Arrondis, boutons plats et bulles</b> (groupe : B enfoncé, D désactivé)"), &fenetre));
+  if (!pageHints)
+    titres->addWidget(new QLabel(QStringLiteral("<b>Menus</b> (dégradé du skin « Azur », uni avec sa barre, dégradé du "
+                                                "gestionnaire en « Banquise » ; sélection)"),
+                                 &fenetre));
+  if (!pageMenus_)
+    titres->addWidget(new QLabel(
+        QStringLiteral("<b>Arrondis, boutons plats et bulles</b> (groupe : B enfoncé, D désactivé)"), &fenetre));
   colonne->addLayout(titres);
   auto* ligneBas = new QHBoxLayout;
-  QWidget* pageMenus = PageMenus(&fenetre);
-  ligneBas->addWidget(pageMenus);
+  QWidget* pageMenus = nullptr;
+  if (!pageHints) {
+    pageMenus = PageMenus(&fenetre);
+    ligneBas->addWidget(pageMenus);
+  }
   QList<TBRFlatBoutonImage*> boutonsPlats;
   TBRPanelArrondi* panneauBlanc = nullptr;
-  ligneBas->addWidget(PageArrondis(&fenetre, boutonsPlats, panneauBlanc));
+  if (!pageMenus_) ligneBas->addWidget(PageArrondis(&fenetre, boutonsPlats, panneauBlanc));
   colonne->addLayout(ligneBas);
   fenetre.move(0, 0);
   std::function<void()> apresAffichage;
@@ -322,7 +344,8 @@ int main(int argc, char** argv) {
   std::unique_ptr<QWidget> cadreEditeur;
   QPointer<QWidget> ficheArrondie;
   QList<QWidget*> dialogues;
-  if (pageControles) {
+  QList<QWidget*> famille;
+  if (pageControles || pageFamille) {
     // The default skin in "Banquise" (drawn in "Olive").
     if (const IPtr<IGestionSkin> gestion = GetGestionSkin()) {
       skinControles = gestion->CreerSkinData();
@@ -330,6 +353,11 @@ int main(int argc, char** argv) {
       TJeuxCouleurs banquise;
       if (gestion->GetJeuxCouleursParNom(QStringLiteral("Banquise"), banquise)) skinControles->SetSkinJeuxCouleurs(banquise);
     }
+  }
+  if (pageFamille) {
+    famille = CreerPageFamilleGalerie(nomPage, skinControles.get(), apresAffichage);
+    QTimer::singleShot(100, famille.first(), apresAffichage);
+  } else if (pageControles) {
     controles.reset(CreerPageControlesSkin(skinControles.get(), apresAffichage));
     controles->move(0, 0);
     controles->show();
@@ -346,10 +374,12 @@ int main(int argc, char** argv) {
     QTimer::singleShot(100, controles.get(), apresAffichage);
   } else {
     fenetre.show();
-    ficheArrondie = MontrerFicheArrondieGalerie(fenetre.frameGeometry().right() + 10, 0);
-    dialogues = MontrerDialoguesGalerie(fenetre.frameGeometry().right() + 10, 350);
+    if (toutesSections) {
+      ficheArrondie = MontrerFicheArrondieGalerie(fenetre.frameGeometry().right() + 10, 0);
+      dialogues = MontrerDialoguesGalerie(fenetre.frameGeometry().right() + 10, 350);
+    }
   }
-  QWidget* montree = pageControles || pagePatience || pageMessages ? controles.get() : &fenetre;
+  QWidget* montree = pageFamille ? famille.first() : !pagePrincipale ? controles.get() : &fenetre;
 
   // Two windows skinned in a colour set each, and a skinned menu popped from each.
   TFenetreSkinnee azur;
@@ -377,22 +407,29 @@ int main(int argc, char** argv) {
   menuUni.SelectedBorderColor = jeuBanquise.CouleurSombre;
   menuUni.SeparatorColor = jeuBanquise.CouleurFoncee;
   THintManager hintsBlancs;
-  if (!pageControles && !pagePatience && !pageMessages) QTimer::singleShot(100, &fenetre, [&] {
-    const QPoint origine = pageMenus->mapToGlobal(QPoint(10, 0));
-    menuDegrade.AppliquerCouleursSkin();
-    int rang = 0;
-    for (TBRPopupMenu* menu : {static_cast<TBRPopupMenu*>(&menuDegrade), &menuUni, &menuGestion}) {
-      menu->popup(origine + QPoint(260 * rang, 0));
-      menu->setActiveAction(menu->actions()[rang == 1 ? 4 : 2]);
-      ++rang;
+  THintManager hintsArrondis;
+  if (pagePrincipale) QTimer::singleShot(100, &fenetre, [&] {
+    if (pageMenus) {
+      const QPoint origine = pageMenus->mapToGlobal(QPoint(10, 0));
+      menuDegrade.AppliquerCouleursSkin();
+      int rang = 0;
+      for (TBRPopupMenu* menu : {static_cast<TBRPopupMenu*>(&menuDegrade), &menuUni, &menuGestion}) {
+        menu->popup(origine + QPoint(260 * rang, 0));
+        menu->setActiveAction(menu->actions()[rang == 1 ? 4 : 2]);
+        ++rang;
+      }
     }
     // A balloon at the push button, a white rounded hint at the second panel.
-    if (THintManager* hints = GestionnaireHintsControleur()) {
+    if (THintManager* hints = GestionnaireHintsControleur(); hints && panneauBlanc) {
       TBRFlatBoutonImage* poussoir = boutonsPlats.last();
       hints->MontrerHint(poussoir, poussoir->mapToGlobal(QPoint(12, 12)));
       // A second manager, so that both stay up for the capture.
       hintsBlancs.AjouterAssociationObjetHint(panneauBlanc, &TBRHintArrondiBlanc::staticMetaObject);
       hintsBlancs.MontrerHint(panneauBlanc, panneauBlanc->mapToGlobal(QPoint(40, 50)));
+      // And a plain rounded one over the group, by a third manager.
+      TBRFlatBoutonImage* troisieme = boutonsPlats[2];
+      hintsArrondis.AjouterAssociationObjetHint(troisieme, &TBRHintArrondi::staticMetaObject);
+      hintsArrondis.MontrerHint(troisieme, troisieme->mapToGlobal(QPoint(12, -76)));
     }
   });
 
@@ -415,6 +452,8 @@ int main(int argc, char** argv) {
   controles.reset();
   delete ficheArrondie;
   qDeleteAll(dialogues);
+  while (!famille.isEmpty()) delete famille.takeLast();
+  TSingletonDictionnaireExtensions::SupprimerExtension(IMonsieurFiche::IID);
   ArreterSkinControleur();
   OublierCurseursEcran();
   return code;

@@ -61,15 +61,18 @@ QWidget* RangeeBoutons(QWidget* parent, bool skinnee, QList<TBRbsSkinButton*>& s
 
 }  // namespace
 
-QWidget* CreerPageControlesSkin(TBRbsSkinData* skinData, std::function<void()>& apresAffichage) {
+void PeindreFondSkin(QWidget* fenetre, TBRbsSkinData* skinData) {
+  fenetre->setAutoFillBackground(true);
+  if (!skinData) return;
+  QPalette palette = fenetre->palette();
+  palette.setColor(QPalette::Window, CouleurQt(skinData->SkinJeuxCouleurs().CouleurLight));
+  fenetre->setPalette(palette);
+}
+
+QWidget* CreerPageControlesSkin(TBRbsSkinData* skinData, std::function<void()>& apresAffichage, bool avecCoins) {
   auto* fenetre = new TFenetreControles;
   fenetre->setWindowTitle(QStringLiteral("Galerie : bouton et contrôles skinnés"));
-  fenetre->setAutoFillBackground(true);
-  if (skinData) {
-    QPalette palette = fenetre->palette();
-    palette.setColor(QPalette::Window, CouleurQt(skinData->SkinJeuxCouleurs().CouleurLight));
-    fenetre->setPalette(palette);
-  }
+  PeindreFondSkin(fenetre, skinData);
   auto* colonne = new QVBoxLayout(fenetre);
   auto* survoles = new QList<TBRbsSkinButton*>;
   TBRbsSkinButton* focalise = nullptr;
@@ -101,12 +104,14 @@ QWidget* CreerPageControlesSkin(TBRbsSkinData* skinData, std::function<void()>& 
   alignes[1]->SetCaption(QStringLiteral("Appliquer les changements"));
   colonne->addWidget(Titre(QStringLiteral("Groupe de bascules (« Semaine » enfoncé), groupe aligné à droite"), fenetre));
   colonne->addWidget(groupes);
-  std::function<void()> apresCases;
-  colonne->addWidget(Titre(QStringLiteral("Cases à cocher et boutons radio dessinés"), fenetre));
-  colonne->addWidget(CreerCoinCases(fenetre, apresCases));
-  colonne->addWidget(Titre(QStringLiteral("Cadres de groupe (simple, à case à cocher, désactivé) et mémo skinné avec sa barre"),
-                           fenetre));
-  colonne->addWidget(CreerCoinGroupesMemo(fenetre));
+  std::function<void()> apresCases = [] {};
+  if (avecCoins) {
+    colonne->addWidget(Titre(QStringLiteral("Cases à cocher et boutons radio dessinés"), fenetre));
+    colonne->addWidget(CreerCoinCases(fenetre, apresCases));
+    colonne->addWidget(
+        Titre(QStringLiteral("Cadres de groupe (simple, à case à cocher, désactivé) et mémo skinné avec sa barre"), fenetre));
+    colonne->addWidget(CreerCoinGroupesMemo(fenetre));
+  }
 
   auto* grille = new QGridLayout;
   grille->setHorizontalSpacing(12);

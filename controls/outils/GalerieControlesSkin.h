@@ -7,5 +7,8 @@
 class TBRbsSkinData;
 
 // The window of the page, skinned with `skinData`; `apresAffichage` runs once
-// it is shown (hot and focused states, the dropped combo).
-QWidget* CreerPageControlesSkin(TBRbsSkinData* skinData, std::function<void()>& apresAffichage);
+// it is shown (hot and focused states, the dropped combo). Without
+// `avecCoins`, the check boxes, group boxes and memo are left to their pages.
+QWidget* CreerPageControlesSkin(TBRbsSkinData* skinData, std::function<void()>& apresAffichage, bool avecCoins = true);
+// A page's background in the lightest shade of `skinData` (none: as it is).
+void PeindreFondSkin(QWidget* fenetre, TBRbsSkinData* skinData);

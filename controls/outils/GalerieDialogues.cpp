@@ -46,7 +46,7 @@ void ConstruireCadreTexte(QWidget* cible) {
 
 }  // namespace
 
-QList<QWidget*> MontrerDialoguesGalerie(int x, int y) {
+QList<QWidget*> MontrerDialoguesGalerie(int x, int y, int seule) {
   EnregistrerConstructeur(QLatin1String(TCadreDialogueGalerie::NomClasse), ConstruireCadreDialogue);
   EnregistrerConstructeur(QLatin1String(TCadreTexteGalerie::NomClasse), ConstruireCadreTexte);
   TBRbsSkinData* skin = nullptr;
@@ -66,6 +66,11 @@ QList<QWidget*> MontrerDialoguesGalerie(int x, int y) {
   TexteGalerie() = QStringLiteral("L'assistant a quelque chose à dire.");
   boites << TBRMrFiche::Creer(nullptr, QStringLiteral("Monsieur Fiche"), ClasseCadre<TCadreTexteGalerie>());
 
+  if (seule >= 0 && seule < boites.size()) {
+    for (int i = 0; i < boites.size(); ++i)
+      if (i != seule) delete boites[i];
+    boites = {boites[seule]};
+  }
   int gauche = x;
   int haut = y;
   for (QWidget* boite : boites) {

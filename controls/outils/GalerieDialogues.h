@@ -7,5 +7,6 @@
 
 class QWidget;
 
-// The boxes shown; the caller deletes them.
-QList<QWidget*> MontrerDialoguesGalerie(int x, int y);
+// The boxes shown; the caller deletes them. With `seule` 0 to 3, only that
+// one (general, information, confirmation, assistant).
+QList<QWidget*> MontrerDialoguesGalerie(int x, int y, int seule = -1);

@@ -93,3 +93,8 @@ QWidget* MontrerFicheArrondieGalerie(int x, int y) {
   });
   return fiche;
 }
+
+QWidget* CreerCadreGalerie(QWidget* parent) {
+  EnregistrerConstructeur(QLatin1String(TCadreGalerie::NomClasseGalerie), ConstruireCadre);
+  return Fabriquer<TCadreGalerie>(parent);
+}

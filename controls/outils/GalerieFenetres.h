@@ -7,3 +7,5 @@ class QWidget;
 
 // Shows the window at that point of the screen; the caller deletes it.
 QWidget* MontrerFicheArrondieGalerie(int x, int y);
+// The skinned frame of that window (a secondary title over two lines), on `parent`.
+QWidget* CreerCadreGalerie(QWidget* parent);

@@ -26,9 +26,9 @@ void RemplirGroupe(QWidget* boite) {
 
 }  // namespace
 
-QWidget* CreerCoinGroupesMemo(QWidget* parent) {
+QWidget* CreerCoinGroupes(QWidget* parent) {
   auto* coin = new QWidget(parent);
-  coin->setFixedSize(1000, 130);
+  coin->setFixedSize(700, 130);
   auto* simple = new TBRSkinGroupBox(coin);
   simple->setGeometry(0, 0, 220, 110);
   simple->SetCaption(QStringLiteral("Paramètres du contrôleur"));
@@ -43,14 +43,28 @@ QWidget* CreerCoinGroupesMemo(QWidget* parent) {
   inactif->SetCaption(QStringLiteral("Groupe désactivé"));
   RemplirGroupe(inactif);
   inactif->SetEnabled(false);
+  return coin;
+}
+
+QWidget* CreerCoinMemo(QWidget* parent) {
+  auto* coin = new QWidget(parent);
+  coin->setFixedSize(290, 130);
   auto* memo = new TBRSkinMemo(coin);
-  memo->setGeometry(710, 0, 250, 110);
+  memo->setGeometry(0, 0, 250, 110);
   auto* barre = new TBRbsSkinScrollBar(Qt::Vertical, coin);
-  barre->setGeometry(962, 0, 19, 110);
+  barre->setGeometry(252, 0, 19, 110);
   memo->SetVScrollBar(barre);
   QStringList lignes;
   for (int i = 1; i <= 14; ++i) lignes << QStringLiteral("Ligne %1 du mémo skinné").arg(i);
   memo->SetLines(lignes);
+  return coin;
+}
+
+QWidget* CreerCoinGroupesMemo(QWidget* parent) {
+  auto* coin = new QWidget(parent);
+  coin->setFixedSize(1000, 130);
+  CreerCoinGroupes(coin)->move(0, 0);
+  CreerCoinMemo(coin)->move(710, 0);
   return coin;
 }
 

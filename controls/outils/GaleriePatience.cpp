@@ -8,7 +8,7 @@
 #include "controls/patience/MerePatience.h"
 #include "controls/patience/Patienter.h"
 
-QWidget* CreerPagePatienceGalerie() {
+QWidget* CreerPagePatienceGalerie(bool fenetres, bool patienter_) {
   auto* page = new QLabel(QStringLiteral("<b>Fenêtres d'attente</b> : barre et pourcentage, jauge infinie, "
                                          "bouton et ligne d'information, TPatienter"));
   page->setContentsMargins(8, 8, 8, 8);
@@ -19,6 +19,14 @@ QWidget* CreerPagePatienceGalerie() {
   if (const IPtr<IGestionSkin> gestion = GetGestionSkin()) skin = gestion->GetSkinData(1);
 
   int y = 60;
+  if (!fenetres) {
+    auto* seul = new TPatienter(nullptr, QStringLiteral("Chargement des comptes"));
+    QObject::connect(page, &QObject::destroyed, seul, [seul] { delete seul; });
+    seul->move(0, y);
+    seul->show();
+    for (QWidget* fenetre : QApplication::topLevelWidgets()) fenetre->setEnabled(true);
+    return page;
+  }
   auto placer = [&](QWidget* fenetre) {
     fenetre->move(0, y);
     y += fenetre->height() + 12;
@@ -47,10 +55,12 @@ QWidget* CreerPagePatienceGalerie() {
   placer(bouton);
   bouton->Afficher();
 
-  auto* patienter = new TPatienter(nullptr, QStringLiteral("Chargement des comptes"));
-  QObject::connect(page, &QObject::destroyed, patienter, [patienter] { delete patienter; });
-  patienter->move(barre->width() + 20, 60);
-  patienter->show();
+  if (patienter_) {
+    auto* patienter = new TPatienter(nullptr, QStringLiteral("Chargement des comptes"));
+    QObject::connect(page, &QObject::destroyed, patienter, [patienter] { delete patienter; });
+    patienter->move(barre->width() + 20, 60);
+    patienter->show();
+  }
 
   // Each wait window disabled the others: all enabled again for the picture.
   for (QWidget* fenetre : QApplication::topLevelWidgets()) fenetre->setEnabled(true);

@@ -7,4 +7,5 @@
 class QWidget;
 
 // The title window; the wait windows go with it. The caller deletes it.
-QWidget* CreerPagePatienceGalerie();
+// `fenetres` and `patienter` choose the skinned wait windows and TPatienter.
+QWidget* CreerPagePatienceGalerie(bool fenetres = true, bool patienter = true);

@@ -127,6 +127,18 @@ void Dessiner(TPeintre d) {
     Fleche(d, 3);
   } else if (a("CREATIONDROITE")) {
     Fleche(d, 2);
+  } else if (a("Clef")) {
+    // A key: a ring, its shank and two teeth.
+    d.Plume(d.E.Trait);
+    d.P.setBrush(d.E.Fond);
+    d.P.drawEllipse(QRect(d.Pt(0.05, 0.3), d.Pt(0.45, 0.7)));
+    d.Boite(0.4, 0.44, 0.95, 0.56, d.E.Detail);
+    d.Boite(0.7, 0.56, 0.78, 0.75, d.E.Detail);
+    d.Boite(0.86, 0.56, 0.95, 0.7, d.E.Detail);
+  } else if (a("CumulSans")) {
+    // No cumulation: an empty level crossed out.
+    d.Boite(0.15, 0.55, 0.85, 0.85, d.E.Fond);
+    d.Ligne(0.15, 0.15, 0.85, 0.85, d.E.Trait, 2);
   } else if (a("Croix") || a("Detruire") || a("SensInterdit")) {
     d.Ligne(0.2, 0.2, 0.8, 0.8, d.E.Trait, 2);
     d.Ligne(0.2, 0.8, 0.8, 0.2, d.E.Trait, 2);
@@ -155,7 +167,7 @@ void Dessiner(TPeintre d) {
   } else if (a("crayon") || a("Pinceau") || a("Correcteur")) {
     d.Polygone({d.Pt(0.15, 0.85), d.Pt(0.2, 0.6), d.Pt(0.7, 0.1), d.Pt(0.9, 0.3), d.Pt(0.4, 0.8)}, d.E.Fond);
     d.Ligne(0.2, 0.6, 0.4, 0.8, d.E.Detail);
-  } else if (a("Corbeille")) {
+  } else if (a("Corbeille") || a("Poubelle")) {
     d.Boite(0.25, 0.3, 0.75, 0.9, d.E.Fond);
     d.Boite(0.15, 0.18, 0.85, 0.3, d.E.Detail);
   } else if (a("Duplication") || a("Fichier")) {
@@ -296,6 +308,11 @@ const TImageDecrite Images[] = {
     {"BMP", "CumulClair", 15, 15, true},
     {"BMP", "CumulLight", 15, 15, true},
     {"BMP", "CumulerListe", 15, 15, true},
+    {"BMP", "CumulSans", 15, 15, true},
+    // The action buttons of the lists' side panel.
+    {"BMP", "ClefPourListe", 15, 15, true},
+    {"BMP", "CrayonPourListe", 15, 15, true},
+    {"BMP", "PoubellePourListe", 15, 15, true},
     {"BMP", "CumulSombre1Etat", 15, 15, false},
     {"BMP", "CumulFonce1Etat", 15, 15, false},
     {"BMP", "CumulMoyen1Etat", 15, 15, false},

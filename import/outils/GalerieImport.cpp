@@ -1,6 +1,9 @@
 // The gallery of the import screens: the field-selection dialog over a
 // directory of three classes, one field unticked (its class row with it),
-// two fields not mapped (shaded), and a short SQL list beside it.
+// two fields not mapped (shaded), and a short SQL list beside it; the text
+// import window over a small file with refused and corrected cells, its
+// pop-up of target fields open; the LDAP import window with its grid in
+// LDAP mode over a directory's fields.
 //
 //   GalerieImport [--capture <file.png>]
 //
@@ -8,7 +11,9 @@
 // and the program ends (scripts/capture-galerie.sh, page "import").
 
 #include <QApplication>
+#include <QFile>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
 
@@ -17,6 +22,8 @@
 #include "controls/gestionskin/DemarrageSkin.h"
 #include "import/champsstd/ChampsStd.h"
 #include "import/correspondances/Correspondances.h"
+#include "import/ecrans/EcrImportAsciiUtilisateur.h"
+#include "import/ecrans/FicheImportLDAP.h"
 #include "import/selection/FicheSelectionChamps.h"
 #include "import/tests/SourceSelectionEssai.h"
 
@@ -62,9 +69,68 @@ int main(int argc, char** argv) {
     courte.move(ldap.width() + 10, 0);
     courte.show();
 
+    // The text import window over a file of five users.
+    QTemporaryDir dossier;
+    const QString csv = dossier.filePath(QStringLiteral("utilisateurs.csv"));
+    {
+      QFile fichier(csv);
+      if (fichier.open(QIODevice::WriteOnly))
+        fichier.write("\xEF\xBB\xBFLogin;Nom;Prenom;Pwd\r\n"
+                      "dupont;Dupont;Jean;secret\r\n"
+                      "martin; Martin ;Claire;motdepasse\r\n"
+                      "identifiantbeaucoupbeaucouptroplongpourlabase;Long;Luc;x\r\n"
+                      "durand;Durand;;azerty\r\n"
+                      ";;Anne;\r\n");
+    }
+    DefinirCrochetDialogueImport([&](TDialogueImport, QString& chemin) {
+      chemin = csv;
+      return true;
+    });
+    TFicheImportAsciiUtilisateurKV texte;
+    texte.Preparer();
+    texte.ChoisirFichier();
+    texte.FormShow();
+    texte.Separateur(TBoutonSeparateur::PointVirgule)->SetChecked(true);
+    TApercuCorrespondance& apercu = texte.Frame()->Modele();
+    const QStringList champs = {"  Identifiant de connexion", "  Nom d'utilisateur", "  Prénom", "  Mot de passe"};
+    for (int colonne = 0; colonne < 4; ++colonne) {
+      apercu.CliquerEntete(colonne);
+      for (const TElementMenuApercu& e : apercu.Menu())
+        if (e.Caption == champs[colonne]) apercu.ChoisirElement(e.Tag);
+    }
+    texte.Frame()->MettreAJour();
+    texte.move(ldap.width() + courte.width() + 20, 0);
+    texte.show();
+
+    // The LDAP window, its grid in LDAP mode over a directory's fields.
+    TFicheImportUtilisateurKV annuaireLDAP;
+    annuaireLDAP.Preparer();
+    annuaireLDAP.FormShow();
+    annuaireLDAP.EditURL()->setText(QStringLiteral("LDAP://annuaire.ecole.test/"));
+    annuaireLDAP.EditRacine()->setText(QStringLiteral("ou=eleves,dc=ecole,dc=test"));
+    annuaireLDAP.EditLogin()->setText(QStringLiteral("cn=lecteur,dc=ecole,dc=test"));
+    annuaireLDAP.PanelVisualisation()->setEnabled(true);
+    TViewImportSimulationLDAP vueLDAP;
+    std::unique_ptr<TCorrespondanceImport> apercuLDAP;
+    TCorrespondanceImport referenceLDAP(false);
+    auto* importLDAP = static_cast<TImport*>(annuaireLDAP.Etat().VueBase().Table());
+    referenceLDAP.Associer("sn", importLDAP->GetChampParPath("CASouNOM~IDetNOM~Nom"));
+    referenceLDAP.Associer("uid", importLDAP->GetChampParPath("CASouNOM~IDetNOM~Login"));
+    annuaireLDAP.Frame()->AfficherLDAP(&vueLDAP, annuaireLDAP.Etat().VueBase().ViewTable(), &referenceLDAP,
+                                      &apercuLDAP, importLDAP, &annuaire);
+    annuaireLDAP.move(0, texte.frameGeometry().bottom() + 10);
+    annuaireLDAP.show();
+
     if (!capture.isEmpty()) {
-      QTimer::singleShot(800, &ldap, [&] {
-        QRect zone = ldap.frameGeometry().united(courte.frameGeometry());
+      QTimer::singleShot(600, &texte, [&] {
+        // The pop-up of the second column, open.
+        apercu.CliquerEntete(1);
+        TGrilleApercu* grille = texte.Frame()->Grille();
+        texte.Frame()->PopupChoixColonne()->popup(grille->mapToGlobal(grille->RectangleCellule(1, 0).topLeft()));
+      });
+      QTimer::singleShot(1200, &ldap, [&] {
+        QRect zone = ldap.frameGeometry().united(courte.frameGeometry()).united(texte.frameGeometry());
+        zone = zone.united(annuaireLDAP.frameGeometry());
         const QPixmap ecran = ldap.screen()->grabWindow(0, 0, 0, zone.right() + 1, zone.bottom() + 1);
         const bool ecrit = ecran.save(capture, "PNG");
         if (!ecrit) std::fprintf(stderr, "GalerieImport: cannot write %s\n", qPrintable(capture));
@@ -72,6 +138,7 @@ int main(int argc, char** argv) {
       });
     }
     code = application.exec();
+    DefinirCrochetDialogueImport({});
   }
   ArreterSkinControleur();
   return code;

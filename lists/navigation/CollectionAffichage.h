@@ -25,17 +25,13 @@
 #include "controls/images/Graphique.h"
 #include "foundation/noyau/ChainesRessource.h"
 #include "foundation/noyau/Exceptions.h"
+#include "foundation/noyau/ExceptionsTranstypage.h"
 #include "foundation/noyau/ObjetInterfacable.h"
 
 RESOURCESTRING(Navigation_RS_IndexHorsLimites, "Index de liste hors limites (%d)");
 RESOURCESTRING(Navigation_RS_TranstypageInvalide, "Transtypage incorrect");
 
-// A typed lookup met an object of another class.
-class EInvalidCast : public TExceptionDerivee<EInvalidCast, Exception> {
- public:
-  using TExceptionDerivee::TExceptionDerivee;
-  static constexpr const char* NomClasse = "EInvalidCast";
-};
+// A typed lookup that meets an object of another class raises EInvalidCast.
 
 inline constexpr TColor clBtnFaceNavigation = 0xF0F0F0;
 inline constexpr TColor clHighlightNavigation = 0xD77800;

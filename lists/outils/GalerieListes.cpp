@@ -223,7 +223,7 @@ int main(int argc, char** argv) {
   AjouterGalerieNavigation(&fenetre, 600);
   AjouterGalerieDialogues(&fenetre, QPoint(770, 8));
   auto* titreHabillee = new QLabel(
-      QStringLiteral("<b>Liste habillée</b> : deux curseurs de tri, panneau arrondi en bas à droite, niveaux et bouton « % », compteurs, zone libre"),
+      QStringLiteral("<b>Liste habillée</b> : deux curseurs de tri, panneau arrondi en bas à droite, boutons clé et « % », niveaux et sans cumul, compteurs, zone libre ; à droite, recolorée (clé, crayon, poubelle)"),
       &fenetre);
   titreHabillee->move(10, 890);
   auto* habillee = new TBRSkinListe(&fenetre);
@@ -247,8 +247,27 @@ int main(int argc, char** argv) {
   habillee->SetNomColParNumTri(2, QStringLiteral("Groupe"));
   habillee->SetLibelleParNumTri(2, QStringLiteral("puis"));
   habillee->SetNombreNiveaux(3);
-  habillee->SetAvecBouton(TBoutonListe::Stat, true);
+  habillee->SetAvecBoutonSansCumul(true);
+  for (TBoutonListe b : {TBoutonListe::Cle, TBoutonListe::Stat}) habillee->SetAvecBouton(b, true);
   habillee->setGeometry(10, 912, 480, 150);
+  // The same list in another colour set: its buttons' and cursors' pictures recoloured.
+  static TBRbsSkinData skinHabillee;
+  skinHabillee.SetSkinJeuxCouleurs(JeuxCouleursPredefinis()[5]);
+  auto* recoloree = new TBRSkinListe(&fenetre);
+  for (int i = 0; i < 3; ++i) {
+    auto titreColonne = [i](TTesselStringList* l, int32_t, int32_t, TListTesselDrawState, QRect r) {
+      DessinerTitreColonne(*l->Canvas(), r, QString::fromUtf8(TitresHabillee[i]), true);
+    };
+    recoloree->Colonnes().AjouterColonneObjet(QString::fromUtf8(TitresHabillee[i]), 100, titreColonne, {}, {}, {});
+  }
+  recoloree->Liste()->MettreAJourNombreLignes(0, 0);
+  recoloree->SetNombreTris(1);
+  recoloree->SetNomColParNumTri(1, QStringLiteral("Prénom"));
+  recoloree->SetNombreNiveaux(2);
+  for (TBoutonListe b : {TBoutonListe::Cle, TBoutonListe::Crayon, TBoutonListe::Poubelle})
+    recoloree->SetAvecBouton(b, true);
+  recoloree->SetBRSkinData(&skinHabillee);
+  recoloree->setGeometry(500, 912, 250, 150);
   AjouterGalerieMemo(&fenetre, 10, 1072);
   fenetre.move(0, 0);
   fenetre.show();

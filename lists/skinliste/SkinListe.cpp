@@ -114,10 +114,6 @@ TBRFlatBoutonImage* NouveauBoutonListe(QWidget* parent, const QString& image, in
   return b;
 }
 
-const char* const ImagesBoutonsListe[NombreBoutonsListe] = {"ClefPourListe", "CrayonPourListe", "PoubellePourListe",
-                                                           "DeployerPourListe", "BtnListeVide"};
-const char* const ImagesNiveaux[] = {"CumulLight", "CumulClair", "CumulMoyen", "CumulFonce", "CumulSombre"};
-
 }  // namespace
 
 TBRFlatBoutonImage* TBRAscenseurListe::SetAvecBouton(TBoutonListe bouton, bool avec) {
@@ -137,12 +133,12 @@ TBRFlatBoutonImage* TBRAscenseurListe::SetAvecBouton(TBoutonListe bouton, bool a
 void TBRAscenseurListe::CreerNiveaux(int nombre) {
   qDeleteAll(FNiveaux);
   FNiveaux.clear();
-  for (int i = 0; i < nombre; ++i) FNiveaux.append(NouveauBoutonListe(this, QString::fromLatin1(ImagesNiveaux[i]), 8));
+  for (int i = 0; i < nombre; ++i) FNiveaux.append(NouveauBoutonListe(this, QString::fromLatin1(ImagesNiveauxListe[i]), 8));
   Disposer();
 }
 
 void TBRAscenseurListe::SetAvecBoutonSansCumul(bool avec, bool garder) {
-  if (avec && !FSansCumul) FSansCumul = NouveauBoutonListe(this, QStringLiteral("CumulSans"));
+  if (avec && !FSansCumul) FSansCumul = NouveauBoutonListe(this, QLatin1String(ImageSansCumul));
   if (FSansCumul) FSansCumul->setVisible(avec);
   if (!avec && !garder) {
     delete FSansCumul;
@@ -276,25 +272,8 @@ TBRSkinListe::TBRSkinListe(QWidget* parent, const TCreerListe& creerListe)
   FAscenseurH->AjouterLibelle(FLabelExtraction);
   resize(m.TailleInitiale());
 
-  FListe->SurAfficherInfos = [this] {
-    MettreAJourCompteurs();
-    if (SurAfficherInfos) SurAfficherInfos();
-  };
-  m.OnRowCountChanged = [this] {
-    CalculerPlages();
-    if (OnRowCountChanged) OnRowCountChanged();
-    FZoneLibre.Actualiser();
-  };
-  FListe->OnTopLeftChanged = [this] {
-    FListe->update();
-    Disposer();
-    SynchroniserPositions();
-    if (OnTopLeftChanged) OnTopLeftChanged();
-  };
-  FListe->Colonnes().OnColumnMoved = [this](int32_t, int32_t) { Disposer(); };
-  FListe->Colonnes().SurTailleColonneChangee = [this](int32_t) { Disposer(); };
+  LierEvenements();
 
-  FBandeTri->installEventFilter(this);
   for (auto [barre, axe] : {std::pair{FAscenseurH->Barre(), DefilementListe::TAxe::Horizontal},
                             std::pair{FAscenseurV->Barre(), DefilementListe::TAxe::Vertical}}) {
     connect(barre, &QAbstractSlider::actionTriggered, this, [this, axe](int action) { ActionBarre(axe, action); });
@@ -307,10 +286,10 @@ TBRSkinListe::TBRSkinListe(QWidget* parent, const TCreerListe& creerListe)
   }
   FTris.Placer = [this](int n) { PlacerCurseur(n); };
   FTris.SurTrierColonnes = [this](const TypeTrisChanges& c) {
-    if (SurTrierColonnes) SurTrierColonnes(c);
+    if (SurTrierColonnes) SurTrierColonnes(this, c);
   };
   FTris.SurInverserTri = [this](const TypeTrisChanges& c) {
-    if (SurInverserTri) SurInverserTri(c);
+    if (SurInverserTri) SurInverserTri(this, c);
   };
   FTris.Rafraichir = [this] {
     update();
@@ -321,11 +300,17 @@ TBRSkinListe::TBRSkinListe(QWidget* parent, const TCreerListe& creerListe)
   // Before any skin: the reference set, the creation text left black.
   AppliquerCouleurs(JeuCouleursOlive());
   m.CouleurTexteCreation = clBlack;
+  FImageCurseur = TCurseurTri::Image();
   Disposer();
+  // The band's clicks, and every descendant's drags (the filter follows new children).
+  SuivreGlissements(this);
 }
 
 void TBRSkinListe::InitialiserSkin(TBRbsSkinData* skinData) {
-  if (skinData) AppliquerCouleurs(skinData->SkinJeuxCouleurs());
+  if (!skinData) return;
+  AppliquerCouleurs(skinData->SkinJeuxCouleurs());
+  if (FMenuTri) ColorerMenuTri(skinData->SkinJeuxCouleurs());
+  RecolorerImages();
 }
 
 void TBRSkinListe::AppliquerCouleurs(const TJeuxCouleurs& jeu) {
@@ -458,7 +443,8 @@ TCurseurTri::TCurseurTri(TBRSkinListe* liste, int numero, QWidget* bande)
 
 void TCurseurTri::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  p.drawImage(0, (height() - Image().height()) / 2, Image());
+  const QImage& image = FListe->ImageCurseurTri();
+  p.drawImage(0, (height() - image.height()) / 2, image);
 }
 
 void TCurseurTri::resizeEvent(QResizeEvent* evenement) {
@@ -584,6 +570,8 @@ void TBRSkinListe::ConstruireMenuTri() {
     FMenuTri = new TBRSkinPopupMenu(this);
     FMenuTri->SetPopupComponent(this);
     FMenuTri->SetBarWidth(10);
+    TBRbsSkinData* skin = GetBRSkinData();
+    ColorerMenuTri(skin ? skin->SkinJeuxCouleurs() : JeuCouleursOlive());
   }
   FMenuTri->clear();
   for (int n = 1; n <= FTris.NombreTris(); ++n) {
@@ -594,6 +582,13 @@ void TBRSkinListe::ConstruireMenuTri() {
       FTris.ChoixUtilisateur = false;
     });
   }
+}
+
+void TBRSkinListe::ColorerMenuTri(const TJeuxCouleurs& jeu) {
+  FMenuTri->Color = jeu.CouleurMoyen1;
+  FMenuTri->BarColor = jeu.CouleurMoyen1;
+  FMenuTri->SelectedBorderColor = jeu.CouleurMoyen1;
+  FMenuTri->SelectedColor = jeu.CouleurFoncee;
 }
 
 void TBRSkinListe::CliquerBande(QPoint point) {
@@ -609,14 +604,6 @@ void TBRSkinListe::CliquerBande(QPoint point) {
   }
 }
 
-bool TBRSkinListe::eventFilter(QObject* objet, QEvent* evenement) {
-  if (objet == FBandeTri && evenement->type() == QEvent::MouseButtonRelease) {
-    auto* souris = static_cast<QMouseEvent*>(evenement);
-    if (souris->button() == Qt::LeftButton) CliquerBande(souris->position().toPoint());
-  }
-  return TBRPanelArrondi::eventFilter(objet, evenement);
-}
-
 // Side panels' buttons and levels.
 
 void TBRSkinListe::SetAvecBouton(TBoutonListe bouton, bool avec) {
@@ -625,7 +612,7 @@ void TBRSkinListe::SetAvecBouton(TBoutonListe bouton, bool avec) {
     switch (bouton) {
       case TBoutonListe::Cle:
         b->OnClick = [this](QObject*) {
-          if (OnBoutonCleClick) OnBoutonCleClick();
+          if (OnBoutonCleClick) OnBoutonCleClick(this);
         };
         break;
       case TBoutonListe::Crayon:
@@ -633,13 +620,13 @@ void TBRSkinListe::SetAvecBouton(TBoutonListe bouton, bool avec) {
         b->OnClick = [this, b](QObject*) {
           if (TerminerSaisieDynamique(false)) return;
           const QPointer<TBRFlatBoutonImage> vivant(b);
-          if (OnBoutonCrayonClick) OnBoutonCrayonClick();
+          if (OnBoutonCrayonClick) OnBoutonCrayonClick(this);
           if (vivant) vivant->SetDown(false);
         };
         break;
       case TBoutonListe::Poubelle:
         b->OnClick = [this](QObject*) {
-          if (OnBoutonPoubelleClick) OnBoutonPoubelleClick();
+          if (OnBoutonPoubelleClick) OnBoutonPoubelleClick(this);
         };
         break;
       case TBoutonListe::Deploiement:
@@ -647,18 +634,19 @@ void TBRSkinListe::SetAvecBouton(TBoutonListe bouton, bool avec) {
         b->SetAllowAllUp(true);
         b->OnClick = [this](QObject*) {
           TerminerSaisieDynamique(false);
-          if (OnBoutonDeploiementClick) OnBoutonDeploiementClick();
+          if (OnBoutonDeploiementClick) OnBoutonDeploiementClick(this);
         };
         break;
       case TBoutonListe::Stat:
         b->SetGroupIndex(3);
         b->SetAllowAllUp(true);
         b->OnClick = [this](QObject*) {
-          if (OnBoutonStatClick) OnBoutonStatClick();
+          if (OnBoutonStatClick) OnBoutonStatClick(this);
         };
         break;
     }
   }
+  if (GetBRSkinData()) RecolorerImages();
   Disposer();
 }
 
@@ -681,6 +669,7 @@ void TBRSkinListe::SetNombreNiveaux(int nombre) {
     boutons[i]->SetCaption(QString::number(FNiveaux.NiveauDuBouton(i)));
     boutons[i]->OnClick = [this, i](QObject*) { CliquerNiveau(i); };
   }
+  if (GetBRSkinData()) RecolorerImages();
   Disposer();
 }
 
@@ -691,12 +680,13 @@ void TBRSkinListe::SetAvecBoutonSansCumul(bool avec) {
   FAscenseurV->SetAvecBoutonSansCumul(avec, true);
   if (TBRFlatBoutonImage* b = FAscenseurV->BoutonSansCumul())
     b->OnClick = [this](QObject*) { CliquerNiveau(TNiveauxListe::BoutonSansCumul); };
+  if (GetBRSkinData()) RecolorerImages();
   Disposer();
 }
 
 void TBRSkinListe::CliquerNiveau(int numero) {
   FNiveaux.SetCourant(FNiveaux.NiveauDuBouton(numero));
-  if (OnBoutonNiveauClick) OnBoutonNiveauClick();
+  if (OnBoutonNiveauClick) OnBoutonNiveauClick(this);
 }
 
 TBRFlatBoutonImage* TBRSkinListe::BoutonNiveau(int niveau) const {

@@ -6,11 +6,14 @@
 // right and a horizontal one at the bottom (17 pixels, with the bars and
 // the counters of rows), and a free text zone in the empty area under the
 // rows. Its colours come from the skin's colour set ("Olive" before any).
-// The inner list's events keep their handlers on the inner list
-// (Liste()); the skinned list adds its own steps around those it needs
-// (counters, layout, free zone). Owned by its Qt parent; main thread only.
+// The inner list's events are raised again by the skinned list with itself
+// as sender (the edition's continuation and ends with the inner list),
+// after its own steps (counters, layout, bars, free zone); their handlers
+// go on the skinned list, not on Liste(). Owned by its Qt parent; main
+// thread only.
 
 #include <QLabel>
+#include <QMenu>
 #include <QPointer>
 #include <functional>
 
@@ -27,6 +30,20 @@
 #include "lists/skinliste/TrisListe.h"
 
 class TBRSkinListe;
+
+// The skinned list's events: the sender first.
+using TEvenementListe = std::function<void(QObject* sender)>;
+using TRequeteCelluleListe = std::function<bool(QObject* sender, TListCoord cellule)>;
+using TCelluleListeEvent = std::function<void(QObject* sender, int32_t col, int32_t row)>;
+using TTexteCelluleListeEvent = std::function<QString(QObject* sender, int32_t col, int32_t row)>;
+using TSourisListeEvent = std::function<void(QObject* sender, Qt::MouseButton bouton, TShiftState etat, int x, int y)>;
+using TDeplacementListeEvent = std::function<void(QObject* sender, int32_t de, int32_t a)>;
+// A drag over the list or one of its children, in the list's coordinates;
+// the source is the list when the drag comes from inside it.
+enum class TEtatGlissement : uint8_t { Entree, Deplacement, Sortie };
+using TGlissementListeEvent =
+    std::function<void(QObject* sender, QObject* source, int x, int y, TEtatGlissement etat, bool& accepter)>;
+using TDeposeListeEvent = std::function<void(QObject* sender, QObject* source, int x, int y)>;
 
 // Held by the caller of ViderColonnes(True): the list shows again when the last reference goes.
 struct IRestaurationVisibilite : IInterface {
@@ -98,6 +115,14 @@ class TInfosZoneLibre {
 // The action buttons of the vertical panel, top-down.
 enum class TBoutonListe : uint8_t { Cle, Crayon, Poubelle, Deploiement, Stat };
 inline constexpr int NombreBoutonsListe = 5;
+// The resource pictures of the action buttons (by TBoutonListe), of the
+// level buttons (by number) and of the without-cumulation button.
+inline constexpr const char* ImagesBoutonsListe[NombreBoutonsListe] = {"ClefPourListe", "CrayonPourListe",
+                                                                       "PoubellePourListe", "DeployerPourListe",
+                                                                       "BtnListeVide"};
+inline constexpr const char* ImagesNiveauxListe[] = {"CumulLight", "CumulClair", "CumulMoyen", "CumulFonce",
+                                                     "CumulSombre"};
+inline constexpr const char* ImageSansCumul = "CumulSans";
 
 // A side panel: its skinned bar, the counters (horizontal), the action and
 // level buttons (vertical) and the buttons the screens add. Shown while its
@@ -156,6 +181,7 @@ class TCurseurTri : public QWidget {
   TCurseurTri(TBRSkinListe* liste, int numero, QWidget* bande);
   int Numero() const { return FNumero; }
   QLabel* Libelle() const { return FLibelle; }
+  // The resource picture (its size; the cursor paints the list's recoloured one).
   static const QImage& Image();
   bool Glisse() const { return FGlisse; }
 
@@ -241,8 +267,8 @@ class TBRSkinListe : public TBRPanelArrondi, public TImplementeSkinnable<TBRCust
   void PlacerCurseur(int n);
   // A left release on the band at x: one cursor takes the column there, two pop the menu.
   void CliquerBande(QPoint point);
-  std::function<void(const TypeTrisChanges& changes)> SurTrierColonnes;
-  std::function<void(const TypeTrisChanges& changes)> SurInverserTri;
+  std::function<void(QObject* sender, const TypeTrisChanges& changes)> SurTrierColonnes;
+  std::function<void(QObject* sender, const TypeTrisChanges& changes)> SurInverserTri;
   // Shows the sort menu at a screen point (the menu's modal Popup when not set).
   std::function<void(QPoint point)> SurAfficherMenuTri;
 
@@ -260,31 +286,99 @@ class TBRSkinListe : public TBRPanelArrondi, public TImplementeSkinnable<TBRCust
   QString GetHintBoutonNiveau(int niveau) const;
   void SetHintBoutonNiveau(int niveau, const QString& texte);
   TBRFlatBoutonImage* AjouterBoutonAscenseur(bool vertical, int position);
-  std::function<void()> OnBoutonCleClick;
-  std::function<void()> OnBoutonCrayonClick;
-  std::function<void()> OnBoutonPoubelleClick;
-  std::function<void()> OnBoutonDeploiementClick;
-  std::function<void()> OnBoutonStatClick;
-  std::function<void()> OnBoutonNiveauClick;
+  TEvenementListe OnBoutonCleClick;
+  TEvenementListe OnBoutonCrayonClick;
+  TEvenementListe OnBoutonPoubelleClick;
+  TEvenementListe OnBoutonDeploiementClick;
+  TEvenementListe OnBoutonStatClick;
+  TEvenementListe OnBoutonNiveauClick;
 
   // The bars' ranges from the inner list (its top-left cell kept within the largest) and their positions.
   void CalculerPlages();
   void SynchroniserPositions();
   BarresListe::TPlageBarre PlageBarre(DefilementListe::TAxe axe) const;
 
-  // Raised after the skinned list's own steps.
-  std::function<void()> SurAfficherInfos;
-  std::function<void()> OnRowCountChanged;
-  std::function<void()> OnTopLeftChanged;
+  // The inner list's events, raised after the skinned list's own steps. An
+  // absent handler answers: True to requests, -1 to the parser, an empty
+  // text to hints, the inner list's own rule to SurContinuerEdition, True to
+  // SurTerminerCreation; the ghost keeps its own colours.
+  TEvenementListe SurAfficherInfos;
+  TEvenementListe SurSauverPointeurs;
+  TCelluleListeEvent SurAccederAuPremier;
+  TCelluleListeEvent SurAvancer;
+  TEvenementListe SurRestaurerPointeurs;
+  std::function<void(QObject* sender, int32_t col, int32_t row, TListTesselDrawState etat, QRect rect)> OnDrawCell;
+  std::function<void(QObject* sender, TListCoord ancien, TListCoord nouveau)> OnPreTopLeftChanged;
+  TEvenementListe OnTopLeftChanged;
+  std::function<void(QObject* sender, int32_t decalage)> SurDecalageHorizontal;
+  TDeplacementListeEvent OnRowMoved;
+  TDeplacementListeEvent OnColumnMoved;
+  std::function<void(QObject* sender, int32_t numero)> SurTailleColonneChangee;
+  TEvenementListe OnColWidthsChanged;
+  TEvenementListe OnRowHeightsChanged;
+  TEvenementListe OnRowCountChanged;
+  TRequeteCelluleListe SurRequeteSelection;
+  TEvenementListe SurSelection;
+  TRequeteCelluleListe SurRequeteSuppression;
+  TEvenementListe SurSuppression;
+  std::function<int32_t(QObject* sender, const QString& texte)> SurParseur;
+  TEvenementListe OnClick;
+  TEvenementListe OnDblClick;
+  TSourisListeEvent OnMouseDown;
+  TSourisListeEvent OnMouseUp;
+  TRequeteCelluleListe SurRequeteDeplacement;
+  TSourisListeEvent SurDeplacement;
+  TTexteCelluleListeEvent SurAccederInfoFantome;
+  std::function<void(QObject* sender, TColor& fond, TColor& forme)> SurAccederCouleursFantome;
+  TTexteCelluleListeEvent OnTesselHint;
+  TEvenementListe OnMouseEnter;
+  TEvenementListe OnMouseLeave;
+  TRequeteCelluleListe SurRequeteCreation;
+  TRequeteCelluleListe SurRequeteModification;
+  TEvenementListe SurModification;
+  // These three receive the inner list.
+  std::function<void(QObject* sender, TListCoord cellule, TypeToucheDeValidation touche, TListCoord& offsetSuivant)>
+      SurContinuerEdition;
+  TEvenementListe SurTerminerEdition;
+  std::function<bool(QObject* sender)> SurTerminerCreation;
+
+  // The context menu: offered to OnContextPopup first (the list's
+  // coordinates; True when handled); PopupMenu shows only over a selected
+  // row of the inner list, or from the keyboard at the list's top-left
+  // corner; other requests inside the inner list get its own handling,
+  // outside it none.
+  std::function<bool(QObject* sender, QPoint point, bool clavier)> OnContextPopup;
+  QPointer<QMenu> PopupMenu;
+
+  // Drags over the list and its children (every descendant forwards them).
+  TGlissementListeEvent OnDragOver;
+  TDeposeListeEvent OnDragDrop;
+  // The source as the list's handlers see it: the list for one of its descendants.
+  QObject* SourceGlissement(QObject* source) const;
+
+  // The picture of the sort cursors, in the skin's colours.
+  const QImage& ImageCurseurTri() const { return FImageCurseur; }
+  // The pictures of the side buttons and the cursors again from the
+  // resources, recoloured from "Olive" to the skin's set in one call.
+  void RecolorerImages();
 
  protected:
   void resizeEvent(QResizeEvent* evenement) override;
   void showEvent(QShowEvent* evenement) override;
+  void contextMenuEvent(QContextMenuEvent* evenement) override;
 
  private:
+  void LierEvenements();
+  // A context-menu request at a point of the list; True when handled.
+  bool MenuContextuel(QPoint point, bool clavier);
+  // Forwards the drags over this widget and its children, those made later too.
+  void SuivreGlissements(QWidget* controle);
+  // A drag event at a point of the list; True when accepted.
+  bool Glissement(QEvent* evenement, QPoint point);
   void InitialiserSkin(TBRbsSkinData* skinData);
   TCurseurTri* CreerCurseur(int n);
   void ConstruireMenuTri();
+  void ColorerMenuTri(const TJeuxCouleurs& jeu);
   TBRFlatBoutonImage* BoutonNiveau(int niveau) const;
   void CliquerNiveau(int numero);
   void ActionBarre(DefilementListe::TAxe axe, int action);
@@ -310,4 +404,8 @@ class TBRSkinListe : public TBRPanelArrondi, public TImplementeSkinnable<TBRCust
   QString FColonneBande;
   bool FDisposition = false;
   bool FGlisseBarre = false;
+  QImage FImageCurseur;
+  // The last drag event seen and its receiver (its parents see it again when refused).
+  const QEvent* FGlissementVu = nullptr;
+  QPointer<QWidget> FReceveurGlissement;
 };

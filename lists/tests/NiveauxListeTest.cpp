@@ -41,12 +41,12 @@ struct TListeBoutons {
   TListeBoutons() {
     Liste.resize(300, 300);
     Liste.show();
-    Liste.OnBoutonCleClick = [this] { Traces << "cle"; };
-    Liste.OnBoutonCrayonClick = [this] { Traces << "crayon"; };
-    Liste.OnBoutonPoubelleClick = [this] { Traces << "poubelle"; };
-    Liste.OnBoutonDeploiementClick = [this] { Traces << "deploiement"; };
-    Liste.OnBoutonStatClick = [this] { Traces << "stat"; };
-    Liste.OnBoutonNiveauClick = [this] { Traces << QString("niveau %1").arg(Liste.NiveauCourant()); };
+    Liste.OnBoutonCleClick = [this](QObject*) { Traces << "cle"; };
+    Liste.OnBoutonCrayonClick = [this](QObject*) { Traces << "crayon"; };
+    Liste.OnBoutonPoubelleClick = [this](QObject*) { Traces << "poubelle"; };
+    Liste.OnBoutonDeploiementClick = [this](QObject*) { Traces << "deploiement"; };
+    Liste.OnBoutonStatClick = [this](QObject*) { Traces << "stat"; };
+    Liste.OnBoutonNiveauClick = [this](QObject*) { Traces << QString("niveau %1").arg(Liste.NiveauCourant()); };
   }
   TBRAscenseurListe* V() { return Liste.AscenseurV(); }
 };

@@ -133,7 +133,10 @@ TEST(SkinListe, CouleursParJeu) {
 TEST(SkinListe, Compteurs) {
   TSkinListeEssai l;
   int infos = 0;
-  l.Liste.SurAfficherInfos = [&] { ++infos; };
+  l.Liste.SurAfficherInfos = [&](QObject* sender) {
+    EXPECT_EQ(sender, &l.Liste);
+    ++infos;
+  };
   l.Liste.Liste()->MettreAJourNombreLignes(12, 0);
   for (int32_t n : {2, 5}) l.Liste.Liste()->AjouterLigneSelectionnee(n);
   l.Liste.Liste()->SelectionnerLigne({1, 1});  // raises SurAfficherInfos: one row

@@ -18,8 +18,14 @@ struct TListeTriee {
     for (const char* nom : {"A", "B", "C", "D"})
       Liste.Colonnes().AjouterColonne(nom, 80, nullptr, nullptr, nullptr, nullptr);
     Liste.Modele().SetFixedCols(0);
-    Liste.SurTrierColonnes = [this](const TypeTrisChanges& c) { Tries << c; };
-    Liste.SurInverserTri = [this](const TypeTrisChanges& c) { Inverses << c; };
+    Liste.SurTrierColonnes = [this](QObject* sender, const TypeTrisChanges& c) {
+      EXPECT_EQ(sender, &Liste);
+      Tries << c;
+    };
+    Liste.SurInverserTri = [this](QObject* sender, const TypeTrisChanges& c) {
+      EXPECT_EQ(sender, &Liste);
+      Inverses << c;
+    };
     Liste.SetNombreTris(curseurs);
     Liste.SetNomColParNumTri(1, "A");
     if (curseurs == 2) Liste.SetNomColParNumTri(2, "B");

@@ -11,49 +11,15 @@
 #include "foundation/tests/ProcessusEssai.h"
 #include "messaging/smtp/ClientSmtp.h"
 #include "messaging/tests/CourrierEssai.h"
+#include "messaging/tests/ServeurSmtpEssai.h"
 #include "platform/tests/ServeurHttpTest.h"
 #include "platform/tls/SessionTLS.h"
 
 namespace {
 
-// Throwaway account of the test server.
-const QString CompteEssai = QStringLiteral("kv-essai");
-const QString MotDePasseEssai = QStringLiteral("mot-de-passe-essai");
-
-class TServeurSmtpEssai {
- public:
-  TServeurSmtpEssai(const test_http::TCertificats& certificats, bool implicite) {
-    QStringList arguments{QStringLiteral(KV_TEST_HELPERS_DIR "/serveur_smtp.py"), FDossier.path(),
-                          certificats.Chemin("serveur.pem"), certificats.Chemin("serveur.key")};
-    if (implicite)
-      arguments.append(QStringLiteral("--implicite"));
-    QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
-    environnement.insert(QStringLiteral("KV_SMTP_COMPTE"), CompteEssai + QLatin1Char(':') + MotDePasseEssai);
-    FProcessus.Processus().setProcessEnvironment(environnement);
-    FProcessus.Processus().setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    const QString python = QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
-                                                                             : QStringLiteral("python3");
-    EXPECT_TRUE(FProcessus.Demarrer(python, arguments));
-    const QString ligne = FProcessus.LireLigne();
-    EXPECT_TRUE(ligne.startsWith(QStringLiteral("PORT "))) << ligne.toStdString();
-    FPort = uint16_t(ligne.mid(5).toUInt());
-  }
-  // Input closed: the server stops.
-  ~TServeurSmtpEssai() { FProcessus.Arreter(); }
-  uint16_t Port() const { return FPort; }
-  // The n-th mail saved (1 first) and its envelope.
-  QByteArray Courrier(int n) const { return Lire(QString::number(n) + QStringLiteral(".eml")); }
-  QByteArray Enveloppe(int n) const { return Lire(QString::number(n) + QStringLiteral(".env")); }
-
- private:
-  QByteArray Lire(const QString& nom) const {
-    QFile f(FDossier.filePath(nom));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-  }
-  QTemporaryDir FDossier;
-  TProcessusEssai FProcessus;
-  uint16_t FPort = 0;
-};
+using test_smtp::CompteEssai;
+using test_smtp::MotDePasseEssai;
+using test_smtp::TServeurSmtpEssai;
 
 class ClientSmtpServeur : public testing::Test {
  protected:

@@ -4,6 +4,7 @@
 serveur_smtp.py DOSSIER CERTIFICAT CLE [--implicite]
 Offers STARTTLS (or TLS from the connection on with --implicite) and AUTH
 LOGIN over TLS only, for the account given in KV_SMTP_COMPTE ("name:password").
+A recipient whose address begins with "refuse" is refused (550).
 Each mail is saved in DOSSIER as N.eml (the bytes after DATA, dots
 unstuffed) and N.env (MAIL FROM, then each RCPT TO, one a line).
 Prints "PORT n" once it listens; stops when its input closes or on a signal.
@@ -25,6 +26,13 @@ class Enregistreur:
     def __init__(self, dossier):
         self.dossier = dossier
         self.numero = 0
+
+    async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
+        # A recipient whose address begins with "refuse" does not exist.
+        if address.lower().startswith("refuse"):
+            return "550 5.1.1 Destinataire inconnu"
+        envelope.rcpt_tos.append(address)
+        return "250 OK"
 
     async def handle_DATA(self, server, session, envelope):
         self.numero += 1

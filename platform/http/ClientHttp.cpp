@@ -246,6 +246,11 @@ void TRequeteHttp::AjouterCertificatClient(const QString& cheminCertificat, cons
   if (!ok) throw EExceptionWinhttp(CodesWinHttp::ErreurInterne, QStringLiteral("curl_easy_setopt"));
 }
 
+void TRequeteHttp::DefinirHttp10() {
+  if (curl_easy_setopt(FEtat->Poignee, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_0)) != CURLE_OK)
+    throw EExceptionWinhttp(CodesWinHttp::ErreurInterne, QStringLiteral("curl_easy_setopt"));
+}
+
 void TRequeteHttp::Preparer(const QByteArray& corps, const QString& entetes) {
   CURL* c = FEtat->Poignee;
   curl_slist_free_all(FEtat->Entetes);

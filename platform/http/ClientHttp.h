@@ -100,6 +100,8 @@ class TRequeteHttp final : private TTransfertHttp {
   // Bounds the whole request, connection included (0: no bound); beyond it
   // the request fails (12002), however slowly the server keeps sending.
   void DefinirDelaiTotal(qint64 millisecondes) { FDelaiTotalMs = millisecondes; }
+  // Speaks HTTP/1.0 in place of HTTP/1.1 (for servers that expect it).
+  void DefinirHttp10();
 
   TClientHttp& ClientHttp() const { return FClient; }
   // A header of the response by query level; empty when absent or longer than 499 characters.

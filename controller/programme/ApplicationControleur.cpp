@@ -1,4 +1,4 @@
-#include "controller/application/ApplicationControleur.h"
+#include "controller/programme/ApplicationControleur.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -1,0 +1,78 @@
+// The gallery of the messaging screens: the internet-parameters dialog
+// with a messaging profile offered and the SMS box shown.
+//
+//   GalerieMessagerie [--capture <file.png>]
+//
+// With --capture, the screen area the windows cover is shot into the file
+// and the program ends (scripts/capture-galerie.sh, page "messaging").
+
+#include <QApplication>
+#include <QScreen>
+#include <QTimer>
+#include <cstdio>
+
+#include "controls/EnregistrementControles.h"
+#include "controls/curseurs/CurseursNommes.h"
+#include "controls/gestionskin/DemarrageSkin.h"
+#include "messaging/ecrans/FicheParametresInternet.h"
+#include "messaging/sms/GestionnaireSMS.h"
+
+namespace {
+
+class TServiceProfilsGalerie : public TImplemente<TObjetInterfacable, IServiceProfilsMessagerie> {
+ public:
+  TServiceProfilsGalerie() : TImplemente(true) {}
+  TArrayProfilMessagerie RecupererListe() override {
+    TypeProfilMessagerie profil;
+    profil.Nom = QStringLiteral("Académie");
+    profil.Parametres.NomServeur = QStringLiteral("smtp.academie.fr");
+    return {profil};
+  }
+  void AjouterProfil(const TypeProfilMessagerie&) override {}
+  void ModifierProfil(const QString&, const TypeProfilMessagerie&) override {}
+  void SupprimerProfil(const QString&) override {}
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication application(argc, argv);
+  QString capture;
+  const QStringList arguments = QCoreApplication::arguments();
+  if (const qsizetype i = arguments.indexOf(QStringLiteral("--capture")); i >= 0 && i + 1 < arguments.size())
+    capture = arguments[i + 1];
+  EnregistrerControles();
+  ExecuterCrochetInitialisation();
+  DemarrerSkinControleur();
+  DefinirModuleSMSPresent(true);
+  int code = 0;
+  {
+    TFicheParametresInternet parametres;
+    TypeParametresSmtp p;
+    p.NomServeur = QStringLiteral("smtp.ecole.fr");
+    p.PortIpServeur = 587;
+    p.NomExpediteur = QStringLiteral("Secrétariat du lycée");
+    p.AdresseExpediteur = QStringLiteral("secretariat@ecole.fr");
+    p.AvecAuthentification = true;
+    p.Identifiant = QStringLiteral("secretariat");
+    p.MotDePasse = QStringLiteral("motdepasse");
+    p.TimeOut = 30000;
+    parametres.AfficherParametres(p);
+    parametres.SetServiceProfils(IPtr<IServiceProfilsMessagerie>(Creer<TServiceProfilsGalerie>()));
+    parametres.move(0, 0);
+    parametres.show();
+
+    if (!capture.isEmpty()) {
+      QTimer::singleShot(800, &parametres, [&] {
+        const QRect zone = parametres.frameGeometry();
+        const QPixmap ecran = parametres.screen()->grabWindow(0, 0, 0, zone.right() + 1, zone.bottom() + 1);
+        const bool ecrit = ecran.save(capture, "PNG");
+        if (!ecrit) std::fprintf(stderr, "GalerieMessagerie: cannot write %s\n", qPrintable(capture));
+        application.exit(ecrit ? 0 : 1);
+      });
+    }
+    code = application.exec();
+  }
+  ArreterSkinControleur();
+  return code;
+}
