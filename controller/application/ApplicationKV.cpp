@@ -13,11 +13,13 @@
 #include "controls/patience/MerePatience.h"
 #include "controls/patience/Patienter.h"
 #include "foundation/application/InformationApplication.h"
+#include "foundation/application/MessageSimple.h"
 #include "foundation/journal/JournalEvenements.h"
 #include "foundation/noyau/ChainesRessource.h"
 #include "foundation/noyau/DictionnaireExtensions.h"
 #include "foundation/registre/Registre.h"
 #include "lists/liste/ListeTessel.h"
+#include "platform/graphique/GestionMessageSimpleQt.h"
 #include "platform/journaux/Journaux.h"
 #include "userbase/gestion/GestionUtilisateurConnecte.h"
 
@@ -148,6 +150,10 @@ IPtr<IInformationApplication> TApplicationKV::CreerInformationApplication() { re
 void TApplicationKV::Initialiser() {
   TApplicationCommuneGraphique::Initialiser();
   if (NiveauInitialisation() != 1) return;
+  // Where nobody can answer a box, the messages go to the standard error.
+  if (!TGestionMessageSimpleQt::PeutAfficher())
+    if (const IPtr<IPileGestionMessageSimple> pile = GetPileGestionMessageSimple())
+      pile->Empiler(Creer<TGestionMessageSimpleQt>(true));
   ProcExecuterAvecPatience() = &ExecuterAvecPatienceSkinnee;
   FHintManager = std::make_unique<THintManager>();
   (void)QRandomGenerator::global()->generate();

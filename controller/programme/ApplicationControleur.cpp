@@ -194,10 +194,6 @@ void TApplicationControleur::Initialiser() {
   TApplicationKV::Initialiser();
   if (NiveauInitialisation() != 1) return;
   VerifierInstallation();
-  // Where nobody can answer a box, the messages go to the standard error.
-  if (!TGestionMessageSimpleQt::PeutAfficher())
-    if (const IPtr<IPileGestionMessageSimple> pile = GetPileGestionMessageSimple())
-      pile->Empiler(Creer<TGestionMessageSimpleQt>(true));
   auto* parametres = Creer<TPersistanceParametresApplicatif>(QString(), Creer<TRecuperateurConfiguration>());
   Enregistrer({IPersistanceParametresApplicatif::IID}, VersIInterface(static_cast<IPersistanceParametresApplicatif*>(parametres)));
   DefinirParametresSecuriteClientServeur(Creer<TParametreSecuriteClientServeur>(parametres, true));
