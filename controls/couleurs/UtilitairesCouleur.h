@@ -19,6 +19,8 @@ using TColor = int32_t;
 inline constexpr TColor clBlack = 0x000000;
 inline constexpr TColor clWhite = 0xFFFFFF;
 inline constexpr TColor clFuchsia = 0xFF00FF;
+// No colour.
+inline constexpr TColor clNone = 0x1FFFFFFF;
 
 struct TypeCouleurRGB {
   uint8_t Bleu = 0;

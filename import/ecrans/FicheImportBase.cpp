@@ -1,15 +1,23 @@
 #include "import/ecrans/FicheImportBase.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 
 #include "foundation/application/MessageSimple.h"
+#include "foundation/registre/Registre.h"
+#include "platform/graphique/FenetrePlacableQt.h"
 
 int TFicheImportBase::ShowModal() {
   Preparer();
   FFermeParCase = false;
   FormShow();
+  // The stored placement, else the main window's monitor.
+  TFenetrePlacableQt placable(this, QApplication::activeWindow() != this ? QApplication::activeWindow() : nullptr,
+                              QString::fromLatin1(ClassName()));
+  RestaurerPositionFenetre(placable, poMainFormCenter, {}, QString());
   const int resultat = TBRSkinBoiteDeDialogue::ShowModal();
   FormHide();
+  EnregistrerPositionFenetre(placable, {}, QString());
   return resultat;
 }
 

@@ -24,7 +24,8 @@ class TFicheImportBase : public TBRSkinBoiteDeDialogue {
   virtual void Preparer() = 0;
   virtual void FormShow() = 0;
   virtual void FormHide() = 0;
-  // FormShow, the modal loop, then FormHide.
+  // FormShow, the stored placement (else the main window's monitor), the
+  // modal loop, then FormHide and the placement stored.
   int ShowModal() override;
 
   TBRbsSkinComboBox* CBChoixDonnees() const { return FChoixDonnees; }

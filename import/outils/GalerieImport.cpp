@@ -123,10 +123,10 @@ int main(int argc, char** argv) {
 
     if (!capture.isEmpty()) {
       QTimer::singleShot(600, &texte, [&] {
-        // The pop-up of the second column, open.
-        apercu.CliquerEntete(1);
+        // The pop-up of the password column, open.
+        apercu.CliquerEntete(3);
         TGrilleApercu* grille = texte.Frame()->Grille();
-        texte.Frame()->PopupChoixColonne()->popup(grille->mapToGlobal(grille->RectangleCellule(1, 0).topLeft()));
+        texte.Frame()->PopupChoixColonne()->popup(grille->mapToGlobal(grille->RectangleCellule(3, 0).topLeft()));
       });
       QTimer::singleShot(1200, &ldap, [&] {
         QRect zone = ldap.frameGeometry().united(courte.frameGeometry()).united(texte.frameGeometry());

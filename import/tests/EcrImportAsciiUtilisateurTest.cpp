@@ -173,6 +173,21 @@ TEST_F(EcrImportAsciiTest, FermetureEtQuestionDEnregistrement) {
   TBRCustomBoiteDeDialogue::CrochetAffichageModal() = {};
 }
 
+TEST_F(EcrImportAsciiTest, PlacementMemoriseDUneFenetreALAutre) {
+  QRect vue;
+  for (int passage = 0; passage < 2; ++passage) {
+    TFicheImportAsciiUtilisateurKV fiche;
+    TBRCustomBoiteDeDialogue::CrochetAffichageModal() = [&, passage](TBRCustomBoiteDeDialogue* boite) {
+      if (passage == 0) boite->setGeometry(23, 17, 700, 520);  // inside the offscreen 800 × 600 screen
+      else vue = boite->geometry();
+      boite->CliquerBouton(BRBFermer);
+    };
+    fiche.ShowModal();
+  }
+  TBRCustomBoiteDeDialogue::CrochetAffichageModal() = {};
+  EXPECT_EQ(vue, QRect(23, 17, 700, 520));
+}
+
 TEST_F(EcrImportAsciiTest, FichierQuiNeSOuvrePasGardeLAncien) {
   const QString csv = EcrireUtilisateurs(Chemin("u.csv"), 3);
   auto fiche = Fenetre(csv);

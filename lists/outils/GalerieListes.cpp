@@ -29,6 +29,7 @@
 #include "lists/outils/GalerieDialogues.h"
 #include "lists/outils/GalerieMemo.h"
 #include "lists/outils/GalerieNavigation.h"
+#include "lists/outils/GaleriePanneaux.h"
 #include "lists/puces/PuceTitre.h"
 #include "lists/saisies/EditEntier.h"
 #include "lists/saisies/RoutinesSaisie.h"
@@ -269,6 +270,7 @@ int main(int argc, char** argv) {
   recoloree->SetBRSkinData(&skinHabillee);
   recoloree->setGeometry(500, 912, 250, 150);
   AjouterGalerieMemo(&fenetre, 10, 1072);
+  AjouterGaleriePanneaux(&fenetre, 800, 700);
   fenetre.move(0, 0);
   fenetre.show();
   // The lists that take the mouse live in a window of their own that is not

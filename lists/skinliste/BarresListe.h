@@ -3,7 +3,8 @@
 // columns (rows), apart from the widgets: the range and page, the command
 // a bar action sends to the inner list with its thumb value on 0..0x7FFF,
 // the cell a dragged thumb shows and the position that follows the list.
-// Sums over the scrollable columns (rows); pure functions.
+// Sums over the scrollable columns (rows), products while the axis has no
+// size array (every cell at the default); pure functions.
 
 #include <cstdint>
 #include <optional>

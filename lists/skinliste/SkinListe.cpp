@@ -273,6 +273,7 @@ TBRSkinListe::TBRSkinListe(QWidget* parent, const TCreerListe& creerListe)
   resize(m.TailleInitiale());
 
   LierEvenements();
+  FHints = new THintsCellulesListe(FListe, this);
 
   for (auto [barre, axe] : {std::pair{FAscenseurH->Barre(), DefilementListe::TAxe::Horizontal},
                             std::pair{FAscenseurV->Barre(), DefilementListe::TAxe::Vertical}}) {

@@ -22,6 +22,7 @@
 #include "controls/enveloppes/BarreDefilementSkin.h"
 #include "controls/skin/Skinnable.h"
 #include "foundation/noyau/ObjetInterfacable.h"
+#include "lists/hints/HintsCellules.h"
 #include "lists/liste/ListeTessel.h"
 #include "controls/menus/BRPopupMenu.h"
 #include "lists/skinliste/BarresListe.h"
@@ -239,6 +240,8 @@ class TBRSkinListe : public TBRPanelArrondi, public TImplementeSkinnable<TBRCust
   // The creation row's colours (white, the inner list's creation text colour).
   virtual TColor GetCouleurFond() const { return clWhite; }
   virtual TColor GetCouleurTexte() const { return FListe->Modele().CouleurTexteCreation; }
+  // The hints of truncated cells over the inner list (SurAccederHint, SurAutoriserHint).
+  THintsCellulesListe* HintsCellules() const { return FHints; }
   // The light colour of the list's skin (white without a skin).
   TColor GetCouleurLegereListe() const { return FCouleurs.Fixe; }
 
@@ -404,6 +407,7 @@ class TBRSkinListe : public TBRPanelArrondi, public TImplementeSkinnable<TBRCust
   QString FColonneBande;
   bool FDisposition = false;
   bool FGlisseBarre = false;
+  THintsCellulesListe* FHints = nullptr;
   QImage FImageCurseur;
   // The last drag event seen and its receiver (its parents see it again when refused).
   const QEvent* FGlissementVu = nullptr;

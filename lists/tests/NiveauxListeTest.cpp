@@ -171,6 +171,37 @@ TEST(BarresListe, PlageCommandesEtPositions) {
   EXPECT_EQ(BarresListe::PositionDeCellule(m, TAxe::Horizontal), 1 + 2 * 65);
 }
 
+// Without a size array the sums are products: the same answers as the walk over the sizes.
+TEST(BarresListe, SansTableauDeTailles) {
+  for (const TAxe axe : {TAxe::Horizontal, TAxe::Vertical}) {
+    TModeleGrille uniforme, tableau;
+    for (TModeleGrille* m : {&uniforme, &tableau}) {
+      m->SetColCount(40);
+      m->SetRowCount(60);
+      m->SetFixedCols(1);
+      m->SetFixedRows(2);
+      m->SetListLineWidth(2);
+    }
+    // The same sizes, held in an array.
+    if (axe == TAxe::Horizontal) tableau.SetColWidths(5, tableau.DefaultColWidth());
+    else tableau.SetRowHeights(5, tableau.DefaultRowHeight());
+    ASSERT_FALSE(axe == TAxe::Horizontal ? uniforme.AvecLargeurs() : uniforme.AvecHauteurs());
+    ASSERT_TRUE(axe == TAxe::Horizontal ? tableau.AvecLargeurs() : tableau.AvecHauteurs());
+    const BarresListe::TPlageBarre p = BarresListe::Plage(uniforme, axe, 300);
+    const BarresListe::TPlageBarre q = BarresListe::Plage(tableau, axe, 300);
+    EXPECT_EQ(p.Max, q.Max);
+    EXPECT_EQ(p.Page, q.Page);
+    for (int32_t position = 0; position <= p.Max + 70; ++position)
+      ASSERT_EQ(BarresListe::CelluleDePosition(uniforme, axe, p, position),
+                BarresListe::CelluleDePosition(tableau, axe, q, position))
+          << position;
+    for (int32_t cellule : {1, 2, 3, 17, 39}) {
+      for (TModeleGrille* m : {&uniforme, &tableau}) m->SetTopLeft({std::max(cellule, 1), std::max(cellule, 2)});
+      EXPECT_EQ(BarresListe::PositionDeCellule(uniforme, axe), BarresListe::PositionDeCellule(tableau, axe)) << cellule;
+    }
+  }
+}
+
 TEST(BarresListe, BarresDeLaListeHabillee) {
   TBRSkinListe liste;
   liste.resize(300, 150);
@@ -181,7 +212,7 @@ TEST(BarresListe, BarresDeLaListeHabillee) {
   TBRbsSkinScrollBar* v = liste.AscenseurV()->Barre();
   EXPECT_TRUE(v->isEnabled());
   int deplacements = 0;
-  liste.Liste()->OnPreTopLeftChanged = [&](TListCoord, TListCoord) { ++deplacements; };
+  liste.OnPreTopLeftChanged = [&](QObject*, TListCoord, TListCoord) { ++deplacements; };
   v->triggerAction(QAbstractSlider::SliderSingleStepAdd);
   EXPECT_EQ(liste.Modele().TopRow(), 2);
   EXPECT_EQ(v->value(), 1 + 20);

@@ -16,10 +16,8 @@
 #include <QString>
 #include <optional>
 
+#include "controls/couleurs/UtilitairesCouleur.h"
 #include "printing/utilitaires/Police.h"
-
-// No colour.
-inline constexpr TColor clNone = 0x1FFFFFFF;
 
 struct TRect {
   int Left = 0;

@@ -10,6 +10,7 @@
 #include "foundation/noyau/ChainesRessource.h"
 #include "foundation/noyau/Exceptions.h"
 #include "foundation/dates/Format.h"
+#include "lists/texte/DecoupageTexte.h"
 #include "printing/unites/ConvertisseurUnitesImp.h"
 
 RESOURCESTRING(DessinImp_RS_ArgumentHorsLimites, "TracerHachureRect : %s hors limites (%d)");
@@ -25,12 +26,6 @@ QString TrimDessin(const QString& s) {
   while (debut < fin && s[debut] <= QChar(' ')) ++debut;
   while (fin > debut && s[fin - 1] <= QChar(' ')) --fin;
   return s.mid(debut, fin - debut);
-}
-
-QString TrimDroiteDessin(const QString& s) {
-  qsizetype fin = s.size();
-  while (fin > 0 && s[fin - 1] <= QChar(' ')) --fin;
-  return s.left(fin);
 }
 
 // Puts the canvas's pen and brush back when it goes.
@@ -383,71 +378,15 @@ bool TDessinImp::EcrireTexteMultiligne(TCanvas& canvas, const TRect& r, const QS
 bool TDessinImp::DecomposerTexte(TCanvas& canvas, const QString& chaineADecouper, int largeurMax,
                                  const QString& separateur, QStringList* lignes) {
   if (!lignes) return false;
-  QString texte = TrimDessin(chaineADecouper);
-  if (texte.isEmpty()) {
-    lignes->append(QString());
-    return true;
-  }
-  auto tient = [&](const QString& s) { return canvas.TextWidth(s) <= largeurMax; };
-  bool propre = true;
-  QString reporte;
-  while (!texte.isEmpty()) {
-    if (tient(texte)) {
-      lignes->append(texte);
-      break;
-    }
-    qsizetype position = -1;
-    for (qsizetype i = texte.size() - 2; i >= 0; --i)
-      if (separateur.contains(texte[i])) {
-        position = i;
-        break;
-      }
-    const QString tete = position >= 0 ? TrimDessin(texte.left(position + 1)) : QString();
-    const QString queue = position >= 0 ? TrimDessin(texte.mid(position + 1)) : texte;
-    if (queue.isEmpty()) return false;
-    if (!tient(queue) && tient(tete)) {
-      // A word too wide for a line: cut from the right, never below one character.
-      propre = false;
-      while (texte.size() > 1 && !tient(texte)) {
-        const qsizetype blanc = texte.lastIndexOf(' ', texte.size() - 2);
-        if (blanc > 0) {
-          const QString mot = texte.mid(blanc + 1);
-          reporte = reporte.isEmpty() ? mot : mot + ' ' + reporte;
-          texte = TrimDroiteDessin(texte.left(blanc));
-        } else {
-          reporte = texte.right(1) + reporte;
-          texte.chop(1);
-        }
-      }
-    } else {
-      reporte = reporte.isEmpty() ? queue : queue + ' ' + reporte;
-      texte = tete;
-    }
-    if (!texte.isEmpty() && (tient(texte) || texte.size() == 1)) {
-      lignes->append(texte);
-      texte = reporte;
-      reporte.clear();
-    }
-  }
-  return propre;
+  return DecoupageTexte::DecomposerTexte([&canvas](const QString& s) { return canvas.TextWidth(s); },
+                                         chaineADecouper, largeurMax, separateur, *lignes);
 }
 
 bool TDessinImp::DecomposerTexteAvecRetourChariot(TCanvas& canvas, const QString& chaineADecouper, int largeurMax,
                                                   const QString& separateur, QStringList* lignes) {
   if (!lignes) return false;
-  const QString texte = TrimDessin(chaineADecouper);
-  if (texte.isEmpty()) {
-    lignes->append(QString());
-    return true;
-  }
-  bool propre = true;
-  for (const QString& morceau : texte.split(QStringLiteral("\r\n"))) {
-    if (morceau.isEmpty())
-      lignes->append(QString());
-    else if (!DecomposerTexte(canvas, morceau, largeurMax, separateur, lignes))
-      propre = false;
-  }
-  return propre;
+  return DecoupageTexte::DecomposerTexteAvecRetourChariot([&canvas](const QString& s) { return canvas.TextWidth(s); },
+                                                          chaineADecouper, largeurMax, separateur, *lignes);
 }
 
 bool TDessinImp::DecomposerTexteAvecRetourChariot(TCanvas& canvas, const QString& chaineADecouper, int largeurMax,
