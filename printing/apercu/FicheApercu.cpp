@@ -4,6 +4,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -20,6 +22,7 @@
 #include "foundation/application/MessageSimple.h"
 #include "foundation/registre/Registre.h"
 #include "platform/graphique/FenetrePlacableQt.h"
+#include "printing/cibles/CibleImprimante.h"
 #include "printing/etats/Metafichier.h"
 #include "printing/etats/Rapport.h"
 #include "printing/unites/ConvertisseurUnitesImp.h"
@@ -489,6 +492,30 @@ bool TFicheApercuImp::eventFilter(QObject* objet, QEvent* evenement) {
     ListeMiniatures->Reconstruire(PanelImagesMiniatures->viewport()->width());
     return false;
   }
+  if (objet == Image1 && dynamic_cast<QMouseEvent*>(evenement)) {
+    const auto* souris = static_cast<QMouseEvent*>(evenement);
+    switch (evenement->type()) {
+      case QEvent::MouseButtonPress:
+        FPointGlissement = souris->globalPosition().toPoint();
+        return true;
+      case QEvent::MouseMove:
+        if (FPointGlissement) {
+          const QPoint point = souris->globalPosition().toPoint();
+          const QPoint ecart = *FPointGlissement - point;
+          FPointGlissement = point;
+          for (auto [barre, pas] : {std::pair{ScrollBox1->horizontalScrollBar(), ecart.x()},
+                                    std::pair{ScrollBox1->verticalScrollBar(), ecart.y()}})
+            barre->setValue(std::clamp(barre->value() + pas, 0, barre->maximum()));
+          return true;
+        }
+        break;
+      case QEvent::MouseButtonRelease:
+        FPointGlissement.reset();
+        return true;
+      default:
+        break;
+    }
+  }
   if (evenement->type() == QEvent::Wheel) {
     const int delta = static_cast<QWheelEvent*>(evenement)->angleDelta().y();
     if (objet == ListeMiniatures || objet == PanelImagesMiniatures->viewport()) {
@@ -513,6 +540,21 @@ void TFicheApercuImp::hideEvent(QHideEvent* evenement) {
 
 void TFicheApercuImp::ConfigurerPages() {
   if (!FRapport || !FRapport->CibleRapport()) return;
+  if (FAvecDialogueImprimante) {
+    auto* imprimante = dynamic_cast<TCibleRapportImprimante*>(FRapport->CibleRapport());
+    if (!imprimante) return;
+    imprimante->ConfigurerCible();
+    const bool confirme = MontrerDialogueImprimante ? MontrerDialogueImprimante(imprimante->Imprimante())
+                                                    : QPrintDialog(&imprimante->Imprimante(), this).exec() ==
+                                                          QDialog::Accepted;
+    if (!confirme) return;
+    imprimante->SetCollate(imprimante->Imprimante().collateCopies());
+    bool modifiee = false;
+    imprimante->LireConfigurationCible(modifiee);
+    DefinirConvertisseurUnitesImp(imprimante->CreerConvertisseur());
+    imprimante->CalculerMarges();
+    return;
+  }
   TFicheApercuImpConfiguration* dialogue = CreerFicheApercuImpConfiguration();
   if (GetBRSkinData()) dialogue->SetBRSkinData(GetBRSkinData());
   auto* options = dynamic_cast<TOptionsCibleImprimante*>(&FRapport->CibleRapport()->Options());

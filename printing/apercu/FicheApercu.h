@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 #include "controls/fiches/FormArrondie.h"
 #include "printing/apercu/EtatApercu.h"
@@ -26,6 +27,7 @@ class TBRSkinRadioButton;
 class QLabel;
 class TRapport;
 class TMetafile;
+class QPrinter;
 
 // The page picture of the preview: the skin's light colour, the sheet in
 // the window colour, the page stretched into its rectangle.
@@ -123,8 +125,12 @@ class TFicheApercuImp : public TBRSkinFormImpression {
 
   // The print button: the target runs; false keeps the window open.
   void ImprimerOuGenerer();
-  // The page dialog (the settings button without the system dialog).
+  // The settings button: the system print dialog with FAvecDialogueImprimante
+  // (its answer read back into the printer target), else the page dialog.
   void ConfigurerPages();
+  bool FAvecDialogueImprimante = false;
+  // Shows the system print dialog on the printer; true when confirmed (tests answer it).
+  std::function<bool(QPrinter&)> MontrerDialogueImprimante;
   // Shown modally before any output; its result must be 1 (OK).
   std::function<int()> FicheAvantImpression;
   // Makes the page dialog (tests answer it); by default shown modally.
@@ -173,6 +179,8 @@ class TFicheApercuImp : public TBRSkinFormImpression {
 
   QPointer<QWidget> FPrincipale;
   TRapport* FRapport = nullptr;
+  // Dragging the picture: the last mouse point, on the screen.
+  std::optional<QPoint> FPointGlissement;
   TEtatApercu FEtat;
   TMode FMode = TMode::AjustePage;
   bool FApercuLibere = false;

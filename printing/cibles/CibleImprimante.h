@@ -54,6 +54,8 @@ class TCibleRapportImprimante : public TCibleRapport {
   // papers listed; cibleModifiee when the paper changed.
   void LireConfigurationCible(bool& cibleModifiee) override;
   void SetCollate(bool triees);
+  // The printer's non-printable margins into the options again.
+  void CalculerMarges();
   // Puts the saved settings back on the same printer; clears the saved copy in any case.
   void RestaurerConfiguration() override;
   // Confirms a job above the alert limit, prints the range, frees the pages.
@@ -74,7 +76,6 @@ class TCibleRapportImprimante : public TCibleRapport {
 
  private:
   void AppliquerReglages(const TReglagesImprimante& reglages);
-  void CalculerMarges();
   // The physical sheet in tenths of a millimetre.
   QSize TaillePapierDixiemes(bool arrondi) const;
 

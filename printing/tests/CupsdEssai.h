@@ -8,12 +8,7 @@
 // cups-pdf backend, or without the right to run a backend as root,
 // Disponible() is false and Absence() says why.
 
-#include <signal.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -25,6 +20,7 @@
 #include <string>
 
 #include "foundation/tests/ProcessusEssai.h"
+#include "foundation/tests/ServeurExterneEssai.h"
 
 namespace test_cups {
 
@@ -57,7 +53,7 @@ class TCupsd {
     chmod(FDossier.path().toLocal8Bit().constData(), 0755);
     for (const char* d : {"spool", "cache", "state", "logs", "sortie", "cups-pdf"}) QDir(FDossier.path()).mkdir(d);
     chmod(Chemin("sortie").toLocal8Bit().constData(), 0777);
-    FPort = PortLibre();
+    FPort = PortsLibresLoopback(1)[0];
     Ecrire("cupsd.conf", QStringLiteral("Listen 127.0.0.1:%1\n"
                                         "LogLevel warn\n"
                                         "WebInterface No\n"
@@ -93,15 +89,8 @@ class TCupsd {
   }
   ~TCupsd() {
     for (const QString& file : FFiles) QFile::remove(ConfigurationFile(file));
-    if (FPid <= 0) return;
     // Stopped by its PID, then waited for (it is not our child).
-    const int pidfd = int(syscall(SYS_pidfd_open, FPid, 0));
-    kill(FPid, SIGTERM);
-    if (pidfd >= 0) {
-      pollfd attente{pidfd, POLLIN, 0};
-      poll(&attente, 1, 30000);
-      close(pidfd);
-    }
+    ArreterProcessusParPid(FPid);
   }
   TCupsd(const TCupsd&) = delete;
   TCupsd& operator=(const TCupsd&) = delete;
@@ -165,17 +154,6 @@ class TCupsd {
  private:
   QString ConfigurationFile(const QString& file) const {
     return DossierConfigurationCupsPdf + "/cups-pdf-" + NomFile(file) + ".conf";
-  }
-  static quint16 PortLibre() {
-    const int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in adresse{};
-    adresse.sin_family = AF_INET;
-    adresse.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t longueur = sizeof adresse;
-    bind(s, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse);
-    getsockname(s, reinterpret_cast<sockaddr*>(&adresse), &longueur);
-    close(s);
-    return ntohs(adresse.sin_port);
   }
   void Ecrire(const QString& nom, const QByteArray& octets) {
     QFile f(Chemin(nom));

@@ -1,6 +1,9 @@
 // The preview window and its page dialog, offscreen, driven by keys, the wheel and clicks.
 #include <QLabel>
+#include <QPrinter>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -196,6 +199,62 @@ TEST_F(PlacementApercu, FermerEnregistreSousPrintSelonLOrientation) {
               0)
         << nom;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FicheApercuImprimante, LeDialogueSystemeEstReluDansLaCible) {
+  TRapport rapport;
+  TCibleRapportImprimante cible(&rapport);
+  rapport.SetCibleRapport(&cible, TypeCibleRapport::impCibleImprimante);
+  QTemporaryDir dossier;
+  cible.Imprimante().setOutputFileName(dossier.filePath("sortie.pdf"));
+  PagesDUnBloc(rapport, cible, 2);
+  rapport.GenererPages();
+  rapport.ValiderGenerationPage();
+  std::unique_ptr<TFicheApercuImp> fiche(CreerFicheApercuImp(&rapport));
+  fiche->FAvecDialogueImprimante = true;
+  int dialogues = 0;
+  fiche->MontrerDialogueImprimante = [&](QPrinter& imprimante) {
+    ++dialogues;
+    imprimante.setCopyCount(3);
+    imprimante.setCollateCopies(true);
+    return true;
+  };
+  fiche->ConfigurerPages();
+  EXPECT_EQ(dialogues, 1);
+  EXPECT_EQ(cible.OptionsImprimante().FNbCopies, 3);
+  EXPECT_TRUE(cible.OptionsImprimante().FCopiesTriees);
+  EXPECT_TRUE(cible.Imprimante().collateCopies());
+  EXPECT_EQ(ConvertisseurUnitesImpCourant().PixelsPerInchPrinter().width(), cible.Imprimante().resolution());
+  rapport.LibererPages();
+}
+
+TEST_F(FicheApercu, GlisserLImageDeplaceLaVue) {
+  TFicheApercuImp& f = Ouvrir(TypeCibleRapport::impCiblePDF);
+  f.Etat().SetZoom(240);
+  f.EditZoom->setText("240");
+  f.ValiderZoom();
+  QApplication::processEvents();
+  QScrollBar* h = f.ScrollBox1->horizontalScrollBar();
+  QScrollBar* v = f.ScrollBox1->verticalScrollBar();
+  ASSERT_GT(v->maximum(), 100);
+  const QPoint depart(200, 200);
+  QTest::mousePress(f.Image1, Qt::LeftButton, Qt::NoModifier, depart);
+  QMouseEvent deplacement(QEvent::MouseMove, QPointF(depart - QPoint(30, 80)),
+                          QPointF(f.Image1->mapToGlobal(depart - QPoint(30, 80))), Qt::NoButton, Qt::LeftButton,
+                          Qt::NoModifier);
+  QApplication::sendEvent(f.Image1, &deplacement);
+  EXPECT_EQ(v->value(), 80);
+  EXPECT_EQ(h->value(), std::min(30, h->maximum()));
+  // Never beyond the range.
+  QMouseEvent loin(QEvent::MouseMove, QPointF(-5000, -5000), QPointF(f.Image1->mapToGlobal(QPoint(-5000, -5000))),
+                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(f.Image1, &loin);
+  EXPECT_EQ(v->value(), v->maximum());
+  QTest::mouseRelease(f.Image1, Qt::LeftButton);
 }
 
 }  // namespace
