@@ -24,6 +24,7 @@
 #include "foundation/application/MessageSimple.h"
 #include "foundation/dates/Format.h"
 #include "foundation/journal/JournalEvenements.h"
+#include "foundation/noyau/DictionnaireExtensions.h"
 #include "foundation/registre/RegistreComposant.h"
 #include "lists/menuprincipal/BRMainMenu.h"
 #include "lists/saisies/Saisies.h"
