@@ -2,16 +2,21 @@
 
 #include <arpa/inet.h>
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "controller/acces/NavigationControleur.h"
 #include "controller/application/AboutBox.h"
 #include "controller/application/ApplicationKV.h"
 #include "controller/application/GestionLogo.h"
 #include "controller/application/InformationApplicationKV.h"
 #include "controller/autotest/LancerTestsServicesBaseUtilisateurs.h"
+#include "controller/connexion/FicheConnexion.h"
 #include "controller/fenetre/ParametresConnexion.h"
+#include "controller/motdepasse/EcranMotDePasse.h"
 #include "controls/boutons/BRbsSkinButton.h"
 #include "controls/boutons/FlatBoutonImage.h"
 #include "controls/couleurs/JeuxCouleurs.h"
@@ -27,7 +32,11 @@
 #include "foundation/noyau/DictionnaireExtensions.h"
 #include "foundation/registre/RegistreComposant.h"
 #include "lists/menuprincipal/BRMainMenu.h"
+#include "lists/onglets/ControleOngletsEtAffichages.h"
 #include "lists/saisies/Saisies.h"
+#include "messaging/ecrans/DemandeParametresInternet.h"
+#include "messaging/miseajour/MiseAJourAutomatique.h"
+#include "messaging/support/LancementAssistance.h"
 #include "network/adresses/ExceptionsReseau.h"
 #include "network/composant/BRServeur.h"
 #include "network/connexions/TablesClients.h"
@@ -67,6 +76,8 @@ TFormControleur*& VariableFenetrePrincipale() {
 
 constexpr int HauteurPanelServeur = 48;
 constexpr int HauteurOnglets = 30;
+// The tabs' bar starts right of the lock button and its delay.
+constexpr int GaucheBarreOnglets = 80;
 
 bool EnModeService() { return ApplicationBrenmoorEnregistree() && ApplicationBrenmoor().EstLanceCommeServiceNT(); }
 
@@ -87,6 +98,10 @@ TFormControleur::TFormControleur(QWidget* parent) : QWidget(parent) {
 }
 
 TFormControleur::~TFormControleur() {
+  // The bar goes before the tabs it shows.
+  delete FBarreOnglets;
+  FBarreOnglets = nullptr;
+  FNavigation.reset();
   if (VariableFenetrePrincipale() == this) VariableFenetrePrincipale() = nullptr;
   if (TParametreSecuriteClientServeur* securite = GetParametresSecuriteClientServeur())
     securite->AttacherBlackListes(nullptr, nullptr);
@@ -112,6 +127,8 @@ void TFormControleur::FormCreate() {
   FServeur->SetGenreProcess(TypeGenreProcess::GP_Serveur);
   FServeur->SetGenreProduit(TypeProduitBrenmoor(TInformationApplicationKV::ProduitKV));
   FServeur->SetCodeProduit(QStringLiteral("KV"));
+  FServeur->SurRequeteActivation = [this](TBRClientServeur*) { return ServeurSurRequeteActivation(); };
+  FServeur->SurRequeteDesactivation = [this](TBRClientServeur*) { return ServeurSurRequeteActivation(); };
   FServeur->OnActivation = [this](TBRClientServeur*) { MettreAJourEtat(); };
   FServeur->OnDesactivation = [this](TBRClientServeur*) { MettreAJourEtat(); };
   for (TBRClientServeur::TSurChangementBase* evenement :
@@ -161,6 +178,7 @@ void TFormControleur::FormCreate() {
   FBoutonVerrou = new TBRFlatBoutonImage(FControleOnglets);
   FBoutonVerrou->setObjectName(QStringLiteral("BoutonVerrou"));
   FBoutonVerrou->setGeometry(4, 3, 24, 24);
+  FBoutonVerrou->OnClick = [this](QObject*) { BoutonVerrouClick(); };
   FPanelDelaiAvantVerrouillage = new QLabel(QStringLiteral("0:00"), FControleOnglets);
   FPanelDelaiAvantVerrouillage->setObjectName(QStringLiteral("PanelDelaiAvantVerrouillage"));
   FPanelDelaiAvantVerrouillage->setToolTip(ChargerChaine(EslPrincipal_RS_DelaiAvantVerrouillage));
@@ -183,11 +201,30 @@ void TFormControleur::FormCreate() {
     TGestionLogo logo;
     FImageVerrouillage->setPixmap(QPixmap::fromImage(logo.GetGraphic().Image()));
   }
-  // 4. Locked.
-  FIdentUtilisateurConnecte = 0;
-  FVerrouillageAutomatique = true;
-  // 5. The lock button.
-  FBoutonVerrou->ChargerImageRessource(QStringLiteral("VerrouillerApplication"));
+  // 4. Locked: the tabs and their screens behind the access check.
+  FNavigation = std::make_unique<TNavigationControleur>(FSkinPanelArrondi, this);
+  TControleAcces& acces = FNavigation->Acces;
+  acces.Connexion = [this](uint32_t profilServeur, TGenreAcces genre, uint32_t& numero) {
+    return ExecuterConnexion(profilServeur, genre, true, numero, this);
+  };
+  acces.MaJTitre = [this] { MaJTitre(); };
+  FNavigation->OnVerrouillage = [this] {
+    AfficherVerrouillage(true);
+    SuivreSurveillance();
+  };
+  FNavigation->OnDeverrouillage = [this] {
+    AfficherVerrouillage(false);
+    SuivreSurveillance();
+  };
+  FNavigation->EditionEnCours = [] { return SaisieEnCours(); };
+  FNavigation->DemanderFinEdition = [] { TerminerSaisieDynamique(false); };
+  acces.SetVerrouillageAutomatique(true);
+  FBarreOnglets = new TBRControleOngletsEtAffichages(FControleOnglets);
+  FBarreOnglets->setObjectName(QStringLiteral("BarreOnglets"));
+  FBarreOnglets->SetOnglets(FNavigation->Onglets());
+  FControleOnglets->setFixedHeight(std::max(HauteurOnglets, FBarreOnglets->height()));
+  FBoutonVerrou->raise();
+  FPanelDelaiAvantVerrouillage->raise();
   // 6-8. The colours of window kind 0.
   TJeuxCouleurs jeu;
   if (const IPtr<IGestionSkin> skin = GetGestionSkin()) skin->GetJeuxCouleursFenetre(0, jeu);
@@ -256,9 +293,9 @@ void TFormControleur::CreerMenu() {
   fichier->addSeparator();
   TBRMenuDeroulantPrincipal* utilitaire = fichier->AjouterSousMenu(ChargerChaine(EslPrincipal_RS_CmdUtilitaire));
   utilitaire->menuAction()->setObjectName(QStringLiteral("CmdUtilitaire"));
-  // The password dialog comes with the access control.
-  nommer(utilitaire->AjouterElement(ChargerChaine(EslPrincipal_RS_CmdModifierMotDePasse)), "CmdModifierMotDePasse")
-      ->setEnabled(false);
+  nommer(utilitaire->AjouterElement(ChargerChaine(EslPrincipal_RS_CmdModifierMotDePasse),
+                                    [this](QObject*) { CmdModifierMotDePasseClick(); }),
+         "CmdModifierMotDePasse");
   fichier->addSeparator();
   nommer(fichier->AjouterElement(ChargerChaine(EslPrincipal_RS_CmdQuitter), [this](QObject*) { CmdQuitterClick(); }),
          "CmdQuitter");
@@ -269,28 +306,33 @@ void TFormControleur::CreerMenu() {
                                      [this](QObject*) { CmdActiverDesactiverVerrouillageAutoClick(); }),
          "CmdActiverDesactiverVerrouillageAuto");
 
-  // The messaging settings, the support question and the update come with their own features.
   TBRMenuDeroulantPrincipal* web = FMainMenu->AjouterMenu(ChargerChaine(EslPrincipal_RS_MenuWeb));
   web->menuAction()->setObjectName(QStringLiteral("MenuWeb"));
-  nommer(web->AjouterElement(ChargerChaine(EslPrincipal_RS_CmdMessagerieElectronique)), "CmdMessagerieElectronique")
-      ->setEnabled(false);
+  nommer(web->AjouterElement(ChargerChaine(EslPrincipal_RS_CmdMessagerieElectronique),
+                             [this](QObject*) { CmdMessagerieElectroniqueClick(); }),
+         "CmdMessagerieElectronique");
+  // The profiles' management screen comes with its own feature.
   nommer(web->AjouterElement(ChargerChaine(EslPrincipal_RS_CmdGererProfilsMessagerie)), "CmdGererProfilsMessagerie")
       ->setEnabled(false);
 
   TBRMenuDeroulantPrincipal* assistance = FMainMenu->AjouterMenu(ChargerChaine(EslPrincipal_RS_MenuAssistance));
   assistance->menuAction()->setObjectName(QStringLiteral("MenuAssistance"));
-  nommer(assistance->AjouterElement(ChargerChaine(EslPrincipal_RS_CmdAssistance)), "CmdAssistance")->setEnabled(false);
+  nommer(assistance->AjouterElement(ChargerChaine(EslPrincipal_RS_CmdAssistance),
+                                    [this](QObject*) { CmdAssistanceClick(); }),
+         "CmdAssistance");
   assistance->addSeparator();
-  nommer(assistance->AjouterElement(ChargerChaine(EslPrincipal_RS_CmdMAJKV)), "CmdMAJKV")->setEnabled(false);
-  nommer(assistance->AjouterElement(ChargerChaine(EslPrincipal_RS_ActiverMAJAuto)), "CmdActiverDesactiverMAJAuto")
-      ->setEnabled(false);
+  nommer(assistance->AjouterElement(ChargerChaine(EslPrincipal_RS_CmdMAJKV), [this](QObject*) { CmdMAJKVClick(); }),
+         "CmdMAJKV");
+  nommer(assistance->AjouterElement(ChargerChaine(EslPrincipal_RS_ActiverMAJAuto),
+                                    [this](QObject*) { CmdActiverDesactiverMAJAutoClick(); }),
+         "CmdActiverDesactiverMAJAuto");
   nommer(assistance->AjouterElement(ChargerChaine(EslPrincipal_RS_CmdAfficherJournalEvenements),
                                     [this](QObject*) { CmdAfficherJournalEvenementsClick(); }),
          "CmdAfficherJournalEvenements");
   assistance->addSeparator();
-  nommer(assistance->AjouterElement(ChargerChaine(EslPrincipal_RS_CmdMessagerieElectronique)),
-         "CmdMessagerieElectroniqueSav")
-      ->setEnabled(false);
+  nommer(assistance->AjouterElement(ChargerChaine(EslPrincipal_RS_CmdMessagerieElectronique),
+                                    [this](QObject*) { CmdMessagerieElectroniqueClick(); }),
+         "CmdMessagerieElectroniqueSav");
 
   TBRMenuDeroulantPrincipal* apropos = FMainMenu->AjouterMenu(ChargerChaine(EslPrincipal_RS_APropos));
   apropos->menuAction()->setObjectName(QStringLiteral("APropos"));
@@ -319,55 +361,72 @@ void TFormControleur::ImposerPorts(const QString& portTcp, const QString& portUd
 
 void TFormControleur::EnregistrerParametresConnexion() {
   if (!FPortsImposes) {
-    EcrireParametresConnexion(*FServeur, FVerrouillageAutomatique, *FRegistre);
+    EcrireParametresConnexion(*FServeur, VerrouillageAutomatique(), *FRegistre);
     return;
   }
   // The ports of this run stay out of the settings.
   const QString tcp = FServeur->GetPortTcpServeur(), udp = FServeur->GetPortUdpServeur();
   FServeur->GetTransportTcp()->Port = FPortTcpRegistre;
   FServeur->GetTransportUdp()->Port = FPortUdpRegistre;
-  EcrireParametresConnexion(*FServeur, FVerrouillageAutomatique, *FRegistre);
+  EcrireParametresConnexion(*FServeur, VerrouillageAutomatique(), *FRegistre);
   FServeur->GetTransportTcp()->Port = tcp;
   FServeur->GetTransportUdp()->Port = udp;
 }
 
+bool TFormControleur::VerrouillageAutomatique() const { return FNavigation->Acces.VerrouillageAutomatique(); }
+
 void TFormControleur::SetVerrouillageAutomatique(bool actif) {
-  FVerrouillageAutomatique = actif;
+  FNavigation->Acces.SetVerrouillageAutomatique(actif);
   if (TBRMenuItem* commande = Commande(QStringLiteral("CmdActiverDesactiverVerrouillageAuto")))
     commande->setText(ChargerChaine(actif ? EslPrincipal_RS_VerrouillageAutoActif : EslPrincipal_RS_VerrouillageAutoInactif));
   // The hint promises the automatic lock only while it is on.
   FBoutonVerrou->setToolTip(ChargerChaine(EslPrincipal_RS_HintVerrou) +
                             (actif ? ChargerChaine(EslPrincipal_RS_HintVerrouAutomatique) : QString()));
+  SuivreSurveillance();
+}
+
+void TFormControleur::SuivreSurveillance() {
+  // The watch is the application's service, asked each time (it may come and go).
   if (const IPtr<IControleurActiviteUtilisateur> veille = GetService<IControleurActiviteUtilisateur>()) {
-    if (actif && FIdentUtilisateurConnecte != 0) veille->Demarrer();
-    else if (!actif) veille->Arreter();
+    if (!EstVerrouille() && VerrouillageAutomatique()) veille->Demarrer();
+    else veille->Arreter();
   }
 }
 
-void TFormControleur::SetUtilisateurConnecte(uint32_t ident) {
-  FIdentUtilisateurConnecte = ident;
-  AfficherVerrouillage(ident == 0);
-  if (const IPtr<IControleurActiviteUtilisateur> veille = GetService<IControleurActiviteUtilisateur>()) {
-    if (ident != 0 && FVerrouillageAutomatique) veille->Demarrer();
-    else veille->Arreter();
-  }
-  MaJTitre();
+uint32_t TFormControleur::GetNumeroUtilisateurConnecte() { return FNavigation->Acces.NumeroUtilisateurConnecte(); }
+
+TypeLoginCrypte TFormControleur::GetLoginUtilisateurConnecte() { return FNavigation->Acces.LoginUtilisateurConnecte(); }
+
+uint32_t TFormControleur::IdentUtilisateurConnecte() const { return FNavigation->Acces.IdentUtilisateurConnecte(); }
+
+void TFormControleur::SetUtilisateurConnecte(uint32_t numero) { FNavigation->Acces.SetUtilisateurConnecte(numero); }
+
+void TFormControleur::BoutonVerrouClick() {
+  FNavigation->Acces.SetActionUtilisateur(true);
+  FNavigation->Acces.BoutonVerrouClick();
 }
 
 void TFormControleur::AfficherVerrouillage(bool verrouille) {
+  // Locked, the button offers to unlock.
+  FBoutonVerrou->ChargerImageRessource(verrouille ? QStringLiteral("VerrouillerApplicationDeverrouiller")
+                                                  : QStringLiteral("VerrouillerApplication"));
   FImageVerrouillage->setVisible(verrouille);
   if (verrouille) FImageVerrouillage->raise();
+  if (FBarreOnglets) FBarreOnglets->update();
 }
 
 void TFormControleur::Demarrer() {
   FActionUtilisateur = !EnModeService();
   FEchecActivation.clear();
+  // The start-up request: the window stays locked, its first activation asks the login.
+  FDemarrageEnCours = true;
   try {
     if (!FServeur->ActiverTransports(DrapeauxTransports::Udp | DrapeauxTransports::Tcp))
       FEchecActivation = ChargerChaine(EslPrincipal_RS_ActivationImpossible);
   } catch (const EExceptionReseau& e) {
     FEchecActivation = e.Message();
   }
+  FDemarrageEnCours = false;
   FActionUtilisateur = false;
   if (!FEchecActivation.isEmpty()) {
     if (IPtr<IJournauxEvenements> journaux; TryGetJournauxEvenements(journaux) && journaux)
@@ -377,7 +436,14 @@ void TFormControleur::Demarrer() {
   }
   MettreAJourEtat();
   MaJTitre();
-  if (FIdentUtilisateurConnecte == 0) AfficherVerrouillage(true);
+  if (EstVerrouille()) AfficherVerrouillage(true);
+}
+
+bool TFormControleur::ServeurSurRequeteActivation() {
+  TControleAcces& acces = FNavigation->Acces;
+  acces.SetActionUtilisateur(FActionUtilisateur);
+  return acces.VerifierAcces(true, 0, true,
+                             FDemarrageEnCours ? TOrigineAcces::ActivationServeurDemarrage : TOrigineAcces::Commande);
 }
 
 void TFormControleur::MettreAJourEtat() {
@@ -405,10 +471,10 @@ void TFormControleur::MaJTitre() {
   const IPtr<IInformationApplication> information = GetInformationApplication();
   QString titre =
       information ? information->FormaterVersion(information->GetVersion(), 4, OptionsVersion::PrefixeGenre) : QString();
-  if (FIdentUtilisateurConnecte != 0)
+  if (const uint32_t ident = IdentUtilisateurConnecte(); ident != 0)
     if (const IPtr<IGestionBaseUtilisateurs> gestion = GetService<IGestionBaseUtilisateurs>())
       if (TBaseXiUtilisateurs* base = gestion->GetBaseXi())
-        titre += QStringLiteral(" - ") + base->Utilisateurs().GetLibelleUtilisateur(FIdentUtilisateurConnecte) +
+        titre += QStringLiteral(" - ") + base->Utilisateurs().GetLibelleUtilisateur(ident) +
                  QLatin1Char(' ') + ChargerChaine(EslPrincipal_RS_Connecte);
   setWindowTitle(titre);
 }
@@ -423,9 +489,13 @@ void TFormControleur::MettreAJourCommandesServicesNT() {
 }
 
 void TFormControleur::MettreAJourCommandesMAJ() {
-  // The update comes with its own feature: its commands stay disabled meanwhile.
-  if (TBRMenuItem* c = Commande(QStringLiteral("CmdActiverDesactiverMAJAuto")))
-    c->setText(ChargerChaine(EslPrincipal_RS_ActiverMAJAuto));
+  // Updating needs the program on a local fixed drive.
+  const bool visible = EnvironnementMiseAJour().EstInstalleSurDisqueFixe();
+  if (TBRMenuItem* c = Commande(QStringLiteral("CmdMAJKV"))) c->setVisible(visible);
+  if (TBRMenuItem* c = Commande(QStringLiteral("CmdActiverDesactiverMAJAuto"))) {
+    c->setVisible(visible);
+    c->setText(ChargerChaine(GetMAJAutomatiqueActive() ? EslPrincipal_RS_DesactiverMAJAuto : EslPrincipal_RS_ActiverMAJAuto));
+  }
 }
 
 int TFormControleur::NombrePairsConnectes() const {
@@ -529,6 +599,38 @@ void TFormControleur::CmdAfficherJournalEvenementsClick() {
 
 void TFormControleur::CmdAproposClick() { AfficherAPropos(); }
 
+bool TFormControleur::ExecuterCommandeProtegee(const std::function<void()>& commande) {
+  return FNavigation->Acces.ExecuterCommandeProtegee(commande);
+}
+
+void TFormControleur::CmdModifierMotDePasseClick() {
+  TEcranMotDePasse ecran(this);
+  ecran.Executer();
+}
+
+void TFormControleur::CmdMessagerieElectroniqueClick() { EditerParametresMessagerie(); }
+
+void TFormControleur::CmdAssistanceClick() {
+  if (!TerminerSaisieDynamique(false)) LancerQuestionAssistance();
+}
+
+void TFormControleur::CmdMAJKVClick() {
+  bool terminer = false;
+  ExecuterCommandeProtegee([&terminer] {
+    const IPtr<IInformationApplication> information = GetInformationApplication();
+    terminer = LancerMAJLogiciel(information ? information->GetVersion() : TypeVersion{});
+  });
+  // An installer was started: the program makes room for it.
+  if (terminer) CmdQuitterClick();
+}
+
+void TFormControleur::CmdActiverDesactiverMAJAutoClick() {
+  ExecuterCommandeProtegee([this] {
+    BasculerMAJAutomatique();
+    MettreAJourCommandesMAJ();
+  });
+}
+
 void TFormControleur::CmdTestServiceBaseUTIClick() {
   if (const IPtr<IGestionNetBaseUtilisateurs> gestion = GetService<IGestionNetBaseUtilisateurs>())
     LancerTestsServicesBaseUtilisateurs(gestion.get(), this);
@@ -574,4 +676,7 @@ void TFormControleur::resizeEvent(QResizeEvent* evenement) {
 void TFormControleur::PanelContainerPreResize() {
   FSkinPanelArrondi->setGeometry(8, 0, FPanelContainer->width() - 16, FPanelContainer->height() - 8);
   FImageVerrouillage->setGeometry(FSkinPanelArrondi->rect());
+  if (QWidget* ecran = FNavigation->EcranCourant()) ecran->setGeometry(FSkinPanelArrondi->rect());
+  FBarreOnglets->setGeometry(GaucheBarreOnglets, 0, std::max(0, FControleOnglets->width() - GaucheBarreOnglets),
+                             FBarreOnglets->height());
 }

@@ -31,6 +31,8 @@ class TBRMenuItem;
 class TBRServeurControleur;
 class TBRbsSkinButton;
 class TBRFlatBoutonImage;
+class TBRControleOngletsEtAffichages;
+class TNavigationControleur;
 class TRegistreComposant;
 struct TypeEnvoiHostServeur;
 
@@ -76,8 +78,12 @@ class TFormControleur : public QWidget, public TSansComptageReferences<IUtilisat
 
   // IInterface on a widget: the queries only.
   int32_t QueryInterface(const TGUID& iid, void** objet) override;
-  uint32_t GetIdentUtilisateurConnecte() override { return FIdentUtilisateurConnecte; }
-  void SetUtilisateurConnecte(uint32_t ident) override;
+  uint32_t GetNumeroUtilisateurConnecte() override;
+  void SetUtilisateurConnecte(uint32_t numero) override;
+  TypeLoginCrypte GetLoginUtilisateurConnecte() override;
+  // The Ident of the logged-in user, 0 when locked.
+  uint32_t IdentUtilisateurConnecte() const;
+  bool EstVerrouille() const { return IdentUtilisateurConnecte() == 0; }
 
   // Puts the server in service and shows the state (once the user base is open).
   void Demarrer();
@@ -89,7 +95,7 @@ class TFormControleur : public QWidget, public TSansComptageReferences<IUtilisat
   void MettreAJourCommandesServicesNT();
   void MettreAJourCommandesMAJ();
   void SetVerrouillageAutomatique(bool actif);
-  bool VerrouillageAutomatique() const { return FVerrouillageAutomatique; }
+  bool VerrouillageAutomatique() const;
   bool ActionUtilisateur() const { return FActionUtilisateur; }
   void SetActionUtilisateur(bool valeur) { FActionUtilisateur = valeur; }
 
@@ -110,11 +116,23 @@ class TFormControleur : public QWidget, public TSansComptageReferences<IUtilisat
   void CmdDesEnregistrerLeServiceClick();
   void CmdDesEnregistrerLesServicesClick();
   void CmdQuitterClick() { close(); }
-  void CmdActiverDesactiverVerrouillageAutoClick() { SetVerrouillageAutomatique(!FVerrouillageAutomatique); }
+  void CmdActiverDesactiverVerrouillageAutoClick() { SetVerrouillageAutomatique(!VerrouillageAutomatique()); }
+  void BoutonVerrouClick();
   void CmdAfficherJournalEvenementsClick();
   void CmdAproposClick();
+  void CmdModifierMotDePasseClick();
+  void CmdMessagerieElectroniqueClick();
+  void CmdAssistanceClick();
+  void CmdMAJKVClick();
+  void CmdActiverDesactiverMAJAutoClick();
+  // Runs a command of the window once the supervisor's check passes (a locked
+  // window asks the login first); whether it ran.
+  bool ExecuterCommandeProtegee(const std::function<void()>& commande);
   void CmdTestServiceBaseUTIClick();
   // The server's events.
+  // A request to put the server in or out of service: the supervisor's access (the
+  // start-up request passes a locked window).
+  bool ServeurSurRequeteActivation();
   void ServeurSurDetectionServeurPresent(const QString& adresse);
   void ServeurRemplirHost(TypeEnvoiHostServeur& host);
 
@@ -126,6 +144,9 @@ class TFormControleur : public QWidget, public TSansComptageReferences<IUtilisat
   // A menu item by its name ("CmdApropos"...), null when none.
   TBRMenuItem* Commande(const QString& nom) const;
   QWidget* ZoneEcran() const { return FSkinPanelArrondi; }
+  // The tabs and displays, their bar, the access check and the lock.
+  TNavigationControleur& Navigation() const { return *FNavigation; }
+  TBRControleOngletsEtAffichages* BarreOnglets() const { return FBarreOnglets; }
 
  protected:
   void closeEvent(QCloseEvent* evenement) override;
@@ -138,6 +159,8 @@ class TFormControleur : public QWidget, public TSansComptageReferences<IUtilisat
   void PanelContainerPreResize();
   bool FormCloseQuery();
   void AfficherVerrouillage(bool verrouille);
+  // The inactivity watch runs only while unlocked with the automatic lock on.
+  void SuivreSurveillance();
   bool RefuserEnModeService();
 
   std::unique_ptr<TBRServeurControleur> FServeur;
@@ -153,11 +176,12 @@ class TFormControleur : public QWidget, public TSansComptageReferences<IUtilisat
   QLabel* FImageVerrouillage = nullptr;
   TBRMainMenu* FMainMenu = nullptr;
   bool FActionUtilisateur = false;
-  uint32_t FIdentUtilisateurConnecte = 0;
-  bool FVerrouillageAutomatique = true;
+  std::unique_ptr<TNavigationControleur> FNavigation;
+  TBRControleOngletsEtAffichages* FBarreOnglets = nullptr;
   QString FPortTcpRegistre, FPortUdpRegistre;
   bool FPortsImposes = false;
   QString FEchecActivation;
+  bool FDemarrageEnCours = false;
   uint32_t FCouleurLegere = 0;
 };
 

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTimeZone>
 
+#include "controller/acces/NavigationControleur.h"
 #include "controller/application/AboutBox.h"
 #include "controller/programme/ApplicationControleur.h"
 #include "controller/application/GestionLogo.h"
@@ -21,6 +22,7 @@
 #include "controller/application/OuvertureShell.h"
 #include "controller/fenetre/FormControleur.h"
 #include "controller/fenetre/ParametresConnexion.h"
+#include "controller/tests/EnvironnementEcransControleur.h"
 #include "controls/boutons/BRbsSkinButton.h"
 #include "controls/fiches/Constructeurs.h"
 #include "foundation/application/MessageSimple.h"
@@ -29,6 +31,8 @@
 #include "foundation/registre/Registre.h"
 #include "foundation/registre/RegistreComposant.h"
 #include "lists/menuprincipal/BRMainMenu.h"
+#include "lists/onglets/ControleOngletsEtAffichages.h"
+#include "messaging/miseajour/MiseAJourAutomatique.h"
 #include "network/composant/BRServeur.h"
 #include "network/trames/EnvoiHost.h"
 #include "platform/reglages/MagasinRegistreFichier.h"
@@ -277,6 +281,12 @@ class FenetreControleur : public ParametresConnexionRegistre {
     AjouterService<IPileGestionMessageSimple>(FPile.get());
     FFenetre = std::make_unique<TFormControleur>();
     FFenetre->ImposerPorts(QStringLiteral("0"), QStringLiteral("0"));
+    // The login dialog answers as the test says, without a user by default.
+    FFenetre->Navigation().Acces.Connexion = [this](uint32_t, TGenreAcces genre, uint32_t& numero) {
+      Connexions << genre;
+      numero = NumeroConnexion;
+      return AccepterConnexion;
+    };
   }
   void TearDown() override {
     FFenetre.reset();
@@ -288,14 +298,19 @@ class FenetreControleur : public ParametresConnexionRegistre {
   IPtr<TReponsesEssai> FReponses;
   IPtr<IPileGestionMessageSimple> FPile;
   std::unique_ptr<TFormControleur> FFenetre;
+  QList<TGenreAcces> Connexions;
+  bool AccepterConnexion = true;
+  uint32_t NumeroConnexion = 0;
 };
 
 TEST_F(FenetreControleur, LeTitreDitActiveExactementPendantQueTcpEstActif) {
   EXPECT_EQ(FenetrePrincipale(), FFenetre.get());
   EXPECT_EQ(FFenetre->LabelTitre()->text(), "Contrôleur KORVANE désactivé");
   EXPECT_EQ(FFenetre->ButtonArretDemarrage()->Caption(), "Activer le contrôleur");
-  EXPECT_EQ(FFenetre->GetIdentUtilisateurConnecte(), 0u);
+  EXPECT_EQ(FFenetre->GetNumeroUtilisateurConnecte(), 0u);
   FFenetre->Demarrer();
+  // The start-up request passes the locked window without a login.
+  EXPECT_TRUE(Connexions.isEmpty());
   ASSERT_TRUE(FFenetre->Serveur()->EstTcpActif()) << qPrintable(FReponses->Messages.join('\n'));
   EXPECT_EQ(FFenetre->LabelTitre()->text(), "Contrôleur KORVANE activé");
   EXPECT_EQ(FFenetre->ButtonArretDemarrage()->Caption(), "Désactiver le contrôleur");
@@ -307,6 +322,13 @@ TEST_F(FenetreControleur, LeTitreDitActiveExactementPendantQueTcpEstActif) {
   EXPECT_TRUE(FReponses->Messages.isEmpty());
   FFenetre->BtnActivationClick();
   EXPECT_TRUE(FFenetre->Serveur()->EstTcpActif());
+  // Locked, each click asked the supervisor's login.
+  EXPECT_EQ(Connexions, (QList<TGenreAcces>{TGenreAcces::Superviseur, TGenreAcces::Superviseur}));
+  // A refused login leaves the controller in service.
+  AccepterConnexion = false;
+  FFenetre->BtnActivationClick();
+  EXPECT_TRUE(FFenetre->Serveur()->EstTcpActif());
+  EXPECT_EQ(FFenetre->LabelTitre()->text(), "Contrôleur KORVANE activé");
 }
 
 TEST_F(FenetreControleur, LesMenusPortentLeursTextes) {
@@ -333,9 +355,11 @@ TEST_F(FenetreControleur, LesMenusPortentLeursTextes) {
     ASSERT_TRUE(item) << c.Nom;
     EXPECT_EQ(item->text(), QString::fromUtf8(c.Texte)) << c.Nom;
   }
-  // The commands of features still to come are disabled.
-  for (const char* nom : {"CmdMAJKV", "CmdActiverDesactiverMAJAuto", "CmdAssistance", "CmdGererProfilsMessagerie"})
-    EXPECT_FALSE(FFenetre->Commande(QString::fromLatin1(nom))->isEnabled()) << nom;
+  // The profiles' management is still to come; the others run.
+  EXPECT_FALSE(FFenetre->Commande("CmdGererProfilsMessagerie")->isEnabled());
+  for (const char* nom : {"CmdMAJKV", "CmdActiverDesactiverMAJAuto", "CmdAssistance", "CmdModifierMotDePasse",
+                          "CmdMessagerieElectronique", "CmdMessagerieElectroniqueSav"})
+    EXPECT_TRUE(FFenetre->Commande(QString::fromLatin1(nom))->isEnabled()) << nom;
   // The lock hint promises the automatic lock only while it is on.
   EXPECT_FALSE(FFenetre->BoutonVerrou()->toolTip().contains("3 minutes"));
   FFenetre->CmdActiverDesactiverVerrouillageAutoClick();
@@ -428,21 +452,86 @@ TEST_F(FenetreControleur, LeVerrouillageVientAuTourDInactiviteSuivantPuisRendLaM
   application->EnregistrerInstance();
   int precedente = 0;
   application->SetSurAttente([&precedente] { ++precedente; });
-  FFenetre->SetUtilisateurConnecte(7);
+  TServicesUTIEssai::Enregistrer();
+  TEcransControleurEssai env;
+  FFenetre->SetUtilisateurConnecte(env.Superviseur);
+  EXPECT_EQ(FFenetre->GetNumeroUtilisateurConnecte(), env.Superviseur);
   QDialog secondaire;
   secondaire.show();
   IPtr<TControleurActiviteUtilisateurControleur> veille(Creer<TControleurActiviteUtilisateurControleur>());
   veille->Verrouiller();
   EXPECT_FALSE(secondaire.isVisible());
-  EXPECT_EQ(FFenetre->GetIdentUtilisateurConnecte(), 7u);  // not inside the lock
-  application->GetSurAttente()();                          // the next idle turn
-  EXPECT_EQ(FFenetre->GetIdentUtilisateurConnecte(), 0u);
+  EXPECT_EQ(FFenetre->GetNumeroUtilisateurConnecte(), env.Superviseur);  // not inside the lock
+  application->GetSurAttente()();                                         // the next idle turn
+  EXPECT_EQ(FFenetre->GetNumeroUtilisateurConnecte(), 0u);
   EXPECT_TRUE(FFenetre->ImageVerrouillage()->isVisibleTo(FFenetre.get()));
   EXPECT_EQ(precedente, 0);
   application->GetSurAttente()();
   EXPECT_EQ(precedente, 1);
   veille = nullptr;
   LibererApplicationBrenmoor();
+}
+
+TEST_F(FenetreControleur, LesOngletsDemandentLaConnexionPuisMontrentLEcranEtLeBoutonVerrouille) {
+  TServicesUTIEssai::Enregistrer();
+  TEcransControleurEssai env;
+  FFenetre->resize(1000, 700);
+  FFenetre->show();
+  TBRControleOngletsEtAffichages* barre = FFenetre->BarreOnglets();
+  ASSERT_TRUE(barre);
+  EXPECT_EQ(barre->GetOnglets(), FFenetre->Navigation().Onglets());
+  EXPECT_EQ(barre->GetOnglets()->Nombre(), 4);
+  EXPECT_TRUE(FFenetre->EstVerrouille());
+  EXPECT_TRUE(FFenetre->ImageVerrouillage()->isVisible());
+  // Locked: the users' list asks the supervisor's login; refused, nothing shows.
+  AccepterConnexion = false;
+  TNavigationControleur& navigation = FFenetre->Navigation();
+  navigation.Acces.SetActionUtilisateur(true);
+  EXPECT_FALSE(navigation.AfficherAffichage(QStringLiteral("UTLS"), QStringLiteral("LST_UTIL"), false));
+  EXPECT_EQ(Connexions, QList<TGenreAcces>{TGenreAcces::Superviseur});
+  EXPECT_FALSE(navigation.EcranCourant());
+  // Accepted: the supervisor is logged in, the screen covers the screen area, the title names it.
+  AccepterConnexion = true;
+  NumeroConnexion = env.Superviseur;
+  navigation.Acces.SetActionUtilisateur(true);
+  ASSERT_TRUE(navigation.AfficherAffichage(QStringLiteral("UTLS"), QStringLiteral("LST_UTIL"), false));
+  EXPECT_EQ(FFenetre->GetNumeroUtilisateurConnecte(), env.Superviseur);
+  EXPECT_EQ(FFenetre->GetLoginUtilisateurConnecte().GetValeur(), "SPR");
+  ASSERT_TRUE(navigation.EcranCourant());
+  EXPECT_EQ(navigation.EcranCourant()->objectName(), "TFicheListeUtilisateurs");
+  EXPECT_EQ(navigation.EcranCourant()->parentWidget(), FFenetre->ZoneEcran());
+  EXPECT_EQ(navigation.EcranCourant()->size(), FFenetre->ZoneEcran()->size());
+  EXPECT_FALSE(FFenetre->ImageVerrouillage()->isVisible());
+  EXPECT_TRUE(FFenetre->windowTitle().endsWith(" connecté")) << qPrintable(FFenetre->windowTitle());
+  EXPECT_EQ(TrouverUtilisateurConnecte(navigation.EcranCourant()), FFenetre.get());
+  // The lock button locks at once: the screen goes, the picture covers the area.
+  QPointer<QWidget> ecran = navigation.EcranCourant();
+  FFenetre->BoutonVerrouClick();
+  EXPECT_TRUE(FFenetre->EstVerrouille());
+  EXPECT_TRUE(FFenetre->GetLoginUtilisateurConnecte().GetValeur().isEmpty());
+  EXPECT_TRUE(FFenetre->ImageVerrouillage()->isVisible());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(ecran);
+  EXPECT_FALSE(FFenetre->windowTitle().contains("connecté"));
+  // Locked, the button asks the login of the current tab again.
+  FFenetre->BoutonVerrouClick();
+  EXPECT_EQ(Connexions.size(), 3);
+  EXPECT_FALSE(FFenetre->EstVerrouille());
+  ASSERT_TRUE(navigation.EcranCourant());
+}
+
+TEST_F(FenetreControleur, UneCommandeProtegeeDUneFenetreVerrouilleeDemandeLaConnexion) {
+  const bool avant = GetMAJAutomatiqueActive();
+  AccepterConnexion = false;
+  FFenetre->CmdActiverDesactiverMAJAutoClick();
+  EXPECT_EQ(Connexions, QList<TGenreAcces>{TGenreAcces::Superviseur});
+  EXPECT_EQ(GetMAJAutomatiqueActive(), avant);
+  AccepterConnexion = true;
+  FFenetre->CmdActiverDesactiverMAJAutoClick();
+  EXPECT_EQ(GetMAJAutomatiqueActive(), !avant);
+  EXPECT_EQ(FFenetre->Commande("CmdActiverDesactiverMAJAuto")->text(),
+            avant ? "Activer la mise à jour automatique" : "Désactiver la mise à jour automatique");
+  BasculerMAJAutomatique();
 }
 
 }  // namespace
