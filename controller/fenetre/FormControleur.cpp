@@ -98,16 +98,16 @@ TFormControleur::TFormControleur(QWidget* parent) : QWidget(parent) {
 }
 
 TFormControleur::~TFormControleur() {
-  // The bar goes before the tabs it shows.
-  delete FBarreOnglets;
-  FBarreOnglets = nullptr;
-  FNavigation.reset();
   if (VariableFenetrePrincipale() == this) VariableFenetrePrincipale() = nullptr;
   if (TParametreSecuriteClientServeur* securite = GetParametresSecuriteClientServeur())
     securite->AttacherBlackListes(nullptr, nullptr);
   // The transports stop before the widgets they announce to go.
   if (FServeur) FServeur->DesactiverTransports(TypeModeDeconnexionApplicatif::MDA_Aucun, 0, true);
   FServeur.reset();
+  // The bar goes before the tabs it shows.
+  delete FBarreOnglets;
+  FBarreOnglets = nullptr;
+  FNavigation.reset();
 }
 
 int32_t TFormControleur::QueryInterface(const TGUID& iid, void** objet) {
@@ -442,8 +442,9 @@ void TFormControleur::Demarrer() {
 bool TFormControleur::ServeurSurRequeteActivation() {
   TControleAcces& acces = FNavigation->Acces;
   acces.SetActionUtilisateur(FActionUtilisateur);
-  return acces.VerifierAcces(true, 0, true,
-                             FDemarrageEnCours ? TOrigineAcces::ActivationServeurDemarrage : TOrigineAcces::Commande);
+  // At start-up the window stays locked: nothing is shown again.
+  if (FDemarrageEnCours) return acces.VerifierAcces(true, 0, false, TOrigineAcces::ActivationServeurDemarrage);
+  return acces.VerifierAcces(true, 0, true);
 }
 
 void TFormControleur::MettreAJourEtat() {
