@@ -1,5 +1,6 @@
 // The gallery of the messaging screens: the internet-parameters dialog
-// with a messaging profile offered and the SMS box shown.
+// with a messaging profile offered and the SMS box shown; beside it the
+// messaging-profiles form with three profiles, the second one selected.
 //
 //   GalerieMessagerie [--capture <file.png>]
 //
@@ -15,6 +16,7 @@
 #include "controls/curseurs/CurseursNommes.h"
 #include "controls/gestionskin/DemarrageSkin.h"
 #include "messaging/ecrans/FicheParametresInternet.h"
+#include "messaging/gestionprofils/FicheGestionProfilsMessagerie.h"
 #include "messaging/sms/GestionnaireSMS.h"
 
 namespace {
@@ -62,9 +64,31 @@ int main(int argc, char** argv) {
     parametres.move(0, 0);
     parametres.show();
 
+    TFicheGestionProfilsMessagerie profils;
+    TArrayProfilMessagerie liste;
+    const char* const noms[][2] = {
+        {"Rectorat", "smtp.rectorat.fr"}, {"Académie", "smtp.academie.fr"}, {"Lycée Jean Moulin", "smtp.lycee.fr"}};
+    for (const auto& [nom, serveur] : noms) {
+      TypeProfilMessagerie profil;
+      profil.Identifiant = QString::fromUtf8(nom);
+      profil.Nom = QString::fromUtf8(nom);
+      profil.Parametres.NomServeur = QString::fromUtf8(serveur);
+      profil.Parametres.PortIpServeur = 465;
+      profil.Parametres.TLSImplicite = true;
+      profil.Parametres.AvecAuthentification = true;
+      profil.Parametres.Identifiant = QStringLiteral("secretariat");
+      profil.Parametres.MotDePasse = QStringLiteral("motdepasse");
+      profil.Parametres.TimeOut = 30000;
+      liste.append(profil);
+    }
+    profils.Remplir(liste);
+    profils.SelectionnerRang(1);
+    profils.move(parametres.frameGeometry().right() + 11, 0);
+    profils.show();
+
     if (!capture.isEmpty()) {
       QTimer::singleShot(800, &parametres, [&] {
-        const QRect zone = parametres.frameGeometry();
+        const QRect zone = parametres.frameGeometry().united(profils.frameGeometry());
         const QPixmap ecran = parametres.screen()->grabWindow(0, 0, 0, zone.right() + 1, zone.bottom() + 1);
         const bool ecrit = ecran.save(capture, "PNG");
         if (!ecrit) std::fprintf(stderr, "GalerieMessagerie: cannot write %s\n", qPrintable(capture));
