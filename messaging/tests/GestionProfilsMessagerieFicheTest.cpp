@@ -107,6 +107,14 @@ TEST_F(FicheGestionProfils, RangsParNomEtCadreCacheSansSelection) {
   EXPECT_FALSE(Fiche.Frame->isHidden());
   EXPECT_EQ(Fiche.Frame->EditSmtp->text(), QStringLiteral("smtp.lycee.fr"));
   EXPECT_EQ(Fiche.ListeProfils->Liste()->GetLigneSelectionnee(1), 2);
+  // A click on the first row, through the list's own events: the frame's change stays with the second.
+  Fiche.Frame->EditSmtp->setText(QStringLiteral("smtp.change.fr"));
+  Fiche.ListeProfils->Liste()->SelectionnerLigne({0, Fiche.ListeProfils->Modele().FixedRows()});
+  EXPECT_EQ(Fiche.Saisie().Selection(), 0);
+  EXPECT_EQ(Fiche.Frame->EditSmtp->text(), QStringLiteral("smtp.academie.fr"));
+  EXPECT_EQ(Nom(1), QStringLiteral("Lycée"));
+  EXPECT_EQ(Fiche.Saisie().Affichage().Ligne(1).Profil.Parametres.NomServeur, QStringLiteral("smtp.change.fr"));
+  EXPECT_EQ(Statut(1), TypeStatutModificationProfil::SMP_Modifie);
 }
 
 TEST_F(FicheGestionProfils, UnProfilCreePuisSupprimeNEnvoieRien) {
