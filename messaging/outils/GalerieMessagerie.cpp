@@ -9,9 +9,9 @@
 // and the program ends (scripts/capture-galerie.sh, page "messaging").
 
 #include <QApplication>
-#include <algorithm>
 #include <QScreen>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 
 #include "controls/EnregistrementControles.h"
