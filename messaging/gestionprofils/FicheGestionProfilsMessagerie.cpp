@@ -9,6 +9,7 @@
 #include "lists/liste/DessinTexte.h"
 #include "lists/saisies/RoutinesSaisie.h"
 #include "lists/skinliste/SkinListe.h"
+#include "messaging/ecrans/ControlesFiche.h"
 #include "messaging/ecrans/DemandeParametresInternet.h"
 #include "messaging/ecrans/FicheParametresInternet.h"
 #include "serialisation/ordres/Interlocuteur.h"
@@ -26,14 +27,6 @@ namespace {
 
 constexpr int32_t InterlocuteurGestionProfils = 8;
 
-template <class T>
-T* ControleGestionProfils(QWidget* parent, const QString& nom, QRect geometrie) {
-  auto* c = new T(parent);
-  c->setObjectName(nom);
-  c->setGeometry(geometrie);
-  return c;
-}
-
 void InformerGestionProfils(const QString& message) {
   AfficherMessageSimple(true, message, QString(), GenreMessage::Information, BoutonsMessage::Fermer);
 }
@@ -47,7 +40,7 @@ TFicheGestionProfilsMessagerie::TFicheGestionProfilsMessagerie(QWidget* parent) 
   const int largeurCadre = TFrameParametresMessagerie::Largeur + 16;
   const int hauteur = TFrameParametresMessagerie::Hauteur + 40 + HauteurBoutons;
 
-  PanelListe = ControleGestionProfils<QWidget>(contenu, QStringLiteral("PanelListe"), {4, 4, LargeurListe, hauteur});
+  PanelListe = CreerControleNomme<QWidget>(contenu, QStringLiteral("PanelListe"), {4, 4, LargeurListe, hauteur});
   ListeProfils = new TBRSkinListe(PanelListe);
   ListeProfils->setObjectName(QStringLiteral("ListeProfils"));
   ListeProfils->setGeometry(0, 0, LargeurListe, hauteur);
@@ -94,7 +87,7 @@ TFicheGestionProfilsMessagerie::TFicheGestionProfilsMessagerie(QWidget* parent) 
     return rang >= 0 && rang < FSaisie.Affichage().Nombre() ? FSaisie.Affichage().Ligne(rang).Profil.Nom : QString();
   };
 
-  PanelParametres = ControleGestionProfils<QWidget>(contenu, QStringLiteral("PanelParametres"),
+  PanelParametres = CreerControleNomme<QWidget>(contenu, QStringLiteral("PanelParametres"),
                                                     {LargeurListe + 8, 4, largeurCadre, hauteur});
   LabelSelection = new QLabel(ChargerChaine(FicheGestionProfilsMessagerie_RS_SelectionnerProfil), PanelParametres);
   LabelSelection->setObjectName(QStringLiteral("LabelSelection"));
@@ -103,13 +96,13 @@ TFicheGestionProfilsMessagerie::TFicheGestionProfilsMessagerie(QWidget* parent) 
   Frame = new TFrameParametresMessagerie(PanelParametres);
   Frame->move(8, 8);
   Frame->hide();
-  PanelBoutons = ControleGestionProfils<QWidget>(PanelParametres, QStringLiteral("PanelBoutons"),
+  PanelBoutons = CreerControleNomme<QWidget>(PanelParametres, QStringLiteral("PanelBoutons"),
                                                  {0, hauteur - HauteurBoutons, largeurCadre, HauteurBoutons});
-  BtnAnnuler = ControleGestionProfils<TBRbsSkinButton>(PanelBoutons, QStringLiteral("BtnAnnuler"),
+  BtnAnnuler = CreerControleNomme<TBRbsSkinButton>(PanelBoutons, QStringLiteral("BtnAnnuler"),
                                                        {largeurCadre - 210, 6, 100, 25});
   BtnAnnuler->SetCaption(ChargerChaine(FicheGestionProfilsMessagerie_RS_Annuler));
   BtnAnnuler->OnClick = [this](QObject*) { Annuler(); };
-  BtnValider = ControleGestionProfils<TBRbsSkinButton>(PanelBoutons, QStringLiteral("BtnValider"),
+  BtnValider = CreerControleNomme<TBRbsSkinButton>(PanelBoutons, QStringLiteral("BtnValider"),
                                                        {largeurCadre - 104, 6, 100, 25});
   BtnValider->SetCaption(ChargerChaine(FicheGestionProfilsMessagerie_RS_Valider));
   BtnValider->OnClick = [this](QObject*) { Valider(); };
