@@ -6,7 +6,9 @@
 # page "lists" is the lists' gallery (lists/GalerieListes), the page
 # "printing" the drawing routines of printing (printing/GalerieImpression),
 # the page "import" the import dialogs (import/GalerieImport), the page
-# "messaging" the messaging screens (messaging/GalerieMessagerie).
+# "messaging" the messaging screens (messaging/GalerieMessagerie), the page
+# "utilisateurs" the users screen and the selection window
+# (controller/GalerieUtilisateurs).
 # The page "toutes" shoots every page of the controls' gallery, one PNG per
 # page into the folder given first (galerie-<page>.png): the main page, one
 # page per family of controls and one per dialog.
@@ -21,6 +23,9 @@ if [ "$page" = lists ]; then
   page=""
 elif [ "$page" = import ]; then
   galerie="$build/import/GalerieImport"
+  page=""
+elif [ "$page" = utilisateurs ]; then
+  galerie="$build/controller/GalerieUtilisateurs"
   page=""
 elif [ "$page" = messaging ]; then
   galerie="$build/messaging/GalerieMessagerie"
