@@ -317,6 +317,13 @@ class RecuperationBaseTest : public ListeUtilisateursTest {
     s.Verrouiller = [this] { J.Appels << "verrouiller"; };
     return s;
   }
+  // The example users file, copied beside the base (the replacement locks it).
+  QString Exemple() {
+    const QString copie = E.Dossier.filePath(QStringLiteral("DudEruRA 2011.Profils"));
+    QFile::remove(copie);
+    EXPECT_TRUE(QFile::copy(QStringLiteral(KV_DONNEES_UTI "/base-exemple.profils"), copie));
+    return copie;
+  }
   // A replacement makes a new base: the test's proxies list goes to it.
   void Rebrancher() {
     E.Liste.reset();
@@ -335,7 +342,7 @@ TEST_F(RecuperationBaseTest, LeFichierRemplaceLaBaseEtLeServeurRevientSeulementS
     J = {};
     J.EnService = c.EnService;
     TMessageEcran message;
-    EXPECT_TRUE(TListeUtilisateurs::Recuperer(QStringLiteral(KV_DONNEES_UTI "/base-exemple.profils"), Serveur(), message))
+    EXPECT_TRUE(TListeUtilisateurs::Recuperer(Exemple(), Serveur(), message))
         << message.Texte.toStdString();
     Rebrancher();
     EXPECT_EQ(J.Appels, c.Appels);
@@ -349,7 +356,7 @@ TEST_F(RecuperationBaseTest, UnArretRefuseOuUnFichierIllisibleRendFauxEtLeDit) {
   J.EnService = true;
   J.Refuse = true;
   TMessageEcran message;
-  EXPECT_FALSE(TListeUtilisateurs::Recuperer(QStringLiteral(KV_DONNEES_UTI "/base-exemple.profils"), Serveur(), message));
+  EXPECT_FALSE(TListeUtilisateurs::Recuperer(Exemple(), Serveur(), message));
   EXPECT_FALSE(message.Vide());
   EXPECT_EQ(J.Appels, QStringList({"desactiver"}));
   EXPECT_NE(E.ParLogin("martin"), 0u);
