@@ -7,7 +7,8 @@
 # "printing" the drawing routines of printing (printing/GalerieImpression),
 # the page "import" the import dialogs (import/GalerieImport), the page
 # "messaging" the messaging screens (messaging/GalerieMessagerie), the page
-# "utilisateurs" the users screen and the selection window
+# "apercu" the print preview and its page dialog (printing/GalerieImpression),
+# the page "utilisateurs" the users screen and the selection window
 # (controller/GalerieUtilisateurs).
 # The page "toutes" shoots every page of the controls' gallery, one PNG per
 # page into the folder given first (galerie-<page>.png): the main page, one
@@ -30,6 +31,8 @@ elif [ "$page" = utilisateurs ]; then
 elif [ "$page" = messaging ]; then
   galerie="$build/messaging/GalerieMessagerie"
   page=""
+elif [ "$page" = apercu ]; then
+  galerie="$build/printing/GalerieImpression"
 elif [ "$page" = printing ]; then
   galerie="$build/printing/GalerieImpression"
   page=""

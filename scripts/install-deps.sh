@@ -15,6 +15,10 @@ packages=(
   # the LDAP server and ldapadd of the LDAP source tests
   slapd
   ldap-utils
+  # the print server of the printer tests, with a cups-pdf queue (lpadmin)
+  cups-daemon
+  cups-client
+  printer-driver-cups-pdf
   # loopback SMTP server of the mail tests (STARTTLS, implicit TLS, AUTH LOGIN)
   python3-aiosmtpd
   # libraries (one a line)
@@ -61,7 +65,7 @@ fi
 echo "install-deps: installing ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 # No service starts while packages install (slapd would start a system
-# directory): a policy-rc.d that refuses, removed afterwards.
+# directory, cups-daemon a system print server): a policy-rc.d that refuses, removed afterwards.
 politique=/usr/sbin/policy-rc.d
 if [ ! -e "$politique" ]; then
   printf '#!/bin/sh\nexit 101\n' | $sudo tee "$politique" >/dev/null

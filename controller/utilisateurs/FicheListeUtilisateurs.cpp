@@ -184,7 +184,8 @@ void TFicheListeUtilisateurs::Actualiser() {
 void TFicheListeUtilisateurs::Dessiner(TTesselStringList* l, int32_t col, int32_t row, uint8_t etat, QRect r) {
   if (!FLogique.UtilisateurDeLigne(row)) return;
   QPainter& p = *l->Canvas();
-  if (!(etat & gdSelected) && FLogique.CelluleLegere(col, row)) p.setBrush(CouleurQt(FListe->GetCouleurLegereListe()));
+  if (!(etat & gdSelected))
+    p.setBrush(FLogique.CelluleLegere(col, row) ? CouleurQt(FListe->GetCouleurLegereListe()) : QColor(Qt::white));
   if (col == TListeUtilisateurs::ColonneAdmin || col == TListeUtilisateurs::ColonneVerrou) {
     DessinerTexteCellule(p, r, 1, Qt::AlignLeft, QString(), 0);
     if (FLogique.ImageCellule(col, row)) {

@@ -461,10 +461,10 @@ void TFichierNetBase::EcrireCommandes(const QList<TCommandeModification*>& comma
     }
     contenu = substitution.Memoire().data();
   }
-  AjouterEnFin(contenu);
+  AjouterEnFin(contenu, commandes.size() > 1);
 }
 
-void TFichierNetBase::AjouterEnFin(const QByteArray& contenu) {
+void TFichierNetBase::AjouterEnFin(const QByteArray& contenu, bool plusieursEnregistrements) {
   QIODevice* flux = FFichier->Flux();
   auto* fichier = dynamic_cast<QFileDevice*>(flux);
   qint64 avant = 0;
@@ -498,9 +498,17 @@ void TFichierNetBase::AjouterEnFin(const QByteArray& contenu) {
   const bool groupe = SynchronisationGroupee::EstOuverte();
   // A failed try is cut off before the second one: nothing of a failed
   // append stays behind the last complete record.
+  // Several records go in behind their first byte, then that byte: until it
+  // is written the append starts with a zero, which no reader takes for a
+  // record (the marker's length is 3), so a crash inside the append keeps
+  // none of its records.
+  const bool enDeuxTemps = plusieursEnregistrements && contenu.size() > 1;
   bool ecrit = false;
   for (int essai = 0; essai < 2 && !ecrit; ++essai) {
-    ecrit = EcrireToutA(descripteur, contenu.constData(), std::size_t(contenu.size()), avant) &&
+    ecrit = (enDeuxTemps ? EcrireToutA(descripteur, contenu.constData() + 1, std::size_t(contenu.size() - 1),
+                                       avant + 1) &&
+                               EcrireToutA(descripteur, contenu.constData(), 1, avant)
+                         : EcrireToutA(descripteur, contenu.constData(), std::size_t(contenu.size()), avant)) &&
             (groupe || AppelsFichier().SynchroniserDonnees(descripteur) == 0);
     if (!ecrit) {
       erreurSysteme = errno;

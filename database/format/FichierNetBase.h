@@ -12,7 +12,9 @@
 //   EcrireCommandes returns, or, while a group is open
 //   (database/fichiers/SynchronisationGroupee.h), synced with the group's
 //   other appends before what depends on it runs; a failed append cuts the
-//   file back to its size before it;
+//   file back to its size before it; the records of one append are whole
+//   together after a crash of the process (its first byte goes last), not
+//   after a power loss, where the disk may keep a prefix of them;
 // - a read stops at the end of the last complete record; the bytes after it
 //   (a record torn by a crash) are journalled once and cut off before the
 //   next append.
@@ -87,7 +89,7 @@ class TFichierNetBase : public TImplemente<TObjetInterfacable, IFichierNetBase, 
  private:
   void EcrireUneFois(IBinaryFormatter* cible, IProgression* indicateur, IPtr<IResultat>& erreur);
   void RemplacerContenu(const QByteArray& contenu);
-  void AjouterEnFin(const QByteArray& contenu);
+  void AjouterEnFin(const QByteArray& contenu, bool plusieursEnregistrements);
   void SurDestructionDonnee(TCustomNetDonnee* donnee);
   TNetFormatter* NouveauFormatter(const TClasseNetFormatter* classe);
 

@@ -331,3 +331,57 @@ TEST_F(TransactionsBase, TueeEnPleinCommitNePerdRienDAcquitte) {
   }
   EXPECT_GT(dernier, 0);
 }
+
+// A commit of many records dies at every stage of its append: the file
+// opens again with none of them, or, once its first byte is written, all.
+TEST_F(TransactionsBase, CommitDePlusieursEnregistrementsTueDansSonAjoutToutOuRien) {
+  struct TCasCoupure {
+    const char* Nom;
+    qlonglong Coupure;
+  };
+  const TCasCoupure cas[] = {{"avant tout octet", 0},
+                             {"dans le premier enregistrement", 10},
+                             {"au milieu", 2000},
+                             {"tout sauf le premier octet", -1}};
+  for (const TCasCoupure& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    QFile::remove(Chemin());
+    ASSERT_EQ(LigneAideTrans({QStringLiteral("creer"), Chemin()}), QStringLiteral("pret"));
+    {
+      TAideBaseTrans aide;
+      aide.Demarrer({QStringLiteral("lots"), Chemin(), QStringLiteral("1"), QStringLiteral("200"),
+                     QString::number(c.Coupure)});
+      EXPECT_EQ(aide.LireLigne(), QStringLiteral("(rien)"));
+    }
+    EXPECT_EQ(LigneAideTrans({QStringLiteral("compter"), Chemin()}), QStringLiteral("groupes 1"));
+    // The torn tail is cut off: the next commit is read back behind the base.
+    ASSERT_EQ(LigneAideTrans({QStringLiteral("lots"), Chemin(), QStringLiteral("1"), QStringLiteral("3")}),
+              QStringLiteral("ack 1"));
+    EXPECT_EQ(LigneAideTrans({QStringLiteral("compter"), Chemin()}), QStringLiteral("groupes 4"));
+  }
+}
+
+// Killed at random moments while it commits lots of 200 creations: every
+// lot is on disk whole or not at all, and every acknowledged one is there.
+TEST_F(TransactionsBase, LotsTuesEnPleinCommitEntiersOuAbsents) {
+  ASSERT_EQ(LigneAideTrans({QStringLiteral("creer"), Chemin()}), QStringLiteral("pret"));
+  constexpr int ParLot = 200;
+  std::mt19937 alea(70);
+  int64_t groupes = 1;
+  for (int run = 0; run < 8; ++run) {
+    SCOPED_TRACE(run);
+    TAideBaseTrans aide;
+    aide.Demarrer({QStringLiteral("lots"), Chemin(), QStringLiteral("100000"), QString::number(ParLot)});
+    const int attendus = 1 + int(alea() % 4);
+    QString ligne;
+    for (int i = 0; i < attendus; ++i) ligne = aide.LireLigne();
+    aide.Tuer();
+    ASSERT_TRUE(ligne.startsWith(QStringLiteral("ack "))) << ligne.toStdString();
+    const QString compte = LigneAideTrans({QStringLiteral("compter"), Chemin()});
+    ASSERT_TRUE(compte.startsWith(QStringLiteral("groupes "))) << compte.toStdString();
+    const int64_t maintenant = compte.mid(8).toLongLong();
+    EXPECT_EQ((maintenant - groupes) % ParLot, 0) << maintenant;
+    EXPECT_GE(maintenant - groupes, int64_t(ParLot) * ligne.mid(4).toLongLong());
+    groupes = maintenant;
+  }
+}

@@ -69,6 +69,8 @@ void Vider(QIODevice& flux) {
 
 }  // namespace
 
+QByteArray LireOctetsFlux(QIODevice& flux) { return LireTout(flux); }
+
 int64_t LireContenuFluxEncodage(QIODevice& flux, QString& texte, const PEncodage& defaut, PEncodage& effectif) {
   const QByteArray octets = LireTout(flux);
   const int marque = DetecterEncodage(octets, effectif, defaut);

@@ -21,6 +21,9 @@
 // Texts larger than this are refused before they are read.
 inline constexpr int64_t TailleMaxTexte = int64_t(1) << 30;
 
+// The stream's bytes from its start (a sequential one from where it is),
+// as the two below read them before decoding.
+QByteArray LireOctetsFlux(QIODevice& flux);
 // Both answer the number of bytes read, mark included.
 int64_t LireContenuFluxEncodage(QIODevice& flux, QString& texte, const PEncodage& defaut, PEncodage& effectif);
 int64_t LireContenuFlux(QIODevice& flux, QString& texte, const PEncodage& defaut);

@@ -67,12 +67,20 @@ void TCorrespondanceImportExport::Sauvegarder(TProprietes& proprietes) const {
 }
 
 bool TCorrespondanceImport::Chercher(const QString& nom, std::size_t& index) const {
+  // The names are unique under the comparison: the one spelled exactly so is the entry.
+  const std::size_t essai = FSuivante < FListe.size() ? FSuivante : 0;
+  if (essai < FListe.size() && FListe[essai].Nom == nom) {
+    index = essai;
+    FSuivante = essai + 1;
+    return true;
+  }
   std::size_t bas = 0, haut = FListe.size();
   while (bas < haut) {
     const std::size_t milieu = (bas + haut) / 2;
     const int comparaison = ComparerTexteUtilisateur(FListe[milieu].Nom, nom, true);
     if (comparaison == 0) {
       index = milieu;
+      FSuivante = milieu + 1;
       return true;
     }
     if (comparaison < 0) bas = milieu + 1;

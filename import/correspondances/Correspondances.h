@@ -74,6 +74,9 @@ class TCorrespondanceImport : public TCorrespondanceImportExport {
   bool Chercher(const QString& nom, std::size_t& index) const;
 
   bool FAutoCorrection;
+  // Where the entry after the last one found is: a source that hands its
+  // columns in order finds each without a search.
+  mutable std::size_t FSuivante = 0;
 };
 
 class TCorrespondanceExport : public TCorrespondanceImportExport {

@@ -6,9 +6,11 @@
 #include <QTextStream>
 #include <QThread>
 #include <algorithm>
+#include <utility>
 
 #include "foundation/noyau/ChainesRessource.h"
 #include "foundation/texte/FichierTexte.h"
+#include "foundation/texte/OutilsChaines.h"
 
 RESOURCESTRING(ImportExportTxt_RS_FinDesDonnees, "Import demandé après fin des données");
 
@@ -16,18 +18,24 @@ namespace {
 
 constexpr char16_t GuillemetTexte = u'"';
 
-QStringList CouperEnLignes(const QString& texte) {
-  QStringList lignes;
+// Where each line of the text starts and ends. The breaks are found by
+// searches for CR and for LF, each running ahead to its next one.
+std::vector<std::pair<qsizetype, qsizetype>> CouperEnLignes(const QString& texte) {
+  std::vector<std::pair<qsizetype, qsizetype>> lignes;
+  const QStringView vue(texte);
+  const qsizetype n = vue.size();
   qsizetype debut = 0;
-  const qsizetype n = texte.size();
-  for (qsizetype i = 0; i < n; ++i) {
-    const QChar c = texte[i];
-    if (c != u'\r' && c != u'\n') continue;
-    lignes.append(texte.mid(debut, i - debut));
-    if (c == u'\r' && i + 1 < n && texte[i + 1] == u'\n') ++i;
+  qsizetype cr = vue.indexOf(u'\r');
+  qsizetype lf = vue.indexOf(u'\n');
+  while (cr >= 0 || lf >= 0) {
+    qsizetype i = cr < 0 ? lf : lf < 0 ? cr : std::min(cr, lf);
+    lignes.emplace_back(debut, i);
+    if (i == cr && i + 1 < n && vue[i + 1] == u'\n') ++i;
     debut = i + 1;
+    if (cr >= 0 && cr < debut) cr = vue.indexOf(u'\r', debut);
+    if (lf >= 0 && lf < debut) lf = vue.indexOf(u'\n', debut);
   }
-  if (debut < n) lignes.append(texte.mid(debut));
+  if (debut < n) lignes.emplace_back(debut, n);
   return lignes;
 }
 
@@ -40,15 +48,31 @@ const TOptionsFormatImportExport& OptionsTexteParDefaut() {
 
 QStringList DecouperLigneDelimitee(const QString& ligne, QChar separateur) {
   QStringList valeurs;
+  DecouperLigneDelimitee(QStringView(ligne), separateur, valeurs);
+  return valeurs;
+}
+
+void DecouperLigneDelimitee(QStringView ligne, QChar separateur, QStringList& valeurs) {
+  valeurs.clear();
   const qsizetype n = ligne.size();
+  const QChar* c = ligne.data();
+  const auto finValeur = [&](qsizetype depuis) {
+    const qsizetype fin = ligne.indexOf(separateur, depuis);
+    return fin < 0 ? n : fin;
+  };
   qsizetype i = 0;
   while (i < n) {
-    QString valeur;
-    if (ligne[i] == GuillemetTexte) {
+    if (c[i] != GuillemetTexte) {
+      // The common case: the value runs to the separator, one allocation.
+      const qsizetype fin = finValeur(i);
+      valeurs.append(ligne.sliced(i, fin - i).toString());
+      i = fin;
+    } else {
+      QString valeur;
       ++i;
       while (i < n) {
-        if (ligne[i] == GuillemetTexte) {
-          if (i + 1 < n && ligne[i + 1] == GuillemetTexte) {
+        if (c[i] == GuillemetTexte) {
+          if (i + 1 < n && c[i + 1] == GuillemetTexte) {
             valeur += QChar(GuillemetTexte);
             i += 2;
             continue;
@@ -56,21 +80,20 @@ QStringList DecouperLigneDelimitee(const QString& ligne, QChar separateur) {
           ++i;
           break;
         }
-        valeur += ligne[i++];
+        valeur += c[i++];
       }
+      // What follows a closing quote up to the separator stays in the same value.
+      const qsizetype fin = finValeur(i);
+      valeur += ligne.sliced(i, fin - i);
+      valeurs.append(valeur);
+      i = fin;
     }
-    // What follows a closing quote up to the separator stays in the same value.
-    const qsizetype debut = i;
-    while (i < n && ligne[i] != separateur) ++i;
-    valeur += ligne.mid(debut, i - debut);
-    valeurs.append(valeur);
     if (i < n) {
       // On the separator: one at the very end adds a last, empty value.
       ++i;
       if (i == n) valeurs.append(QString());
     }
   }
-  return valeurs;
 }
 
 QString JoindreLigneDelimitee(const QStringList& valeurs, QChar separateur) {
@@ -100,32 +123,52 @@ TTextStreamReader::TTextStreamReader(QIODevice& flux, PEncodage encodageSiPasBOM
 
 void TTextStreamReader::Rembobiner() {
   if (!FStream.isSequential()) FStream.seek(0);
-  FStrs.clear();
+  // The lines stay until the next load has read the bytes: the same bytes
+  // keep them, decoded and cut once.
   FCharge = false;
   FCurseur = 0;
 }
 
 void TTextStreamReader::Charger() {
   if (FCharge) return;
-  QString texte;
-  LireContenuFlux(FStream, texte, FDefaultEncoding);
-  FStrs = CouperEnLignes(texte);
+  QByteArray octets = LireOctetsFlux(FStream);
+  if (!FOctetsLus || octets != FOctets) {
+    FOctetsLus = false;
+    FStrs.clear();
+    FStrsFaites = false;
+    PEncodage effectif;
+    const int marque = DetecterEncodage(octets, effectif, FDefaultEncoding);
+    FTexte = effectif->GetString(marque > 0 ? octets.mid(marque) : octets);
+    LibererEncodage(effectif);
+    FLignes = CouperEnLignes(FTexte);
+    FOctets = std::move(octets);
+    FOctetsLus = true;
+  }
   FCharge = true;
 }
 
-QString TTextStreamReader::ReadLine() {
+QString TTextStreamReader::ReadLine() { return LireLigneVue().toString(); }
+
+QStringView TTextStreamReader::LireLigneVue() {
   Charger();
-  if (FCurseur >= FStrs.size()) return QString();
-  return FStrs[FCurseur++];
+  if (std::size_t(FCurseur) >= FLignes.size()) return {};
+  const auto [debut, fin] = FLignes[std::size_t(FCurseur++)];
+  return QStringView(FTexte).sliced(debut, fin - debut);
 }
 
 int32_t TTextStreamReader::GetNbLignes() {
   Charger();
-  return int32_t(FStrs.size());
+  return int32_t(FLignes.size());
 }
 
 const QStringList& TTextStreamReader::AllLines() {
   Charger();
+  if (!FStrsFaites) {
+    FStrs.clear();
+    FStrs.reserve(qsizetype(FLignes.size()));
+    for (const auto& [debut, fin] : FLignes) FStrs.append(FTexte.mid(debut, fin - debut));
+    FStrsFaites = true;
+  }
   return FStrs;
 }
 
@@ -156,7 +199,7 @@ const TOptionsFormatImportExport& TSourceImportTxt::Options() const {
 }
 
 void TSourceImportTxt::IgnorerEntete() {
-  for (int32_t i = 0; i < FNbLignesIgnorees; ++i) FReader.ReadLine();
+  for (int32_t i = 0; i < FNbLignesIgnorees; ++i) FReader.LireLigneVue();
 }
 
 void TSourceImportTxt::InitialiserSource() {
@@ -182,12 +225,13 @@ void TSourceImportTxt::ImporterTuple(TCorrespondanceImport& correspondance) {
     ++FCompteur;
   };
   try {
-    const QStringList valeurs = DecouperLigneDelimitee(FReader.ReadLine(), FSeparateurChamps);
-    FStrLigne = JoindreLigneDelimitee(valeurs, FSeparateurChamps);
-    for (int32_t i = 0; i < correspondance.NbChampsSources(); ++i) {
-      const QString valeur = i < valeurs.size() ? valeurs[i] : QString();
-      correspondance.NotifierDonneeImport(GetChampSource(i), Options(), valeur);
-    }
+    DecouperLigneDelimitee(FReader.LireLigneVue(), FSeparateurChamps, FValeursLigne);
+    FStrLigneAJour = false;
+    const TOptionsFormatImportExport& options = Options();
+    const qsizetype nombre = FValeursLigne.size();
+    const QString vide;
+    for (int32_t i = 0; i < correspondance.NbChampsSources(); ++i)
+      correspondance.NotifierDonneeImport(GetChampSource(i), options, QVariant(i < nombre ? FValeursLigne[i] : vide));
   } catch (...) {
     suite();
     throw;
@@ -195,11 +239,20 @@ void TSourceImportTxt::ImporterTuple(TCorrespondanceImport& correspondance) {
   suite();
 }
 
+const QString& TSourceImportTxt::StrLigne() const {
+  if (!FStrLigneAJour) {
+    FStrLigne = JoindreLigneDelimitee(FValeursLigne, FSeparateurChamps);
+    FStrLigneAJour = true;
+  }
+  return FStrLigne;
+}
+
 void TSourceImportTxt::InitialiserCorrespondance(std::unique_ptr<TCorrespondanceImport>& correspondance) {
   FReader.Rembobiner();
   IgnorerEntete();
   if (!ProchainTupleImport()) return;
-  const QStringList valeurs = DecouperLigneDelimitee(FReader.ReadLine(), FSeparateurChamps);
+  QStringList valeurs;
+  DecouperLigneDelimitee(FReader.LireLigneVue(), FSeparateurChamps, valeurs);
   for (qsizetype k = 1; k <= valeurs.size(); ++k) {
     if (k == 1) {
       if (correspondance) correspondance->Vider();
@@ -212,10 +265,11 @@ void TSourceImportTxt::InitialiserCorrespondance(std::unique_ptr<TCorrespondance
 }
 
 QStringList TSourceImportTxt::GetEntreeCourante() {
-  const QStringList& lignes = FReader.AllLines();
   const int32_t curseur = FReader.NumeroLigne();
-  if (curseur < 0 || curseur >= lignes.size()) return {};
-  return DecouperLigneDelimitee(lignes[curseur], FSeparateurChamps);
+  if (curseur < 0 || curseur >= FReader.GetNbLignes()) return {};
+  QStringList valeurs;
+  DecouperLigneDelimitee(FReader.Ligne(curseur), FSeparateurChamps, valeurs);
+  return valeurs;
 }
 
 void TSourceImportTxt::CopierLignesIgnorees(QTextStream& destination) {

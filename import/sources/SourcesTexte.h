@@ -21,7 +21,10 @@
 #include <QIODevice>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "foundation/texte/Encodages.h"
 #include "import/execution/ImportExport.h"
@@ -31,6 +34,8 @@ class QTextStream;
 
 // The values of one line.
 QStringList DecouperLigneDelimitee(const QString& ligne, QChar separateur);
+// The same into `valeurs`, emptied first (its room kept from line to line).
+void DecouperLigneDelimitee(QStringView ligne, QChar separateur, QStringList& valeurs);
 // The values joined again, each quoted when it holds the separator, a
 // double quote or a NUL; one empty value alone is written "".
 QString JoindreLigneDelimitee(const QStringList& valeurs, QChar separateur);
@@ -46,9 +51,16 @@ class TTextStreamReader {
   // The line at the cursor, which advances; past the last line "" and the
   // cursor stays.
   QString ReadLine();
+  // The same, seen in the loaded text: valid until the next load or rewind.
+  QStringView LireLigneVue();
+  // Line `n` (0 first) of what is loaded; within 0 and GetNbLignes().
+  QStringView Ligne(int32_t n) const {
+    const auto& [debut, fin] = FLignes[std::size_t(n)];
+    return QStringView(FTexte).sliced(debut, fin - debut);
+  }
   // True once the lines are loaded and the cursor is at or past their
   // count; false while nothing was loaded since the last rewind.
-  bool Eof() const { return FCharge && FCurseur >= FStrs.size(); }
+  bool Eof() const { return FCharge && std::size_t(FCurseur) >= FLignes.size(); }
   int32_t GetNbLignes();
   const QStringList& AllLines();
   // The lines read so far, which is the position of the next one.
@@ -59,7 +71,14 @@ class TTextStreamReader {
 
   QIODevice& FStream;
   PEncodage FDefaultEncoding;
+  // The text loaded and where its lines are; AllLines() made from them on demand.
+  QString FTexte;
+  std::vector<std::pair<qsizetype, qsizetype>> FLignes;
   QStringList FStrs;
+  bool FStrsFaites = false;
+  // The bytes the text was decoded from.
+  QByteArray FOctets;
+  bool FOctetsLus = false;
   bool FCharge = false;
   int32_t FCurseur = 0;
 };
@@ -78,8 +97,8 @@ class TSourceImportTxt : public TSourceImport {
   int32_t NbLignesIgnorees() const { return FNbLignesIgnorees; }
   void SetNbLignesIgnorees(int32_t v) { FNbLignesIgnorees = v; }
   QChar SeparateurChamps() const { return FSeparateurChamps; }
-  // The last line split, joined again.
-  const QString& StrLigne() const { return FStrLigne; }
+  // The last line split, joined again (when asked).
+  const QString& StrLigne() const;
   TTextStreamReader& Reader() { return FReader; }
 
   void InitialiserSource() override;
@@ -112,7 +131,9 @@ class TSourceImportTxt : public TSourceImport {
   QChar FSeparateurChamps;
   int32_t FNombreTuple = -1;
   int32_t FCompteur = 0;
-  QString FStrLigne;
+  QStringList FValeursLigne;
+  mutable QString FStrLigne;
+  mutable bool FStrLigneAJour = true;
   int32_t FNbLignesIgnorees = 0;
 };
 

@@ -1,11 +1,13 @@
 // The user import with the controller's server on loopback: a logged-in peer
 // in another process (network_aide_pair) gets no replication from a
-// simulation and gets the creations of the real run.
+// simulation and gets the creations of the real run, each lot's once it is
+// on disk.
 
 #include <gtest/gtest.h>
 
 #include <QBuffer>
 
+#include "database/tests/AppelsFichierDefaillants.h"
 #include "foundation/dates/Horloge.h"
 #include "import/sources/SourcesTexte.h"
 #include "import/utilisateurs/ImportUtilisateurs.h"
@@ -91,7 +93,7 @@ class ImportUtilisateursReplication : public testing::Test {
   std::vector<int32_t> Connectes;
 };
 
-TEST_F(ImportUtilisateursReplication, UneSimulationNeRepliqueRienLImportReelReplique) {
+TEST_F(ImportUtilisateursReplication, UneSimulationNeRepliqueRienLImportReelRepliqueSesLotsDurables) {
   TPairEssai pair;
   const int32_t id = ConnecterPairEssai(*S.GetTransportTcp(), Connectes, pair, [](TypeClientIP& client) {
     client.GenreClient = TypeGenreProcess::GP_Client;
@@ -112,6 +114,26 @@ TEST_F(ImportUtilisateursReplication, UneSimulationNeRepliqueRienLImportReelRepl
     if (u.Genre == int32_t(TypeGenreModif::GM_Creation)) crees << u.Nom;
   }
   EXPECT_EQ(crees, QStringList({"Reel0", "Reel1", "Reel2"}));
+
+  // A lot whose sync fails sends nothing: the peer gets the lot before it,
+  // then what the next run makes durable.
+  static_cast<TImportUtilisateurs*>(Vue->Table())->SetLignesParLot(3);
+  lignes.clear();
+  for (int i = 0; i < 8; ++i) lignes << QStringLiteral("lot%1;Lot%1").arg(i);
+  {
+    TAppelsFichierDefaillants appels;
+    // Every sync from the second lot's on, the retries included.
+    appels.Echouer(TAppelsFichierDefaillants::TypeAppel::Synchronisation, 2);
+    EXPECT_THROW(Importer(lignes, false), Exception);
+  }
+  EXPECT_EQ(Importer({"fin;Fin"}, false), 1);
+  crees.clear();
+  for (int lus = 0; crees.size() < 4 && lus < 40; ++lus) {
+    const TUtilisateurRecuImport u = LireUtilisateurRecuImport(pair);
+    ASSERT_EQ(u.Classe, "TORDREMODIFICATIONUTILISATEUR");
+    if (u.Genre == int32_t(TypeGenreModif::GM_Creation)) crees << u.Nom;
+  }
+  EXPECT_EQ(crees, QStringList({"Lot0", "Lot1", "Lot2", "Fin"}));
 }
 
 }  // namespace

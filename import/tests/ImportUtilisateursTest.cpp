@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QFile>
 
+#include "database/tests/AppelsFichierDefaillants.h"
 #include "database/transactions/TransactionsBase.h"
 #include "import/simulation/ImportSimulation.h"
 #include "import/sources/SourcesTexte.h"
@@ -170,6 +171,36 @@ TEST_F(ImportUtilisateursTest, UneSimulationNeChangeRien) {
   EXPECT_EQ(Importer(lignes.mid(0, 3)), 3);
   EXPECT_GT(commits.Nombre, 0);
   EXPECT_EQ(NombreUtilisateurs(), nombre + 3);
+}
+
+// A real run syncs once per lot of lines; a lot whose commit fails is rolled
+// back whole and ends the run, the lots before it staying.
+TEST_F(ImportUtilisateursTest, UneSynchronisationParLot) {
+  const auto lignes = [](const QString& prefixe) {
+    QStringList l;
+    for (int i = 0; i < 10; ++i) l << QStringLiteral("%1%2;%1-%2;;;;M.;pwd%2;l%2@ecole.fr").arg(prefixe).arg(i);
+    return l;
+  };
+  Import().SetLignesParLot(4);
+  const int32_t avant = NombreUtilisateurs();
+  {
+    TAppelsFichierDefaillants appels;
+    EXPECT_EQ(Importer(lignes("lot")), 10);
+    EXPECT_EQ(appels.Appels(TAppelsFichierDefaillants::TypeAppel::Synchronisation), 3);
+  }
+  EXPECT_EQ(NombreUtilisateurs(), avant + 10);
+  EXPECT_EQ(Lire("lot9").Email, "l9@ecole.fr");
+
+  {
+    TAppelsFichierDefaillants appels;
+    // Every sync from the second lot's on, the retries included.
+    appels.Echouer(TAppelsFichierDefaillants::TypeAppel::Synchronisation, 2);
+    EXPECT_THROW(Importer(lignes("bis")), Exception);
+  }
+  EXPECT_EQ(NombreUtilisateurs(), avant + 14);
+  EXPECT_EQ(Lire("bis3").Email, "l3@ecole.fr");
+  EXPECT_EQ(Base.ParLogin("bis4"), 0u);
+  EXPECT_EQ(Base.ParLogin("bis7"), 0u);
 }
 
 TEST_F(ImportUtilisateursTest, ApercuDUnLoginTropLong) {

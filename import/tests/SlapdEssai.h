@@ -4,19 +4,13 @@
 // with StartTLS, and ldaps://), entries added with ldapadd, stopped by its
 // PID. Absent slapd: Disponible() is false and Absence() says why.
 
-#include <signal.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "foundation/tests/ServeurExterneEssai.h"
 #include "platform/tests/ServeurHttpTest.h"
 
 namespace test_ldap {
@@ -53,7 +47,9 @@ class TSlapd {
       FAbsence = "slapd or ldapadd is not installed (scripts/install-deps.sh installs slapd and ldap-utils)";
       return;
     }
-    PortsLibres(FPort, FPortTls);
+    const std::vector<uint16_t> ports = PortsLibresLoopback(2);
+    FPort = ports[0];
+    FPortTls = ports[1];
     Ecrire("kv.schema", SchemaEssai);
     QDir(FDossier.path()).mkdir(QStringLiteral("db"));
     const QString conf = QStringLiteral(
@@ -93,15 +89,8 @@ class TSlapd {
     if (FPid <= 0) FAbsence = "slapd left no PID file";
   }
   ~TSlapd() {
-    if (FPid <= 0) return;
     // Stopped by its PID, then waited for (it is not our child).
-    const int pidfd = int(syscall(SYS_pidfd_open, FPid, 0));
-    kill(FPid, SIGTERM);
-    if (pidfd >= 0) {
-      pollfd attente{pidfd, POLLIN, 0};
-      poll(&attente, 1, 30000);
-      close(pidfd);
-    }
+    ArreterProcessusParPid(FPid);
   }
   TSlapd(const TSlapd&) = delete;
   TSlapd& operator=(const TSlapd&) = delete;
@@ -130,24 +119,6 @@ class TSlapd {
   }
 
  private:
-  // Two ports that the system gave at once, then released for slapd.
-  static void PortsLibres(quint16& a, quint16& b) {
-    const auto ouvrir = [](quint16& port) {
-      const int s = socket(AF_INET, SOCK_STREAM, 0);
-      sockaddr_in adresse{};
-      adresse.sin_family = AF_INET;
-      adresse.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-      socklen_t longueur = sizeof adresse;
-      bind(s, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse);
-      getsockname(s, reinterpret_cast<sockaddr*>(&adresse), &longueur);
-      port = ntohs(adresse.sin_port);
-      return s;
-    };
-    const int premier = ouvrir(a);
-    const int second = ouvrir(b);
-    close(premier);
-    close(second);
-  }
   void Ecrire(const QString& nom, const QByteArray& octets) {
     QFile f(Chemin(nom));
     f.open(QIODevice::WriteOnly);

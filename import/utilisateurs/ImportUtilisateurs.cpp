@@ -147,10 +147,17 @@ bool TImportUtilisateurs::ValiderTuple(int32_t, TCorrespondanceImport& correspon
   const bool parCAS = correspondance.ConcerneChamp(FIdCAS) && FIdCAS->ValeurEstRenseignee();
   if (!parNomEtLogin && !parCAS) return false;
 
+  // A full lot is made durable before the next line; a failed commit ends the run.
+  if (FLot && FLignesLot >= FLignesParLot) ValiderLot();
   try {
     IPtr<IGestionBaseUtilisateurs> gestion = GetGestionBaseUtilisateurs();
     TBaseXiUtilisateurs* base = gestion ? gestion->GetBaseXi() : nullptr;
     if (!base || !base->ListeProxies()) throw Exception(ChargerChaine(SupImportUtilisateurs_RS_BaseAbsente));
+    if (!FLot) {
+      FLot = base->DebuterTransaction(false);
+      FLignesLot = 0;
+    }
+    ++FLignesLot;
     TAccesBase acces{base->Utilisateurs(), GetServiceUtilisateur(*base->ListeProxies())};
     bool cree = false;
     const uint32_t numero = RechercherOuCreerUtilisateur(acces, Valeur(FNom), login, cree);
@@ -168,6 +175,22 @@ bool TImportUtilisateurs::ValiderTuple(int32_t, TCorrespondanceImport& correspon
     SetNbLignesErreurs(NbLignesErreurs() + 1);
   }
   return true;
+}
+
+void TImportUtilisateurs::ValiderLot() {
+  IPtr<ITransactionBase> lot = std::move(FLot);
+  FLignesLot = 0;
+  if (lot) lot->Commit();
+}
+
+void TImportUtilisateurs::ValiderEtTransfererImport(TCorrespondanceImport&, const TypeHandlerImportExport&) {
+  ValiderLot();
+}
+
+void TImportUtilisateurs::TerminerImport() {
+  TImportAvecRapport::TerminerImport();
+  // The lines validated before an exception stay written.
+  ValiderLot();
 }
 
 uint32_t TImportUtilisateurs::RechercherOuCreerUtilisateur(TAccesBase& acces, const QString& nom,

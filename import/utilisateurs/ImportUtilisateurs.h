@@ -13,9 +13,18 @@
 // name alone matches several users. The supervisor and the guest are never
 // taken for a line's user. Passwords change under the user service's own
 // rule (the supervisor logged in); a refused password leaves it as it was. A failure of the user service on one line counts
-// the line in error (NbLignesErreurs) and the run goes on. Main thread only.
+// the line in error (NbLignesErreurs) and the run goes on.
+//
+// A real run writes its lines in lots: the service calls of LignesParLot()
+// lines run inside one transaction of the base, whose commit makes them
+// durable together (one append, one sync) before anything announces them;
+// the last lot is committed at the end of the run, also when the run
+// leaves on an exception. A failed commit rolls its lot back and ends the
+// run with its exception. Main thread only.
 
 #include <QString>
+
+#include "database/base/TransactionBase.h"
 
 #include "import/rapport/ImportAvecRapport.h"
 #include "import/vues/VuesImportExport.h"
@@ -31,11 +40,16 @@ class TImportUtilisateurs : public TImportAvecRapport {
   // code 21 as in error, before `suivant` (may be empty) is told.
   TypeHandlerImportExport HandlerComptage(TypeHandlerImportExport suivant);
 
+  // The lines of a lot (500 unless set; at least 1).
+  int32_t LignesParLot() const { return FLignesParLot; }
+  void SetLignesParLot(int32_t v) { FLignesParLot = v < 1 ? 1 : v; }
+
  protected:
   void DeclarerChamps() override;
-  // Every line is written when it is validated: nothing to transfer.
+  // The lines are written as they are validated: the last lot is committed.
   void ValiderEtTransfererImport(TCorrespondanceImport& correspondance,
-                                 const TypeHandlerImportExport& handler) override {}
+                                 const TypeHandlerImportExport& handler) override;
+  void TerminerImport() override;
   void InitialiserImport(TCorrespondanceImport& correspondance) override;
   bool ValiderTuple(int32_t numeroLigne, TCorrespondanceImport& correspondance,
                     const TypeHandlerImportExport& handler) override;
@@ -48,6 +62,12 @@ class TImportUtilisateurs : public TImportAvecRapport {
   void MettreAJourUtilisateur(TAccesBase& acces, uint32_t numero, bool& modifie, bool& erreurCAS);
   // The value when given, else "".
   static QString Valeur(const TChampImportString* champ);
+  // Commits the open lot, if any.
+  void ValiderLot();
+
+  IPtr<ITransactionBase> FLot;
+  int32_t FLignesLot = 0;
+  int32_t FLignesParLot = 500;
 
   TChampImportString* FIdentLDAP = nullptr;
   TChampImportString* FLogin = nullptr;

@@ -7,26 +7,41 @@
 #include <QPdfWriter>
 
 #include "foundation/application/MessageSimple.h"
+#include "foundation/dates/Format.h"
 #include "foundation/noyau/ChainesRessource.h"
 #include "foundation/texte/OutilsChaines.h"
+#include "lists/dialogues/DialogueSystemeFichiers.h"
 #include "printing/cibles/FinitionPdf.h"
 #include "printing/utilitaires/ImpressionUtil.h"
 
 RESOURCESTRING(ChainesImpression_RS_VerifiezOuverturePDF, "Vérifiez qu'il n'est pas déjà ouvert par un autre programme.");
 RESOURCESTRING(ChainesImpression_RS_Creation, "Création de");
 RESOURCESTRING(ChainesImpression_RS_Impossible, "impossible");
-RESOURCESTRING(ChainesImpression_RS_TxtCibleGenerationImage, "Génération en cours...");
 RESOURCESTRING(ChainesImpression_RS_CreationFichiersPDF, "Création des fichiers PDF");
+RESOURCESTRING(ChainesImpression_RS_RemplacerFichiers,
+               "Ces fichiers existent déjà :\n%s\nVoulez-vous les remplacer ?");
+RESOURCESTRING(ChainesImpression_RS_FichiersExistants, "Fichiers existants");
 
 std::unique_ptr<TOptionsCible> TCibleRapportPDF::CreerOptions() { return std::make_unique<TOptionsCiblePDF>(); }
 
-bool TCibleRapportPDF::DemanderEmplacement(QString&, QString&, bool) { return true; }
+bool TCibleRapportPDF::DemanderEmplacement(QString& dossier, QString& nom, bool unSeulFichier) {
+  return TBRDialogueFichiers::EnregistrerLeFichierSous(dossier, nom, unSeulFichier, QStringLiteral("pdf"),
+                                                       QStringLiteral("pdf"));
+}
+
+bool TCibleRapportPDF::ConfirmerRemplacement(const QStringList& existants) {
+  QStringList noms;
+  for (const QString& f : existants) noms << QFileInfo(f).fileName();
+  return PoserQuestion(Format(ChargerChaine(ChainesImpression_RS_RemplacerFichiers), {noms.join('\n')}),
+                       ChargerChaine(ChainesImpression_RS_FichiersExistants));
+}
 
 bool TCibleRapportPDF::GenererUnDocumentPDF(const TDocument& document, const QString& chemin) {
   if (document.Pages().Count() == 0) return false;
   const QString fichier = chemin + QStringLiteral(".pdf");
   try {
-    if (QFile::exists(fichier) && !QFile::remove(fichier)) throw EExceptionImpression(fichier);
+    if (QFileInfo::exists(fichier) && !TBRDialogueFichiers::SupprimerFichierExistant(fichier))
+      throw EExceptionImpression(fichier);
     {
       QPdfWriter ecrivain(fichier);
       ecrivain.setCreator(QStringLiteral("Brenmoor"));
@@ -78,11 +93,18 @@ bool TCibleRapportPDF::Lancer() {
   FichiersEcrits.clear();
   FRapport->MasquerProgression();
   QString dossier = OptionsPDF().FRepertoire;
-  QString nom = FRapport->Options().FNomDuJob;
+  const QString job = FRapport->Options().FNomDuJob;
   const bool separer = OptionsPDF().FUnDocumentParRessource;
-  if (OptionsPDF().FConfirmationRepertoire && !DemanderEmplacement(dossier, nom, !separer)) {
-    DefinirConvertisseurUnitesImp(nullptr);
-    return false;
+  // Without the dialog the file goes into the options' folder under the job's name.
+  QString base = QDir(dossier.isEmpty() ? QDir::currentPath() : dossier).filePath(ChaineEnNomDeFichierAscii(job));
+  if (OptionsPDF().FConfirmationRepertoire) {
+    QString nom = job;
+    if (!DemanderEmplacement(dossier, nom, !separer)) {
+      DefinirConvertisseurUnitesImp(nullptr);
+      FRapport->AfficherProgression();
+      return false;
+    }
+    base = nom;
   }
   FRapport->AfficherProgression();
   OptionsPDF().FRepertoire = dossier;
@@ -97,19 +119,26 @@ bool TCibleRapportPDF::Lancer() {
   }
   FRapport->ValiderGenerationPage();
 
-  FRapport->InitProgression(uint32_t(FListeDocuments.NombrePagesTotal()));
-  FRapport->TitreInfoProgression(ChargerChaine(ChainesImpression_RS_CreationFichiersPDF) + " ...");
-  // The job's name is a file name here, in the options' folder.
-  const QString base = QDir(dossier.isEmpty() ? QDir::currentPath() : dossier).filePath(ChaineEnNomDeFichierAscii(nom));
-  bool toutEcrit = true;
+  // The files to write, one per named document with pages when splitting.
+  QList<std::pair<const TDocument*, QString>> sorties;
   if (separer) {
     for (int i = 0; i < FListeDocuments.Count(); ++i) {
-      const TDocument& document = *FListeDocuments.Valeur(i);
-      if (document.Pages().Count() == 0) continue;
-      toutEcrit = GenererUnDocumentPDF(document, base + ' ' + document.NomEnAscii()) && toutEcrit;
+      const TDocument* document = FListeDocuments.Valeur(i);
+      if (document->Pages().Count() > 0) sorties.append({document, base + ' ' + document->NomEnAscii()});
     }
+    // One question for the files that would be replaced; no: none is written.
+    QStringList existants;
+    for (const auto& sortie : sorties)
+      if (QFileInfo(sortie.second + QStringLiteral(".pdf")).isFile()) existants << sortie.second + QStringLiteral(".pdf");
+    if (!existants.isEmpty() && !ConfirmerRemplacement(existants)) return false;
   } else {
-    toutEcrit = GenererUnDocumentPDF(FListeDocuments.DocumentUnique(), base);
+    sorties.append({&FListeDocuments.DocumentUnique(), base});
   }
+
+  FRapport->InitProgression(uint32_t(FListeDocuments.NombrePagesTotal()));
+  FRapport->TitreInfoProgression(ChargerChaine(ChainesImpression_RS_CreationFichiersPDF) + " ...");
+  bool toutEcrit = true;
+  for (const auto& [document, chemin] : sorties) toutEcrit = GenererUnDocumentPDF(*document, chemin) && toutEcrit;
+  if (OptionsPDF().FOuvertureDossier) TBRDialogueFichiers::OuvertureExplorateur(QFileInfo(base).path());
   return toutEcrit && !FichiersEcrits.isEmpty();
 }

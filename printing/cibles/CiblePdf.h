@@ -27,9 +27,12 @@ class TCibleRapportPDF : public TCibleRapportEcran {
   QStringList FichiersEcrits;
 
  protected:
-  // With ConfirmationRepertoire: the folder and file name asked to the user;
-  // false when cancelled. No dialog here: the folder and name stay.
+  // With ConfirmationRepertoire: the folder, and the file's path without
+  // ".pdf" in `nom` (given the job's name), asked in the save dialog; false
+  // when cancelled.
   virtual bool DemanderEmplacement(QString& dossier, QString& nom, bool unSeulFichier);
+  // When splitting would replace files: one question for them all; false: none is written.
+  virtual bool ConfirmerRemplacement(const QStringList& existants);
   // Writes one document into `chemin`; false (nothing shown) when there is no page.
   bool GenererUnDocumentPDF(const TDocument& document, const QString& chemin);
 };

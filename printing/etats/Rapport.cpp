@@ -14,7 +14,6 @@
 
 RESOURCESTRING(ImpressionMecanisme_RS_BlocVerrouille, "Bloc verrouillé demandé pour impression");
 RESOURCESTRING(ImpressionUtil_RS_InterruptionImpression, "Interruption impression utilisateur");
-RESOURCESTRING(ChainesImpression_RS_Page, "Page");
 RESOURCESTRING(ImpressionMecanisme_RS_GenerationEnCours,
                "Une génération de pages est déjà en cours : la nouvelle demande est refusée.");
 RESOURCESTRING(ImpressionMecanisme_RS_SansCible, "Aucune cible d'impression n'est définie.");

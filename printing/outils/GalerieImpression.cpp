@@ -11,6 +11,8 @@
 // With --rapport the sample report's pages are written at 150 dpi as
 // page-1.png... and sheet-1.png... (four to a sheet) and the program ends;
 // with --rapport-pdf they are written by the PDF target, one file per class.
+// With --page apercu the preview of the sample report and its page dialog
+// are shown instead (scripts/capture-galerie.sh, page "apercu").
 // With --capture the window is shot from the screen once shown
 // (scripts/capture-galerie.sh, page "printing", runs it under Xvfb); with
 // --pdf the same page is written at 600 dpi and the program ends.
@@ -23,7 +25,13 @@
 #include <QWidget>
 #include <cstdio>
 
+#include "controls/EnregistrementControles.h"
+#include "controls/curseurs/CurseursNommes.h"
+#include "controls/gestionskin/DemarrageSkin.h"
+#include "controls/gestionskin/GestionSkin.h"
 #include "controls/images/Graphique.h"
+#include "printing/apercu/FicheApercu.h"
+#include "printing/cibles/CibleEcran.h"
 #include "printing/dessin/DessinImp.h"
 #include "printing/outils/RapportExemple.h"
 
@@ -136,6 +144,56 @@ std::vector<QImage> PagesExemple(int ppp, int* nombreDePages = nullptr) {
 
 }  // namespace
 
+namespace {
+
+// The preview of the sample report on a printer target, on its second page,
+// with the page dialog beside it.
+int MontrerApercu(const QString& capture) {
+  EnregistrerControles();
+  ExecuterCrochetInitialisation();
+  DemarrerSkinControleur();
+  int code = 0;
+  {
+    TRapport rapport;
+    TCibleRapportEcran cible(&rapport);
+    rapport.SetCibleRapport(&cible, TypeCibleRapport::impCibleImprimante);
+    galerie_impression::PreparerRapportExemple(rapport, false);
+    cible.OptionsImage().FRenduImage.SetFormatDocument(TypeFormatDocument::impA4);
+    rapport.GenererPages();
+    rapport.ValiderGenerationPage();
+    QWidget principale;
+    principale.resize(1300, 1000);
+    TBRbsSkinData* skin = nullptr;
+    if (const IPtr<IGestionSkin> gestion = GetGestionSkin()) skin = gestion->GetSkinData(0);
+    std::unique_ptr<TFicheApercuImp> apercu(CreerFicheApercuImp(&rapport, &principale));
+    if (skin) apercu->SetBRSkinData(skin);
+    apercu->move(0, 0);
+    apercu->show();
+    apercu->Etat().AllerPage(2);
+    apercu->Afficher(true);
+    std::unique_ptr<TFicheApercuImpConfiguration> pages(CreerFicheApercuImpConfiguration());
+    if (skin) pages->SetBRSkinData(skin);
+    pages->Ouvrir(rapport.NombrePagesApercu(), 2, 1);
+    pages->move(apercu->frameGeometry().right() + 10, 0);
+    pages->show();
+    if (!capture.isEmpty()) {
+      QTimer::singleShot(900, apercu.get(), [&] {
+        const QRect zone = apercu->frameGeometry().united(pages->frameGeometry());
+        const QPixmap ecran = apercu->screen()->grabWindow(0, 0, 0, zone.right() + 1, zone.bottom() + 1);
+        const bool ecrit = ecran.save(capture, "PNG");
+        if (!ecrit) std::fprintf(stderr, "GalerieImpression: cannot write %s\n", qPrintable(capture));
+        QCoreApplication::exit(ecrit ? 0 : 1);
+      });
+    }
+    code = QApplication::exec();
+    rapport.LibererPages();
+  }
+  ArreterSkinControleur();
+  return code;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   const QStringList arguments = QCoreApplication::arguments();
@@ -167,6 +225,9 @@ int main(int argc, char** argv) {
     }
     return ecrit ? 0 : 1;
   }
+  const qsizetype indicePage = arguments.indexOf(QStringLiteral("--page"));
+  if (indicePage >= 0 && indicePage + 1 < arguments.size() && arguments[indicePage + 1] == u"apercu")
+    return MontrerApercu(valeur("--capture"));
   TPageGalerie page(PagesExemple(150));
   page.setWindowTitle("Impression : dessin");
   page.move(0, 0);

@@ -1,39 +1,32 @@
 #include <QDir>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include "printing/cibles/CiblePdf.h"
 #include "printing/tests/OutilsImpression.h"
 #include "printing/tests/OutilsRapport.h"
+#include "printing/tests/OutilsImprimante.h"
+#include "lists/dialogues/DialogueSystemeFichiers.h"
 
 using namespace test_impression;
 
 namespace {
 
-QString Sortie(const QString& programme, const QStringList& arguments) {
-  QProcess p;
-  p.start(programme, arguments);
-  p.waitForFinished(30000);
-  return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-QString ChampPdfinfo(const QString& fichier, const QString& champ) {
-  for (const QString& ligne : Sortie("pdfinfo", {fichier}).split('\n'))
-    if (ligne.startsWith(champ + ':')) return ligne.mid(champ.size() + 1).trimmed();
-  return "(absent)";
-}
-
-// Counts the times it was asked where to write.
-class TCiblePdfEssai : public TCibleRapportPDF {
- public:
-  using TCibleRapportPDF::TCibleRapportPDF;
-  int Demandes = 0;
-
- protected:
-  bool DemanderEmplacement(QString& dossier, QString& nom, bool unSeulFichier) override {
-    ++Demandes;
-    return TCibleRapportPDF::DemanderEmplacement(dossier, nom, unSeulFichier);
+// Every save dialog is recorded and answered with `Reponse` (empty: cancelled).
+struct TDialoguesEnregistres {
+  QList<TOpenOptions> Options;
+  QStringList Noms;
+  QString Reponse;
+  TDialoguesEnregistres() {
+    TDialogueFichier::DefinirCrochet([this](TDialogueFichier& d) {
+      Options << d.Options();
+      Noms << d.FileName();
+      if (Reponse.isEmpty()) return int(QDialog::Rejected);
+      d.Choisir({Reponse});
+      return int(QDialog::Accepted);
+    });
   }
+  ~TDialoguesEnregistres() { TDialogueFichier::DefinirCrochet({}); }
+  int Demandes() const { return int(Options.size()); }
 };
 
 class TSortiePdf : public testing::Test {
@@ -53,17 +46,18 @@ class TSortiePdf : public testing::Test {
 
   QTemporaryDir FDossier;
   TRapport FRapport;
-  TCiblePdfEssai FCible;
+  TCibleRapportPDF FCible;
+  TDialoguesEnregistres FDialogues;
 };
 
 TEST_F(TSortiePdf, UnSeulFichierSansDialogueAuNomDuJob) {
   ASSERT_TRUE(FCible.Lancer());
-  EXPECT_EQ(FCible.Demandes, 0);
+  EXPECT_EQ(FDialogues.Demandes(), 0);
   EXPECT_EQ(FCible.FichiersEcrits, QStringList{Fichier("Emplois.pdf")});
-  EXPECT_EQ(ChampPdfinfo(Fichier("Emplois.pdf"), "Pages"), "5");
-  EXPECT_EQ(ChampPdfinfo(Fichier("Emplois.pdf"), "Producer"), "Brenmoor");
-  EXPECT_EQ(ChampPdfinfo(Fichier("Emplois.pdf"), "Author"), "Brenmoor");
-  EXPECT_TRUE(ChampPdfinfo(Fichier("Emplois.pdf"), "Page size").endsWith("pts (A4)"));
+  EXPECT_EQ(ChampPdf(Fichier("Emplois.pdf"), "Pages"), "5");
+  EXPECT_EQ(ChampPdf(Fichier("Emplois.pdf"), "Producer"), "Brenmoor");
+  EXPECT_EQ(ChampPdf(Fichier("Emplois.pdf"), "Author"), "Brenmoor");
+  EXPECT_TRUE(ChampPdf(Fichier("Emplois.pdf"), "Page size").endsWith("pts (A4)"));
   EXPECT_EQ(FRapport.NumeroDernierePage(), 0);  // pages freed
 }
 
@@ -71,8 +65,8 @@ TEST_F(TSortiePdf, UnFichierParDocumentAvecSesPages) {
   FCible.OptionsPDF().FUnDocumentParRessource = true;
   ASSERT_TRUE(FCible.Lancer());
   EXPECT_EQ(FCible.FichiersEcrits, (QStringList{Fichier("Emplois A.pdf"), Fichier("Emplois B.pdf")}));
-  EXPECT_EQ(ChampPdfinfo(Fichier("Emplois A.pdf"), "Pages"), "3");
-  EXPECT_EQ(ChampPdfinfo(Fichier("Emplois B.pdf"), "Pages"), "2");
+  EXPECT_EQ(ChampPdf(Fichier("Emplois A.pdf"), "Pages"), "3");
+  EXPECT_EQ(ChampPdf(Fichier("Emplois B.pdf"), "Pages"), "2");
 }
 
 TEST_F(TSortiePdf, NonModifiableChiffreImprimableOuNon) {
@@ -80,7 +74,7 @@ TEST_F(TSortiePdf, NonModifiableChiffreImprimableOuNon) {
     FCible.OptionsPDF().FPDFModifiable = false;
     FCible.OptionsPDF().FPDFImprimable = imprimable;
     ASSERT_TRUE(FCible.Lancer());
-    const QString chiffrement = Sortie("qpdf", {"--show-encryption", Fichier("Emplois.pdf")});
+    const QString chiffrement = SortieProgramme("qpdf", {"--show-encryption", Fichier("Emplois.pdf")});
     const QString impression = imprimable ? "allowed" : "not allowed";
     EXPECT_TRUE(chiffrement.contains("User password = \n")) << chiffrement.toStdString();
     EXPECT_TRUE(chiffrement.contains("print high resolution: " + impression + "\n")) << chiffrement.toStdString();
@@ -91,14 +85,14 @@ TEST_F(TSortiePdf, NonModifiableChiffreImprimableOuNon) {
     EXPECT_TRUE(chiffrement.contains("extract for accessibility: allowed"));
     EXPECT_TRUE(chiffrement.contains("R = 6"));
     // No user password: anyone reads it.
-    EXPECT_EQ(ChampPdfinfo(Fichier("Emplois.pdf"), "Pages"), "5");
+    EXPECT_EQ(ChampPdf(Fichier("Emplois.pdf"), "Pages"), "5");
   }
 }
 
 TEST_F(TSortiePdf, ModifiableNonChiffre) {
   FCible.OptionsPDF().FPDFModifiable = true;
   ASSERT_TRUE(FCible.Lancer());
-  EXPECT_TRUE(Sortie("qpdf", {"--show-encryption", Fichier("Emplois.pdf")}).contains("File is not encrypted"));
+  EXPECT_TRUE(SortieProgramme("qpdf", {"--show-encryption", Fichier("Emplois.pdf")}).contains("File is not encrypted"));
 }
 
 TEST_F(TSortiePdf, UnFichierImpossibleEstSignaleEtLesAutresSontEcrits) {
@@ -112,10 +106,76 @@ TEST_F(TSortiePdf, UnFichierImpossibleEstSignaleEtLesAutresSontEcrits) {
   EXPECT_EQ(boites.Boites[0].Titre, "Création de \"Emplois A.pdf\" impossible!");
 }
 
-TEST_F(TSortiePdf, AvecConfirmationLEmplacementEstDemande) {
+TEST_F(TSortiePdf, AvecConfirmationLeDialogueDonneDossierEtNom) {
   FCible.OptionsPDF().FConfirmationRepertoire = true;
+  QDir(FDossier.path()).mkdir("choisi");
+  const QString choisi = Fichier("choisi");
+  FDialogues.Reponse = choisi + "/Bilan.pdf";
   ASSERT_TRUE(FCible.Lancer());
-  EXPECT_EQ(FCible.Demandes, 1);
+  ASSERT_EQ(FDialogues.Demandes(), 1);
+  EXPECT_EQ(FDialogues.Noms[0], "Emplois");
+  // One single file: the dialog asks before replacing it.
+  EXPECT_TRUE(FDialogues.Options[0].testFlag(TOpenOption::ofOverwritePrompt));
+  EXPECT_EQ(FCible.FichiersEcrits, QStringList{choisi + "/Bilan.pdf"});
+  EXPECT_EQ(FCible.OptionsPDF().FRepertoire, choisi);
+  // Split: the files' own question replaces the dialog's.
+  FCible.OptionsPDF().FUnDocumentParRessource = true;
+  ASSERT_TRUE(FCible.Lancer());
+  EXPECT_FALSE(FDialogues.Options[1].testFlag(TOpenOption::ofOverwritePrompt));
+  EXPECT_EQ(FCible.FichiersEcrits, (QStringList{choisi + "/Bilan A.pdf", choisi + "/Bilan B.pdf"}));
+}
+
+TEST_F(TSortiePdf, LeDialogueAnnuleNEcritRien) {
+  FCible.OptionsPDF().FConfirmationRepertoire = true;
+  EXPECT_FALSE(FCible.Lancer());
+  EXPECT_EQ(FDialogues.Demandes(), 1);
+  EXPECT_TRUE(FCible.FichiersEcrits.isEmpty());
+  EXPECT_TRUE(QDir(FDossier.path()).entryList({"*.pdf"}).isEmpty());
+  EXPECT_EQ(FCible.OptionsPDF().FRepertoire, FDossier.path());
+}
+
+struct TCasRemplacement {
+  int Reponse;
+  bool Ecrits;
+};
+
+class TRemplacement : public TSortiePdf, public testing::WithParamInterface<TCasRemplacement> {};
+
+TEST_P(TRemplacement, UneQuestionPourLesFichiersQuiExistent) {
+  const TCasRemplacement cas = GetParam();
+  TBoitesRepondues boites(cas.Reponse);
+  FCible.OptionsPDF().FUnDocumentParRessource = true;
+  {
+    QFile ancien(Fichier("Emplois B.pdf"));
+    ASSERT_TRUE(ancien.open(QIODevice::WriteOnly));
+    ancien.write("ancien");
+  }
+  EXPECT_EQ(FCible.Lancer(), cas.Ecrits);
+  ASSERT_EQ(boites.Boites.size(), 1);
+  EXPECT_EQ(boites.Boites[0].Texte, "Ces fichiers existent déjà :\nEmplois B.pdf\nVoulez-vous les remplacer ?");
+  EXPECT_EQ(boites.Boites[0].Titre, "Fichiers existants");
+  EXPECT_EQ(QFileInfo::exists(Fichier("Emplois A.pdf")), cas.Ecrits);
+  EXPECT_EQ(ChampPdf(Fichier("Emplois B.pdf"), "Pages"), cas.Ecrits ? "2" : "(absent)");
+  EXPECT_EQ(FRapport.NumeroDernierePage(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(OuiNon, TRemplacement,
+                         testing::Values(TCasRemplacement{ResultatModal::Oui, true},
+                                         TCasRemplacement{ResultatModal::Non, false}));
+
+TEST_F(TSortiePdf, SansFichierExistantRienNEstDemandeEtLeDossierSOuvre) {
+  TBoitesRepondues boites(ResultatModal::Non);
+  QList<QUrl> ouverts;
+  TBRDialogueFichiers::DefinirLanceur([&](const QUrl& url) {
+    ouverts << url;
+    return true;
+  });
+  FCible.OptionsPDF().FUnDocumentParRessource = true;
+  FCible.OptionsPDF().FOuvertureDossier = true;
+  EXPECT_TRUE(FCible.Lancer());
+  TBRDialogueFichiers::DefinirLanceur({});
+  EXPECT_TRUE(boites.Boites.isEmpty());
+  EXPECT_EQ(ouverts, QList<QUrl>{QUrl::fromLocalFile(FDossier.path())});
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 #pragma once
-// Test vocabulary of printing: one Qt application for the whole program
+// Test vocabulary of printing: one Qt application (widgets: the dialogs) for the whole program
 // (offscreen, 96 dots per inch, no print server), pictures at a chosen
 // resolution, and a simple-message handler that records every box.
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QImage>
 #include <QList>
 #include <memory>
@@ -24,12 +24,12 @@ class TApplicationImpression : public testing::Environment {
     // No printer can be reached: the converter falls back on the screen.
     qputenv("CUPS_SERVER", "/nonexistent/cups.sock");
     DossierProgrammeEssai();
-    FQt = CreerApplicationQtEssai<QGuiApplication>();
+    FQt = CreerApplicationQtEssai<QApplication>();
   }
   void TearDown() override { FQt.reset(); }
 
  private:
-  std::unique_ptr<QGuiApplication> FQt;
+  std::unique_ptr<QApplication> FQt;
 };
 inline testing::Environment* const ApplicationImpression =
     testing::AddGlobalTestEnvironment(new TApplicationImpression);

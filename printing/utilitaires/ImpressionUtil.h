@@ -4,8 +4,13 @@
 
 #include <memory>
 
+#include "foundation/noyau/ChainesRessource.h"
 #include "foundation/noyau/Exceptions.h"
 #include "printing/utilitaires/Police.h"
+
+// Texts of the printing screens and targets used in more than one place.
+RESOURCESTRING(ChainesImpression_RS_Page, "Page");
+RESOURCESTRING(ChainesImpression_RS_TxtCibleGenerationImage, "Génération en cours...");
 
 // Silent abort of printing.
 class EAbortImpression : public TExceptionDerivee<EAbortImpression, EAbort> {

@@ -7,6 +7,13 @@
 //     transaction, printing "ack <i>" once each commit has returned;
 //   aide_base_trans verifier <fichier>
 //     opens the base and prints "nom <name of ident 1>" or "illisible <why>";
+//   aide_base_trans compter <fichier>
+//     opens the base and prints "groupes <number of groups>" or "illisible";
+//   aide_base_trans lots <fichier> <k> <n> [<coupure>]
+//     commits k transactions that each create n groups, printing "ack <i>"
+//     once each commit has returned; with <coupure> (bytes) the process dies
+//     (_exit) inside the first append of several records once that many
+//     bytes of it are written: -1 once all but its first byte are;
 //   aide_base_trans limite <fichier> <octets>
 //     limits the size of the files it writes (RLIMIT_FSIZE) to <octets>, then
 //     renames outside any transaction until a write fails; prints each
@@ -19,12 +26,16 @@
 
 #include <QCoreApplication>
 #include <cstdio>
+#include <algorithm>
+#include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <string>
 
 #include "database/tests/BaseTransEssai.h"
 #include "database/tests/JournauxEssai.h"
 #include "database/tests/aides/SortieAide.h"
+#include "foundation/fichiers/AppelsFichier.h"
 #include "foundation/journal/JournalEvenements.h"
 #include "foundation/noyau/DictionnaireExtensions.h"
 
@@ -47,13 +58,33 @@ QString MessageAideTrans(Exception& e) {
   return e.Message();
 }
 
+// Dies inside the first write of more than one byte (an append of several
+// records) once `Coupure` bytes of it are written, or, for -1, before the
+// write of one byte that follows it.
+class TAppelsCoupure : public TAppelsFichier {
+ public:
+  explicit TAppelsCoupure(qlonglong coupure) : Coupure(coupure) {}
+  ssize_t EcrireA(int descripteur, const void* donnees, std::size_t taille, off_t position) override {
+    if (Coupure >= 0 && taille > 1) {
+      const std::size_t avant = std::min<std::size_t>(std::size_t(Coupure), taille);
+      if (avant > 0 && !EcrireToutA(descripteur, donnees, avant, position)) std::_Exit(4);
+      std::_Exit(3);
+    }
+    if (Coupure < 0 && taille == 1 && CorpsEcrit) std::_Exit(3);
+    if (taille > 1) CorpsEcrit = true;
+    return TAppelsFichier::EcrireA(descripteur, donnees, taille, position);
+  }
+  qlonglong Coupure;
+  bool CorpsEcrit = false;
+};
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
   QCoreApplication application(argc, argv);
   const QStringList arguments = QCoreApplication::arguments();
   if (arguments.size() < 3) {
-    std::fprintf(stderr, "usage: aide_base_trans creer|renommer|verifier|limite fichier [n]\n");
+    std::fprintf(stderr, "usage: aide_base_trans creer|renommer|verifier|compter|lots|limite fichier [n] [par lot] [coupure]\n");
     return 2;
   }
   EnregistrerEssaiBaseTrans();
@@ -78,6 +109,29 @@ int main(int argc, char* argv[]) {
         TypeGroupeEssai g = b.Tables->Groupes->Lire(numero);
         g.Nom = QStringLiteral("n%1").arg(i);
         b.Tables->Groupes->ModifierVerifie(numero, g);
+        transaction->Commit();
+        EcrireLigneAide(QStringLiteral("ack %1").arg(i));
+      }
+    } else if (action == QLatin1String("compter")) {
+      TBaseTransEssai b(chemin, {}, false);
+      if (!b.Base->EstChargee()) EcrireLigneAide(QStringLiteral("illisible"));
+      else EcrireLigneAide(QStringLiteral("groupes %1").arg(b.Tables->Groupes->ListeNumerosArticles().size()));
+    } else if (action == QLatin1String("lots") && arguments.size() > 4) {
+      TBaseTransEssai b(chemin, {}, false);
+      if (!b.Base->EstChargee()) return 1;
+      const qlonglong parLot = arguments[4].toLongLong();
+      std::unique_ptr<TAppelsCoupure> coupure;
+      if (arguments.size() > 5) {
+        coupure = std::make_unique<TAppelsCoupure>(arguments[5].toLongLong());
+        InstallerAppelsFichier(coupure.get());
+      }
+      const QString prefixe = QString::number(QCoreApplication::applicationPid());
+      for (qlonglong i = 1; i <= nombre; ++i) {
+        IPtr<ITransactionBase> transaction = b.Base->DebuterTransaction(false);
+        for (qlonglong j = 0; j < parLot; ++j) {
+          TypeGroupeEssai g = GroupeEssai(QStringLiteral("%1-%2-%3").arg(prefixe).arg(i).arg(j));
+          b.Tables->Groupes->Creer(g);
+        }
         transaction->Commit();
         EcrireLigneAide(QStringLiteral("ack %1").arg(i));
       }
