@@ -14,7 +14,7 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "controller/fenetre/UtilisateurConnecte.h"
+#include "controller/tests/BaseConnecteeEssai.h"
 #include "controller/selection/EcranSelection.h"
 #include "controller/traitements/TraitementsBaseUtilisateurs.h"
 #include "controller/utilisateurs/FicheListeUtilisateurs.h"
@@ -23,30 +23,6 @@
 #include "lists/liste/ListeTessel.h"
 #include "lists/skinliste/SkinListe.h"
 #include "userbase/ecrans/WrappersBaseUtilisateurs.h"
-#include "userbase/tests/BaseInitialeEssai.h"
-
-namespace {
-
-// The main window's part the screen reads: the logged-in supervisor.
-class THoteGalerie : public QWidget, public TSansComptageReferences<IUtilisateurConnecte> {
- public:
-  explicit THoteGalerie(uint32_t ident) : FIdent(ident) {}
-  int32_t QueryInterface(const TGUID& iid, void** objet) override {
-    if (iid == IUtilisateurConnecte::IID || iid == IInterface::IID) {
-      *objet = static_cast<IUtilisateurConnecte*>(this);
-      return S_OK;
-    }
-    *objet = nullptr;
-    return E_NOINTERFACE;
-  }
-  uint32_t GetIdentUtilisateurConnecte() override { return FIdent; }
-  void SetUtilisateurConnecte(uint32_t ident) override { FIdent = ident; }
-
- private:
-  uint32_t FIdent;
-};
-
-}  // namespace
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
@@ -59,10 +35,7 @@ int main(int argc, char** argv) {
   TServicesUTIEssai::Enregistrer();
   int code = 0;
   {
-    TBaseInitialeEssai base(true);
-    IPtr<TGestionUtilisateurConnecte> connecte(::Creer<TGestionUtilisateurConnecte>(base.Gestion.get()));
-    connecte->SetSuperviseur();
-    base.Liste->SetUtilisateurConnecte(connecte.get());
+    TBaseConnecteeEssai base;
     const uint32_t dupont = base.Utilisateur("jdupont", "Dupont", "Jean");
     const uint32_t martin = base.Utilisateur("cmartin", "Martin", "Claire");
     const uint32_t durand = base.Utilisateur("pdurand", "Durand", "Paul");
@@ -81,7 +54,7 @@ int main(int argc, char** argv) {
     const uint32_t lycee = base.Profil(QStringLiteral("Lycée"), QStringLiteral("49301"));
     (void)AffecterUtilisateur(dupont, base.Base->Groupes().NumeroGroupeAdministration(), lycee);
 
-    THoteGalerie hote(base.Base->Utilisateurs().IdentParNumero(base.Base->Utilisateurs().NumeroSuperviseur()));
+    THoteConnecteEssai hote(base.Base->Utilisateurs().IdentParNumero(base.Base->Utilisateurs().NumeroSuperviseur()));
     hote.resize(900, 330);
     hote.move(0, 0);
     auto* fiche = new TFicheListeUtilisateurs(&hote);
@@ -122,7 +95,6 @@ int main(int argc, char** argv) {
       });
     }
     code = application.exec();
-    base.Liste->SetUtilisateurConnecte(nullptr);
   }
   ArreterSkinControleur();
   return code;

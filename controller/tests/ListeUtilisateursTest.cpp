@@ -8,7 +8,7 @@
 
 #include "controller/utilisateurs/ListeUtilisateurs.h"
 #include "userbase/ecrans/WrappersBaseUtilisateurs.h"
-#include "userbase/tests/BaseInitialeEssai.h"
+#include "controller/tests/BaseConnecteeEssai.h"
 
 namespace {
 
@@ -16,10 +16,6 @@ class ListeUtilisateursTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { TServicesUTIEssai::Enregistrer(); }
   void SetUp() override {
-    Connecte = IPtr<TGestionUtilisateurConnecte>(::Creer<TGestionUtilisateurConnecte>(E.Gestion.get()));
-    Connecte->SetSuperviseur();
-    IPtr<IServiceUtilisateur> s = E.Utilisateurs();
-    static_cast<TServiceUtilisateur*>(s.get())->SetUtilisateurConnecte(Connecte.get());
     Martin = E.Utilisateur("martin", "Martin", "Paul");
     Adam = E.Utilisateur("adam", "Adam", "Eve");
     Zoe = E.Utilisateur("zoe", "Zoé");
@@ -38,8 +34,7 @@ class ListeUtilisateursTest : public ::testing::Test {
   TypeUtilisateur Lire(uint32_t n) const { return E.Base->Utilisateurs().Lire(n); }
   void Recharger() { Ecran.Construire(); }
 
-  TBaseInitialeEssai E{true};
-  IPtr<TGestionUtilisateurConnecte> Connecte;
+  TBaseConnecteeEssai E;
   TListeUtilisateurs Ecran;
   uint32_t Martin = 0, Adam = 0, Zoe = 0, Spr = 0;
 };
@@ -377,29 +372,11 @@ TEST_F(RecuperationBaseTest, UnArretRefuseOuUnFichierIllisibleRendFauxEtLeDit) {
 
 }  // namespace
 
-#include "controller/fenetre/UtilisateurConnecte.h"
 #include "controller/utilisateurs/FicheListeUtilisateurs.h"
 #include "controls/enveloppes/ComboSkin.h"
 #include "lists/skinliste/SkinListe.h"
 
 namespace {
-
-// The main window's part the screen reads: who is logged in.
-class THoteConnecteEssai : public QWidget, public TSansComptageReferences<IUtilisateurConnecte> {
- public:
-  explicit THoteConnecteEssai(uint32_t ident) : Ident(ident) {}
-  int32_t QueryInterface(const TGUID& iid, void** objet) override {
-    if (iid == IUtilisateurConnecte::IID || iid == IInterface::IID) {
-      *objet = static_cast<IUtilisateurConnecte*>(this);
-      return S_OK;
-    }
-    *objet = nullptr;
-    return E_NOINTERFACE;
-  }
-  uint32_t GetIdentUtilisateurConnecte() override { return Ident; }
-  void SetUtilisateurConnecte(uint32_t ident) override { Ident = ident; }
-  uint32_t Ident;
-};
 
 TEST_F(ListeUtilisateursTest, LEcranLitLAdministrateurConnecteParSesParentsEtMontreLaListe) {
   const uint32_t chef = E.Utilisateur("chef", "Chef");

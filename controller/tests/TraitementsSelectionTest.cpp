@@ -7,7 +7,7 @@
 #include "controller/selection/SelectionUtilisateurs.h"
 #include "controller/traitements/TraitementsBaseUtilisateurs.h"
 #include "userbase/ecrans/WrappersBaseUtilisateurs.h"
-#include "userbase/tests/BaseInitialeEssai.h"
+#include "controller/tests/BaseConnecteeEssai.h"
 
 namespace {
 
@@ -15,10 +15,6 @@ class TraitementsTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { TServicesUTIEssai::Enregistrer(); }
   void SetUp() override {
-    Connecte = IPtr<TGestionUtilisateurConnecte>(::Creer<TGestionUtilisateurConnecte>(E.Gestion.get()));
-    Connecte->SetSuperviseur();
-    IPtr<IServiceUtilisateur> s = E.Utilisateurs();
-    static_cast<TServiceUtilisateur*>(s.get())->SetUtilisateurConnecte(Connecte.get());
     Admin = E.Base->Groupes().NumeroGroupeAdministration();
     Profs = E.Groupe("Profs");
     Lycee = E.Profil("Lycée", "49301");
@@ -43,8 +39,7 @@ class TraitementsTest : public ::testing::Test {
     for (uint32_t n : E.Base->Profils().ListeNumerosArticles()) ASSERT_TRUE(SupprimerProfilServeur(n));
   }
 
-  TBaseInitialeEssai E{true};
-  IPtr<TGestionUtilisateurConnecte> Connecte;
+  TBaseConnecteeEssai E;
   uint32_t Admin = 0, Profs = 0, Lycee = 0, College = 0;
 };
 
