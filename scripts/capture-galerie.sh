@@ -8,8 +8,9 @@
 # the page "import" the import dialogs (import/GalerieImport), the page
 # "messaging" the messaging screens (messaging/GalerieMessagerie), the page
 # "apercu" the print preview and its page dialog (printing/GalerieImpression),
-# the page "utilisateurs" the users screen and the selection window
-# (controller/GalerieUtilisateurs).
+# the page "connexion" the controller's login, password and picture-message
+# dialogs (controller/GalerieConnexion), the page "utilisateurs" the users
+# screen and the selection window (controller/GalerieUtilisateurs).
 # The page "toutes" shoots every page of the controls' gallery, one PNG per
 # page into the folder given first (galerie-<page>.png): the main page, one
 # page per family of controls and one per dialog.
@@ -30,6 +31,9 @@ elif [ "$page" = utilisateurs ]; then
   page=""
 elif [ "$page" = messaging ]; then
   galerie="$build/messaging/GalerieMessagerie"
+  page=""
+elif [ "$page" = connexion ]; then
+  galerie="$build/controller/GalerieConnexion"
   page=""
 elif [ "$page" = apercu ]; then
   galerie="$build/printing/GalerieImpression"

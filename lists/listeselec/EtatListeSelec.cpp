@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "lists/texte/DecoupageTexte.h"
+
 namespace ReglesListeSelec {
 
 TOptionsListeSelec ForcerOptions(TOptionsListeSelec options, bool initialisation) {
@@ -86,25 +88,15 @@ int32_t LignesVisibles(int32_t hauteurListe, int32_t hauteurTitres, int32_t haut
   return std::max(nombreLignesMin, (hauteurListe - hauteurTitres) / pas);
 }
 
-namespace {
-QString TrimRecherche(const QString& s) {
-  qsizetype debut = 0;
-  qsizetype fin = s.size();
-  while (debut < fin && s[debut] <= QChar(' ')) ++debut;
-  while (fin > debut && s[fin - 1] <= QChar(' ')) --fin;
-  return s.mid(debut, fin - debut);
-}
-}  // namespace
-
 int32_t Rechercher(const QString& texte, int32_t nombre, int32_t debut, bool ordonnee,
                    const std::function<QString(int32_t)>& texteLigne, const std::function<bool(int32_t)>& cherchable) {
   QCollator collation{QLocale(QLocale::French, QLocale::France)};
   collation.setCaseSensitivity(Qt::CaseInsensitive);
-  const QString cherche = TrimRecherche(texte);
+  const QString cherche = DecoupageTexte::TrimBlancs(texte);
   auto peut = [&](int32_t r) { return !cherchable || cherchable(r); };
   for (int32_t r = std::max(debut, 0); r < nombre; ++r) {
     if (!peut(r)) continue;
-    const QString t = TrimRecherche(texteLigne(r));
+    const QString t = DecoupageTexte::TrimBlancs(texteLigne(r));
     if (ordonnee ? collation.compare(t, cherche) >= 0
                  : collation.compare(t.left(cherche.size()), cherche) == 0)
       return r;

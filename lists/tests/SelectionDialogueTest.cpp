@@ -432,6 +432,23 @@ TEST_F(TDialogueEssai, QuittingAnswersAbortAndDestructionCancels) {
   EXPECT_TRUE(Items.empty());
 }
 
+TEST_F(TDialogueEssai, TooTallFewerRowsInsideTheWorkArea) {
+  for (int i = 0; i < 40; ++i) Noms << QStringLiteral("classe%1").arg(i, 2, 10, QLatin1Char('0'));
+  const QRect travail(0, 0, 800, 400);
+  Dialogue->ZoneEnPoint = [travail](QPoint) { return std::optional<QRect>(travail); };
+  int lignes = 0;
+  QRect fenetre;
+  Executer([&] {
+    lignes = Dialogue->ListeSelec()->NombreLignesVisibles();
+    fenetre = Dialogue->geometry();
+    Dialogue->close();
+  });
+  EXPECT_LT(lignes, 25);
+  EXPECT_GE(lignes, 2);
+  EXPECT_LE(fenetre.bottom(), travail.bottom());
+  EXPECT_FALSE(fenetre.intersects(QRect(100, 100, 50, 20)));
+}
+
 TEST_F(TDialogueEssai, TypedCharactersSearchTheList) {
   Executer([this] {
     QTest::keyClick(Dialogue, Qt::Key_T, Qt::NoModifier);
