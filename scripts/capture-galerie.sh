@@ -8,9 +8,11 @@
 # the page "import" the import dialogs (import/GalerieImport), the page
 # "messaging" the messaging screens (messaging/GalerieMessagerie), the page
 # "apercu" the print preview and its page dialog (printing/GalerieImpression),
-# the page "connexion" the controller's login, password and picture-message
-# dialogs (controller/GalerieConnexion), the page "utilisateurs" the users
-# screen and the selection window (controller/GalerieUtilisateurs).
+# the page "controller" the controller's main window and about box
+# (controller/GalerieControleur), the page "connexion" the controller's
+# login, password and picture-message dialogs (controller/GalerieConnexion),
+# the page "utilisateurs" the users screen and the selection window
+# (controller/GalerieUtilisateurs).
 # The page "toutes" shoots every page of the controls' gallery, one PNG per
 # page into the folder given first (galerie-<page>.png): the main page, one
 # page per family of controls and one per dialog.
@@ -28,6 +30,9 @@ elif [ "$page" = import ]; then
   page=""
 elif [ "$page" = utilisateurs ]; then
   galerie="$build/controller/GalerieUtilisateurs"
+  page=""
+elif [ "$page" = controller ]; then
+  galerie="$build/controller/GalerieControleur"
   page=""
 elif [ "$page" = messaging ]; then
   galerie="$build/messaging/GalerieMessagerie"
