@@ -140,7 +140,9 @@ void TChampImportString::SetFrom(const QVariant& valeur, const TOptionsFormatImp
     if (autoCorrection && !FValDefaut.isEmpty()) FVal = FValDefaut;
     else throw EExceptionImportExportChaineVide(SEI_ValeurDefaut, Nom());
   }
-  if (FTrim && !FVal.isEmpty() && (EstBlancStatut(FVal.front()) || EstBlancStatut(FVal.back()))) {
+  // Read without a copy: FVal shares the source's text.
+  const QString& val = FVal;
+  if (FTrim && !val.isEmpty() && (EstBlancStatut(val.front()) || EstBlancStatut(val.back()))) {
     if (!autoCorrection) throw EExceptionImportExportTrim(SEI_Modification, FVal);
     FVal = SansBlancsAutour(FVal);
   }

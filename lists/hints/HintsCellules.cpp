@@ -77,7 +77,7 @@ bool THintsCellulesListe::Deplacement(QPoint point, QPoint global) {
 }
 
 bool THintsCellulesListe::eventFilter(QObject* objet, QEvent* evenement) {
-  if (objet == FListe) {
+  if (objet == static_cast<QObject*>(FListe)) {
     if (evenement->type() == QEvent::MouseMove) {
       auto* souris = static_cast<QMouseEvent*>(evenement);
       Deplacement(souris->position().toPoint(), souris->globalPosition().toPoint());

@@ -58,7 +58,7 @@ class THintsCellulesListe : public QObject {
   bool eventFilter(QObject* objet, QEvent* evenement) override;
 
  private:
-  QPointer<TTesselStringList> FListe;
+  TTesselStringList* FListe;  // the filter is its child: it goes with it
   QObject* FEmetteur;
   TListCoord FDerniere{-1, -1};
 };

@@ -30,6 +30,7 @@
 #include "lists/outils/GalerieMemo.h"
 #include "lists/outils/GalerieNavigation.h"
 #include "lists/outils/GaleriePanneaux.h"
+#include "lists/outils/GalerieSelection.h"
 #include "lists/puces/PuceTitre.h"
 #include "lists/saisies/EditEntier.h"
 #include "lists/saisies/RoutinesSaisie.h"
@@ -271,6 +272,7 @@ int main(int argc, char** argv) {
   recoloree->setGeometry(500, 912, 250, 150);
   AjouterGalerieMemo(&fenetre, 10, 1072);
   AjouterGaleriePanneaux(&fenetre, 800, 700);
+  AjouterTitreGalerieSelection(&fenetre, QPoint(800, 830));
   fenetre.move(0, 0);
   fenetre.show();
   // The lists that take the mouse live in a window of their own that is not
@@ -317,6 +319,7 @@ int main(int argc, char** argv) {
     PositionnerFantomeColore(supprimer, origine + QPoint(560, 220), QPoint(90, 5), 50, 20);
     supprimer->resize(64, 19);
     fantomes = {gauche, droite, simple, colore, supprimer};
+    AfficherGalerieSelection(origine + QPoint(1110, 852));
     for (TFantome* f : fantomes) f->show();
     // The editor over a cell, by the routine the lists use; the capture runs inside its loop.
     QString texte = QStringLiteral("Paul");

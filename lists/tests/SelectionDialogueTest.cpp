@@ -1,0 +1,460 @@
+// The selection contents, the selection list and the selection dialog.
+
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "foundation/application/MessageSimple.h"
+#include "foundation/dates/Horloge.h"
+#include "lists/listeselec/BRSelec.h"
+#include "lists/listeselec/ContenuSelec.h"
+#include "lists/listeselec/EtatListeSelec.h"
+#include "lists/listeselec/ListeSelec.h"
+#include "lists/tests/OutilsListes.h"
+#include "serialisation/objets/ExceptionSerialisable.h"
+
+namespace {
+
+using namespace ReglesListeSelec;
+using V = TIntegerDynArray;
+
+TEST(ContenuSelec, DefaultsOfAReadOnlyContent) {
+  const QStringList vide;
+  TContenuSelecStrings contenu(&vide);
+  EXPECT_EQ(contenu.Nombre(), 0);
+  EXPECT_TRUE(contenu.LectureSeule(nullptr, 0));
+  QString texte = "x";
+  bool lectureSeule = false;
+  contenu.GetTexte(nullptr, 0, 0, lectureSeule, texte);
+  EXPECT_TRUE(texte.isEmpty());
+  EXPECT_FALSE(contenu.PeutValider(nullptr, {}, {}));
+  EXPECT_TRUE(contenu.PeutValider(nullptr, {2}, {}));
+  EXPECT_TRUE(contenu.PeutValider(nullptr, {}, {2}));
+  EXPECT_EQ(contenu.RechercherRang(nullptr, "a"), -2);
+  EXPECT_EQ(contenu.EtatGlobal(nullptr), 3);
+  EXPECT_EQ(IContainerListeSelec::IID, "{2A5C2E56-5A7A-4A8D-9EF5-3946E80FCB84}"_guid);
+}
+
+TEST(ContenuSelec, StringsAndHints) {
+  const QStringList noms{"inetOrgPerson", "posixAccount"};
+  TContenuSelecStrings contenu(&noms);
+  QString texte;
+  bool lectureSeule = false;
+  contenu.GetTexte(nullptr, 5, 1, lectureSeule, texte);  // whatever the column
+  EXPECT_EQ(texte, "posixAccount");
+  contenu.GetHint(nullptr, 0, 0, texte);
+  EXPECT_EQ(texte, "inetOrgPerson");
+  contenu.GetHint(nullptr, 0, -2, texte);  // a second title row
+  EXPECT_TRUE(texte.isEmpty());
+}
+
+TEST(ReglesListeSelec, OptionsForcedByTheCheckColumn) {
+  EXPECT_EQ(ForcerOptions(AvecColonneCoche | AvecMultiSelection, false), AvecColonneCoche | SelectionParClic);
+  EXPECT_EQ(ForcerOptions(SelectionParClic, true), TOptionsListeSelec(AvecMultiSelection));
+  EXPECT_EQ(ForcerOptions(SelectionParClic, false), TOptionsListeSelec(SelectionParClic));
+}
+
+TEST(ReglesListeSelec, CheckPicturesByStateAndRow) {
+  struct Cas {
+    uint8_t Etat;
+    bool Titre;
+    const char* Nom;
+  };
+  const Cas cas[] = {{1, false, "COCHEVERTE"},         {3, false, "COCHEVERTE"},         {2, false, "CocheGrise"},
+                     {0, false, ""},                   {0, true, "CocheVideAvecCadre"},  {2, true, "CocheGriseAvecCadre"},
+                     {1, true, "COCHEVERTEAVECCADRE"}, {3, true, "COCHEVERTEAVECCADRE"}};
+  for (const Cas& c : cas) EXPECT_EQ(NomImageCoche(c.Etat, c.Titre), QString(c.Nom)) << int(c.Etat) << c.Titre;
+}
+
+TEST(ReglesListeSelec, WidthsDeclaredAndSpread) {
+  EXPECT_EQ(NormaliserLargeur(5, {}), 10);
+  EXPECT_EQ(NormaliserLargeur(-3, {}), -10);
+  EXPECT_EQ(NormaliserLargeur(0, 40), 40);
+  EXPECT_EQ(NormaliserLargeur(0, {}), 10);
+  EXPECT_EQ(NormaliserLargeur(25, 40), 25);
+  EXPECT_EQ(LargeurFixe(2, 1, 17, false, 16), 19);
+  EXPECT_EQ(LargeurFixe(2, 1, 17, true, 16), 19 + 16 + 1 + 2);
+  EXPECT_EQ(RepartirLargeurs({1, 1}, 101 + 19, 19, 0), (V{50, 51}));  // halves to even, the rest to the last
+  EXPECT_EQ(RepartirLargeurs({-20, 1}, 120 + 19, 19, 0), (V{-20, 100}));
+  EXPECT_EQ(RepartirLargeurs({3, 1}, 30 + 19, 19, 0), std::nullopt);  // 7.5 -> 8 is under 10
+  EXPECT_EQ(RepartirLargeurs({1, 1}, 0, 19, 60 + 19), (V{30, 30}));  // the minimum width
+}
+
+TEST(ReglesListeSelec, NaturalHeightAndVisibleRows) {
+  TMesuresHauteur m;
+  m.HauteurPanneauTri = 22;
+  m.HauteurSupplementaire = 17;
+  m.HauteurTitres = 20;
+  m.LigneCreation = true;
+  m.HauteurLigne = 19;
+  m.LigneGrille = 1;
+  m.NombreItems = 40;
+  m.NombreLignesVisibles = 25;
+  EXPECT_EQ(HauteurNaturelle(m), 22 + 17 + 20 + 20 + 25 * 20 + 1);
+  m.NombreItems = 0;
+  m.LigneCreation = false;
+  m.HauteurPanneauTri = 0;
+  EXPECT_EQ(HauteurNaturelle(m), 17 + 20 + 2 * 20 + 1);  // never under the minimum of rows
+  EXPECT_EQ(LignesVisibles(100, 20, 19, 1, 2), 4);
+  EXPECT_EQ(LignesVisibles(30, 20, 19, 1, 2), 2);
+}
+
+TEST(ReglesListeSelec, TypedSearch) {
+  const QStringList lignes{"Alpha", " beta", "délta", "Gamma"};
+  auto texte = [&](int32_t r) { return lignes[r]; };
+  auto tous = [](int32_t) { return true; };
+  auto sansPremier = [](int32_t r) { return r != 0; };
+  EXPECT_EQ(Rechercher("B", 4, 0, true, texte, tous), 1);  // case-blind
+  EXPECT_EQ(Rechercher("c", 4, 0, true, texte, tous), 2);
+  EXPECT_EQ(Rechercher("DEL", 4, 0, true, texte, tous), 2);  // accents and case after the letters
+  EXPECT_EQ(Rechercher("zzz", 4, 0, true, texte, tous), 0);  // after every row: the first searchable
+  EXPECT_EQ(Rechercher("zzz", 4, 0, true, texte, sansPremier), 1);
+  EXPECT_EQ(Rechercher("Dé", 4, 0, false, texte, tous), 2);
+  EXPECT_EQ(Rechercher("zzz", 4, 0, false, texte, tous), -1);
+}
+
+// States by item: 0 unchecked, 1 checked, 2 grey; items 0 and 2 incompatible.
+struct TEtatEssai {
+  TEtatListeSelec Etat;
+  std::vector<uint8_t> Defauts{0, 1, 2, 1};
+  TEtatEssai() {
+    Etat.Options = AvecColonneCoche;
+    Etat.NombreItems = 4;
+    Etat.EtatParDefaut = [this](int32_t i) { return Defauts[size_t(i)]; };
+    Etat.Compatibles = [](int32_t a, int32_t b) { return !((a == 0 && b == 2) || (a == 2 && b == 0)); };
+  }
+};
+
+TEST(EtatListeSelec, ClickingAnItemCheckedByDefaultExcludesItThenRestoresIt) {
+  TEtatEssai e;
+  EXPECT_EQ(e.Etat.GetSelection(), (V{1, 3}));
+  EXPECT_FALSE(e.Etat.BasculerItem(1, true).Coche);
+  EXPECT_EQ(e.Etat.Exclusion.GetItems(), (V{1}));
+  EXPECT_EQ(e.Etat.EtatItem(1), 0);
+  EXPECT_TRUE(e.Etat.BasculerItem(1, true).Coche);
+  EXPECT_TRUE(e.Etat.RienExplicite());
+  EXPECT_EQ(e.Etat.EtatItem(1), 1);
+  EXPECT_TRUE(e.Etat.BasculerItem(0, true).Coche);  // default 0: checked
+  EXPECT_EQ(e.Etat.Selection.GetItems(), (V{0}));
+  EXPECT_EQ(e.Etat.Exclusion.GetItems(), (V{2}));  // the grey item 2 is incompatible with it
+  EXPECT_FALSE(e.Etat.BasculerItem(0, true).Coche);
+  EXPECT_TRUE(e.Etat.Selection.GetItems().empty());
+}
+
+TEST(EtatListeSelec, AGreyItemChecksAndUnchecksTheIncompatibleOnes) {
+  TEtatEssai e;
+  e.Etat.BasculerItem(0, false);
+  const auto b = e.Etat.BasculerItem(2, true);
+  EXPECT_TRUE(b.Coche);
+  EXPECT_EQ(e.Etat.EtatItem(2), 1);
+  EXPECT_EQ(e.Etat.EtatItem(0), 0);  // unchecked: it was only in the check set
+  EXPECT_EQ(b.LignesChangees, (V{2, 0}));
+  EXPECT_EQ(e.Etat.Selection.GetItems(), (V{2}));
+  // Not interactive: no exclusivity.
+  TEtatEssai f;
+  f.Etat.BasculerItem(2, false);
+  f.Etat.BasculerItem(0, false);
+  EXPECT_EQ(f.Etat.Selection.GetItems(), (V{0, 2}));
+}
+
+// A content over strings that records what the frame asks.
+class TContenuEssai : public TContenuSelecStrings {
+ public:
+  explicit TContenuEssai(const QStringList* l) : TContenuSelecStrings(l) {}
+  bool Valider(TListeSelec*, const V& s, const V&) override {
+    Validations.push_back(s);
+    if (ValiderLeve) throw Exception("panne");
+    return ReponseValider;
+  }
+  bool Recharger(TListeSelec*, V&, V&, int32_t&, bool) override { return ReponseRecharger; }
+  void ItemTrouve(TListeSelec*, int32_t item) override { Trouves.push_back(item); }
+  bool Supprimer(TListeSelec*, const V& items) override {
+    Supprimes.push_back(items);
+    if (SupprimerLeve == 1) throw EExceptionSerialisable("refusé");
+    if (SupprimerLeve == 2) throw Exception("autre");
+    return false;
+  }
+  void SignalerErreur(uint8_t operation, const QString& classe, const QString& message) override {
+    Erreurs << QStringLiteral("%1 %2 %3").arg(operation).arg(classe, message);
+  }
+  bool Modification(TListeSelec*, uint8_t etape, int32_t item) override {
+    Modifications.push_back({etape, item});
+    return false;
+  }
+  bool ReponseValider = true;
+  bool ReponseRecharger = true;
+  bool ValiderLeve = false;
+  int SupprimerLeve = 0;
+  std::vector<V> Validations;
+  V Trouves;
+  std::vector<V> Supprimes;
+  std::vector<std::pair<int, int>> Modifications;
+  QStringList Erreurs;
+};
+
+class TConteneurEssai : public TSansComptageReferences<IContainerListeSelec> {
+ public:
+  virtual ~TConteneurEssai() = default;
+  HRESULT QueryInterface(const TGUID&, void** obj) override {
+    *obj = nullptr;
+    return E_NOINTERFACE;
+  }
+  void SelectionChangee(TListeSelec*) override { ++Changements; }
+  void ValidationTerminee(TListeSelec*, int32_t r) override { Resultats.push_back(r); }
+  void Redimensionner(TListeSelec* l, int32_t w, int32_t h) override { l->resize(w, h); }
+  int Changements = 0;
+  V Resultats;
+};
+
+struct TFrameEssai : testing::Test {
+  QStringList Noms{"inetOrgPerson", "organizationalPerson", "person", "posixAccount", "top"};
+  TContenuEssai Contenu{&Noms};
+  TConteneurEssai Conteneur;
+  std::unique_ptr<TListeSelec> Frame;
+  std::unique_ptr<THorlogeManuelle> Horloge;
+  void SetUp() override {
+    Horloge = std::make_unique<THorlogeManuelle>();
+    DefinirHorloge(Horloge.get());
+    Frame = std::make_unique<TListeSelec>(nullptr, &Conteneur);
+    Frame->Initialiser(&Contenu, int32_t(Noms.size()), {}, AvecColonneCoche | AvecMultiSelection, 300);
+  }
+  void TearDown() override {
+    Frame.reset();
+    DefinirHorloge(nullptr);
+  }
+  QPoint Cellule(int col, int item) {
+    return Frame->ListeChoix()->Liste()->CellRect(col, item + Frame->ListeChoix()->Modele().FixedRows()).center();
+  }
+  void Clic(int col, int item, bool double_ = false) {
+    const QPoint p = Cellule(col, item);
+    Frame->SourisEnfoncee(Qt::LeftButton, double_ ? TShiftState(ssDouble | ssLeft) : TShiftState(ssLeft), p.x(), p.y());
+  }
+};
+
+TEST_F(TFrameEssai, CheckListColumnsAndOptions) {
+  EXPECT_EQ(Frame->Options(), TOptionsListeSelec(AvecColonneCoche | SelectionParClic));
+  TColonnesListe& c = Frame->ListeChoix()->Colonnes();
+  ASSERT_EQ(c.GetNombreColonnes(), 2);
+  EXPECT_EQ(c.GetNomColParRangAffiche(1), "Check");
+  EXPECT_EQ(c.GetNomColParRangAffiche(2), "TListeSelec_0");
+  EXPECT_EQ(Frame->ListeChoix()->Modele().TesselOptions() & SansSelection, SansSelection);
+  EXPECT_EQ(Frame->LibelleCreationCourt, "Nouveau");
+  EXPECT_EQ(Frame->LabelPar()->Caption(), "Cumul par : ");
+  EXPECT_GE(Frame->NombreLignesVisibles(), 2);
+  Frame->Dimensionner(10, true);
+  EXPECT_EQ(Frame->NombreLignesVisibles(), 2);
+}
+
+TEST_F(TFrameEssai, ColumnsDefinedAndSpread) {
+  ASSERT_TRUE(Frame->DefinirColonnes({0, 1}, {5, -3}));
+  EXPECT_EQ(Frame->Largeurs(), (V{10, -10}));
+  ASSERT_TRUE(Frame->DefinirColonnes({0, 1}, {1, 1}));
+  const int32_t fixe = Frame->LargeurFixe();
+  ASSERT_TRUE(Frame->RepartirLargeurs(fixe + 101));
+  EXPECT_EQ(Frame->Largeurs(), (V{50, 51}));
+  EXPECT_FALSE(Frame->RepartirLargeurs(fixe + 15));
+  EXPECT_EQ(Frame->Largeurs(), (V{50, 51}));  // refused: the widths stay
+}
+
+TEST_F(TFrameEssai, ADoubleClickOnTheOnlyItemCheckedFromEmptyValidates) {
+  Clic(1, 2);
+  EXPECT_EQ(Frame->Etat().Selection.GetItems(), (V{2}));
+  EXPECT_GE(Conteneur.Changements, 1);
+  Horloge->Avancer(100);
+  Clic(1, 2, true);
+  ASSERT_EQ(Contenu.Validations.size(), 1u);
+  EXPECT_EQ(Contenu.Validations[0], (V{2}));
+  EXPECT_EQ(Conteneur.Resultats, (V{0}));
+  // A double click long after the first click does not validate.
+  Clic(1, 3);
+  Horloge->Avancer(5000);
+  Clic(1, 3, true);
+  EXPECT_EQ(Contenu.Validations.size(), 1u);
+}
+
+TEST_F(TFrameEssai, TypedTextSearchesTheFirstSearchableRow) {
+  EXPECT_EQ(Frame->Parseur("po"), 4);  // "posixAccount", the row + 1
+  EXPECT_EQ(Frame->Parseur("zzz"), 1);
+  EXPECT_EQ(Contenu.Trouves, (V{3, 0}));
+  Frame->SetOptions(Frame->Options() | SansRechercheClavier);
+  EXPECT_EQ(Frame->Parseur("po"), -1);
+}
+
+TEST_F(TFrameEssai, DeleteAndF2ReachTheContentAndItsErrors) {
+  Frame->SetOptions(Frame->Options() | SuppressionParTouche);
+  Clic(1, 1);
+  EXPECT_TRUE(Frame->ToucheEnfoncee(Qt::Key_Delete));
+  ASSERT_EQ(Contenu.Supprimes.size(), 1u);
+  EXPECT_EQ(Contenu.Supprimes[0], (V{1}));
+  Contenu.SupprimerLeve = 1;
+  Frame->Supprimer();
+  EXPECT_EQ(Contenu.Erreurs, QStringList{"3 EExceptionSerialisable refusé"});
+  Contenu.SupprimerLeve = 2;
+  EXPECT_THROW(Frame->Supprimer(), Exception);  // other exceptions pass
+  EXPECT_TRUE(Frame->ToucheEnfoncee(Qt::Key_F2));
+  ASSERT_EQ(Contenu.Modifications.size(), 1u);
+  EXPECT_EQ(Contenu.Modifications[0], (std::pair<int, int>{2, 1}));
+}
+
+TEST_F(TFrameEssai, AnExceptionOutOfValidationRefuses) {
+  Contenu.ValiderLeve = true;
+  EXPECT_THROW(Frame->Valider(), Exception);
+  EXPECT_EQ(Conteneur.Resultats, (V{1}));
+  Contenu.ValiderLeve = false;
+  Contenu.ReponseValider = false;
+  EXPECT_EQ(Frame->Valider(), 1);
+  Contenu.ReponseRecharger = false;
+  EXPECT_EQ(Frame->Valider(), 2);
+}
+
+TEST_F(TFrameEssai, SortMenuAndPanel) {
+  std::vector<int> choix;
+  Frame->DefinirTris({"Nom", "Prénom"}, 1, [&](TListeSelec*, int i) { choix.push_back(i); });
+  EXPECT_EQ(Frame->LabelTri()->Caption(), "Prénom");
+  EXPECT_EQ(Frame->PopupTri()->actions().size(), 2);
+  Frame->Dimensionner(0, false);
+  EXPECT_TRUE(Frame->PanelTri()->isVisibleTo(Frame.get()));
+  ASSERT_TRUE(dynamic_cast<TBRMenuItem*>(Frame->PopupTri()->actions()[0]));
+  dynamic_cast<TBRMenuItem*>(Frame->PopupTri()->actions()[0])->Click();
+  EXPECT_EQ(choix, std::vector<int>{0});
+  EXPECT_EQ(Frame->LabelTri()->Caption(), "Nom");
+}
+
+TEST(PlacementSelec, BesideTheAnchorInsideTheWorkArea) {
+  const QRect travail(0, 0, 1920, 1040);
+  struct Cas {
+    QRect Ancre;
+    QSize Taille;
+  };
+  const Cas cas[] = {
+      {QRect(100, 100, 50, 20), QSize(300, 200)},   // room below right
+      {QRect(1850, 1000, 40, 20), QSize(300, 200)},  // bottom-right corner, wider than tall
+      {QRect(1850, 1000, 40, 20), QSize(200, 300)},  // taller than wide
+      {QRect(100, 1000, 40, 20), QSize(300, 200)},  // only the bottom
+      {QRect(1850, 100, 40, 20), QSize(300, 200)},  // only the right
+  };
+  for (const Cas& c : cas) {
+    const QRect fenetre(PlacementSelec::Positionner(c.Ancre, c.Taille, travail), c.Taille);
+    EXPECT_TRUE(travail.contains(fenetre)) << fenetre.x() << "," << fenetre.y();
+    EXPECT_FALSE(fenetre.intersects(c.Ancre)) << fenetre.x() << "," << fenetre.y();
+  }
+  EXPECT_EQ(PlacementSelec::Positionner(QRect(100, 100, 50, 20), QSize(300, 200), travail), QPoint(155, 125));
+  // The monitor of the anchor's bottom-right corner, else of its top-left.
+  auto zone = [](QPoint p) -> std::optional<QRect> {
+    if (QRect(0, 0, 100, 100).contains(p)) return QRect(0, 0, 100, 100);
+    return std::nullopt;
+  };
+  EXPECT_EQ(PlacementSelec::ZonePourAncre(QRect(50, 50, 100, 100), zone, QRect(1, 1, 1, 1)), QRect(0, 0, 100, 100));
+  EXPECT_EQ(PlacementSelec::ZonePourAncre(QRect(150, 150, 10, 10), zone, QRect(1, 1, 1, 1)), QRect(1, 1, 1, 1));
+}
+
+// The dialog over strings in check-list mode, driven from inside its loop.
+struct TDialogueEssai : testing::Test {
+  QStringList Noms{"inetOrgPerson", "organizationalPerson", "person", "posixAccount", "top"};
+  TContenuEssai* Contenu = new TContenuEssai(&Noms);
+  QPointer<TBRSelec> Dialogue;
+  TIntegerDynArray Items{99};
+  int Resultat = -1;
+  void SetUp() override { Dialogue = TBRSelec::CreateAvecSkin(QString(), QRect(100, 100, 50, 20)); }
+  void TearDown() override {
+    delete Dialogue.data();
+    Contenu->Liberer();
+  }
+  void Executer(std::function<void()> etape, TIntegerDynArray preselection = {}) {
+    QTimer::singleShot(0, [this, etape] { etape(); });
+    Resultat = Dialogue->Selectionner(Contenu, int32_t(Noms.size()), preselection, 0, AvecColonneCoche, Items);
+  }
+};
+
+TEST_F(TDialogueEssai, TextsAndButtons) {
+  EXPECT_EQ(Dialogue->Caption(), "Choix");
+  EXPECT_EQ(Dialogue->BoutonFermer()->Caption(), "Annuler");
+  EXPECT_EQ(Dialogue->BoutonValider()->Caption(), "Valider");
+  EXPECT_FALSE(Dialogue->BoutonCustom()->isVisibleTo(Dialogue));
+}
+
+TEST_F(TDialogueEssai, ValidatedTheCheckSetComesBack) {
+  Executer([this] {
+    Dialogue->ListeSelec()->BasculerItem(3, true);
+    EXPECT_TRUE(Dialogue->BoutonValider()->isEnabled());
+    Dialogue->BoutonValider()->OnClick(nullptr);
+  }, {0});
+  EXPECT_EQ(Resultat, ResultatModal::Ok);
+  EXPECT_EQ(Items, (V{0, 3}));  // the preselection and the new check
+  EXPECT_EQ(Contenu->Validations.back(), (V{0, 3}));
+}
+
+TEST_F(TDialogueEssai, RefusedOrReloadedNoItems) {
+  Contenu->ReponseValider = false;
+  Executer([this] {
+    Dialogue->ListeSelec()->BasculerItem(1, true);
+    Dialogue->ListeSelec()->Valider();
+  });
+  EXPECT_EQ(Resultat, ResultatModal::Abandonner);
+  EXPECT_TRUE(Items.empty());
+  Contenu->ReponseRecharger = false;  // 2: the window stays
+  bool resteOuverte = false;
+  Executer([this, &resteOuverte] {
+    Dialogue->ListeSelec()->BasculerItem(1, true);
+    Dialogue->ListeSelec()->Valider();
+    resteOuverte = Dialogue->isVisible() && Dialogue->ModalResult() == 0;
+    Dialogue->BoutonFermer()->OnClick(nullptr);
+  });
+  EXPECT_TRUE(resteOuverte);
+  EXPECT_EQ(Resultat, ResultatModal::Annuler);
+  EXPECT_TRUE(Items.empty());
+}
+
+TEST_F(TDialogueEssai, CloseBoxAndDeactivationCancel) {
+  Executer([this] {
+    Dialogue->ListeSelec()->BasculerItem(1, true);
+    Dialogue->close();
+  });
+  EXPECT_EQ(Resultat, ResultatModal::Annuler);
+  EXPECT_TRUE(Items.empty());
+  Executer([this] { Dialogue->Desactiver(); });
+  EXPECT_EQ(Resultat, ResultatModal::Annuler);
+}
+
+TEST_F(TDialogueEssai, QuittingAnswersAbortAndDestructionCancels) {
+  QTimer::singleShot(0, [this] {
+    Executer([this] {
+      Dialogue->ListeSelec()->BasculerItem(1, true);
+      QCoreApplication::exit(0);
+    });
+  });
+  QCoreApplication::exec();
+  EXPECT_EQ(Resultat, ResultatModal::Abandonner);
+  EXPECT_TRUE(Items.empty());
+  Executer([this] { delete Dialogue.data(); });
+  EXPECT_EQ(Resultat, ResultatModal::Annuler);
+  EXPECT_TRUE(Items.empty());
+}
+
+TEST_F(TDialogueEssai, TooTallFewerRowsInsideTheWorkArea) {
+  for (int i = 0; i < 40; ++i) Noms << QStringLiteral("classe%1").arg(i, 2, 10, QLatin1Char('0'));
+  const QRect travail(0, 0, 800, 400);
+  Dialogue->ZoneEnPoint = [travail](QPoint) { return std::optional<QRect>(travail); };
+  int lignes = 0;
+  QRect fenetre;
+  Executer([&] {
+    lignes = Dialogue->ListeSelec()->NombreLignesVisibles();
+    fenetre = Dialogue->geometry();
+    Dialogue->close();
+  });
+  EXPECT_LT(lignes, 25);
+  EXPECT_GE(lignes, 2);
+  EXPECT_LE(fenetre.bottom(), travail.bottom());
+  EXPECT_FALSE(fenetre.intersects(QRect(100, 100, 50, 20)));
+}
+
+TEST_F(TDialogueEssai, TypedCharactersSearchTheList) {
+  Executer([this] {
+    QTest::keyClick(Dialogue, Qt::Key_T, Qt::NoModifier);
+    Dialogue->close();
+  });
+  EXPECT_EQ(Contenu->Trouves, (V{4}));
+}
+
+}  // namespace
