@@ -7,7 +7,9 @@
 # "printing" the drawing routines of printing (printing/GalerieImpression),
 # the page "import" the import dialogs (import/GalerieImport), the page
 # "messaging" the messaging screens (messaging/GalerieMessagerie), the page
-# "apercu" the print preview and its page dialog (printing/GalerieImpression).
+# "apercu" the print preview and its page dialog (printing/GalerieImpression),
+# the page "connexion" the controller's login, password and picture-message
+# dialogs (controller/GalerieConnexion).
 # The page "toutes" shoots every page of the controls' gallery, one PNG per
 # page into the folder given first (galerie-<page>.png): the main page, one
 # page per family of controls and one per dialog.
@@ -25,6 +27,9 @@ elif [ "$page" = import ]; then
   page=""
 elif [ "$page" = messaging ]; then
   galerie="$build/messaging/GalerieMessagerie"
+  page=""
+elif [ "$page" = connexion ]; then
+  galerie="$build/controller/GalerieConnexion"
   page=""
 elif [ "$page" = apercu ]; then
   galerie="$build/printing/GalerieImpression"
