@@ -19,6 +19,15 @@ uint32_t TControleAcces::NumeroUtilisateurConnecte() const {
   return base && FIdentUtilisateurConnecte ? base->Utilisateurs().NumeroParIdent(FIdentUtilisateurConnecte) : 0;
 }
 
+TypeLoginCrypte TControleAcces::LoginUtilisateurConnecte() const {
+  TBaseXiUtilisateurs* base = BaseAcces();
+  if (base && FIdentUtilisateurConnecte) return base->Utilisateurs().GetLoginParIdent(FIdentUtilisateurConnecte);
+  // An encrypted empty text, not a zeroed record.
+  TypeLoginCrypte vide;
+  vide.SetValeur(QString());
+  return vide;
+}
+
 bool TControleAcces::DroitsUtilisateurConnecte(bool superviseur, uint32_t profilServeur) {
   TBaseXiUtilisateurs* base = BaseAcces();
   const uint32_t numero = NumeroUtilisateurConnecte();

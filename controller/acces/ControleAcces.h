@@ -47,6 +47,8 @@ class TControleAcces {
   uint32_t IdentUtilisateurConnecte() const { return FIdentUtilisateurConnecte; }
   // The article number of the logged-in user, 0 when locked.
   uint32_t NumeroUtilisateurConnecte() const;
+  // Its encrypted login, empty when locked.
+  TypeLoginCrypte LoginUtilisateurConnecte() const;
   bool ActionUtilisateur() const { return FActionUtilisateur; }
   void SetActionUtilisateur(bool valeur) { FActionUtilisateur = valeur; }
   bool VerrouillageAutomatique() const { return FVerrouillageAutomatique; }

@@ -60,12 +60,12 @@ void TNavigationControleur::Construire() {
   FGroupe = new TGroupeDeTravailKV(FGroupes.get(), QString::fromLatin1(IdGroupeControleur));
   for (const TDescriptionOnglet& o : OngletsControleur) {
     auto* onglet = new TBROnglet(FGroupe->GetOnglets(), QString::fromLatin1(o.Identifiant));
-    onglet->Libelle = QString::fromUtf8(o.Caption);
+    onglet->Libelle = ChargerChaine(*o.Caption);
     for (int i = o.PremierAffichage; i < o.PremierAffichage + o.NombreAffichages; ++i) {
       const TDescriptionAffichage& d = AffichagesControleur[size_t(i)];
       auto* affichage = new TAffichageKV(onglet->GetAffichages(), QString::fromLatin1(d.Identifiant));
-      affichage->Libelle = QString::fromUtf8(d.Caption);
-      affichage->Hint = QString::fromUtf8(d.Hint);
+      affichage->Libelle = ChargerChaine(*d.Caption);
+      affichage->Hint = ChargerChaine(*d.Hint);
       if (const TGraphique* image = onglet->GetImage(QString::fromLatin1(d.Image))) affichage->SetImage(*image);
       affichage->SetClasseFiche(ClasseFicheVide(d.ClasseFiche));
       if (i == o.PremierAffichage) onglet->GetAffichages()->SetObjetAffichageCourant(affichage);

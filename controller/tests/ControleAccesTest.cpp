@@ -70,6 +70,7 @@ TEST_F(ControleAcces, ALoggedInAdministratorWhoIsNotTheSupervisorHasOnlyThePlann
   Reponse = Dupont;
   EXPECT_TRUE(Acces.AccesOnglet(true, false));
   EXPECT_EQ(Acces.NumeroUtilisateurConnecte(), Dupont);
+  EXPECT_EQ(Acces.LoginUtilisateurConnecte().GetValeur(), QStringLiteral("DUPONT"));
   EXPECT_EQ(Journal, (QStringList{QStringLiteral("deverrouillage"), QStringLiteral("titre")}));
   EXPECT_TRUE(Acces.AccesOnglet(true, false));
   EXPECT_FALSE(Acces.AccesOnglet(true, true));
@@ -104,6 +105,7 @@ TEST_F(ControleAcces, TheSameUserChangesNothingAndZeroOrTheButtonLocks) {
   EXPECT_TRUE(Journal.isEmpty());
   Acces.BoutonVerrouClick();
   EXPECT_TRUE(Acces.EstVerrouille());
+  EXPECT_TRUE(Acces.LoginUtilisateurConnecte().GetValeur().isEmpty());
   EXPECT_EQ(Journal, (QStringList{QStringLiteral("verrouillage"), QStringLiteral("titre")}));
   Acces.SetUtilisateurConnecte(0);
   EXPECT_EQ(Journal.size(), 2);

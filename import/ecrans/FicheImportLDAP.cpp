@@ -8,12 +8,30 @@
 #include "controls/enveloppes/EditsSkin.h"
 #include "controls/patience/Patienter.h"
 #include "foundation/application/MessageSimple.h"
+#include "lists/listeselec/BRSelec.h"
+#include "lists/listeselec/ContenuSelec.h"
 
 namespace {
 
 TFicheImportUtilisateurKV::TChoixClasses& ChoixClassesLDAP() {
   static TFicheImportUtilisateurKV::TChoixClasses choix;
   return choix;
+}
+
+// The selection dialog over the classes, several of them ticked.
+bool ChoisirClassesParSelection(const QStringList& classes, const QStringList& preselection, QStringList& choisies,
+                                const QRect& rectangle) {
+  std::unique_ptr<TBRSelec> fenetre(
+      TBRSelec::CreateAvecSkin(ChargerChaine(FicheImportLDAP_RS_SelectionPersonnalisee), rectangle));
+  TContenuSelecStrings contenu(&classes);
+  TIntegerDynArray initiale;
+  for (const QString& classe : preselection)
+    if (const qsizetype i = classes.indexOf(classe); i >= 0) initiale.push_back(int32_t(i));
+  TIntegerDynArray items;
+  fenetre->Selectionner(&contenu, int32_t(classes.size()), initiale, 0, AvecColonneCoche, items);
+  for (const int32_t i : items)
+    if (i >= 0 && i < classes.size()) choisies << classes[i];
+  return !choisies.isEmpty();
 }
 
 }  // namespace
@@ -263,12 +281,13 @@ void TFicheImportUtilisateurKV::BtnApplyClick() {
 }
 
 bool TFicheImportUtilisateurKV::ChoisirClasses() {
-  if (!ChoixClassesLDAP()) return false;
   const QRect rectangle(FObjectClass->mapToGlobal(QPoint(FObjectClass->width(), FObjectClass->height())),
                         QSize(10, 20));
   QStringList choisies;
-  if (!ChoixClassesLDAP()(FEtat.Classes(), FEtat.ClassesChoisies(), choisies, rectangle) || choisies.isEmpty())
-    return false;
+  const bool choisi = ChoixClassesLDAP()
+                          ? ChoixClassesLDAP()(FEtat.Classes(), FEtat.ClassesChoisies(), choisies, rectangle)
+                          : ChoisirClassesParSelection(FEtat.Classes(), FEtat.ClassesChoisies(), choisies, rectangle);
+  if (!choisi || choisies.isEmpty()) return false;
   FEtat.SetClassesChoisies(choisies);
   return true;
 }

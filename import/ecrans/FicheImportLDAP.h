@@ -3,8 +3,8 @@
 // settings, the classes and the filter, the preview frame in LDAP mode,
 // the formats and the import with its report.
 //
-// The choice of several classes goes through a hook (the selection dialog
-// of the lists); without one the multiple choice changes nothing.
+// The choice of several classes is the lists' selection dialog, or a hook
+// that tests answer.
 
 #include <QLabel>
 #include <QLineEdit>
@@ -47,7 +47,8 @@ class TFicheImportUtilisateurKV : public TFicheImportBase {
   ~TFicheImportUtilisateurKV() override;
   const char* ClassName() const override { return NomClasse; }
 
-  // (all classes, the chosen ones, out the new choice, where) -> true when some came back.
+  // (all classes, the chosen ones, out the new choice, where) -> true when some came back;
+  // empty: the selection dialog.
   using TChoixClasses = std::function<bool(const QStringList& classes, const QStringList& preselection,
                                            QStringList& choisies, const QRect& rectangle)>;
   static void DefinirChoixClasses(TChoixClasses choix);

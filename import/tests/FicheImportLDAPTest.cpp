@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "database/transactions/TransactionsBase.h"
+#include <QApplication>
+#include <QTimer>
+
 #include "import/ecrans/FicheImportLDAP.h"
+#include "lists/listeselec/BRSelec.h"
 #include "import/tests/EssaisEcransImport.h"
 #include "import/tests/EssaisImport.h"
 #include "import/tests/SlapdEssai.h"
@@ -120,13 +124,14 @@ class EcranImportLDAPSlapd : public EcranImportEssai {
     EcranImportEssai::TearDown();
   }
   // A window connected to the test server as its administrator.
-  std::unique_ptr<TFicheImportUtilisateurKV> Connecter() {
+  std::unique_ptr<TFicheImportUtilisateurKV> Connecter(test_ldap::TSlapd* serveur = nullptr) {
+    if (!serveur) serveur = Serveur;
     auto fiche = std::make_unique<TFicheImportUtilisateurKV>();
     fiche->Preparer();
-    fiche->Etat().SetFichierAutorites(Serveur->Autorite());
+    fiche->Etat().SetFichierAutorites(serveur->Autorite());
     fiche->FormShow();
     fiche->CBAnonyme()->SetChecked(false);
-    fiche->EditURL()->setText(Serveur->Url().toLower().chopped(1));
+    fiche->EditURL()->setText(serveur->Url().toLower().chopped(1));
     fiche->EditRacine()->setText("ou=personnes,dc=kv,dc=test");
     fiche->EditLogin()->setText(Administrateur);
     fiche->EditPwd()->setText(MotDePasseAdministrateur);
@@ -203,6 +208,21 @@ TEST_F(EcranImportLDAPSlapd, ClassesChoixEtFormat) {
   EXPECT_EQ(suivante->LabelNomFormat()->text(), "deux");
   EXPECT_EQ(suivante->Etat().ClassesChoisies(), ChoixMultiple);
   EXPECT_EQ(suivante->CBObjectClass()->currentIndex(), 0);
+  // The selection dialog itself: the preselection ticked, one more class ticked, validated.
+  TFicheImportUtilisateurKV::DefinirChoixClasses({});
+  QStringList coches;
+  QTimer::singleShot(0, [&] {
+    for (QWidget* fenetre : QApplication::topLevelWidgets())
+      if (auto* selection = qobject_cast<TBRSelec*>(fenetre); selection && selection->isVisible()) {
+        coches << selection->Caption();
+        selection->ListeSelec()->BasculerItem(int32_t(suivante->Etat().Classes().indexOf("person")), true);
+        selection->BoutonValider()->OnClick(nullptr);
+      }
+  });
+  suivante->CBObjectClassChange(0);
+  EXPECT_EQ(coches, QStringList({"Sélection des Classes"}));
+  QStringList attendues = {"inetOrgPerson", "organizationalPerson", "person"};
+  EXPECT_EQ(suivante->Etat().ClassesChoisies(), attendues);
   // Loading a format disconnects.
   Choix.push_back(Chemin("deux.xml"));
   suivante->BtnLoadFormatClick();
@@ -235,6 +255,34 @@ TEST_F(EcranImportLDAPSlapd, ImportDUnSousArbreDansLaBase) {
   EXPECT_EQ(base.LireParLogin("p42").Nom, "Famille42");
   EXPECT_EQ(base.LireParLogin("p42").Prenom, "Prenom42");
   EXPECT_EQ(actualisable.Nombre, 1);
+}
+
+// The directory gone before the import: the run fails, its error is in the
+// report, the screen is refreshed and the window closes as asked.
+TEST_F(EcranImportLDAPSlapd, ServeurPerduAvantLImport) {
+  TBaseInitialeEssai base(true);
+  auto serveur = std::make_unique<test_ldap::TSlapd>();
+  ASSERT_EQ(serveur->Ajouter(AnnuairePersonnes()), "");
+  auto fiche = Connecter(serveur.get());
+  ASSERT_TRUE(fiche->Etat().Connecte());
+  TActualisableEssai actualisable;
+  fiche->SetActualisable(&actualisable);
+  fiche->CBObjectClassChange(IndexClasse(*fiche, "inetOrgPerson"));
+  Associer(*fiche, "uid", "Identifiant de connexion");
+  Associer(*fiche, "sn", "Nom d'utilisateur");
+  fiche->CheckBoxFermerImport()->SetChecked(true);
+  fiche->show();
+  serveur.reset();
+  Reponses.push_back(ResultatModal::Non);  // do not save the format first
+  fiche->BtnImporterClick();
+  ASSERT_EQ(Messages.size(), 2u);
+  EXPECT_EQ(Messages[0].Texte, "Avant de quitter, voulez-vous enregistrer ce format d'import ?");
+  EXPECT_EQ(Messages[1].Titre, "Rapport d'import");
+  EXPECT_TRUE(Messages[1].Texte.startsWith("Aucune nouvelle donnée n'a été importée\r\n\r\n"))
+      << Messages[1].Texte.toStdString();
+  EXPECT_GT(Messages[1].Texte.size(), QString("Aucune nouvelle donnée n'a été importée\r\n\r\n").size());
+  EXPECT_EQ(actualisable.Nombre, 1);
+  EXPECT_FALSE(fiche->isVisible());
 }
 
 }  // namespace

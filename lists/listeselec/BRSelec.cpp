@@ -198,6 +198,29 @@ void TBRSelec::Agencer(int hauteurMin) {
   FBoutonValider->move(droite - LargeurBouton, 3);
   FBoutonFermer->move(droite - 2 * LargeurBouton - 6, 3);
   FBoutonCustom->move(0, 3);
+  if (ControleAnnexe) {
+    const QRect panneau = FPanelPrincipal->geometry();
+    const QPoint o = client.topLeft();
+    switch (PositionAnnexe) {
+      case 1:
+        FPanelPrincipal->move(panneau.x(), panneau.y() + MargeBas + 3);
+        ControleAnnexe->setGeometry(o.x() + 3, o.y() + 3, panneau.width(), ControleAnnexe->height());
+        break;
+      case 2:
+        ControleAnnexe->setGeometry(o.x() + 3, panneau.y() + panneau.height() + 3, panneau.width(),
+                                    ControleAnnexe->height());
+        break;
+      case 3:
+        FPanelPrincipal->move(panneau.x() + MargeDroite + 3, panneau.y());
+        ControleAnnexe->setGeometry(o.x() + 3, o.y() + 3, ControleAnnexe->width(), panneau.height());
+        break;
+      case 4:
+        ControleAnnexe->setGeometry(o.x() + panneau.width() + 6, o.y() + 3, ControleAnnexe->width(), panneau.height());
+        break;
+      default:
+        break;
+    }
+  }
   FAgencement = false;
   AjusterHauteur(hauteurMin);
 }

@@ -76,6 +76,10 @@ class TBRSelec : public TBRSkinFormArrondie, public TSansComptageReferences<ICon
   QRect RectAncre;
   int MargeDroite = 0;
   int MargeBas = 0;
+  // A control placed beside the frame (the caller makes room with the margins):
+  // 0 none, 1 above, 2 below, 3 left, 4 right.
+  QPointer<QWidget> ControleAnnexe;
+  int PositionAnnexe = 0;
   // The work area for a screen point (the monitors' by default).
   std::function<std::optional<QRect>(QPoint)> ZoneEnPoint;
 

@@ -449,6 +449,32 @@ TEST_F(TDialogueEssai, TooTallFewerRowsInsideTheWorkArea) {
   EXPECT_FALSE(fenetre.intersects(QRect(100, 100, 50, 20)));
 }
 
+TEST_F(TDialogueEssai, AnnexControlAboveOrRightOfTheFrame) {
+  auto* annexe = new QWidget(Dialogue);
+  annexe->resize(40, 20);
+  Dialogue->ControleAnnexe = annexe;
+  Dialogue->PositionAnnexe = 1;
+  Dialogue->MargeBas = 20;
+  QRect panneau, place, client;
+  Executer([&] {
+    panneau = Dialogue->PanelPrincipal()->geometry();
+    place = annexe->geometry();
+    client = Dialogue->contentsRect();
+    Dialogue->close();
+  });
+  EXPECT_EQ(place, QRect(client.x() + 3, client.y() + 3, panneau.width(), 20));
+  EXPECT_EQ(panneau.y(), client.y() + 3 + 20 + 3);
+  Dialogue->PositionAnnexe = 4;
+  Dialogue->MargeBas = 0;
+  annexe->resize(40, 20);
+  Executer([&] {
+    panneau = Dialogue->PanelPrincipal()->geometry();
+    place = annexe->geometry();
+    Dialogue->close();
+  });
+  EXPECT_EQ(place, QRect(client.x() + panneau.width() + 6, client.y() + 3, 40, panneau.height()));
+}
+
 TEST_F(TDialogueEssai, TypedCharactersSearchTheList) {
   Executer([this] {
     QTest::keyClick(Dialogue, Qt::Key_T, Qt::NoModifier);

@@ -18,6 +18,7 @@
 #include "foundation/fichiers/RepertoireProgramme.h"
 #include "foundation/journal/Traceur.h"
 #include "foundation/noyau/ChainesRessource.h"
+#include "messaging/ecrans/ControlesFiche.h"
 #include "messaging/sms/GestionnaireSMS.h"
 #include "messaging/smtp/ClientSmtp.h"
 #include "messaging/web/OuvertureAdresse.h"
@@ -82,20 +83,7 @@ namespace {
 constexpr int HauteurLigneFiche = 26;
 const QString NomTraceTestSmtp = QStringLiteral("TestParametresSmtp.log");
 
-QLabel* Libelle(QWidget* parent, const QString& nom, const QString& texte, QRect geometrie) {
-  auto* l = new QLabel(texte, parent);
-  l->setObjectName(nom);
-  l->setGeometry(geometrie);
-  return l;
-}
 
-template <class T>
-T* Controle(QWidget* parent, const QString& nom, QRect geometrie) {
-  auto* c = new T(parent);
-  c->setObjectName(nom);
-  c->setGeometry(geometrie);
-  return c;
-}
 
 void AfficherEchecSaisie(const QString& message) {
   AfficherMessageSimple(true, message, QString(), GenreMessage::Information, BoutonsMessage::Fermer);
@@ -115,41 +103,41 @@ bool SystemeUtiliseUnProxy() {
 TFrameParametresMessagerie::TFrameParametresMessagerie(QWidget* parent) : QWidget(parent) {
   setObjectName(QString::fromLatin1(NomClasse));
   resize(Largeur, Hauteur);
-  Libelle(this, QStringLiteral("LabelServeurSMTP"), ChargerChaine(FrameParametresMessagerie_RS_Serveur),
+  CreerLibelleNomme(this, QStringLiteral("LabelServeurSMTP"), ChargerChaine(FrameParametresMessagerie_RS_Serveur),
           {0, 0, 300, 16});
-  EditSmtp = Controle<TBRbsSkinEdit>(this, QStringLiteral("EditSmtp"), {0, 17, 300, 21});
-  Libelle(this, QStringLiteral("LabelPortSMTP"), ChargerChaine(FrameParametresMessagerie_RS_Port), {0, 44, 300, 16});
-  EditPortSmtp = Controle<TBRbsSkinEdit>(this, QStringLiteral("EditPortSmtp"), {0, 61, 80, 21});
-  Libelle(this, QStringLiteral("LabelTimeout"), ChargerChaine(FrameParametresMessagerie_RS_Timeout), {0, 88, 300, 16});
-  RegletteTimeout = Controle<TBRbsSkinSlider>(this, QStringLiteral("RegletteTimeout"), {0, 106, 200, 17});
+  EditSmtp = CreerControleNomme<TBRbsSkinEdit>(this, QStringLiteral("EditSmtp"), {0, 17, 300, 21});
+  CreerLibelleNomme(this, QStringLiteral("LabelPortSMTP"), ChargerChaine(FrameParametresMessagerie_RS_Port), {0, 44, 300, 16});
+  EditPortSmtp = CreerControleNomme<TBRbsSkinEdit>(this, QStringLiteral("EditPortSmtp"), {0, 61, 80, 21});
+  CreerLibelleNomme(this, QStringLiteral("LabelTimeout"), ChargerChaine(FrameParametresMessagerie_RS_Timeout), {0, 88, 300, 16});
+  RegletteTimeout = CreerControleNomme<TBRbsSkinSlider>(this, QStringLiteral("RegletteTimeout"), {0, 106, 200, 17});
   RegletteTimeout->setOrientation(Qt::Horizontal);
   RegletteTimeout->setRange(TSaisieCadreSmtp::DelaiMin, TSaisieCadreSmtp::DelaiMax);
   RegletteTimeout->setValue(TSaisieCadreSmtp::DelaiMin);
-  LabelValeurTimeout = Libelle(this, QStringLiteral("LabelValeurTimeout"), QString(), {210, 106, 120, 16});
+  LabelValeurTimeout = CreerLibelleNomme(this, QStringLiteral("LabelValeurTimeout"), QString(), {210, 106, 120, 16});
   RegletteTimeout->OnChange = [this](TBRbsSkinSlider*) { MettreAJourLabelValeurTimeout(); };
   QObject::connect(RegletteTimeout, &QSlider::valueChanged, this, [this](int) { MettreAJourLabelValeurTimeout(); });
   CheckBoxRequiertAuthentification =
-      Controle<TBRSkinCheckBox>(this, QStringLiteral("CheckBoxRequiertAuthentification"), {0, 132, 360, 18});
+      CreerControleNomme<TBRSkinCheckBox>(this, QStringLiteral("CheckBoxRequiertAuthentification"), {0, 132, 360, 18});
   CheckBoxRequiertAuthentification->SetCaption(ChargerChaine(FrameParametresMessagerie_RS_Authentification));
-  PanelAuthentificationSMTP = Controle<QWidget>(this, QStringLiteral("PanelAuthentificationSMTP"), {16, 154, 420, 50});
-  Libelle(PanelAuthentificationSMTP, QStringLiteral("LabelNomCompteSMTP"),
+  PanelAuthentificationSMTP = CreerControleNomme<QWidget>(this, QStringLiteral("PanelAuthentificationSMTP"), {16, 154, 420, 50});
+  CreerLibelleNomme(PanelAuthentificationSMTP, QStringLiteral("LabelNomCompteSMTP"),
           ChargerChaine(FrameParametresMessagerie_RS_NomCompte), {0, 3, 110, 16});
   EditNomCompteSMTP =
-      Controle<TBRbsSkinEdit>(PanelAuthentificationSMTP, QStringLiteral("EditNomCompteSMTP"), {120, 0, 280, 21});
-  Libelle(PanelAuthentificationSMTP, QStringLiteral("LabelMotDePasseSMTP"),
+      CreerControleNomme<TBRbsSkinEdit>(PanelAuthentificationSMTP, QStringLiteral("EditNomCompteSMTP"), {120, 0, 280, 21});
+  CreerLibelleNomme(PanelAuthentificationSMTP, QStringLiteral("LabelMotDePasseSMTP"),
           ChargerChaine(FrameParametresMessagerie_RS_MotDePasse), {0, 29, 110, 16});
-  EditMotDePasseSMTP = Controle<TBRbsSkinPasswordEdit>(PanelAuthentificationSMTP,
+  EditMotDePasseSMTP = CreerControleNomme<TBRbsSkinPasswordEdit>(PanelAuthentificationSMTP,
                                                        QStringLiteral("EditMotDePasseSMTP"), {120, 26, 280, 21});
   CheckBoxRequiertAuthentification->SetOnClick([this](QObject*) {
     PanelAuthentificationSMTP->setEnabled(CheckBoxRequiertAuthentification->Checked());
   });
-  GroupBoxTLS = Controle<TBRSkinGroupBox>(this, QStringLiteral("GroupBoxTLS"), {0, 210, Largeur, 86});
+  GroupBoxTLS = CreerControleNomme<TBRSkinGroupBox>(this, QStringLiteral("GroupBoxTLS"), {0, 210, Largeur, 86});
   GroupBoxTLS->SetCaption(ChargerChaine(FrameParametresMessagerie_RS_TLS));
-  rbTLSImplicite = Controle<TBRSkinRadioButton>(GroupBoxTLS, QStringLiteral("rbTLSImplicite"), {10, 20, 420, 18});
+  rbTLSImplicite = CreerControleNomme<TBRSkinRadioButton>(GroupBoxTLS, QStringLiteral("rbTLSImplicite"), {10, 20, 420, 18});
   rbTLSImplicite->SetCaption(ChargerChaine(FrameParametresMessagerie_RS_TLSImplicite));
-  rbTLSExplicite = Controle<TBRSkinRadioButton>(GroupBoxTLS, QStringLiteral("rbTLSExplicite"), {10, 41, 420, 18});
+  rbTLSExplicite = CreerControleNomme<TBRSkinRadioButton>(GroupBoxTLS, QStringLiteral("rbTLSExplicite"), {10, 41, 420, 18});
   rbTLSExplicite->SetCaption(ChargerChaine(FrameParametresMessagerie_RS_TLSExplicite));
-  rbIgnorerStartTls = Controle<TBRSkinRadioButton>(GroupBoxTLS, QStringLiteral("rbIgnorerStartTls"), {10, 62, 420, 18});
+  rbIgnorerStartTls = CreerControleNomme<TBRSkinRadioButton>(GroupBoxTLS, QStringLiteral("rbIgnorerStartTls"), {10, 62, 420, 18});
   rbIgnorerStartTls->SetCaption(ChargerChaine(FrameParametresMessagerie_RS_SansTLS));
   rbTLSImplicite->SetOnClick([this](QObject*) { ChoisirTLS(TChoixTLS::Implicite); });
   rbTLSExplicite->SetOnClick([this](QObject*) { ChoisirTLS(TChoixTLS::Explicite); });
@@ -219,67 +207,67 @@ TFicheParametresInternet::TFicheParametresInternet(QWidget* parent) : TBRSkinBoi
                                       nullptr, nullptr);
   QWidget* contenu = PanelArrondi() ? static_cast<QWidget*>(PanelArrondi()) : this;
   const int largeur = TFrameParametresMessagerie::Largeur + 32;
-  GroupBoxSmtp = Controle<TBRSkinGroupBox>(contenu, QStringLiteral("GroupBoxSmtp"), {4, 4, largeur, 100});
+  GroupBoxSmtp = CreerControleNomme<TBRSkinGroupBox>(contenu, QStringLiteral("GroupBoxSmtp"), {4, 4, largeur, 100});
   GroupBoxSmtp->SetCaption(ChargerChaine(FicheParametresInternet_RS_EnvoiEMails));
-  auto* panelUtilisateur = Controle<QWidget>(GroupBoxSmtp, QStringLiteral("PanelUtilisateur"), {0, 18, largeur, 178});
-  auto* puce = Libelle(panelUtilisateur, QStringLiteral("PuceParametresUtilisateurs"),
+  auto* panelUtilisateur = CreerControleNomme<QWidget>(GroupBoxSmtp, QStringLiteral("PanelUtilisateur"), {0, 18, largeur, 178});
+  auto* puce = CreerLibelleNomme(panelUtilisateur, QStringLiteral("PuceParametresUtilisateurs"),
                        QStringLiteral("● ") + ChargerChaine(FicheParametresInternet_RS_ParametresUtilisateurs),
                        {8, 0, 400, 18});
   puce->setStyleSheet(QStringLiteral("font-weight: bold"));
   const int gauche = 8, colonne = 170, largeurEdit = largeur - colonne - 12;
   int y = 22;
-  Libelle(panelUtilisateur, QStringLiteral("LabelNom"), ChargerChaine(FicheParametresInternet_RS_Nom),
+  CreerLibelleNomme(panelUtilisateur, QStringLiteral("LabelNom"), ChargerChaine(FicheParametresInternet_RS_Nom),
           {gauche, y + 3, 160, 16});
-  EditName = Controle<TBRbsSkinEdit>(panelUtilisateur, QStringLiteral("EditName"), {colonne, y, largeurEdit, 21});
+  EditName = CreerControleNomme<TBRbsSkinEdit>(panelUtilisateur, QStringLiteral("EditName"), {colonne, y, largeurEdit, 21});
   y += HauteurLigneFiche;
-  Libelle(panelUtilisateur, QStringLiteral("LabelEmail"), ChargerChaine(FicheParametresInternet_RS_Email),
+  CreerLibelleNomme(panelUtilisateur, QStringLiteral("LabelEmail"), ChargerChaine(FicheParametresInternet_RS_Email),
           {gauche, y + 3, 160, 16});
-  EditEmail = Controle<TBRbsSkinEdit>(panelUtilisateur, QStringLiteral("EditEmail"), {colonne, y, largeurEdit, 21});
+  EditEmail = CreerControleNomme<TBRbsSkinEdit>(panelUtilisateur, QStringLiteral("EditEmail"), {colonne, y, largeurEdit, 21});
   y += HauteurLigneFiche;
-  Libelle(panelUtilisateur, QStringLiteral("LabelReply"), ChargerChaine(FicheParametresInternet_RS_Reponse),
+  CreerLibelleNomme(panelUtilisateur, QStringLiteral("LabelReply"), ChargerChaine(FicheParametresInternet_RS_Reponse),
           {gauche, y + 3, 160, 16});
-  EditReplyTo = Controle<TBRbsSkinEdit>(panelUtilisateur, QStringLiteral("EditReplyTo"), {colonne, y, largeurEdit, 21});
+  EditReplyTo = CreerControleNomme<TBRbsSkinEdit>(panelUtilisateur, QStringLiteral("EditReplyTo"), {colonne, y, largeurEdit, 21});
   y += HauteurLigneFiche;
   CBConserverUneCopie =
-      Controle<TBRSkinCheckBox>(panelUtilisateur, QStringLiteral("CBConserverUneCopie"), {gauche, y, largeur - 16, 18});
+      CreerControleNomme<TBRSkinCheckBox>(panelUtilisateur, QStringLiteral("CBConserverUneCopie"), {gauche, y, largeur - 16, 18});
   CBConserverUneCopie->SetCaption(ChargerChaine(FicheParametresInternet_RS_ConserverCopie));
   y += 22;
   EditAdresseDesCopies =
-      Controle<TBRbsSkinEdit>(panelUtilisateur, QStringLiteral("EditAdresseDesCopies"), {colonne, y, largeurEdit, 21});
+      CreerControleNomme<TBRbsSkinEdit>(panelUtilisateur, QStringLiteral("EditAdresseDesCopies"), {colonne, y, largeurEdit, 21});
   y += HauteurLigneFiche;
   CBEnCopieCachee =
-      Controle<TBRSkinCheckBox>(panelUtilisateur, QStringLiteral("CBEnCopieCachee"), {gauche, y, largeur - 16, 18});
+      CreerControleNomme<TBRSkinCheckBox>(panelUtilisateur, QStringLiteral("CBEnCopieCachee"), {gauche, y, largeur - 16, 18});
   CBEnCopieCachee->SetCaption(ChargerChaine(FicheParametresInternet_RS_CopieCachee));
 
-  PanelServeurSMTP = Controle<QWidget>(GroupBoxSmtp, QStringLiteral("PanelServeurSMTP"), {0, 200, largeur, 100});
-  PuceParametresServeurSMTP = Libelle(PanelServeurSMTP, QStringLiteral("PuceParametresServeurSMTP"),
+  PanelServeurSMTP = CreerControleNomme<QWidget>(GroupBoxSmtp, QStringLiteral("PanelServeurSMTP"), {0, 200, largeur, 100});
+  PuceParametresServeurSMTP = CreerLibelleNomme(PanelServeurSMTP, QStringLiteral("PuceParametresServeurSMTP"),
                                       QStringLiteral("● ") + ChargerChaine(FicheParametresInternet_RS_ParametresServeur),
                                       {8, 0, 400, 18});
   PuceParametresServeurSMTP->setStyleSheet(QStringLiteral("font-weight: bold"));
   BtnRecuperationProfils =
-      Controle<TBRbsSkinButton>(PanelServeurSMTP, QStringLiteral("BtnRecuperationProfils"), {8, 22, 240, 25});
+      CreerControleNomme<TBRbsSkinButton>(PanelServeurSMTP, QStringLiteral("BtnRecuperationProfils"), {8, 22, 240, 25});
   BtnRecuperationProfils->SetCaption(ChargerChaine(FicheParametresInternet_RS_RecupererProfil));
   BtnRecuperationProfils->OnClick = [this](QObject*) { MontrerProfils(); };
   FFrame = new TFrameParametresMessagerie(PanelServeurSMTP);
-  BtnTesterSmtp = Controle<TBRbsSkinButton>(GroupBoxSmtp, QStringLiteral("BtnTesterSmtp"), {8, 0, 260, 25});
+  BtnTesterSmtp = CreerControleNomme<TBRbsSkinButton>(GroupBoxSmtp, QStringLiteral("BtnTesterSmtp"), {8, 0, 260, 25});
   BtnTesterSmtp->SetCaption(ChargerChaine(FicheParametresInternet_RS_TesterSmtp));
   BtnTesterSmtp->OnClick = [this](QObject*) { TesterSmtp(QGuiApplication::queryKeyboardModifiers()); };
 
-  GroupBoxSMS = Controle<TBRSkinGroupBox>(contenu, QStringLiteral("GroupBoxSMS"), {4, 0, largeur, 56});
+  GroupBoxSMS = CreerControleNomme<TBRSkinGroupBox>(contenu, QStringLiteral("GroupBoxSMS"), {4, 0, largeur, 56});
   GroupBoxSMS->SetCaption(ChargerChaine(FicheParametresInternet_RS_EnvoiSMS));
-  BtnTesterSMS = Controle<TBRbsSkinButton>(GroupBoxSMS, QStringLiteral("BtnTesterSMS"), {8, 22, 260, 25});
+  BtnTesterSMS = CreerControleNomme<TBRbsSkinButton>(GroupBoxSMS, QStringLiteral("BtnTesterSMS"), {8, 22, 260, 25});
   BtnTesterSMS->SetCaption(ChargerChaine(FicheParametresInternet_RS_TesterSMS));
   BtnTesterSMS->OnClick = [this](QObject*) { TesterSMS(); };
   GroupBoxSMS->setVisible(ModuleSMSPresent());
 
-  PanelBoutonsFiche = Controle<QWidget>(contenu, QStringLiteral("PanelBoutons"), {4, 0, largeur, 32});
-  BtnAnnuler = Controle<TBRbsSkinButton>(PanelBoutonsFiche, QStringLiteral("BtnAnnuler"), {largeur - 210, 4, 100, 25});
+  PanelBoutonsFiche = CreerControleNomme<QWidget>(contenu, QStringLiteral("PanelBoutons"), {4, 0, largeur, 32});
+  BtnAnnuler = CreerControleNomme<TBRbsSkinButton>(PanelBoutonsFiche, QStringLiteral("BtnAnnuler"), {largeur - 210, 4, 100, 25});
   BtnAnnuler->SetCaption(ChargerChaine(FicheParametresInternet_RS_Annuler));
   BtnAnnuler->OnClick = [this](QObject*) {
     FValide = false;
     close();
   };
-  BtnValider = Controle<TBRbsSkinButton>(PanelBoutonsFiche, QStringLiteral("BtnValider"), {largeur - 104, 4, 100, 25});
+  BtnValider = CreerControleNomme<TBRbsSkinButton>(PanelBoutonsFiche, QStringLiteral("BtnValider"), {largeur - 104, 4, 100, 25});
   BtnValider->SetCaption(ChargerChaine(FicheParametresInternet_RS_Valider));
   BtnValider->OnClick = [this](QObject*) { Valider(); };
   SetServiceProfils(nullptr);

@@ -1,5 +1,6 @@
 // The gallery of the messaging screens: the internet-parameters dialog
-// with a messaging profile offered and the SMS box shown.
+// with a messaging profile offered and the SMS box shown, the support
+// question's form, and the update dialog offering a version.
 //
 //   GalerieMessagerie [--capture <file.png>]
 //
@@ -15,7 +16,10 @@
 #include "controls/curseurs/CurseursNommes.h"
 #include "controls/gestionskin/DemarrageSkin.h"
 #include "messaging/ecrans/FicheParametresInternet.h"
+#include "messaging/miseajour/FicheSkinMAJAuto.h"
 #include "messaging/sms/GestionnaireSMS.h"
+#include "messaging/support/CourrierAssistance.h"
+#include "messaging/support/FicheEnvoiCourrierAssistance.h"
 
 namespace {
 
@@ -62,9 +66,29 @@ int main(int argc, char** argv) {
     parametres.move(0, 0);
     parametres.show();
 
+    TCourrierAssistanceKV question;
+    question.Init();
+    question.InformationClient.NumeroClient = QStringLiteral("4242");
+    question.NomEtablissement = QStringLiteral("Lycée Jean Moulin");
+    question.NomExpediteur = QStringLiteral("Marie Durand");
+    question.SetTelephone(QStringLiteral("0123456789"));
+    question.Description = {QStringLiteral("Le serveur de données ne se connecte plus depuis ce matin.")};
+    TFicheEnvoiCourrierAssistance assistance;
+    assistance.Initialiser(&question, 0);
+    assistance.move(parametres.frameGeometry().right() + 10, 0);
+    assistance.show();
+
+    TFicheSkinMAJAuto majAuto;
+    majAuto.LabelVersionDisponible->setText(QStringLiteral("Nouvelle mise à jour disponible : 2013  0.0.1"));
+    majAuto.LabelDateMaj->setText(QStringLiteral("Une nouvelle mise à jour est disponible depuis le 01/07/2013 sur le site www.brenmoor.fr."));
+    majAuto.SetUrlDetail(QStringLiteral("http://www.brenmoor.fr/nouveautes"));
+    majAuto.Preparer();
+    majAuto.move(assistance.x(), assistance.frameGeometry().bottom() + 10);
+    majAuto.show();
+
     if (!capture.isEmpty()) {
       QTimer::singleShot(800, &parametres, [&] {
-        const QRect zone = parametres.frameGeometry();
+        const QRect zone = parametres.frameGeometry().united(assistance.frameGeometry()).united(majAuto.frameGeometry());
         const QPixmap ecran = parametres.screen()->grabWindow(0, 0, 0, zone.right() + 1, zone.bottom() + 1);
         const bool ecrit = ecran.save(capture, "PNG");
         if (!ecrit) std::fprintf(stderr, "GalerieMessagerie: cannot write %s\n", qPrintable(capture));

@@ -60,15 +60,8 @@ TEST(EnvoiCourriersHtml, UnLotVideNeSeConnectePas) {
   EXPECT_EQ(resultat->GetMessage(), QStringLiteral("Il n'y a aucun courrier électronique à envoyer."));
 }
 
-class EnvoiCourriersHtmlServeur : public testing::Test {
+class EnvoiCourriersHtmlServeur : public test_smtp::TEssaiServeurSmtp {
  protected:
-  static void SetUpTestSuite() { Certificats = new test_http::TCertificats; }
-  static void TearDownTestSuite() {
-    delete Certificats;
-    Certificats = nullptr;
-  }
-  void SetUp() override { TSessionTLSClient::DefinirFichierAutorites(Certificats->Chemin("ca.pem")); }
-  void TearDown() override { TSessionTLSClient::DefinirFichierAutorites(QString()); }
   TypeParametresSmtp Parametres() const {
     TypeParametresSmtp p = test_courrier::ParametresEssai();
     p.PortIpServeur = FServeur.Port();
@@ -90,11 +83,8 @@ class EnvoiCourriersHtmlServeur : public testing::Test {
     return motif.match(QString::fromLatin1(courrier)).captured(1);
   }
 
-  static test_http::TCertificats* Certificats;
-  test_smtp::TServeurSmtpEssai FServeur{*Certificats, false};
+  test_smtp::TServeurSmtpEssai FServeur{*Certificats(), false};
 };
-
-test_http::TCertificats* EnvoiCourriersHtmlServeur::Certificats = nullptr;
 
 TEST_F(EnvoiCourriersHtmlServeur, UnRefusSurTroisEstCompteEtNomme) {
   TEnvoiCourriersHtml lot(QStringLiteral("KORVANE"), QStringLiteral("KORVANE 2012"));

@@ -214,15 +214,8 @@ TEST_F(FicheParametresInternet, DesParametresNonConfirmesNeSeTestentPas) {
   EXPECT_TRUE(FMessages.Vus.isEmpty());
 }
 
-class FicheParametresInternetServeur : public testing::Test {
+class FicheParametresInternetServeur : public test_smtp::TEssaiServeurSmtp {
  protected:
-  static void SetUpTestSuite() { Certificats = new test_http::TCertificats; }
-  static void TearDownTestSuite() {
-    delete Certificats;
-    Certificats = nullptr;
-  }
-  void SetUp() override { TSessionTLSClient::DefinirFichierAutorites(Certificats->Chemin("ca.pem")); }
-  void TearDown() override { TSessionTLSClient::DefinirFichierAutorites(QString()); }
   TypeParametresSmtp Parametres(uint16_t port) const {
     TypeParametresSmtp p = ParametresFiche();
     p.NomServeur = QStringLiteral("127.0.0.1");
@@ -232,14 +225,11 @@ class FicheParametresInternetServeur : public testing::Test {
     p.MotDePasse = test_smtp::MotDePasseEssai;
     return p;
   }
-  static test_http::TCertificats* Certificats;
   test_messages::TMessagesVus FMessages;
 };
 
-test_http::TCertificats* FicheParametresInternetServeur::Certificats = nullptr;
-
 TEST_F(FicheParametresInternetServeur, LeTestMontreSonSuccesOuSonEchec) {
-  test_smtp::TServeurSmtpEssai serveur(*Certificats, false);
+  test_smtp::TServeurSmtpEssai serveur(*Certificats(), false);
   TFicheParametresInternet fiche;
   fiche.AfficherParametres(Parametres(serveur.Port()));
   fiche.TesterSmtp(Qt::NoModifier);
@@ -256,7 +246,7 @@ TEST_F(FicheParametresInternetServeur, LeTestMontreSonSuccesOuSonEchec) {
 }
 
 TEST_F(FicheParametresInternetServeur, CtrlAltTraceLeTestSansLesIdentifiants) {
-  test_smtp::TServeurSmtpEssai serveur(*Certificats, false);
+  test_smtp::TServeurSmtpEssai serveur(*Certificats(), false);
   QTemporaryDir dossier;
   const QString avant = QDir::currentPath();
   QDir::setCurrent(dossier.path());

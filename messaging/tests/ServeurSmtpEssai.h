@@ -7,11 +7,13 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <memory>
 
 #include <gtest/gtest.h>
 
 #include "foundation/tests/ProcessusEssai.h"
 #include "platform/tests/ServeurHttpTest.h"
+#include "platform/tls/SessionTLS.h"
 
 namespace test_smtp {
 
@@ -52,6 +54,20 @@ class TServeurSmtpEssai {
   QTemporaryDir FDossier;
   TProcessusEssai FProcessus;
   uint16_t FPort = 0;
+};
+
+// A suite that talks to the server: one authority for the suite, which the
+// SMTP client trusts during each test.
+class TEssaiServeurSmtp : public testing::Test {
+ protected:
+  static void SetUpTestSuite() { Certificats() = std::make_unique<test_http::TCertificats>(); }
+  static void TearDownTestSuite() { Certificats().reset(); }
+  void SetUp() override { TSessionTLSClient::DefinirFichierAutorites(Certificats()->Chemin("ca.pem")); }
+  void TearDown() override { TSessionTLSClient::DefinirFichierAutorites(QString()); }
+  static std::unique_ptr<test_http::TCertificats>& Certificats() {
+    static std::unique_ptr<test_http::TCertificats> certificats;
+    return certificats;
+  }
 };
 
 }  // namespace test_smtp
