@@ -1,5 +1,6 @@
 // The gallery of the controller's windows: the main window, locked and out
-// of service, and the about box beside it. The registry is a temporary one.
+// of service, the about box beside it and the connection-settings screen
+// under it. The registry is a temporary one.
 //
 //   GalerieControleur [--capture <file.png>]
 //
@@ -14,6 +15,7 @@
 
 #include "controller/application/AboutBox.h"
 #include "controller/application/InformationApplicationKV.h"
+#include "controller/fenetre/FicheParametresControleur.h"
 #include "controller/fenetre/FormControleur.h"
 #include "controls/EnregistrementControles.h"
 #include "controls/couleurs/JeuxCouleurs.h"
@@ -54,9 +56,13 @@ int main(int argc, char** argv) {
     if (const IPtr<IGestionSkin> skin = GetGestionSkin()) skin->AppliquerSkinData(apropos.get(), 1);
     apropos->move(fenetre.frameGeometry().right() + 10, 0);
     apropos->show();
+    TFicheParametresControleur parametres(nullptr, &fenetre);
+    parametres.move(0, fenetre.frameGeometry().bottom() + 10);
+    parametres.show();
     if (!capture.isEmpty()) {
       QTimer::singleShot(800, &fenetre, [&] {
-        const QRect zone = fenetre.frameGeometry().united(apropos->frameGeometry());
+        const QRect zone =
+            fenetre.frameGeometry().united(apropos->frameGeometry()).united(parametres.frameGeometry());
         const QPixmap ecran = fenetre.screen()->grabWindow(0, 0, 0, zone.right() + 1, zone.bottom() + 1);
         const bool ecrit = ecran.save(capture, "PNG");
         if (!ecrit) std::fprintf(stderr, "GalerieControleur: cannot write %s\n", qPrintable(capture));

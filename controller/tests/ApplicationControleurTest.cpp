@@ -539,3 +539,42 @@ TEST_F(ApplicationEnProcessus, UneBaseQuiNeSOuvrePasArreteLeDemarrageEtLibereTou
 }
 
 }  // namespace
+
+#include <QLineEdit>
+#include <QListWidget>
+
+#include "controller/fenetre/FicheParametresControleur.h"
+
+namespace {
+
+TEST_F(FenetreControleur, LEcranDesParametresDeConnexionSuitLeServeur) {
+  TFicheParametresControleur ecran(nullptr, FFenetre.get());
+  ecran.ListerAdresses = [] { return QStringList{QStringLiteral("192.168.1.10")}; };
+  ecran.Actualiser();
+  EXPECT_EQ(ecran.LabelAdresseIp()->text(), "Adresse IP :");
+  ecran.ListerAdresses = [] { return QStringList{QStringLiteral("192.168.1.10"), QStringLiteral("10.0.0.2")}; };
+  ecran.Actualiser();
+  EXPECT_EQ(ecran.LabelAdresseIp()->text(), "Adresses IP :");
+  ASSERT_EQ(ecran.ListAdressesIp()->count(), 2);
+  EXPECT_EQ(ecran.ListAdressesIp()->item(1)->text(), "10.0.0.2");
+  EXPECT_EQ(ecran.PanelSaisiePortTCP()->text(), "0");  // the ports of this run
+  EXPECT_EQ(ecran.LabelValeurPortTcp()->text(), "0");
+  EXPECT_TRUE(ecran.PanelSaisiePortUDP()->isEnabled());
+  EXPECT_TRUE(ecran.BtnDefaut()->isEnabled());
+  // Out of service, the defaults come back.
+  ecran.BtnDefautClick();
+  EXPECT_EQ(ecran.PanelSaisiePortUDP()->text(), "49300");
+  EXPECT_EQ(ecran.PanelSaisiePortTCP()->text(), "49300");
+  // In service: nothing to change.
+  FFenetre->ImposerPorts(QStringLiteral("0"), QStringLiteral("0"));
+  FFenetre->Demarrer();
+  ASSERT_TRUE(FFenetre->Serveur()->EstTcpActif());
+  ecran.Actualiser();
+  EXPECT_FALSE(ecran.PanelSaisiePortUDP()->isEnabled());
+  EXPECT_FALSE(ecran.PanelSaisiePortTCP()->isEnabled());
+  EXPECT_FALSE(ecran.BtnDefaut()->isEnabled());
+  ecran.BtnDefautClick();
+  EXPECT_EQ(FFenetre->Serveur()->GetPortTcpServeur(), "0");
+}
+
+}  // namespace
