@@ -4,7 +4,7 @@
 
 #include "foundation/noyau/ChainesRessource.h"
 #include "userbase/ecrans/WrappersBaseUtilisateurs.h"
-#include "userbase/services/ServiceAffectationUtilisateur.h"
+#include "controller/traitements/TraitementsBaseUtilisateurs.h"
 #include "userbase/tables/BaseXiUtilisateurs.h"
 
 RESOURCESTRING(EcrListesAffectationUtilisateurs_RS_Nom, "Nom");
@@ -25,20 +25,6 @@ TBaseXiUtilisateurs* BaseAffectations() {
   return gestion ? gestion->GetBaseXi() : nullptr;
 }
 
-template <class F>
-bool AppelerServiceAffectation(F&& appel) {
-  try {
-    TBaseXiUtilisateurs* base = BaseAffectations();
-    if (!base || !base->ListeProxies()) return false;
-    IPtr<IServiceAffectationUtilisateur> s = ServiceDeLaListe<IServiceAffectationUtilisateur>(*base->ListeProxies());
-    if (!s) return false;
-    appel(*s);
-    return true;
-  } catch (...) {
-    return false;
-  }
-}
-
 bool AvantAffichage(const TypeAffichageElement& a, const TypeAffichageElement& b) {
   return a.Rang1 != b.Rang1 ? a.Rang1 < b.Rang1 : a.Rang2 < b.Rang2;
 }
@@ -48,24 +34,7 @@ const QString Retrait = QStringLiteral("     ");
 }  // namespace
 
 TOperationsAffectation OperationsAffectationBase() {
-  TOperationsAffectation o;
-  o.Affecter = [](uint32_t utilisateur, uint32_t groupe, uint32_t planning) {
-    TBaseXiUtilisateurs* base = BaseAffectations();
-    if (!base) return false;
-    TypeAffectationUtilisateur existante;
-    if (!base->Affectations().RechercherAffectation(utilisateur, planning, existante))
-      return AppelerServiceAffectation([&](IServiceAffectationUtilisateur& s) {
-        uint32_t cree = 0;
-        s.Creer(planning, utilisateur, groupe, cree);
-      });
-    if (existante.NumeroGroupeUtilisateurs == groupe) return true;
-    const uint32_t numero = base->Affectations().NumeroParIdent(existante.Ident);
-    return AppelerServiceAffectation([&](IServiceAffectationUtilisateur& s) { s.ModifierGroupe(numero, groupe); });
-  };
-  o.Supprimer = [](uint32_t affectation) {
-    return AppelerServiceAffectation([&](IServiceAffectationUtilisateur& s) { s.Supprimer(affectation); });
-  };
-  return o;
+  return {&AffecterUtilisateur, &SupprimerAffectationUtilisateur};
 }
 
 TAffectationsUtilisateurs::TAffectationsUtilisateurs(std::function<uint32_t()> connecte,

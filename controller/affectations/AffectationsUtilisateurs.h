@@ -39,7 +39,7 @@ struct TOperationsAffectation {
   std::function<bool(uint32_t utilisateur, uint32_t groupe, uint32_t planning)> Affecter;
   std::function<bool(uint32_t affectation)> Supprimer;
 };
-// Through the process's user base's assignment service.
+// The user-base treatments' AffecterUtilisateur and SupprimerAffectationUtilisateur.
 TOperationsAffectation OperationsAffectationBase();
 
 // What a mouse release asks of the widget.
