@@ -221,7 +221,6 @@ void TFormControleur::FormCreate() {
   acces.SetVerrouillageAutomatique(true);
   FBarreOnglets = new TBRControleOngletsEtAffichages(FControleOnglets);
   FBarreOnglets->setObjectName(QStringLiteral("BarreOnglets"));
-  FBarreOnglets->SetOnglets(FNavigation->Onglets());
   FControleOnglets->setFixedHeight(std::max(HauteurOnglets, FBarreOnglets->height()));
   FBoutonVerrou->raise();
   FPanelDelaiAvantVerrouillage->raise();
@@ -230,6 +229,9 @@ void TFormControleur::FormCreate() {
   if (const IPtr<IGestionSkin> skin = GetGestionSkin()) skin->GetJeuxCouleursFenetre(0, jeu);
   if (jeu.EstVide()) jeu = TJeuxCouleurs{0xFFF7E5, 0xE2D4B6, 0xE3CFA3, 0xE2C17A, 0xE3B44F, 0xB18525, 0xB07902, {}};
   FCouleurLegere = jeu.CouleurLegere;
+  // The tabs in the window's shades.
+  FNavigation->GroupeDeTravail()->SetJeuCouleurs(jeu);
+  FBarreOnglets->SetOnglets(FNavigation->Onglets());
   for (QWidget* panneau : {FPanelContainer, FPanelServeur}) {
     QPalette palette = panneau->palette();
     palette.setColor(QPalette::Window, CouleurQt(jeu.CouleurMoyen1));
@@ -442,8 +444,10 @@ void TFormControleur::Demarrer() {
 bool TFormControleur::ServeurSurRequeteActivation() {
   TControleAcces& acces = FNavigation->Acces;
   acces.SetActionUtilisateur(FActionUtilisateur);
-  // At start-up the window stays locked: nothing is shown again.
-  if (FDemarrageEnCours) return acces.VerifierAcces(true, 0, false, TOrigineAcces::ActivationServeurDemarrage);
+  // At start-up, or while the window was never shown (no display, service mode: the
+  // program's own requests), nobody can log in: it stays locked, nothing is shown again.
+  if (FDemarrageEnCours || !isVisible())
+    return acces.VerifierAcces(true, 0, false, TOrigineAcces::ActivationServeurDemarrage);
   return acces.VerifierAcces(true, 0, true);
 }
 

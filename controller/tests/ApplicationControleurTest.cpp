@@ -315,7 +315,8 @@ TEST_F(FenetreControleur, LeTitreDitActiveExactementPendantQueTcpEstActif) {
   EXPECT_EQ(FFenetre->LabelTitre()->text(), "Contrôleur KORVANE activé");
   EXPECT_EQ(FFenetre->ButtonArretDemarrage()->Caption(), "Désactiver le contrôleur");
   EXPECT_EQ(FFenetre->windowTitle(), "Contrôleur KORVANE 2012 - 0.5.3");
-  // No data server connected: no question, out of service.
+  // No data server connected: no question, out of service (a shown window asks the login).
+  FFenetre->show();
   FFenetre->BtnActivationClick();
   EXPECT_FALSE(FFenetre->Serveur()->EstTcpActif());
   EXPECT_EQ(FFenetre->LabelTitre()->text(), "Contrôleur KORVANE désactivé");

@@ -26,7 +26,7 @@ class TBaseConnecteeEssai : public TBaseInitialeEssai {
 
 class THoteConnecteEssai : public QWidget, public TSansComptageReferences<IUtilisateurConnecte> {
  public:
-  explicit THoteConnecteEssai(uint32_t ident) : Ident(ident) {}
+  explicit THoteConnecteEssai(uint32_t numero) : Numero(numero) {}
   int32_t QueryInterface(const TGUID& iid, void** objet) override {
     if (iid == IUtilisateurConnecte::IID || iid == IInterface::IID) {
       *objet = static_cast<IUtilisateurConnecte*>(this);
@@ -35,7 +35,12 @@ class THoteConnecteEssai : public QWidget, public TSansComptageReferences<IUtili
     *objet = nullptr;
     return E_NOINTERFACE;
   }
-  uint32_t GetIdentUtilisateurConnecte() override { return Ident; }
-  void SetUtilisateurConnecte(uint32_t ident) override { Ident = ident; }
-  uint32_t Ident;
+  uint32_t GetNumeroUtilisateurConnecte() override { return Numero; }
+  void SetUtilisateurConnecte(uint32_t numero) override { Numero = numero; }
+  TypeLoginCrypte GetLoginUtilisateurConnecte() override {
+    TypeLoginCrypte vide;
+    vide.SetValeur(QString());
+    return vide;
+  }
+  uint32_t Numero;
 };

@@ -380,8 +380,8 @@ namespace {
 
 TEST_F(ListeUtilisateursTest, LEcranLitLAdministrateurConnecteParSesParentsEtMontreLaListe) {
   const uint32_t chef = E.Utilisateur("chef", "Chef");
-  THoteConnecteEssai superviseur(E.Base->Utilisateurs().IdentParNumero(Spr));
-  THoteConnecteEssai autre(E.Base->Utilisateurs().IdentParNumero(chef));
+  THoteConnecteEssai superviseur(Spr);
+  THoteConnecteEssai autre(chef);
   QWidget intermediaire(&superviseur);
   TFicheListeUtilisateurs fiche;
   fiche.SetParent(&intermediaire);

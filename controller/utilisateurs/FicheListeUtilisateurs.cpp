@@ -20,6 +20,8 @@
 #include "lists/liste/ListeTessel.h"
 #include "lists/panneaux/TesselPanel.h"
 #include "lists/saisies/RoutinesSaisie.h"
+#include "userbase/ecrans/WrappersBaseUtilisateurs.h"
+#include "userbase/tables/BaseXiUtilisateurs.h"
 #include "lists/skinliste/SkinListe.h"
 
 RESOURCESTRING(EcrListeUtilisateurs_RS_Titre, "Utilisateurs Korvane");
@@ -135,7 +137,11 @@ IUtilisateurConnecte* TFicheListeUtilisateurs::ChercherUtilisateurConnecte(QWidg
 void TFicheListeUtilisateurs::SetParent(QWidget* parent) {
   TBRSkinFrame::SetParent(parent);
   if (IUtilisateurConnecte* connecte = ChercherUtilisateurConnecte(parent)) {
-    FLogique.DefinirConnecte(connecte->GetIdentUtilisateurConnecte());
+    // The window gives the article number; the list knows users by Ident.
+    const IPtr<IGestionBaseUtilisateurs> gestion = GetGestionBaseUtilisateurs();
+    TBaseXiUtilisateurs* base = gestion ? gestion->GetBaseXi() : nullptr;
+    const uint32_t numero = connecte->GetNumeroUtilisateurConnecte();
+    FLogique.DefinirConnecte(base && numero ? base->Utilisateurs().IdentParNumero(numero) : 0);
     if (FListe) FListe->update();
   }
 }
