@@ -43,7 +43,7 @@ class TListeSelec : public TBRSkinFrame {
   TBRFlatBoutonImage* BoutonPopupTri() const { return FBoutonPopupTri; }
   TBRLabel* LabelPar() const { return FLabelPar; }
   TBRLabel* LabelTri() const { return FLabelTri; }
-  TBRSkinPopupMenu* PopupTri() const { return FPopupTri; }
+  TBRPopupMenu* PopupTri() const { return FPopupTri; }
 
   void Initialiser(TContenuSelec* contenu, int32_t nombreItems, const TIntegerDynArray& selectionInitiale,
                    TOptionsListeSelec options, int32_t largeur);
@@ -152,7 +152,7 @@ class TListeSelec : public TBRSkinFrame {
   TBRFlatBoutonImage* FBoutonPopupTri;
   TBRLabel* FLabelPar;
   TBRLabel* FLabelTri;
-  TBRSkinPopupMenu* FPopupTri;
+  TBRPopupMenu* FPopupTri;
   TContenuSelec* FContenu = nullptr;
   IContainerListeSelec* FConteneur;
   TEtatListeSelec FEtat;
