@@ -87,6 +87,10 @@ TListeSelec::TListeSelec(QWidget* parent, IContainerListeSelec* conteneur)
   TTesselStringList* l = FListeChoix->Liste();
   l->OnMouseDown = [this](Qt::MouseButton b, TShiftState e, int x, int y) { SourisEnfoncee(b, e, x, y); };
   l->OnDblClick = [this] { DoubleClic(); };
+  FListeChoix->OnMouseUp = [this](QObject*, Qt::MouseButton, TShiftState, int, int) { SourisRelachee(); };
+  FListeChoix->OnContextPopup = [this](QObject*, QPoint point, bool clavier) {
+    return MenuContextuel(FListeChoix->mapToGlobal(clavier ? QPoint(0, 0) : point));
+  };
   l->SurParseur = [this](const QString& texte) { return Parseur(texte); };
   l->SurRequeteSelection = [this](TListCoord c) {
     FLigneRequete = LigneDonnee(c.Y);
@@ -389,6 +393,16 @@ void TListeSelec::InitialiserSkin(TBRbsSkinData* skinData) {
   FPopupTri->SelectedColor = jeu.CouleurMoyen1;
   FPopupTri->SelectedBorderColor = jeu.CouleurMoyen1;
   FPopupTri->EndGradientColor = jeu.CouleurMoyen2;
+}
+
+void TListeSelec::SourisRelachee() { FListeChoix->Liste()->LibererFantomeEnAttente(); }
+
+bool TListeSelec::MenuContextuel(QPoint global) {
+  QMenu* menu = SurMenuContextuel ? SurMenuContextuel(this, FEtat.Selection.GetItems(), FEtat.Exclusion.GetItems())
+                                  : PopupMenu.data();
+  if (!menu) return false;
+  menu->popup(global);
+  return true;
 }
 
 int32_t TListeSelec::LigneDonnee(int32_t rangee) const {
