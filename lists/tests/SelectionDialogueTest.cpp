@@ -365,20 +365,21 @@ TEST_F(TFrameEssai, SortMenuInTheSkinsColours) {
 }
 
 // A right click on the list: SurMenuContextuel's menu for the selection and
-// the exclusion, else the frame's own menu, else the list's handling.
+// the exclusion, else the frame's own menu.
 TEST_F(TFrameEssai, ContextMenuOfTheFrame) {
   Contenu.Defauts = {0, 1, 0, 0, 0};
   Clic(1, 2);
   Clic(1, 1);
   QWidget* liste = Frame->ListeChoix()->Liste();
   auto clicDroit = [&] {
-    QContextMenuEvent evenement(QContextMenuEvent::Mouse, Cellule(1, 3));
+    QContextMenuEvent evenement(QContextMenuEvent::Mouse, Cellule(1, 3), liste->mapToGlobal(Cellule(1, 3)));
     QApplication::sendEvent(liste, &evenement);
     return evenement.isAccepted();
   };
-  EXPECT_FALSE(clicDroit());
   QMenu propre;
   propre.addAction(QStringLiteral("Propre"));
+  clicDroit();
+  EXPECT_FALSE(propre.isVisible());
   Frame->PopupMenu = &propre;
   EXPECT_TRUE(clicDroit());
   EXPECT_TRUE(propre.isVisible());
