@@ -8,8 +8,9 @@
 # the page "import" the import dialogs (import/GalerieImport), the page
 # "messaging" the messaging screens (messaging/GalerieMessagerie), the page
 # "apercu" the print preview and its page dialog (printing/GalerieImpression),
-# the page "connexion" the controller's login, password and picture-message
-# dialogs (controller/GalerieConnexion).
+# the page "controller" the controller's main window and about box
+# (controller/GalerieControleur), the page "connexion" the controller's
+# login, password and picture-message dialogs (controller/GalerieConnexion).
 # The page "toutes" shoots every page of the controls' gallery, one PNG per
 # page into the folder given first (galerie-<page>.png): the main page, one
 # page per family of controls and one per dialog.
@@ -24,6 +25,9 @@ if [ "$page" = lists ]; then
   page=""
 elif [ "$page" = import ]; then
   galerie="$build/import/GalerieImport"
+  page=""
+elif [ "$page" = controller ]; then
+  galerie="$build/controller/GalerieControleur"
   page=""
 elif [ "$page" = messaging ]; then
   galerie="$build/messaging/GalerieMessagerie"

@@ -19,7 +19,7 @@ Starting $programme $*
     that file named:  (umask 077; echo '<password>' > ~/spr.txt); KVCONTROLEUR_MOT_DE_PASSE_SPR_FICHIER=~/spr.txt scripts/run.sh
     (read only while SPR has no password; the file may be removed afterwards)
   registry (user hive): ${XDG_CONFIG_HOME:-$HOME/.config}/Brenmoor/Registre.xml
-  shared settings copies: ${KV_DONNEES_COMMUNES:-/var/lib}/Brenmoor/Korvane/Controleur/
+  shared settings copies: ${KV_DONNEES_COMMUNES:-/var/lib}/Brenmoor/KORVANE/Controleur/
   "$programme --help" lists the options and the environment variables that move these.
 FIN
 exec "$programme" "$@"

@@ -97,6 +97,17 @@ QString TControleurEnService::NomFichierBase() const {
 
 void TControleurEnService::Demarrer(const TReglagesEcouteControleur& reglages,
                                     IPersistanceParametresApplicatif* parametres) {
+  OuvrirGestion();
+  FServeurPropre = std::make_unique<TBRServeurControleur>();
+  Brancher(*FServeurPropre, reglages, parametres);
+  OuvrirBase();
+  Activer();
+}
+
+void TControleurEnService::OuvrirGestion(const TEnregistreur& enregistrer) {
+  const TEnregistreur ajouter = enregistrer ? enregistrer : [](std::initializer_list<TGUID> guids, IInterface* service) {
+    TSingletonDictionnaireExtensions::AjouterExtension(guids, service);
+  };
   auto* gestion =
       Creer<TGestionBaseUtilisateurs>(Creer<TInstanciateurBaseUTIKVControleur>(GenresBaseUtilisateurs::Controleur),
                                       QString::fromLatin1(FichierBaseUtilisateursControleur), FEvenements);
@@ -106,12 +117,15 @@ void TControleurEnService::Demarrer(const TReglagesEcouteControleur& reglages,
     QDir().mkpath(FDossierDonnees);
   }
   FGestionBase->SetNomFichier(NomFichierBase());
-  TSingletonDictionnaireExtensions::AjouterExtension({IGestionBaseUtilisateurs::IID, IGestionNetBaseUtilisateurs::IID},
-                                                     VersIInterface(FGestionBase.get()));
+  ajouter({IGestionBaseUtilisateurs::IID, IGestionNetBaseUtilisateurs::IID}, VersIInterface(FGestionBase.get()));
+  FGestionEnregistree = true;
   FUtilisateurConnecte = IPtr<IGestionUtilisateurConnecte>(Creer<TGestionUtilisateurConnecte>(FGestionBase.get()));
-  AjouterService<IGestionUtilisateurConnecte>(FUtilisateurConnecte.get());
+  ajouter({IGestionUtilisateurConnecte::IID}, VersIInterface(FUtilisateurConnecte.get()));
+}
 
-  FServeur = std::make_unique<TBRServeurControleur>();
+void TControleurEnService::Brancher(TBRServeurControleur& serveur, const TReglagesEcouteControleur& reglages,
+                                    IPersistanceParametresApplicatif* parametres, const TEnregistreur& enregistrer) {
+  FServeur = &serveur;
   FServeur->GetTransportTcp()->AdresseLocale = reglages.Adresse;
   // Connections before login: a deadline, and caps well under the open-file limit.
   const uint64_t limiteFichiers = SocketsTcp::ReleverLimiteDescripteurs();
@@ -130,28 +144,38 @@ void TControleurEnService::Demarrer(const TReglagesEcouteControleur& reglages,
   FServices = std::make_unique<TServicesServeurControleur>(*FServeur, FGestionBase.get());
   FReplication = std::make_unique<TReplicationEnService>(*FServeur);
   // The application and the services reach the server through IServeur.
-  AjouterService<IServeur>(Creer<TServeurPublie>(
+  IInterface* publie = VersIInterface(static_cast<IServeur*>(Creer<TServeurPublie>(
       *FServeur, [replication = &FReplication->Replication()](int32_t ident, TypeGenreBaseDemandee genre,
                                                             const QString& base) {
         replication->ChangerBaseDemandee(ident, genre, base);
-      }));
+      })));
+  if (enregistrer) enregistrer({IServeur::IID}, publie);
+  else TSingletonDictionnaireExtensions::AjouterExtension(IServeur::IID, publie);
   FServeurPublie = true;
 
-  auto* securite = Creer<TParametreSecuriteClientServeur>(parametres, true);
-  DefinirParametresSecuriteClientServeur(securite);
-  FParametresSecurite = true;
-  securite->AttacherBlackListes(&FServeur->BlackListage(), &FServeur->GetTransportUdp()->GetLimitationPresence());
-  securite->SetDossierJournaux(QStringLiteral("journaux"));
-  securite->SetSousDossierConnexions(QStringLiteral("connexions_controleur"));
-  securite->Recharger();
-  securite->ReglerTimerRapport();
+  if (!GetParametresSecuriteClientServeur()) {
+    auto* securite = Creer<TParametreSecuriteClientServeur>(parametres, true);
+    DefinirParametresSecuriteClientServeur(securite);
+    FParametresSecurite = true;
+    securite->AttacherBlackListes(&FServeur->BlackListage(), &FServeur->GetTransportUdp()->GetLimitationPresence());
+    securite->SetDossierJournaux(QStringLiteral("journaux"));
+    securite->SetSousDossierConnexions(QStringLiteral("connexions_controleur"));
+    securite->Recharger();
+    securite->ReglerTimerRapport();
+  }
 
   // The messaging profiles, served to the logged-in peers beside the published-base service.
-  FProfilsMessagerie = IPtr<IGestionProfilsMessagerie>(Creer<TGestionProfilsMessagerie>(parametres));
-  AjouterService<IGestionProfilsMessagerie>(FProfilsMessagerie.get());
+  FProfilsMessagerie = GetService<IGestionProfilsMessagerie>();
+  if (!FProfilsMessagerie) {
+    FProfilsMessagerie = IPtr<IGestionProfilsMessagerie>(Creer<TGestionProfilsMessagerie>(parametres));
+    AjouterService<IGestionProfilsMessagerie>(FProfilsMessagerie.get());
+    FProfilsPropres = true;
+  }
   PublierServiceProfilsMessagerie(*FServices->Interlocuteur()->GetListeProxiesDefaut(), FProfilsMessagerie.get(),
                                   *FServeur);
+}
 
+void TControleurEnService::OuvrirBase() {
   FGestionBase->CreerBase();
   if (!FGestionBase->OuvrirBase(true)) throw Exception(ChargerChaine(ControleurEnService_RS_ProblemeFichierProfils));
   try {
@@ -161,20 +185,25 @@ void TControleurEnService::Demarrer(const TReglagesEcouteControleur& reglages,
                           e.Message());
     throw;
   }
-  FServeur->SetBaseUtilisateurs(FGestionBase->GetBaseXi());
-  FServices->DonnerServeurAuxServices();
+  if (FServeur) {
+    FServeur->SetBaseUtilisateurs(FGestionBase->GetBaseXi());
+    FServices->DonnerServeurAuxServices();
+  }
+}
 
+bool TControleurEnService::Activer() {
+  FEchecActivation.clear();
   try {
     if (!FServeur->ActiverTransports(DrapeauxTransports::Udp | DrapeauxTransports::Tcp))
       FEchecActivation = ChargerChaine(ControleurEnService_RS_ActivationImpossible);
   } catch (const EExceptionReseau& e) {
     FEchecActivation = e.Message();
   }
-  if (!FEchecActivation.isEmpty()) {
-    JournaliserControleur(PrioriteJournal::Anomalie(), ChargerChaine(ControleurEnService_RS_ActivationImpossible),
-                          FEchecActivation);
-    AfficherMessageSimple(true, FEchecActivation, QString(), 3, 8);
-  }
+  if (FEchecActivation.isEmpty()) return true;
+  JournaliserControleur(PrioriteJournal::Anomalie(), ChargerChaine(ControleurEnService_RS_ActivationImpossible),
+                        FEchecActivation);
+  AfficherMessageSimple(true, FEchecActivation, QString(), 3, 8);
+  return false;
 }
 
 void TControleurEnService::Arreter() {
@@ -189,14 +218,17 @@ void TControleurEnService::Arreter() {
   FServeurPublie = false;
   FReplication.reset();
   FServices.reset();
-  if (FProfilsMessagerie) TSingletonDictionnaireExtensions::SupprimerExtension(IGestionProfilsMessagerie::IID);
+  if (FProfilsPropres) TSingletonDictionnaireExtensions::SupprimerExtension(IGestionProfilsMessagerie::IID);
+  FProfilsPropres = false;
   FProfilsMessagerie = nullptr;
-  if (FUtilisateurConnecte) TSingletonDictionnaireExtensions::SupprimerExtension(IGestionUtilisateurConnecte::IID);
-  if (FGestionBase) {
+  if (FGestionEnregistree) {
+    TSingletonDictionnaireExtensions::SupprimerExtension(IGestionUtilisateurConnecte::IID);
     TSingletonDictionnaireExtensions::SupprimerExtension(IGestionBaseUtilisateurs::IID);
     TSingletonDictionnaireExtensions::SupprimerExtension(IGestionNetBaseUtilisateurs::IID);
+    FGestionEnregistree = false;
   }
-  FServeur.reset();
+  FServeurPropre.reset();
+  FServeur = nullptr;
   FUtilisateurConnecte = nullptr;
   FGestionBase = nullptr;
 }

@@ -23,6 +23,8 @@
 // the destructor) undoes it all in reverse order. Main thread only.
 
 #include <QString>
+#include <functional>
+#include <initializer_list>
 #include <memory>
 
 #include "network/composant/BRServeur.h"
@@ -68,18 +70,36 @@ struct TReglagesEcouteControleur {
   static TReglagesEcouteControleur Lire(IPersistanceParametresApplicatif* parametres);
 };
 
+// The phases, for the application that owns the server with its window:
+// OuvrirGestion (the managers, registered through `enregistrer`), Brancher
+// (the server given: its listening settings, interlocutor 8 with the
+// published-base and messaging-profiles services, the replication, IServeur;
+// the security parameters and the messaging-profile manager are the
+// application's when it registered them), OuvrirBase, Activer. Demarrer
+// runs them all on a server of its own.
 class TControleurEnService {
  public:
+  using TEnregistreur = std::function<void(std::initializer_list<TGUID> guids, IInterface* service)>;
+
   TControleurEnService(QString dossierDonnees, TMulticastEventsManager* evenements);
   ~TControleurEnService();
   TControleurEnService(const TControleurEnService&) = delete;
   TControleurEnService& operator=(const TControleurEnService&) = delete;
 
   void Demarrer(const TReglagesEcouteControleur& reglages, IPersistanceParametresApplicatif* parametres);
+  void OuvrirGestion(const TEnregistreur& enregistrer = {});
+  void Brancher(TBRServeurControleur& serveur, const TReglagesEcouteControleur& reglages,
+                IPersistanceParametresApplicatif* parametres, const TEnregistreur& enregistrer = {});
+  // Raises "problème fichier profils" when the base does not open.
+  void OuvrirBase();
+  // Both transports in service; false (journalled, shown) on failure.
+  bool Activer();
   void Arreter();
 
   QString NomFichierBase() const;
-  TBRServeurControleur* Serveur() const { return FServeur.get(); }
+  TBRServeurControleur* Serveur() const { return FServeur; }
+  IGestionNetBaseUtilisateurs* GestionBase() const { return FGestionBase.get(); }
+  TServicesServeurControleur* Services() const { return FServices.get(); }
   // The message of the failed activation, empty when in service.
   const QString& EchecActivation() const { return FEchecActivation; }
   // "TCP 127.0.0.1:49300, UDP 127.0.0.1:49300" (the ports bound), or empty out of service.
@@ -92,12 +112,15 @@ class TControleurEnService {
   TMulticastEventsManager* FEvenements;
   IPtr<IGestionNetBaseUtilisateurs> FGestionBase;
   IPtr<IGestionUtilisateurConnecte> FUtilisateurConnecte;
-  std::unique_ptr<TBRServeurControleur> FServeur;
+  std::unique_ptr<TBRServeurControleur> FServeurPropre;
+  TBRServeurControleur* FServeur = nullptr;
   std::unique_ptr<TServicesServeurControleur> FServices;
   std::unique_ptr<TReplicationEnService> FReplication;  // before the server goes
   bool FServeurPublie = false;
   bool FParametresSecurite = false;
+  bool FGestionEnregistree = false;
   IPtr<IGestionProfilsMessagerie> FProfilsMessagerie;
+  bool FProfilsPropres = false;
   QString FEchecActivation;
   TypeMotDePasseInitialSPR FMotDePasseSPR = TypeMotDePasseInitialSPR::DejaDefini;
 };

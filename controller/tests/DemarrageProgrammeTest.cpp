@@ -63,7 +63,7 @@ TEST_P(DemarrageProgramme, LeLancementEtLArretSontJournalises) {
 }
 
 TEST_P(DemarrageProgramme, UneCopiePartageeEndommageeEstJournaliseeEtLaisseeEnPlace) {
-  const QString dossier = programme.Chemin("commun/Brenmoor/Korvane/Controleur/");
+  const QString dossier = programme.Chemin("commun/Brenmoor/KORVANE/Controleur/");
   ASSERT_TRUE(QDir().mkpath(dossier));
   programme.Ecrire(dossier + "9- 5.mxcfg", "<ROOT><coupé");
   const TExecution execution = programme.Lancer(Arguments());

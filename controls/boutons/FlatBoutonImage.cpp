@@ -98,13 +98,6 @@ void TBRFlatBoutonImage::Redessiner() {
   peintre.setCompositionMode(QPainter::CompositionMode_Source);
   peintre.drawImage(FImageEtat.rect(), FBandeauImages->Image(),
                     QRect(FEtat.Image() * largeur, 0, largeur, FBandeauImages->Height()));
-  peintre.setCompositionMode(QPainter::CompositionMode_SourceOver);
-  if (!FCaption.isEmpty()) {
-    peintre.setFont(font());
-    peintre.setPen(palette().color(QPalette::WindowText));
-    TBREcrireTexte::AfficherChaineDansCanvas(peintre, rect(), FCaption,
-                                             Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine);
-  }
   peintre.end();
   update();
 }
@@ -129,6 +122,14 @@ void TBRFlatBoutonImage::paintEvent(QPaintEvent*) {
   etat.SetTransparentColor(FCouleurTransparente);
   QPainter peintre(this);
   peintre.drawPixmap(0, 0, etat.PixmapTransparente());
+  // The caption goes on the widget, over what shows through: drawn into the
+  // state picture, its smoothed edges would blend with the transparent colour.
+  if (!FCaption.isEmpty()) {
+    peintre.setFont(font());
+    peintre.setPen(palette().color(QPalette::WindowText));
+    TBREcrireTexte::AfficherChaineDansCanvas(peintre, rect(), FCaption,
+                                             Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine);
+  }
 }
 
 void TBRFlatBoutonImage::enterEvent(QEnterEvent* evenement) {

@@ -4,8 +4,9 @@
 // each click; with a GroupIndex it toggles and stays down, and going down
 // releases the other buttons of its group among its parent's children,
 // which take its AllowAllUp. The state picture is cached at the button's
-// size and rebuilt when the strip, the state, the caption or the
-// transparency changes. Without a strip it paints nothing.
+// size and rebuilt when the strip, the state or the transparency changes;
+// the caption is drawn over it on the widget. Without a strip it paints
+// nothing.
 
 #include <QImage>
 #include <QWidget>
@@ -53,7 +54,8 @@ class TBRFlatBoutonImage : public QWidget {
 
   // The click of the platform: the new state, the group told, then OnClick.
   void Click();
-  // The state picture as it is painted; null without a strip.
+  // The state picture as it is painted, without the caption; null without
+  // a strip.
   QImage ImageEtat();
 
  protected:

@@ -164,4 +164,29 @@ TEST(FlatBoutonImage, TheTransparentColourShowsTheParent) {
   EXPECT_EQ(test_controles::CompterPixels(vue, clWhite), 90);
 }
 
+TEST(FlatBoutonImage, TheCaptionsEdgesBlendWithTheParentNotTheTransparentColour) {
+  QWidget parent;
+  PeindreEnBlanc(parent);
+  parent.resize(40, 40);
+  TBRFlatBoutonImage* bouton = new TBRFlatBoutonImage(&parent);
+  QImage image(240, 40, QImage::Format_ARGB32);
+  image.fill(Qt::transparent);
+  const TGraphique png(TClasseGraphique::Png, image);
+  bouton->SetImage(&png);
+  QFont police = bouton->font();
+  police.setPixelSize(30);
+  bouton->setFont(police);
+  bouton->SetCaption(QStringLiteral("8"));
+  const QImage vue = parent.grab().toImage();
+  int encre = 0, teintes = 0;
+  for (int y = 0; y < vue.height(); ++y)
+    for (int x = 0; x < vue.width(); ++x) {
+      const QColor c = vue.pixelColor(x, y);
+      if (c.lightness() < 128) ++encre;
+      if (c.red() - c.green() > 40 && c.blue() - c.green() > 40) ++teintes;
+    }
+  EXPECT_GT(encre, 0);
+  EXPECT_EQ(teintes, 0);
+}
+
 }  // namespace

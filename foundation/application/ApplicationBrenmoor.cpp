@@ -165,6 +165,7 @@ void TApplicationBrenmoor::Finaliser() {
   TALaSortie nettoyage{[this] {
     FOnIdle = nullptr;
     FOnIdlePrecedent = nullptr;
+    FSurAttente = nullptr;
     FRelais.reset();
     if (IEnvironnementGraphique* environnement = EnvironnementGraphique()) environnement->PreparerFermeture();
     DetruireFiches();
@@ -235,6 +236,10 @@ void TApplicationBrenmoor::SurAvantAttente() {
 void TApplicationBrenmoor::CrochetInactivite(bool& fait) {
   if (!FTraitementInactiviteActif) return;
   if (FOnIdlePrecedent) FOnIdlePrecedent(fait);
+  if (FSurAttente) {
+    const TSurAttente methode = FSurAttente;  // it may replace itself
+    methode();
+  }
   TServicesApplication::Invoquer(TServicesApplication::S_OnIdle);
 }
 

@@ -92,6 +92,11 @@ class TApplicationBrenmoor : public TObjetInterfacable {
   using TGestionnaireInactivite = std::function<void(bool& fait)>;
   const TGestionnaireInactivite& GetOnIdle() const { return FOnIdle; }
   void SetOnIdle(TGestionnaireInactivite gestionnaire) { FOnIdle = std::move(gestionnaire); }
+  // The application's own idle method: the idle hook calls it after the
+  // handler installed before the framework's and before the S_OnIdle services.
+  using TSurAttente = std::function<void()>;
+  const TSurAttente& GetSurAttente() const { return FSurAttente; }
+  void SetSurAttente(TSurAttente methode) { FSurAttente = std::move(methode); }
   bool GetTraitementInactiviteActif() const { return FTraitementInactiviteActif; }
   void SetTraitementInactiviteActif(bool actif) { FTraitementInactiviteActif = actif; }
 
@@ -134,6 +139,7 @@ class TApplicationBrenmoor : public TObjetInterfacable {
   bool FTraitementInactiviteActif = true;
   TGestionnaireInactivite FOnIdle;
   TGestionnaireInactivite FOnIdlePrecedent;
+  TSurAttente FSurAttente;
   TMulticastEventsManager FEvenements;
 
   QList<QPointer<QObject>> FFiches;

@@ -1,0 +1,577 @@
+#include "controller/fenetre/FormControleur.h"
+
+#include <arpa/inet.h>
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "controller/application/AboutBox.h"
+#include "controller/application/ApplicationKV.h"
+#include "controller/application/GestionLogo.h"
+#include "controller/application/InformationApplicationKV.h"
+#include "controller/autotest/LancerTestsServicesBaseUtilisateurs.h"
+#include "controller/fenetre/ParametresConnexion.h"
+#include "controls/boutons/BRbsSkinButton.h"
+#include "controls/boutons/FlatBoutonImage.h"
+#include "controls/couleurs/JeuxCouleurs.h"
+#include "controls/couleurs/UtilitairesCouleur.h"
+#include "controls/gestionskin/GestionSkin.h"
+#include "platform/graphique/ControleurActiviteUtilisateur.h"
+#include "desktop/MenuBrenmoor.h"
+#include "foundation/application/GestionnaireServicesNT.h"
+#include "foundation/application/InformationApplication.h"
+#include "foundation/application/MessageSimple.h"
+#include "foundation/dates/Format.h"
+#include "foundation/journal/JournalEvenements.h"
+#include "foundation/noyau/DictionnaireExtensions.h"
+#include "foundation/registre/RegistreComposant.h"
+#include "lists/menuprincipal/BRMainMenu.h"
+#include "lists/saisies/Saisies.h"
+#include "network/adresses/ExceptionsReseau.h"
+#include "network/composant/BRServeur.h"
+#include "network/connexions/TablesClients.h"
+#include "network/securite/ParametreSecuriteClientServeur.h"
+#include "network/tcp/CommunicationTcpServeur.h"
+#include "network/udp/CommunicationUdpServeur.h"
+#include "userbase/gestion/GestionBaseUtilisateurs.h"
+#include "userbase/tables/BaseXiUtilisateurs.h"
+
+RESOURCESTRING(EslPrincipal_RS_MenuFichier, "Fichier");
+RESOURCESTRING(EslPrincipal_RS_CmdEnregistrerLeService, "Créer le service Windows associé");
+RESOURCESTRING(EslPrincipal_RS_CmdDesEnregistrerLeService, "Supprimer le service Windows associé");
+RESOURCESTRING(EslPrincipal_RS_CmdDesEnregistrerLesServices, "Supprimer tous les services Windows %s");
+RESOURCESTRING(EslPrincipal_RS_CmdUtilitaire, "Utilitaires");
+RESOURCESTRING(EslPrincipal_RS_CmdModifierMotDePasse, "Modifier le mot de passe ...");
+RESOURCESTRING(EslPrincipal_RS_CmdQuitter, "Quitter");
+RESOURCESTRING(EslPrincipal_RS_MenuPreferences, "Préférences");
+RESOURCESTRING(EslPrincipal_RS_MenuWeb, "Internet");
+RESOURCESTRING(EslPrincipal_RS_CmdMessagerieElectronique, "Messagerie électronique");
+RESOURCESTRING(EslPrincipal_RS_CmdGererProfilsMessagerie, "Gérer les profils de messagerie");
+RESOURCESTRING(EslPrincipal_RS_MenuAssistance, "Assistance");
+RESOURCESTRING(EslPrincipal_RS_CmdAssistance, "Poser une question au service d'assistance de BRENMOOR");
+RESOURCESTRING(EslPrincipal_RS_CmdMAJKV, "Mettre à jour KORVANE");
+RESOURCESTRING(EslPrincipal_RS_CmdAfficherJournalEvenements, "Ouvrir le journal d'évènements du contrôleur KORVANE");
+RESOURCESTRING(EslPrincipal_RS_APropos, "?");
+RESOURCESTRING(EslPrincipal_RS_CmdApropos, "A propos ...");
+RESOURCESTRING(EslPrincipal_RS_CmdMenuBRENMOOR, "Menu BRENMOOR");
+RESOURCESTRING(EslPrincipal_RS_CmdDebugOptions, "Options debug");
+RESOURCESTRING(EslPrincipal_RS_CmdTestServiceBaseUTI, "Test services base utilisateurs");
+
+namespace {
+
+TFormControleur*& VariableFenetrePrincipale() {
+  static TFormControleur* fenetre = nullptr;
+  return fenetre;
+}
+
+constexpr int HauteurPanelServeur = 48;
+constexpr int HauteurOnglets = 30;
+
+bool EnModeService() { return ApplicationBrenmoorEnregistree() && ApplicationBrenmoor().EstLanceCommeServiceNT(); }
+
+}  // namespace
+
+TFormControleur* FenetrePrincipale() { return VariableFenetrePrincipale(); }
+
+IUtilisateurConnecte* TrouverUtilisateurConnecte(QWidget* depart) {
+  for (QWidget* w = depart; w; w = w->parentWidget())
+    if (auto* fenetre = qobject_cast<TFormControleur*>(w)) return fenetre;
+  return nullptr;
+}
+
+TFormControleur::TFormControleur(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("FormControleur"));
+  VariableFenetrePrincipale() = this;
+  FormCreate();
+}
+
+TFormControleur::~TFormControleur() {
+  if (VariableFenetrePrincipale() == this) VariableFenetrePrincipale() = nullptr;
+  if (TParametreSecuriteClientServeur* securite = GetParametresSecuriteClientServeur())
+    securite->AttacherBlackListes(nullptr, nullptr);
+  // The transports stop before the widgets they announce to go.
+  if (FServeur) FServeur->DesactiverTransports(TypeModeDeconnexionApplicatif::MDA_Aucun, 0, true);
+  FServeur.reset();
+}
+
+int32_t TFormControleur::QueryInterface(const TGUID& iid, void** objet) {
+  if (iid == IUtilisateurConnecte::IID || iid == IInterface::IID) {
+    *objet = static_cast<IUtilisateurConnecte*>(this);
+    return S_OK;
+  }
+  *objet = nullptr;
+  return E_NOINTERFACE;
+}
+
+void TFormControleur::FormCreate() {
+  // 1. The server component.
+  FServeur = std::make_unique<TBRServeurControleur>();
+  FServeur->SetPortUdpServeur(QString::fromLatin1(TBRServeurControleur::PortParDefaut));
+  FServeur->SetPortTcpServeur(QString::fromLatin1(TBRServeurControleur::PortParDefaut));
+  FServeur->SetGenreProcess(TypeGenreProcess::GP_Serveur);
+  FServeur->SetGenreProduit(TypeProduitBrenmoor(TInformationApplicationKV::ProduitKV));
+  FServeur->SetCodeProduit(QStringLiteral("KV"));
+  FServeur->OnActivation = [this](TBRClientServeur*) { MettreAJourEtat(); };
+  FServeur->OnDesactivation = [this](TBRClientServeur*) { MettreAJourEtat(); };
+  for (TBRClientServeur::TSurChangementBase* evenement :
+       {&FServeur->SurChangementProfilsServeurs, &FServeur->SurChangementUtilisateurs,
+        &FServeur->SurChangementGroupesUtilisateurs, &FServeur->SurChangementAffectationsUtilisateurs})
+    *evenement = [this](TBRClientServeur*, TypeGenreModif, uint32_t) { ActualiserEcranCourant(); };
+  FServeur->SurChangementClientsConnectes = [this](uint32_t, TypeGenreChangementClientsConnectes, int32_t) {
+    ActualiserEcranCourant();
+  };
+  FServeur->RemplirHost = [this](int32_t, TypeEnvoiHostServeur& host) { ServeurRemplirHost(host); };
+  FServeur->GetTransportUdp()->SurDetectionServeurPresent = [this](const sockaddr_in& adresse, const TypeClientIP&) {
+    char texte[INET_ADDRSTRLEN] = {};
+    ::inet_ntop(AF_INET, &adresse.sin_addr, texte, sizeof texte);
+    ServeurSurDetectionServeurPresent(QString::fromLatin1(texte));
+  };
+  // 2. The registry component.
+  FRegistre = new TRegistreComposant(this);
+  FRegistre->setObjectName(QStringLiteral("Registre"));
+  FRegistre->SetRacine(CleRegistre);
+
+  // The controls: the top band, the tabs' band, the screen area.
+  auto* disposition = new QVBoxLayout(this);
+  disposition->setContentsMargins(0, 0, 0, 0);
+  disposition->setSpacing(0);
+  FMainMenu = new TBRMainMenu(this);
+  FMainMenu->setObjectName(QStringLiteral("MainMenu"));
+  disposition->setMenuBar(FMainMenu);
+  FPanelServeur = new QWidget(this);
+  FPanelServeur->setObjectName(QStringLiteral("PanelServeur"));
+  FPanelServeur->setFixedHeight(HauteurPanelServeur);
+  FPanelServeur->setAutoFillBackground(true);
+  FLabelTitre = new QLabel(FPanelServeur);
+  FLabelTitre->setObjectName(QStringLiteral("LabelTitre"));
+  QFont titre(QStringLiteral("Arial"));
+  titre.setPixelSize(20);
+  titre.setBold(true);
+  FLabelTitre->setFont(titre);
+  FLabelTitre->setGeometry(16, 0, 520, HauteurPanelServeur);
+  FButtonArretDemarrage = new TBRbsSkinButton(FPanelServeur);
+  FButtonArretDemarrage->setObjectName(QStringLiteral("ButtonArretDemarrage"));
+  FButtonArretDemarrage->resize(170, 27);
+  FButtonArretDemarrage->OnClick = [this](QObject*) { BtnActivationClick(); };
+  disposition->addWidget(FPanelServeur);
+  FControleOnglets = new QWidget(this);
+  FControleOnglets->setObjectName(QStringLiteral("ControleOnglets"));
+  FControleOnglets->setFixedHeight(HauteurOnglets);
+  FBoutonVerrou = new TBRFlatBoutonImage(FControleOnglets);
+  FBoutonVerrou->setObjectName(QStringLiteral("BoutonVerrou"));
+  FBoutonVerrou->setGeometry(4, 3, 24, 24);
+  FPanelDelaiAvantVerrouillage = new QLabel(QStringLiteral("0:00"), FControleOnglets);
+  FPanelDelaiAvantVerrouillage->setObjectName(QStringLiteral("PanelDelaiAvantVerrouillage"));
+  FPanelDelaiAvantVerrouillage->setToolTip(ChargerChaine(EslPrincipal_RS_DelaiAvantVerrouillage));
+  FPanelDelaiAvantVerrouillage->setGeometry(34, 5, 40, 20);
+  disposition->addWidget(FControleOnglets);
+  FPanelContainer = new QWidget(this);
+  FPanelContainer->setObjectName(QStringLiteral("PanelContainer"));
+  FPanelContainer->setAutoFillBackground(true);
+  disposition->addWidget(FPanelContainer, 1);
+  FSkinPanelArrondi = new QWidget(FPanelContainer);
+  FSkinPanelArrondi->setObjectName(QStringLiteral("SkinPanelArrondi"));
+  FSkinPanelArrondi->setAccessibleName(ChargerChaine(EslPrincipal_RS_ControleurVerrouille));
+  FSkinPanelArrondi->setAutoFillBackground(true);
+
+  // 3. The lock picture: the home picture over the whole screen area.
+  FImageVerrouillage = new QLabel(FSkinPanelArrondi);
+  FImageVerrouillage->setObjectName(QStringLiteral("ImageVerrouillage"));
+  FImageVerrouillage->setAlignment(Qt::AlignCenter);
+  {
+    TGestionLogo logo;
+    FImageVerrouillage->setPixmap(QPixmap::fromImage(logo.GetGraphic().Image()));
+  }
+  // 4. Locked.
+  FIdentUtilisateurConnecte = 0;
+  FVerrouillageAutomatique = true;
+  // 5. The lock button.
+  FBoutonVerrou->ChargerImageRessource(QStringLiteral("VerrouillerApplication"));
+  // 6-8. The colours of window kind 0.
+  TJeuxCouleurs jeu;
+  if (const IPtr<IGestionSkin> skin = GetGestionSkin()) skin->GetJeuxCouleursFenetre(0, jeu);
+  if (jeu.EstVide()) jeu = TJeuxCouleurs{0xFFF7E5, 0xE2D4B6, 0xE3CFA3, 0xE2C17A, 0xE3B44F, 0xB18525, 0xB07902, {}};
+  FCouleurLegere = jeu.CouleurLegere;
+  for (QWidget* panneau : {FPanelContainer, FPanelServeur}) {
+    QPalette palette = panneau->palette();
+    palette.setColor(QPalette::Window, CouleurQt(jeu.CouleurMoyen1));
+    panneau->setPalette(palette);
+  }
+  // The menu bar in the window's shades: its items in white.
+  FMainMenu->Color = jeu.CouleurFoncee;
+  FMainMenu->EndGradientColor = jeu.CouleurMoyen2;
+  FMainMenu->BarColor = jeu.CouleurClaire;
+  QPalette zone = FSkinPanelArrondi->palette();
+  zone.setColor(QPalette::Window, CouleurQt(jeu.CouleurLight));
+  FSkinPanelArrondi->setPalette(zone);
+  // 9.
+  FButtonArretDemarrage->SetCaption(ChargerChaine(EslPrincipal_RS_ActiverLeServeur));
+  // 10. The connection settings.
+  bool verrouillage = false;
+  LireParametresConnexion(*FServeur, verrouillage, *FRegistre);
+  FPortTcpRegistre = FServeur->GetPortTcpServeur();
+  FPortUdpRegistre = FServeur->GetPortUdpServeur();
+  SetVerrouillageAutomatique(verrouillage);
+  // 11.
+  FLabelTitre->setText(ChargerChaine(EslPrincipal_RS_EcrParametresserveurOptionsControleurReseau) + QLatin1Char(' ') +
+                       ChargerChaine(EslPrincipal_RS_NomApplication));
+  // 12-13. The menu; the service commands follow the service manager each time the menu opens
+  // (asking it runs systemctl).
+  CreerMenu();
+  // 14. The older service is removed by the install command only.
+  // 15.
+  FActionUtilisateur = false;
+  // 16. The security parameters on this server's blacklists.
+  if (TParametreSecuriteClientServeur* securite = GetParametresSecuriteClientServeur()) {
+    securite->AttacherBlackListes(&FServeur->BlackListage(), &FServeur->GetTransportUdp()->GetLimitationPresence());
+    securite->Recharger();
+    securite->SetDossierJournaux(QStringLiteral("journaux"));
+    securite->SetSousDossierConnexions(QStringLiteral("connexions_controleur"));
+    securite->ReglerTimerRapport();
+  }
+  AfficherVerrouillage(true);
+  MettreAJourEtat();
+  resize(1000, 700);
+}
+
+void TFormControleur::CreerMenu() {
+  auto nommer = [](QAction* action, const char* nom) {
+    action->setObjectName(QLatin1String(nom));
+    return action;
+  };
+  TBRMenuDeroulantPrincipal* fichier = FMainMenu->AjouterMenu(ChargerChaine(EslPrincipal_RS_MenuFichier));
+  fichier->menuAction()->setObjectName(QStringLiteral("MenuFichier"));
+  connect(fichier, &QMenu::aboutToShow, this, &TFormControleur::MettreAJourCommandesServicesNT);
+  nommer(fichier->AjouterElement(ChargerChaine(EslPrincipal_RS_CmdEnregistrerLeService),
+                                 [this](QObject*) { CmdEnregistrerLeServiceClick(); }),
+         "CmdEnregistrerLeService");
+  nommer(fichier->AjouterElement(ChargerChaine(EslPrincipal_RS_CmdDesEnregistrerLeService),
+                                 [this](QObject*) { CmdDesEnregistrerLeServiceClick(); }),
+         "CmdDesEnregistrerLeService");
+  nommer(fichier->AjouterElement(Format(ChargerChaine(EslPrincipal_RS_CmdDesEnregistrerLesServices),
+                                        {ChargerChaine(EslPrincipal_RS_NomApplication)}),
+                                 [this](QObject*) { CmdDesEnregistrerLesServicesClick(); }),
+         "CmdDesEnregistrerLesServices");
+  fichier->addSeparator();
+  TBRMenuDeroulantPrincipal* utilitaire = fichier->AjouterSousMenu(ChargerChaine(EslPrincipal_RS_CmdUtilitaire));
+  utilitaire->menuAction()->setObjectName(QStringLiteral("CmdUtilitaire"));
+  // The password dialog comes with the access control.
+  nommer(utilitaire->AjouterElement(ChargerChaine(EslPrincipal_RS_CmdModifierMotDePasse)), "CmdModifierMotDePasse")
+      ->setEnabled(false);
+  fichier->addSeparator();
+  nommer(fichier->AjouterElement(ChargerChaine(EslPrincipal_RS_CmdQuitter), [this](QObject*) { CmdQuitterClick(); }),
+         "CmdQuitter");
+
+  TBRMenuDeroulantPrincipal* preferences = FMainMenu->AjouterMenu(ChargerChaine(EslPrincipal_RS_MenuPreferences));
+  preferences->menuAction()->setObjectName(QStringLiteral("MenuPreferences"));
+  nommer(preferences->AjouterElement(ChargerChaine(EslPrincipal_RS_VerrouillageAutoInactif),
+                                     [this](QObject*) { CmdActiverDesactiverVerrouillageAutoClick(); }),
+         "CmdActiverDesactiverVerrouillageAuto");
+
+  // The messaging settings, the support question and the update come with their own features.
+  TBRMenuDeroulantPrincipal* web = FMainMenu->AjouterMenu(ChargerChaine(EslPrincipal_RS_MenuWeb));
+  web->menuAction()->setObjectName(QStringLiteral("MenuWeb"));
+  nommer(web->AjouterElement(ChargerChaine(EslPrincipal_RS_CmdMessagerieElectronique)), "CmdMessagerieElectronique")
+      ->setEnabled(false);
+  nommer(web->AjouterElement(ChargerChaine(EslPrincipal_RS_CmdGererProfilsMessagerie)), "CmdGererProfilsMessagerie")
+      ->setEnabled(false);
+
+  TBRMenuDeroulantPrincipal* assistance = FMainMenu->AjouterMenu(ChargerChaine(EslPrincipal_RS_MenuAssistance));
+  assistance->menuAction()->setObjectName(QStringLiteral("MenuAssistance"));
+  nommer(assistance->AjouterElement(ChargerChaine(EslPrincipal_RS_CmdAssistance)), "CmdAssistance")->setEnabled(false);
+  assistance->addSeparator();
+  nommer(assistance->AjouterElement(ChargerChaine(EslPrincipal_RS_CmdMAJKV)), "CmdMAJKV")->setEnabled(false);
+  nommer(assistance->AjouterElement(ChargerChaine(EslPrincipal_RS_ActiverMAJAuto)), "CmdActiverDesactiverMAJAuto")
+      ->setEnabled(false);
+  nommer(assistance->AjouterElement(ChargerChaine(EslPrincipal_RS_CmdAfficherJournalEvenements),
+                                    [this](QObject*) { CmdAfficherJournalEvenementsClick(); }),
+         "CmdAfficherJournalEvenements");
+  assistance->addSeparator();
+  nommer(assistance->AjouterElement(ChargerChaine(EslPrincipal_RS_CmdMessagerieElectronique)),
+         "CmdMessagerieElectroniqueSav")
+      ->setEnabled(false);
+
+  TBRMenuDeroulantPrincipal* apropos = FMainMenu->AjouterMenu(ChargerChaine(EslPrincipal_RS_APropos));
+  apropos->menuAction()->setObjectName(QStringLiteral("APropos"));
+  nommer(apropos->AjouterElement(ChargerChaine(EslPrincipal_RS_CmdApropos), [this](QObject*) { CmdAproposClick(); }),
+         "CmdApropos");
+  TBRMenuDeroulantPrincipal* brenmoor = apropos->AjouterSousMenu(ChargerChaine(EslPrincipal_RS_CmdMenuBRENMOOR));
+  brenmoor->menuAction()->setObjectName(QStringLiteral("CmdMenuBRENMOOR"));
+  brenmoor->menuAction()->setVisible(TMenuBrenmoor::EstVisible());
+  nommer(brenmoor->AjouterElement(ChargerChaine(EslPrincipal_RS_CmdDebugOptions)), "CmdDebugOptions");
+  nommer(brenmoor->AjouterElement(ChargerChaine(EslPrincipal_RS_CmdTestServiceBaseUTI),
+                                  [this](QObject*) { CmdTestServiceBaseUTIClick(); }),
+         "CmdTestServiceBaseUTI");
+}
+
+TBRMenuItem* TFormControleur::Commande(const QString& nom) const {
+  for (TBRMenuItem* item : FMainMenu->findChildren<TBRMenuItem*>())
+    if (item->objectName() == nom) return item;
+  return nullptr;
+}
+
+void TFormControleur::ImposerPorts(const QString& portTcp, const QString& portUdp) {
+  if (!portTcp.isEmpty()) FServeur->SetPortTcpServeur(portTcp);
+  if (!portUdp.isEmpty()) FServeur->SetPortUdpServeur(portUdp);
+  FPortsImposes = FPortsImposes || !portTcp.isEmpty() || !portUdp.isEmpty();
+}
+
+void TFormControleur::EnregistrerParametresConnexion() {
+  if (!FPortsImposes) {
+    EcrireParametresConnexion(*FServeur, FVerrouillageAutomatique, *FRegistre);
+    return;
+  }
+  // The ports of this run stay out of the settings.
+  const QString tcp = FServeur->GetPortTcpServeur(), udp = FServeur->GetPortUdpServeur();
+  FServeur->GetTransportTcp()->Port = FPortTcpRegistre;
+  FServeur->GetTransportUdp()->Port = FPortUdpRegistre;
+  EcrireParametresConnexion(*FServeur, FVerrouillageAutomatique, *FRegistre);
+  FServeur->GetTransportTcp()->Port = tcp;
+  FServeur->GetTransportUdp()->Port = udp;
+}
+
+void TFormControleur::SetVerrouillageAutomatique(bool actif) {
+  FVerrouillageAutomatique = actif;
+  if (TBRMenuItem* commande = Commande(QStringLiteral("CmdActiverDesactiverVerrouillageAuto")))
+    commande->setText(ChargerChaine(actif ? EslPrincipal_RS_VerrouillageAutoActif : EslPrincipal_RS_VerrouillageAutoInactif));
+  // The hint promises the automatic lock only while it is on.
+  FBoutonVerrou->setToolTip(ChargerChaine(EslPrincipal_RS_HintVerrou) +
+                            (actif ? ChargerChaine(EslPrincipal_RS_HintVerrouAutomatique) : QString()));
+  if (const IPtr<IControleurActiviteUtilisateur> veille = GetService<IControleurActiviteUtilisateur>()) {
+    if (actif && FIdentUtilisateurConnecte != 0) veille->Demarrer();
+    else if (!actif) veille->Arreter();
+  }
+}
+
+void TFormControleur::SetUtilisateurConnecte(uint32_t ident) {
+  FIdentUtilisateurConnecte = ident;
+  AfficherVerrouillage(ident == 0);
+  if (const IPtr<IControleurActiviteUtilisateur> veille = GetService<IControleurActiviteUtilisateur>()) {
+    if (ident != 0 && FVerrouillageAutomatique) veille->Demarrer();
+    else veille->Arreter();
+  }
+  MaJTitre();
+}
+
+void TFormControleur::AfficherVerrouillage(bool verrouille) {
+  FImageVerrouillage->setVisible(verrouille);
+  if (verrouille) FImageVerrouillage->raise();
+}
+
+void TFormControleur::Demarrer() {
+  FActionUtilisateur = !EnModeService();
+  FEchecActivation.clear();
+  try {
+    if (!FServeur->ActiverTransports(DrapeauxTransports::Udp | DrapeauxTransports::Tcp))
+      FEchecActivation = ChargerChaine(EslPrincipal_RS_ActivationImpossible);
+  } catch (const EExceptionReseau& e) {
+    FEchecActivation = e.Message();
+  }
+  FActionUtilisateur = false;
+  if (!FEchecActivation.isEmpty()) {
+    if (IPtr<IJournauxEvenements> journaux; TryGetJournauxEvenements(journaux) && journaux)
+      journaux->Ecrire(QStringLiteral("Interne"), PrioriteJournal::Anomalie(),
+                       ChargerChaine(EslPrincipal_RS_ActivationImpossible), FEchecActivation, 0);
+    AfficherMessageSimple(true, FEchecActivation, QString(), GenreMessage::Erreur, BoutonsMessage::Fermer);
+  }
+  MettreAJourEtat();
+  MaJTitre();
+  if (FIdentUtilisateurConnecte == 0) AfficherVerrouillage(true);
+}
+
+void TFormControleur::MettreAJourEtat() {
+  if (VariableFenetrePrincipale() != this) return;
+  QString texte = ChargerChaine(EslPrincipal_RS_EcrParametresserveurOptionsControleurReseau) + QLatin1Char(' ') +
+                  ChargerChaine(EslPrincipal_RS_NomApplication) + QLatin1Char(' ');
+  QPalette palette = FLabelTitre->palette();
+  if (FServeur->EstTcpActif()) {
+    FButtonArretDemarrage->SetCaption(ChargerChaine(EslPrincipal_RS_InactiverLeServeur));
+    texte += ChargerChaine(EslPrincipal_RS_ControleurActive);
+    palette.setColor(QPalette::WindowText, Qt::black);
+  } else {
+    FButtonArretDemarrage->SetCaption(ChargerChaine(EslPrincipal_RS_ActiverLeServeur));
+    texte += ChargerChaine(EslPrincipal_RS_ControleurArrete);
+    palette.setColor(QPalette::WindowText, CouleurQt(FCouleurLegere));
+  }
+  FLabelTitre->setText(texte);
+  FLabelTitre->setPalette(palette);
+  ActualiserEcranCourant();
+}
+
+void TFormControleur::ActualiserEcranCourant() {}
+
+void TFormControleur::MaJTitre() {
+  const IPtr<IInformationApplication> information = GetInformationApplication();
+  QString titre =
+      information ? information->FormaterVersion(information->GetVersion(), 4, OptionsVersion::PrefixeGenre) : QString();
+  if (FIdentUtilisateurConnecte != 0)
+    if (const IPtr<IGestionBaseUtilisateurs> gestion = GetService<IGestionBaseUtilisateurs>())
+      if (TBaseXiUtilisateurs* base = gestion->GetBaseXi())
+        titre += QStringLiteral(" - ") + base->Utilisateurs().GetLibelleUtilisateur(FIdentUtilisateurConnecte) +
+                 QLatin1Char(' ') + ChargerChaine(EslPrincipal_RS_Connecte);
+  setWindowTitle(titre);
+}
+
+void TFormControleur::MettreAJourCommandesServicesNT() {
+  if (!ApplicationBrenmoorEnregistree()) return;
+  const bool installe = ApplicationBrenmoor().EtatDuServiceNT() != 0;
+  if (TBRMenuItem* c = Commande(QStringLiteral("CmdEnregistrerLeService"))) c->setEnabled(!installe);
+  if (TBRMenuItem* c = Commande(QStringLiteral("CmdDesEnregistrerLeService"))) c->setEnabled(installe);
+  if (TBRMenuItem* c = Commande(QStringLiteral("CmdDesEnregistrerLesServices")))
+    c->setEnabled(c->isVisible() && TServiceControlManager::IlExisteUnServiceBrenmoor(QStringLiteral("KV"), QString()));
+}
+
+void TFormControleur::MettreAJourCommandesMAJ() {
+  // The update comes with its own feature: its commands stay disabled meanwhile.
+  if (TBRMenuItem* c = Commande(QStringLiteral("CmdActiverDesactiverMAJAuto")))
+    c->setText(ChargerChaine(EslPrincipal_RS_ActiverMAJAuto));
+}
+
+int TFormControleur::NombrePairsConnectes() const {
+  const TXiClientConnecte* connexions = FServeur->GetTransportTcp()->GetConnexions();
+  return connexions ? int(connexions->NombreArticles()) : 0;
+}
+
+int TFormControleur::NombreServeursConnectes() const {
+  const TXiClientConnecte* connexions = FServeur->GetTransportTcp()->GetConnexions();
+  if (!connexions) return 0;
+  int nombre = 0;
+  for (uint32_t numero : connexions->ListeNumerosArticles()) {
+    TypeClientIP client;
+    if (connexions->LireSiExiste(numero, client) && client.GenreClient == TypeGenreProcess::GP_Serveur) ++nombre;
+  }
+  return nombre;
+}
+
+void TFormControleur::BtnActivationClick() {
+  if (TerminerSaisieDynamique(false)) return;
+  if (FServeur->EstTcpActif() && NombreServeursConnectes() > 0 &&
+      AfficherMessageSimple(true, ChargerChaine(EslPrincipal_RS_ConfirmationDesactivation), QString(),
+                            GenreMessage::Confirmation, BoutonsMessage::OuiNon) != ResultatModal::Oui) {
+    ActualiserEcranCourant();
+    return;
+  }
+  FActionUtilisateur = true;
+  if (FServeur->EstTcpActif()) {
+    FServeur->DesactiverTransports(TypeModeDeconnexionApplicatif::MDA_Aucun, 0, false);
+  } else {
+    try {
+      FServeur->ActiverTransports(DrapeauxTransports::Udp | DrapeauxTransports::Tcp);
+    } catch (const EExceptionReseau& e) {
+      AfficherMessageSimple(true, e.Message(), QString(), GenreMessage::Erreur, BoutonsMessage::Fermer);
+    }
+  }
+  FActionUtilisateur = false;
+  MettreAJourEtat();
+}
+
+void TFormControleur::ServeurSurDetectionServeurPresent(const QString& adresse) {
+  FServeur->DesactiverTransports(TypeModeDeconnexionApplicatif(1), DrapeauxTransports::Udp | DrapeauxTransports::Tcp,
+                                 true);
+  MettreAJourEtat();
+  AfficherMessageSimple(true,
+                        Format(ChargerChaine(EslPrincipal_RS_FormatErreurAutreControleur),
+                               {adresse, FServeur->GetPortUdpServeur()}),
+                        QString(), GenreMessage::Erreur, BoutonsMessage::Fermer);
+}
+
+void TFormControleur::ServeurRemplirHost(TypeEnvoiHostServeur& host) {
+  host.NomFichier = QString();
+  const IPtr<IInformationApplication> information = GetInformationApplication();
+  host.VersionBase.NomApplication = information ? information->GetNomProduit() : TInformationApplicationKV::NomProduitKV;
+  host.VersionBase.NoVersion = 10;
+  host.VersionBase.NoSousVersion = 0;
+  host.VersionBase.NoRelease = 5;
+  host.VersionBase.NoSousRelease = 3;
+}
+
+bool TFormControleur::RefuserEnModeService() {
+  if (!EnModeService()) return false;
+  const QString nom = ApplicationBrenmoorEnregistree() && dynamic_cast<TApplicationKV*>(&ApplicationBrenmoor())
+                          ? ApplicationKV().GetNomCommercial()
+                          : QString();
+  AfficherMessageSimple(true, Format(ChargerChaine(EslPrincipal_RS_CommandeHorsService), {nom}),
+                        ChargerChaine(EslPrincipal_RS_SuppressionServicesImpossible), GenreMessage::Erreur,
+                        BoutonsMessage::Fermer);
+  return true;
+}
+
+void TFormControleur::CmdEnregistrerLeServiceClick() {
+  if (!RefuserEnModeService()) {
+    // An older service of another name goes when this one is installed.
+    const QString ancien = QStringLiteral("ServiceCRTLKV");
+    if (TServiceControlManager::ServiceNTEstInstalle(ancien)) {
+      if (TServiceControlManager::EtatDuServiceNT(ancien) == 4) TServiceControlManager::StopperServiceNT(ancien);
+      TServiceControlManager::DesinstallerServiceNT(ancien);
+    }
+    ApplicationBrenmoor().InstallerServiceNT();
+  }
+  MettreAJourCommandesServicesNT();
+}
+
+void TFormControleur::CmdDesEnregistrerLeServiceClick() {
+  if (!RefuserEnModeService()) ApplicationBrenmoor().DesinstallerServiceNT();
+  MettreAJourCommandesServicesNT();
+}
+
+void TFormControleur::CmdDesEnregistrerLesServicesClick() {
+  if (!RefuserEnModeService())
+    if (auto* application = dynamic_cast<TApplicationCommuneBrenmoor*>(&ApplicationBrenmoor()))
+      application->DesinstallerServicesNT(QStringLiteral("KV"));
+  MettreAJourCommandesServicesNT();
+}
+
+void TFormControleur::CmdAfficherJournalEvenementsClick() {
+  if (IPtr<IJournauxEvenements> journaux; TryGetJournauxEvenements(journaux) && journaux)
+    journaux->Afficher(TypeGenreJournalEvenement::GJE_HTML);
+}
+
+void TFormControleur::CmdAproposClick() { AfficherAPropos(); }
+
+void TFormControleur::CmdTestServiceBaseUTIClick() {
+  if (const IPtr<IGestionNetBaseUtilisateurs> gestion = GetService<IGestionNetBaseUtilisateurs>())
+    LancerTestsServicesBaseUtilisateurs(gestion.get(), this);
+}
+
+bool TFormControleur::FormCloseQuery() {
+  if (TerminerSaisieDynamique(false)) return false;
+  bool peutFermer = true;
+  if (NombrePairsConnectes() > 0)
+    peutFermer = AfficherMessageSimple(true, ChargerChaine(EslPrincipal_RS_ConfirmationQuitter), QString(),
+                                       GenreMessage::Confirmation, BoutonsMessage::OuiNon) == ResultatModal::Oui;
+  if (!peutFermer) return false;
+  FActionUtilisateur = true;
+  FServeur->DesactiverTransports(TypeModeDeconnexionApplicatif::MDA_Aucun, 0, false);
+  FActionUtilisateur = false;
+  return !FServeur->EstTcpActif();
+}
+
+void TFormControleur::closeEvent(QCloseEvent* evenement) {
+  if (!FormCloseQuery()) {
+    evenement->ignore();
+    return;
+  }
+  EnregistrerParametresConnexion();
+  evenement->accept();
+  if (ApplicationBrenmoorEnregistree() && ApplicationBrenmoor().FichePrincipale() == this)
+    ApplicationBrenmoor().DemanderTerminaison();
+}
+
+void TFormControleur::showEvent(QShowEvent* evenement) {
+  QWidget::showEvent(evenement);
+  MaJTitre();
+  ActualiserEcranCourant();
+}
+
+void TFormControleur::resizeEvent(QResizeEvent* evenement) {
+  QWidget::resizeEvent(evenement);
+  FButtonArretDemarrage->move(FPanelServeur->width() - FButtonArretDemarrage->width() - 16,
+                              (HauteurPanelServeur - FButtonArretDemarrage->height()) / 2);
+  PanelContainerPreResize();
+}
+
+void TFormControleur::PanelContainerPreResize() {
+  FSkinPanelArrondi->setGeometry(8, 0, FPanelContainer->width() - 16, FPanelContainer->height() - 8);
+  FImageVerrouillage->setGeometry(FSkinPanelArrondi->rect());
+}

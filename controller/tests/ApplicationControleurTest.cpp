@@ -1,0 +1,580 @@
+// The application information and its version texts, the about box, the
+// connection settings in the registry, the main window's state and the
+// lock of the secondary windows.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTimeZone>
+
+#include "controller/application/AboutBox.h"
+#include "controller/programme/ApplicationControleur.h"
+#include "controller/application/GestionLogo.h"
+#include "controller/application/InformationApplicationKV.h"
+#include "controller/application/OuvertureShell.h"
+#include "controller/fenetre/FormControleur.h"
+#include "controller/fenetre/ParametresConnexion.h"
+#include "controls/boutons/BRbsSkinButton.h"
+#include "controls/fiches/Constructeurs.h"
+#include "foundation/application/MessageSimple.h"
+#include "foundation/noyau/DictionnaireExtensions.h"
+#include "foundation/registre/MagasinRegistre.h"
+#include "foundation/registre/Registre.h"
+#include "foundation/registre/RegistreComposant.h"
+#include "lists/menuprincipal/BRMainMenu.h"
+#include "network/composant/BRServeur.h"
+#include "network/trames/EnvoiHost.h"
+#include "platform/reglages/MagasinRegistreFichier.h"
+
+namespace {
+
+// The information service of the controller, registered for the test.
+class InformationControleur : public testing::Test {
+ protected:
+  void SetUp() override {
+    FInformation = IPtr<IInformationApplication>(Creer<TInformationApplicationKV>(QStringLiteral("CONTROLEUR"), uint8_t(5)));
+    AjouterService<IInformationApplication>(FInformation.get());
+  }
+  void TearDown() override { TSingletonDictionnaireExtensions::SupprimerExtension(IInformationApplication::IID); }
+  IPtr<IInformationApplication> FInformation;
+};
+
+TEST_F(InformationControleur, DonneLesValeursDuControleur) {
+  EXPECT_EQ(FInformation->GetGenre(), 5);
+  EXPECT_EQ(FInformation->GetNomProduit(), "KORVANE");
+  EXPECT_EQ(FInformation->GetNomApplication(), "KORVANE");
+  EXPECT_EQ(FInformation->GetLibelleGenre(), "Contrôleur KORVANE");
+  EXPECT_EQ(FInformation->GetLibelleProduitAnnee(), "KORVANE 2012");
+  EXPECT_EQ(FInformation->GetAnnee(), "2012");
+  EXPECT_EQ(FInformation->GetComposant(), "CONTROLEUR");
+  EXPECT_EQ(FInformation->GetProduit(), 4);
+  EXPECT_EQ(FInformation->GetCodePays(), "fr");
+  EXPECT_EQ(FInformation->GetVersion().EnChaine(), "10.0.5.3");
+  EXPECT_EQ(FInformation->SommeMinimumUn(-3, 1), 1);
+  EXPECT_EQ(FInformation->SommeMinimumUn(2, 3), 5);
+}
+
+TEST_F(InformationControleur, FormateLesVersionsSelonLeNombreEtLesOptions) {
+  const struct {
+    TypeVersion Version;
+    int Nombre;
+    uint8_t Options;
+    const char* Attendu;
+  } cas[] = {
+      {TypeVersion({10, 0, 5, 3}), 4, 2, "Contrôleur KORVANE 2012 - 0.5.3"},
+      {TypeVersion({10, 0, 5, 3}), 4, 0, "KORVANE 2012 - 0.5.3"},
+      {TypeVersion({10, 0, 5, 3}), 2, 0, "KORVANE 2012 - 0.5.3"},
+      {TypeVersion({10, 0, 5, 3}), 1, 0, "KORVANE 2012"},
+      {TypeVersion({10, 0, 5, 3}), 0, 0, "KORVANE"},
+      {TypeVersion({10, 0, 5, 3}), 0, 2, "Contrôleur KORVANE"},
+      {TypeVersion({3, 1}), 2, 0, "KORVANE 3.1"},
+      {TypeVersion({3, 1, 4}), 1, 0, "KORVANE 3.1"},
+      {TypeVersion({3, 1, 4}), 3, 1, " 3.1.4"},
+  };
+  for (const auto& c : cas)
+    EXPECT_EQ(FInformation->FormaterVersion(c.Version, c.Nombre, c.Options), QString::fromUtf8(c.Attendu))
+        << c.Version.EnChaine().toStdString() << " " << c.Nombre << " " << int(c.Options);
+  EXPECT_EQ(FInformation->FormaterVersionApplication(4, 2), "Contrôleur KORVANE 2012 - 0.5.3");
+  EXPECT_EQ(FInformation->FormaterVersionApplication(0, 0), "KORVANE");
+  EXPECT_EQ(FInformation->FormaterVersionGenre(TypeVersion({10, 0, 5, 3}), 4, 2, 2), "Serveur KORVANE 2012 - 0.5.3");
+}
+
+TEST(GenresProgrammes, DonnentLeursTextesEtLeursImages) {
+  const struct {
+    uint8_t Genre;
+    const char* Texte;
+    const char* Accueil;
+    const char* APropos;
+  } cas[] = {
+      {0, "KORVANE Monoposte", "AccueilKVMonoposte_1024x1639", "APropos_KVMonoposte"},
+      {1, "Client KORVANE", "AccueilVERerori_1024x1639", "APropos_VERerori"},
+      {2, "Serveur KORVANE", "AccueilKVServeur", "APropos_KVServeur"},
+      {3, "", "", ""},
+      {4, "KORVANE.net", "AccueilKVNet", "APropos_KVNet"},
+      {5, "Contrôleur KORVANE", "AccueilKVControleur", "APropos_KVControleur"},
+      {6, "Service web KORVANE", "AccueilVAZodavedOra", "APropos_VAZodavedOra"},
+      {7, "", "", ""},
+      {9, "", "", ""},
+  };
+  for (const auto& c : cas) {
+    EXPECT_EQ(LibelleGenreKV(c.Genre, QStringLiteral("KORVANE")), QString::fromUtf8(c.Texte)) << int(c.Genre);
+    EXPECT_EQ(TGestionLogo::NomImageAccueil(c.Genre, 1000), QString::fromUtf8(c.Accueil)) << int(c.Genre);
+    EXPECT_EQ(TGestionLogo::NomImageAPropos(c.Genre), QString::fromUtf8(c.APropos)) << int(c.Genre);
+  }
+  // The single-user and client pictures by monitor height; none above 1200.
+  EXPECT_EQ(TGestionLogo::NomImageAccueil(0, 768), "AccueilKVMonoposte_768x1229");
+  EXPECT_EQ(TGestionLogo::NomImageAccueil(1, 1200), "AccueilVERerori_1200x1920");
+  EXPECT_EQ(TGestionLogo::NomImageAccueil(0, 1440), "AccueilKVMonoposte");
+  EXPECT_EQ(TGestionLogo::NomImageAccueil(5, 600), "AccueilKVControleur");
+}
+
+TEST_F(InformationControleur, LaBoiteAProposMontreLeProduitEtSaVersion) {
+  EnregistrerAboutBox();
+  std::unique_ptr<TAboutBox> boite(Fabriquer<TAboutBox>());
+  EXPECT_EQ(boite->Caption(), "A propos");
+  EXPECT_EQ(boite->ClientWidth(), 345);
+  EXPECT_EQ(boite->ClientHeight(), 620);
+  EXPECT_EQ(boite->LabelProductName()->text(), "KORVANE 2012 - 0.5.3");
+  EXPECT_EQ(boite->LabelVersion()->text(), "Version réseau française");
+  EXPECT_EQ(boite->OkButton()->Caption(), "Fermer");
+  EXPECT_FALSE(boite->ImageLogo()->pixmap().isNull());
+  EXPECT_EQ(TexteVersionAPropos(TypePaysDistribution::ANGLETERRE), "Version réseau anglaise");
+  EXPECT_EQ(TexteVersionAPropos(TypePaysDistribution::ITALIE), "Version réseau italienne");
+  EXPECT_EQ(TexteVersionAPropos(TypePaysDistribution::SUISSE), "Version réseau");
+}
+
+TEST_F(InformationControleur, LaBoiteAProposNOuvreQueDesAdressesWebOuDeCourriel) {
+  QList<QUrl> ouvertes;
+  const TOuvrirAdresse ancienne = DefinirOuvertureShell([&](const QUrl& adresse) {
+    ouvertes.append(adresse);
+    return true;
+  });
+  EnregistrerAboutBox();
+  std::unique_ptr<TAboutBox> boite(Fabriquer<TAboutBox>());
+  boite->LabelWeb()->setText(QStringLiteral("www.brenmoor.com"));
+  boite->LabelWebClick();
+  boite->LabelEMail()->setText(QStringLiteral("assistance@brenmoor.com"));
+  boite->LabelEMailClick();
+  // Texts of the settings that are not such addresses start nothing.
+  for (const char* texte : {"file:///etc/passwd", "javascript:alert(1)", "/usr/bin/xterm", "-e evil", "ftp://x.org"}) {
+    boite->LabelWeb()->setText(QString::fromLatin1(texte));
+    boite->LabelWebClick();
+  }
+  for (const char* texte : {"a@b.com?attach=/etc/passwd", "--help", "x y@z.com"}) {
+    boite->LabelEMail()->setText(QString::fromLatin1(texte));
+    boite->LabelEMailClick();
+  }
+  DefinirOuvertureShell(ancienne);
+  ASSERT_EQ(ouvertes.size(), 2);
+  EXPECT_EQ(ouvertes[0].toString(), "https://www.brenmoor.com");
+  EXPECT_EQ(ouvertes[1].toString(), "mailto:assistance@brenmoor.com");
+  EXPECT_EQ(AdresseWeb(QStringLiteral("http://brenmoor.com/aide")).toString(), "http://brenmoor.com/aide");
+}
+
+// Two hives in a temporary folder, the store installed for the test.
+class ParametresConnexionRegistre : public testing::Test {
+ protected:
+  void SetUp() override {
+    FMagasin = std::make_unique<TMagasinRegistreFichier>(FDossier.filePath("utilisateur"), FDossier.filePath("machine"));
+    DefinirMagasinRegistre(FMagasin.get());
+    FRegistre.SetRacine(TFormControleur::CleRegistre);
+  }
+  void TearDown() override { DefinirMagasinRegistre(nullptr); }
+  void Ecrire(bool machine, const QString& nom, const QString& valeur) {
+    FRegistre.SetRacine(TFormControleur::CleRegistre + SousCleConnexion);
+    machine ? FRegistre.EcrireChaineMachine(nom, valeur) : FRegistre.EcrireChaineUtilisateur(nom, valeur);
+    FRegistre.SetRacine(TFormControleur::CleRegistre);
+  }
+  void EcrireEntier(bool machine, const QString& nom, int valeur) {
+    FRegistre.SetRacine(TFormControleur::CleRegistre + SousCleConnexion);
+    machine ? FRegistre.EcrireEntierMachine(nom, valeur) : FRegistre.EcrireEntierUtilisateur(nom, valeur);
+    FRegistre.SetRacine(TFormControleur::CleRegistre);
+  }
+  QString LireUtilisateur(const QString& nom) {
+    FRegistre.SetRacine(TFormControleur::CleRegistre + SousCleConnexion);
+    const QString valeur = FRegistre.LireChaineUtilisateur(nom, QStringLiteral("<absent>"));
+    FRegistre.SetRacine(TFormControleur::CleRegistre);
+    return valeur;
+  }
+  QTemporaryDir FDossier;
+  std::unique_ptr<TMagasinRegistreFichier> FMagasin;
+  TRegistreComposant FRegistre;
+  TBRServeurControleur FServeur;
+};
+
+TEST_F(ParametresConnexionRegistre, SansValeursLeVerrouillageEstCoupeEtLesPortsSontCeuxParDefaut) {
+  bool verrouillage = false;
+  LireParametresConnexion(FServeur, verrouillage, FRegistre);
+  EXPECT_FALSE(verrouillage);
+  EXPECT_EQ(FServeur.GetPortUdpServeur(), "49300");
+  EXPECT_EQ(FServeur.GetPortTcpServeur(), "49300");
+  EXPECT_TRUE(FServeur.ActivationUdp);
+  EXPECT_EQ(FRegistre.Racine(), TFormControleur::CleRegistre);
+  EXPECT_EQ(LireDateSauvegarde(DateSauvegardeParDefaut), QDateTime(QDate(2007, 2, 5), QTime(0, 0), Qt::UTC));
+}
+
+TEST_F(ParametresConnexionRegistre, LaRucheEcriteEnDernierPasseDEgaliteLaMachine) {
+  const struct {
+    const char* DateUtilisateur;
+    const char* DateMachine;
+    const char* PortAttendu;
+  } cas[] = {
+      {"06/02/2007 00:00:00", "05/02/2007 00:00:00", "50001"},  // the user's later
+      {"05/02/2007 00:00:00", "05/02/2007 00:00:00", "50002"},  // equal: the machine
+      {"01/01/2007 10:00:00", "05/02/2007 00:00:00", "50002"},
+      {"pas une date", "05/02/2007 00:00:00", "50002"},  // the earliest
+      {"05/02/2007 00:00:01", "pas une date", "50001"},
+  };
+  for (const auto& c : cas) {
+    Ecrire(false, "Derniere Sauvegarde", QString::fromLatin1(c.DateUtilisateur));
+    Ecrire(true, "Derniere Sauvegarde", QString::fromLatin1(c.DateMachine));
+    Ecrire(false, "Port TCP Serveur", "50001");
+    Ecrire(true, "Port TCP Serveur", "50002");
+    EcrireEntier(false, "Verrouillage automatique actif", 1);
+    EcrireEntier(true, "Verrouillage automatique actif", 0);
+    bool verrouillage = false;
+    LireParametresConnexion(FServeur, verrouillage, FRegistre);
+    EXPECT_EQ(FServeur.GetPortTcpServeur(), QString::fromLatin1(c.PortAttendu)) << c.DateUtilisateur;
+    EXPECT_EQ(verrouillage, QByteArray(c.PortAttendu) == "50001") << c.DateUtilisateur;
+  }
+}
+
+TEST_F(ParametresConnexionRegistre, LesAnciennesValeursServentPuisSontRemplacees) {
+  EcrireEntier(false, "Port UDP Ecoute", 50010);
+  EcrireEntier(false, "Premier Port TCP Ecoute", 50011);
+  Ecrire(false, "Iconifier contrôleur", "1");
+  Ecrire(false, "Derniere Sauvegarde", "06/02/2007 00:00:00");
+  bool verrouillage = false;
+  LireParametresConnexion(FServeur, verrouillage, FRegistre);
+  EXPECT_EQ(FServeur.GetPortUdpServeur(), "50010");
+  EXPECT_EQ(FServeur.GetPortTcpServeur(), "50011");
+  EcrireParametresConnexion(FServeur, true, FRegistre, QDateTime(QDate(2026, 12, 18), QTime(4, 5, 6)));
+  EXPECT_EQ(LireUtilisateur("Port UDP Serveur"), "50010");
+  EXPECT_EQ(LireUtilisateur("Port TCP Serveur"), "50011");
+  EXPECT_EQ(LireUtilisateur("Derniere Sauvegarde"), "18/12/2026 04:05:06");
+  for (const char* ancienne : {"Port UDP Ecoute", "Premier Port TCP Ecoute", "Iconifier contrôleur"})
+    EXPECT_EQ(LireUtilisateur(QString::fromUtf8(ancienne)), "<absent>") << ancienne;
+  // Read back: the same ports and the lock on, from the new values.
+  TBRServeurControleur autre;
+  bool relu = false;
+  LireParametresConnexion(autre, relu, FRegistre);
+  EXPECT_EQ(autre.GetPortUdpServeur(), "50010");
+  EXPECT_EQ(autre.GetPortTcpServeur(), "50011");
+  EXPECT_TRUE(relu);
+}
+
+// Answers the questions of the window and keeps them.
+class TReponsesEssai : public TImplemente<TObjetInterfacable, IGestionMessageSimple> {
+ public:
+  TReponsesEssai() : TImplemente(true) {}
+  int AfficherMessage(bool, const QString& message, const QString&, int8_t, uint8_t, QWidget*, bool, bool) override {
+    Messages.append(message);
+    return Reponse;
+  }
+  void AfficherMessageAvecDelai(const QString& message, const QString&, int, int8_t, uint8_t, bool) override {
+    Messages.append(message);
+  }
+  bool GetOption() override { return true; }
+  QStringList Messages;
+  int Reponse = ResultatModal::Oui;
+};
+
+class FenetreControleur : public ParametresConnexionRegistre {
+ protected:
+  void SetUp() override {
+    ParametresConnexionRegistre::SetUp();
+    FInformation = IPtr<IInformationApplication>(Creer<TInformationApplicationKV>(QStringLiteral("CONTROLEUR"), uint8_t(5)));
+    AjouterService<IInformationApplication>(FInformation.get());
+    FReponses = IPtr<TReponsesEssai>(Creer<TReponsesEssai>());
+    FPile = IPtr<IPileGestionMessageSimple>(Creer<TPileGestionMessageSimple>(FReponses.get()));
+    AjouterService<IPileGestionMessageSimple>(FPile.get());
+    FFenetre = std::make_unique<TFormControleur>();
+    FFenetre->ImposerPorts(QStringLiteral("0"), QStringLiteral("0"));
+  }
+  void TearDown() override {
+    FFenetre.reset();
+    TSingletonDictionnaireExtensions::SupprimerExtension(IPileGestionMessageSimple::IID);
+    TSingletonDictionnaireExtensions::SupprimerExtension(IInformationApplication::IID);
+    ParametresConnexionRegistre::TearDown();
+  }
+  IPtr<IInformationApplication> FInformation;
+  IPtr<TReponsesEssai> FReponses;
+  IPtr<IPileGestionMessageSimple> FPile;
+  std::unique_ptr<TFormControleur> FFenetre;
+};
+
+TEST_F(FenetreControleur, LeTitreDitActiveExactementPendantQueTcpEstActif) {
+  EXPECT_EQ(FenetrePrincipale(), FFenetre.get());
+  EXPECT_EQ(FFenetre->LabelTitre()->text(), "Contrôleur KORVANE désactivé");
+  EXPECT_EQ(FFenetre->ButtonArretDemarrage()->Caption(), "Activer le contrôleur");
+  EXPECT_EQ(FFenetre->GetIdentUtilisateurConnecte(), 0u);
+  FFenetre->Demarrer();
+  ASSERT_TRUE(FFenetre->Serveur()->EstTcpActif()) << qPrintable(FReponses->Messages.join('\n'));
+  EXPECT_EQ(FFenetre->LabelTitre()->text(), "Contrôleur KORVANE activé");
+  EXPECT_EQ(FFenetre->ButtonArretDemarrage()->Caption(), "Désactiver le contrôleur");
+  EXPECT_EQ(FFenetre->windowTitle(), "Contrôleur KORVANE 2012 - 0.5.3");
+  // No data server connected: no question, out of service.
+  FFenetre->BtnActivationClick();
+  EXPECT_FALSE(FFenetre->Serveur()->EstTcpActif());
+  EXPECT_EQ(FFenetre->LabelTitre()->text(), "Contrôleur KORVANE désactivé");
+  EXPECT_TRUE(FReponses->Messages.isEmpty());
+  FFenetre->BtnActivationClick();
+  EXPECT_TRUE(FFenetre->Serveur()->EstTcpActif());
+}
+
+TEST_F(FenetreControleur, LesMenusPortentLeursTextes) {
+  const struct {
+    const char* Nom;
+    const char* Texte;
+  } cas[] = {
+      {"CmdEnregistrerLeService", "Créer le service Windows associé"},
+      {"CmdDesEnregistrerLeService", "Supprimer le service Windows associé"},
+      {"CmdDesEnregistrerLesServices", "Supprimer tous les services Windows KORVANE"},
+      {"CmdModifierMotDePasse", "Modifier le mot de passe ..."},
+      {"CmdQuitter", "Quitter"},
+      {"CmdActiverDesactiverVerrouillageAuto", "Activer le verrouillage automatique de l'application (3 min. d'inactivité)"},
+      {"CmdMessagerieElectronique", "Messagerie électronique"},
+      {"CmdGererProfilsMessagerie", "Gérer les profils de messagerie"},
+      {"CmdAssistance", "Poser une question au service d'assistance de BRENMOOR"},
+      {"CmdMAJKV", "Mettre à jour KORVANE"},
+      {"CmdAfficherJournalEvenements", "Ouvrir le journal d'évènements du contrôleur KORVANE"},
+      {"CmdApropos", "A propos ..."},
+      {"CmdTestServiceBaseUTI", "Test services base utilisateurs"},
+  };
+  for (const auto& c : cas) {
+    TBRMenuItem* item = FFenetre->Commande(QString::fromLatin1(c.Nom));
+    ASSERT_TRUE(item) << c.Nom;
+    EXPECT_EQ(item->text(), QString::fromUtf8(c.Texte)) << c.Nom;
+  }
+  // The commands of features still to come are disabled.
+  for (const char* nom : {"CmdMAJKV", "CmdActiverDesactiverMAJAuto", "CmdAssistance", "CmdGererProfilsMessagerie"})
+    EXPECT_FALSE(FFenetre->Commande(QString::fromLatin1(nom))->isEnabled()) << nom;
+  // The lock hint promises the automatic lock only while it is on.
+  EXPECT_FALSE(FFenetre->BoutonVerrou()->toolTip().contains("3 minutes"));
+  FFenetre->CmdActiverDesactiverVerrouillageAutoClick();
+  EXPECT_TRUE(FFenetre->VerrouillageAutomatique());
+  EXPECT_TRUE(FFenetre->BoutonVerrou()->toolTip().contains("Ce verrouillage est automatique après 3 minutes"));
+  EXPECT_EQ(FFenetre->Commande("CmdActiverDesactiverVerrouillageAuto")->text(),
+            "Désactiver le verrouillage automatique de l'application");
+}
+
+TEST_F(FenetreControleur, RemplitLeRecordDHoteEtDetecteUnAutreControleur) {
+  TypeEnvoiHostServeur host;
+  host.NomFichier = QStringLiteral("ancien");
+  FFenetre->ServeurRemplirHost(host);
+  EXPECT_EQ(host.NomFichier.Texte(), "");
+  EXPECT_EQ(host.VersionBase.NomApplication.Texte(), "KORVANE");
+  EXPECT_EQ(host.VersionBase.NoVersion, 10u);
+  EXPECT_EQ(host.VersionBase.NoSousVersion, 0u);
+  EXPECT_EQ(host.VersionBase.NoRelease, 5u);
+  EXPECT_EQ(host.VersionBase.NoSousRelease, 3u);
+
+  FFenetre->Demarrer();
+  ASSERT_TRUE(FFenetre->Serveur()->EstTcpActif());
+  FFenetre->Serveur()->SetPortUdpServeur(QStringLiteral("49300"));
+  FFenetre->ServeurSurDetectionServeurPresent(QStringLiteral("127.0.0.1"));
+  EXPECT_FALSE(FFenetre->Serveur()->EstTcpActif());
+  EXPECT_FALSE(FFenetre->Serveur()->EstActifUdp());
+  EXPECT_EQ(FFenetre->LabelTitre()->text(), "Contrôleur KORVANE désactivé");
+  ASSERT_EQ(FReponses->Messages.size(), 1);
+  EXPECT_EQ(FReponses->Messages[0],
+            "Impossible d'activer ce contrôleur : détection d'un autre Contrôleur KORVANE à l'adresse 127.0.0.1 avec "
+            "le même port d'écoute (49300) !");
+}
+
+TEST_F(FenetreControleur, FermerSansPairNeDemandeRienEtEnregistreLesReglages) {
+  FFenetre->Demarrer();
+  FFenetre->show();
+  EXPECT_TRUE(FFenetre->close());
+  EXPECT_TRUE(FReponses->Messages.isEmpty());
+  EXPECT_FALSE(FFenetre->Serveur()->EstTcpActif());
+  // The ports of the run stay out of the settings; the lock flag is written.
+  EXPECT_EQ(LireUtilisateur("Port TCP Serveur"), "49300");
+  EXPECT_NE(LireUtilisateur("Derniere Sauvegarde"), "<absent>");
+}
+
+TEST(FermerFenetresSecondaires, FermeLesFenetresSecondairesSaufLaFenetreMaitre) {
+  QWidget maitre;
+  maitre.show();
+  QDialog modale;
+  modale.setModal(true);
+  modale.show();
+  QDialog attente;
+  attente.setObjectName(QStringLiteral("AttenteReponseServeur"));
+  QDialog cachee;
+  QDialog profil;
+  profil.setObjectName(QStringLiteral("FicheProfile"));
+  profil.show();
+  QWidget autre;  // not a form
+  autre.show();
+  int echappements = 0;
+  struct TCompteur : QObject {
+    int* Nombre;
+    explicit TCompteur(int* n) : Nombre(n) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) ++*Nombre;
+      return false;
+    }
+  } compteur(&echappements);
+  autre.installEventFilter(&compteur);
+  profil.installEventFilter(&compteur);
+
+  EXPECT_TRUE(FermerFenetresSecondaires(&maitre));
+  EXPECT_FALSE(modale.isVisible());
+  EXPECT_EQ(ModalResultFenetre(&modale), ResultatModal::Annuler);
+  EXPECT_EQ(ModalResultFenetre(&attente), ResultatModal::Annuler);
+  EXPECT_NE(ModalResultFenetre(&cachee), ResultatModal::Annuler);
+  EXPECT_NE(ModalResultFenetre(&profil), ResultatModal::Annuler);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(echappements, 2);
+  EXPECT_FALSE(autre.isVisible());
+  EXPECT_FALSE(profil.isVisible());
+  EXPECT_TRUE(maitre.isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FenetreControleur, LeVerrouillageVientAuTourDInactiviteSuivantPuisRendLaMethodePrecedente) {
+  auto* application = Creer<TApplicationDBBrenmoor>();
+  application->EnregistrerInstance();
+  int precedente = 0;
+  application->SetSurAttente([&precedente] { ++precedente; });
+  FFenetre->SetUtilisateurConnecte(7);
+  QDialog secondaire;
+  secondaire.show();
+  IPtr<TControleurActiviteUtilisateurControleur> veille(Creer<TControleurActiviteUtilisateurControleur>());
+  veille->Verrouiller();
+  EXPECT_FALSE(secondaire.isVisible());
+  EXPECT_EQ(FFenetre->GetIdentUtilisateurConnecte(), 7u);  // not inside the lock
+  application->GetSurAttente()();                          // the next idle turn
+  EXPECT_EQ(FFenetre->GetIdentUtilisateurConnecte(), 0u);
+  EXPECT_TRUE(FFenetre->ImageVerrouillage()->isVisibleTo(FFenetre.get()));
+  EXPECT_EQ(precedente, 0);
+  application->GetSurAttente()();
+  EXPECT_EQ(precedente, 1);
+  veille = nullptr;
+  LibererApplicationBrenmoor();
+}
+
+}  // namespace
+
+namespace {
+
+// The whole run in this process, on temporary folders, stopped once started.
+class TApplicationControleurEssai : public TApplicationControleur {
+ protected:
+  void VerifierInstallation() override {}
+};
+
+class ApplicationEnProcessus : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(QDir().mkpath(FDossier.filePath("run")));
+    QFile::setPermissions(FDossier.filePath("run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    for (const auto& [nom, valeur] : Variables()) {
+      FAnciennes.append({nom, qgetenv(nom)});
+      qputenv(nom, valeur.toLocal8Bit());
+    }
+    FMagasin = std::make_unique<TMagasinRegistreFichier>(FDossier.filePath("utilisateur"), FDossier.filePath("machine"));
+    DefinirMagasinRegistre(FMagasin.get());
+  }
+  void TearDown() override {
+    LibererRegistreApplication();
+    DefinirMagasinRegistre(nullptr);
+    for (const auto& [nom, valeur] : FAnciennes) {
+      if (valeur.isNull()) qunsetenv(nom);
+      else qputenv(nom, valeur);
+    }
+  }
+  QList<std::pair<const char*, QString>> Variables() const {
+    return {{"XDG_DATA_HOME", FDossier.filePath("donnees")},
+            {"XDG_RUNTIME_DIR", FDossier.filePath("run")},
+            {"KV_DONNEES_COMMUNES", FDossier.filePath("commun")},
+            {"KV_REPERTOIRE_PROGRAMME", FDossier.filePath("programme")},
+            {"KVCONTROLEUR_PORT_TCP", "0"},
+            {"KVCONTROLEUR_PORT_UDP", "0"},
+            {"KVCONTROLEUR_ARRET_APRES_DEMARRAGE", "1"}};
+  }
+  QString FichierBase() const {
+    return FDossier.filePath(QStringLiteral("donnees/Brenmoor/") + QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() +
+                             QStringLiteral("-10-TApplicationControleur/DudEruRA2012.profils"));
+  }
+  QTemporaryDir FDossier;
+  QList<std::pair<const char*, QByteArray>> FAnciennes;
+  std::unique_ptr<TMagasinRegistreFichier> FMagasin;
+};
+
+const QList<QList<TGUID>> EnregistrementsAttendus = {
+    {"{1BDF5D05-4FA1-4F53-8A36-8E61D8EABA88}"_guid}, {"{61D38BE1-8361-4210-A72C-F5B20F6DD396}"_guid},
+    {"{DA2A1438-2E27-402D-9781-EA0A61FE00FE}"_guid}, {"{BA438C2C-D1FB-4457-82B3-52BF1C57E4E1}"_guid},
+    {"{82CD5F7D-0452-4735-A581-B3FB0563599B}"_guid}, {"{86D044D6-FE7E-4514-A3D7-0A88B8DB5A63}"_guid},
+    {"{963E875E-9014-4F46-8E76-BC030FBE1F9A}"_guid}, {"{D09363FC-8294-4D66-A265-3EEFB0E4EA25}"_guid},
+    {"{56456DC1-F35D-45B6-9B82-E6DA9D29EDFE}"_guid, "{783C5CAB-2AAC-4BDD-9289-F35B5E566B7A}"_guid},
+    {"{67DCD5DF-C569-45F7-A1B5-102C96758BC6}"_guid}, {"{4BB83311-72B8-4400-A065-56720087C40D}"_guid},
+};
+
+TEST_F(ApplicationEnProcessus, EnregistreSesServicesDansLOrdreEtNEnLaisseAucunApresLaFin) {
+  auto* application = Creer<TApplicationControleurEssai>();
+  application->EnregistrerInstance();
+  EXPECT_EQ(application->GetIdentifiantServiceNT(), "CTRLKV100Service");
+  EXPECT_EQ(application->GetTitreServiceNT(), "Ctrl KV100");
+  EXPECT_EQ(application->GetGroupeServiceNT(), "KORVANE");
+  EXPECT_EQ(application->Executer(), 0);
+  EXPECT_EQ(application->Enregistrements(), EnregistrementsAttendus);
+  EXPECT_TRUE(QFile::exists(FichierBase()));
+  for (const QList<TGUID>& guids : EnregistrementsAttendus)
+    for (const TGUID& guid : guids) EXPECT_FALSE(TSingletonDictionnaireExtensions::GetExtension(guid)) << guid.ToString().toStdString();
+  const QList<TGUID> retraits = application->Retraits();
+  // The settings store goes after the window, before the product's level.
+  const qsizetype parametres = retraits.indexOf("{82CD5F7D-0452-4735-A581-B3FB0563599B}"_guid);
+  EXPECT_GT(parametres, retraits.indexOf("{4BB83311-72B8-4400-A065-56720087C40D}"_guid));
+  EXPECT_LT(parametres, retraits.indexOf("{61D38BE1-8361-4210-A72C-F5B20F6DD396}"_guid));
+  EXPECT_EQ(retraits.last(), "{1BDF5D05-4FA1-4F53-8A36-8E61D8EABA88}"_guid);
+  EXPECT_FALSE(GetService<IPileGestionMessageSimple>());
+  LibererApplicationBrenmoor();
+}
+
+TEST_F(ApplicationEnProcessus, UneBaseQuiNeSOuvrePasArreteLeDemarrageEtLibereTout) {
+  auto* application = Creer<TApplicationControleurEssai>();
+  application->EnregistrerInstance();
+  QDir().mkpath(QFileInfo(FichierBase()).absolutePath());
+  QFile base(FichierBase());
+  ASSERT_TRUE(base.open(QIODevice::WriteOnly));
+  base.write(QByteArray(4096, '\x5A'));
+  base.close();
+  EXPECT_NE(application->Executer(), 0);
+  for (const QList<TGUID>& guids : EnregistrementsAttendus)
+    for (const TGUID& guid : guids) EXPECT_FALSE(TSingletonDictionnaireExtensions::GetExtension(guid)) << guid.ToString().toStdString();
+  EXPECT_FALSE(FenetrePrincipale());
+  LibererApplicationBrenmoor();
+}
+
+}  // namespace
+
+#include <QLineEdit>
+#include <QListWidget>
+
+#include "controller/fenetre/FicheParametresControleur.h"
+
+namespace {
+
+TEST_F(FenetreControleur, LEcranDesParametresDeConnexionSuitLeServeur) {
+  TFicheParametresControleur ecran(nullptr, FFenetre.get());
+  ecran.ListerAdresses = [] { return QStringList{QStringLiteral("192.168.1.10")}; };
+  ecran.Actualiser();
+  EXPECT_EQ(ecran.LabelAdresseIp()->text(), "Adresse IP :");
+  ecran.ListerAdresses = [] { return QStringList{QStringLiteral("192.168.1.10"), QStringLiteral("10.0.0.2")}; };
+  ecran.Actualiser();
+  EXPECT_EQ(ecran.LabelAdresseIp()->text(), "Adresses IP :");
+  ASSERT_EQ(ecran.ListAdressesIp()->count(), 2);
+  EXPECT_EQ(ecran.ListAdressesIp()->item(1)->text(), "10.0.0.2");
+  EXPECT_EQ(ecran.PanelSaisiePortTCP()->text(), "0");  // the ports of this run
+  EXPECT_EQ(ecran.LabelValeurPortTcp()->text(), "0");
+  EXPECT_TRUE(ecran.PanelSaisiePortUDP()->isEnabled());
+  EXPECT_TRUE(ecran.BtnDefaut()->isEnabled());
+  // Out of service, the defaults come back.
+  ecran.BtnDefautClick();
+  EXPECT_EQ(ecran.PanelSaisiePortUDP()->text(), "49300");
+  EXPECT_EQ(ecran.PanelSaisiePortTCP()->text(), "49300");
+  // In service: nothing to change.
+  FFenetre->ImposerPorts(QStringLiteral("0"), QStringLiteral("0"));
+  FFenetre->Demarrer();
+  ASSERT_TRUE(FFenetre->Serveur()->EstTcpActif());
+  ecran.Actualiser();
+  EXPECT_FALSE(ecran.PanelSaisiePortUDP()->isEnabled());
+  EXPECT_FALSE(ecran.PanelSaisiePortTCP()->isEnabled());
+  EXPECT_FALSE(ecran.BtnDefaut()->isEnabled());
+  ecran.BtnDefautClick();
+  EXPECT_EQ(FFenetre->Serveur()->GetPortTcpServeur(), "0");
+}
+
+}  // namespace
