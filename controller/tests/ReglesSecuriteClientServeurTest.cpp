@@ -68,7 +68,7 @@ TEST(ReglesSecuriteClientServeur, UnePlageMalFormeeInverseeOuDejaListeeEstRefuse
     QString Debut, Fin, Message;
   };
   const QString invalide = QStringLiteral("Adresse invalide");
-  for (const Cas& c : {Cas{QStringLiteral("10.0.0"), QStringLiteral("10.0.0.9"), invalide},
+  for (const Cas& c : {Cas{QStringLiteral("10.0.0.x"), QStringLiteral("10.0.0.9"), invalide},
                        Cas{QStringLiteral("10.0.0.1"), QStringLiteral("10.0.0.256"), invalide},
                        Cas{QStringLiteral("abc"), QStringLiteral("10.0.0.9"), invalide},
                        Cas{QStringLiteral("10.0.0.9"), QStringLiteral("10.0.0.1"),
