@@ -57,6 +57,12 @@ TDescriptionNiveauSecurite DescriptionNiveauSecurite(int niveau) {
   const QString tiret = QStringLiteral("- ");
   const QString protection = ChargerChaine(FicheParametreSecuriteClientServeur_RS_Protection) + QLatin1Char(' ');
   const QString limitation = ChargerChaine(FicheParametreSecuriteClientServeur_RS_Limitation);
+  // Levels 2 and 3: the blocking in parentheses, the 30-minute journal and the UDP limit.
+  const auto lignesProtegees = [&](const QString& blocage, int limite) {
+    return QStringList{tiret + protection + QLatin1Char('(') + blocage + QLatin1Char(')'),
+                       tiret + ChargerChaine(FicheParametreSecuriteClientServeur_RS_Journalisation30),
+                       tiret + limitation + QStringLiteral(" (%1)").arg(limite)};
+  };
   switch (std::clamp(niveau, TReglesSecuriteClientServeur::NiveauMin, TReglesSecuriteClientServeur::NiveauMax)) {
     case 1:
       return {ChargerChaine(FicheParametreSecuriteClientServeur_RS_Desactive),
@@ -65,16 +71,10 @@ TDescriptionNiveauSecurite DescriptionNiveauSecurite(int niveau) {
                tiret + ChargerChaine(FicheParametreSecuriteClientServeur_RS_AucuneLimitation)}};
     case 2:
       return {ChargerChaine(FicheParametreSecuriteClientServeur_RS_NiveauFaible),
-              {tiret + protection + QLatin1Char('(') + ChargerChaine(FicheParametreSecuriteClientServeur_RS_Blocage5Essais) +
-                   QLatin1Char(')'),
-               tiret + ChargerChaine(FicheParametreSecuriteClientServeur_RS_Journalisation30),
-               tiret + limitation + QStringLiteral(" (200)")}};
+              lignesProtegees(ChargerChaine(FicheParametreSecuriteClientServeur_RS_Blocage5Essais), 200)};
     case 3:
       return {ChargerChaine(FicheParametreSecuriteClientServeur_RS_NiveauMoyen),
-              {tiret + protection + QLatin1Char('(') + ChargerChaine(FicheParametreSecuriteClientServeur_RS_Blocage3Essais) +
-                   QLatin1Char(')'),
-               tiret + ChargerChaine(FicheParametreSecuriteClientServeur_RS_Journalisation30),
-               tiret + limitation + QStringLiteral(" (100)")}};
+              lignesProtegees(ChargerChaine(FicheParametreSecuriteClientServeur_RS_Blocage3Essais), 100)};
     default:
       return {ChargerChaine(FicheParametreSecuriteClientServeur_RS_NiveauEleve),
               {tiret + protection + ChargerChaine(FicheParametreSecuriteClientServeur_RS_BlocageLong),
