@@ -584,6 +584,7 @@ TEST_F(FenetreControleur, LEcranDesParametresDeConnexionSuitLeServeur) {
 #include "network/tcp/CommunicationTcpServeur.h"
 #include "network/tests/PairEssai.h"
 #include "network/udp/CommunicationUdpServeur.h"
+#include "platform/systemd/GestionnaireServicesSystemd.h"
 
 namespace {
 
@@ -680,6 +681,78 @@ TEST_F(FenetreAvecPair, DesactiverAvecUnServeurDeDonneesDemandeConfirmation) {
   EXPECT_EQ(FReponses->Messages.size(), 1);
   EXPECT_FALSE(FFenetre->Serveur()->EstTcpActif());
   EXPECT_EQ(FFenetre->LabelTitre()->text(), "Contrôleur KORVANE désactivé");
+}
+
+// The service commands of the window on the systemd manager, with a systemctl of the test first on PATH
+// keeping its arguments.
+class FenetreServices : public FenetreControleur {
+ protected:
+  void SetUp() override {
+    FenetreControleur::SetUp();
+    ASSERT_TRUE(QDir(FDossier.path()).mkpath("bin"));
+    const QString script = FDossier.filePath("bin/systemctl");
+    QFile f(script);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("#!/bin/sh\necho \"$*\" >> \"$(dirname \"$0\")/appels\"\nexit 0\n");
+    f.close();
+    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    FAncienPath = qgetenv("PATH");
+    qputenv("PATH", FDossier.filePath("bin").toUtf8() + ":" + FAncienPath);
+    FGestionnaire = std::make_unique<TGestionnaireServicesSystemd>(FDossier.filePath("unites"));
+    DefinirGestionnaireServicesSysteme(FGestionnaire.get());
+    FApplication = Creer<TApplicationControleurEssai>();
+    FApplication->EnregistrerInstance();
+  }
+  void TearDown() override {
+    ServiceNTBrenmoor().DefinirEstLance(false);
+    LibererApplicationBrenmoor();
+    DefinirGestionnaireServicesSysteme(nullptr);
+    qputenv("PATH", FAncienPath);
+    FenetreControleur::TearDown();
+  }
+  // The calls of systemctl that change something (the state queries left out).
+  QStringList Modifications() const {
+    QFile f(FDossier.filePath("bin/appels"));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    QStringList lignes;
+    for (const QString& ligne : QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts))
+      if (!ligne.startsWith("show ")) lignes << ligne;
+    return lignes;
+  }
+  QByteArray FAncienPath;
+  std::unique_ptr<TGestionnaireServicesSystemd> FGestionnaire;
+  TApplicationControleurEssai* FApplication = nullptr;
+};
+
+TEST_F(FenetreServices, LesCommandesDeServiceVontAuGestionnaireHorsModeService) {
+  const QString unite = FGestionnaire->CheminUnite(FApplication->GetIdentifiantServiceNT());
+  FFenetre->CmdEnregistrerLeServiceClick();
+  EXPECT_TRUE(QFile::exists(unite)) << qPrintable(unite);
+  const QString nomUnite = QFileInfo(unite).fileName();
+  EXPECT_EQ(Modifications(), (QStringList{"daemon-reload", "enable " + nomUnite}));
+  FFenetre->CmdDesEnregistrerLeServiceClick();
+  EXPECT_FALSE(QFile::exists(unite));
+  EXPECT_EQ(Modifications(), (QStringList{"daemon-reload", "enable " + nomUnite, "disable --now " + nomUnite,
+                                          "daemon-reload"}));
+  EXPECT_EQ(FReponses->Messages,
+            (QStringList{"Au prochain démarrage de l'ordinateur Contrôleur KORVANE sera exécuté comme un service.",
+                         "Au prochain démarrage de l'ordinateur Contrôleur KORVANE ne sera plus exécuté comme un "
+                         "service."}));
+}
+
+TEST_F(FenetreServices, EnModeServiceLesCommandesDeServiceSontRefusees) {
+  ServiceNTBrenmoor().DefinirEstLance(true);
+  const QString unite = FGestionnaire->CheminUnite(FApplication->GetIdentifiantServiceNT());
+  FFenetre->CmdEnregistrerLeServiceClick();
+  FFenetre->CmdDesEnregistrerLeServiceClick();
+  FFenetre->CmdDesEnregistrerLesServicesClick();
+  EXPECT_FALSE(QFile::exists(unite));
+  EXPECT_TRUE(Modifications().isEmpty()) << qPrintable(Modifications().join('\n'));
+  ASSERT_EQ(FReponses->Messages.size(), 3);
+  for (const QString& message : FReponses->Messages)
+    EXPECT_TRUE(message.startsWith("Cette commande nécessite que ") &&
+                message.contains(" ne soit pas démarré en tant que service Windows."))
+        << qPrintable(message);
 }
 
 }  // namespace
