@@ -10,7 +10,9 @@
 # "apercu" the print preview and its page dialog (printing/GalerieImpression),
 # the page "controller" the controller's main window and about box
 # (controller/GalerieControleur), the page "connexion" the controller's
-# login, password and picture-message dialogs (controller/GalerieConnexion).
+# login, password and picture-message dialogs (controller/GalerieConnexion),
+# the page "utilisateurs" the users screen and the selection window
+# (controller/GalerieUtilisateurs).
 # The page "toutes" shoots every page of the controls' gallery, one PNG per
 # page into the folder given first (galerie-<page>.png): the main page, one
 # page per family of controls and one per dialog.
@@ -25,6 +27,9 @@ if [ "$page" = lists ]; then
   page=""
 elif [ "$page" = import ]; then
   galerie="$build/import/GalerieImport"
+  page=""
+elif [ "$page" = utilisateurs ]; then
+  galerie="$build/controller/GalerieUtilisateurs"
   page=""
 elif [ "$page" = controller ]; then
   galerie="$build/controller/GalerieControleur"

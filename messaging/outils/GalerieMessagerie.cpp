@@ -1,6 +1,7 @@
 // The gallery of the messaging screens: the internet-parameters dialog
 // with a messaging profile offered and the SMS box shown, the support
-// question's form, and the update dialog offering a version.
+// question's form, the update dialog offering a version, and the
+// messaging-profiles form with three profiles, the second one selected.
 //
 //   GalerieMessagerie [--capture <file.png>]
 //
@@ -10,12 +11,14 @@
 #include <QApplication>
 #include <QScreen>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 
 #include "controls/EnregistrementControles.h"
 #include "controls/curseurs/CurseursNommes.h"
 #include "controls/gestionskin/DemarrageSkin.h"
 #include "messaging/ecrans/FicheParametresInternet.h"
+#include "messaging/gestionprofils/FicheGestionProfilsMessagerie.h"
 #include "messaging/miseajour/FicheSkinMAJAuto.h"
 #include "messaging/sms/GestionnaireSMS.h"
 #include "messaging/support/CourrierAssistance.h"
@@ -86,9 +89,34 @@ int main(int argc, char** argv) {
     majAuto.move(assistance.x(), assistance.frameGeometry().bottom() + 10);
     majAuto.show();
 
+    TFicheGestionProfilsMessagerie profils;
+    TArrayProfilMessagerie liste;
+    const char* const noms[][2] = {
+        {"Rectorat", "smtp.rectorat.fr"}, {"Académie", "smtp.academie.fr"}, {"Lycée Jean Moulin", "smtp.lycee.fr"}};
+    for (const auto& [nom, serveur] : noms) {
+      TypeProfilMessagerie profil;
+      profil.Identifiant = QString::fromUtf8(nom);
+      profil.Nom = QString::fromUtf8(nom);
+      profil.Parametres.NomServeur = QString::fromUtf8(serveur);
+      profil.Parametres.PortIpServeur = 465;
+      profil.Parametres.TLSImplicite = true;
+      profil.Parametres.AvecAuthentification = true;
+      profil.Parametres.Identifiant = QStringLiteral("secretariat");
+      profil.Parametres.MotDePasse = QStringLiteral("motdepasse");
+      profil.Parametres.TimeOut = 30000;
+      liste.append(profil);
+    }
+    profils.Remplir(liste);
+    profils.SelectionnerRang(1);
+    profils.move(std::max(assistance.frameGeometry().right(), majAuto.frameGeometry().right()) + 11, 0);
+    profils.show();
+
     if (!capture.isEmpty()) {
       QTimer::singleShot(800, &parametres, [&] {
-        const QRect zone = parametres.frameGeometry().united(assistance.frameGeometry()).united(majAuto.frameGeometry());
+        const QRect zone = parametres.frameGeometry()
+                               .united(assistance.frameGeometry())
+                               .united(majAuto.frameGeometry())
+                               .united(profils.frameGeometry());
         const QPixmap ecran = parametres.screen()->grabWindow(0, 0, 0, zone.right() + 1, zone.bottom() + 1);
         const bool ecrit = ecran.save(capture, "PNG");
         if (!ecrit) std::fprintf(stderr, "GalerieMessagerie: cannot write %s\n", qPrintable(capture));
