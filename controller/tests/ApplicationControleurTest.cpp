@@ -679,3 +679,181 @@ TEST_F(FenetreControleur, LEcranDesParametresDeConnexionSuitLeServeur) {
 }
 
 }  // namespace
+
+// The main window against real peers on loopback.
+#include "foundation/tests/ProcessusEssai.h"
+#include "network/tcp/CommunicationTcpServeur.h"
+#include "network/tests/PairEssai.h"
+#include "network/udp/CommunicationUdpServeur.h"
+#include "platform/systemd/GestionnaireServicesSystemd.h"
+
+namespace {
+
+// A second controller already serving the UDP port at another loopback address.
+TEST_F(FenetreControleur, UnAutreControleurSurLeMemePortUdpMetCeluiCiHorsService) {
+  TBRServeurControleur autre;
+  autre.SetGenreProcess(TypeGenreProcess::GP_Serveur);
+  autre.SetCodeProduit(QStringLiteral("KV"));
+  TCommunicationUdpServeur* udpAutre = autre.GetTransportUdp();
+  udpAutre->AdresseLocale = QStringLiteral("127.0.0.1");
+  udpAutre->AdressesLocales = {QStringLiteral("127.0.0.1")};
+  udpAutre->CibleDiffusion = QStringLiteral("127.0.0.1");
+  autre.SetPortUdpServeur(QStringLiteral("0"));
+  autre.SetPortTcpServeur(QStringLiteral("0"));
+  ASSERT_TRUE(autre.ActiverTransports(DrapeauxTransports::Udp | DrapeauxTransports::Tcp));
+  const QString port = QString::number(udpAutre->GetPortLocal());
+
+  TCommunicationUdpServeur* udp = FFenetre->Serveur()->GetTransportUdp();
+  udp->AdresseLocale = QStringLiteral("127.0.0.2");
+  udp->AdressesLocales = {QStringLiteral("127.0.0.2")};
+  udp->CibleDiffusion = QStringLiteral("127.0.0.1");
+  FFenetre->ImposerPorts(QStringLiteral("0"), port);
+  FFenetre->Demarrer();
+  ASSERT_TRUE(AttendreQue([&] { return !FReponses->Messages.isEmpty(); }));
+  EXPECT_FALSE(FFenetre->Serveur()->EstTcpActif());
+  EXPECT_FALSE(FFenetre->Serveur()->EstActifUdp());
+  EXPECT_EQ(FFenetre->LabelTitre()->text(), "Contrôleur KORVANE désactivé");
+  EXPECT_EQ(FFenetre->ButtonArretDemarrage()->Caption(), "Activer le contrôleur");
+  ASSERT_EQ(FReponses->Messages.size(), 1) << qPrintable(FReponses->Messages.join('\n'));
+  EXPECT_EQ(FReponses->Messages[0],
+            QStringLiteral("Impossible d'activer ce contrôleur : détection d'un autre Contrôleur KORVANE à l'adresse "
+                           "127.0.0.1 avec le même port d'écoute (%1) !")
+                .arg(port));
+  // The one in service goes on serving.
+  EXPECT_TRUE(autre.EstActifUdp());
+  EXPECT_TRUE(autre.EstTcpActif());
+  autre.DesactiverTransports(TypeModeDeconnexionApplicatif::MDA_Aucun, 0, true);
+}
+
+// A peer process connected over TCP; its record then says it is logged in, of the given kind.
+class FenetreAvecPair : public FenetreControleur {
+ protected:
+  void Connecter(TypeGenreProcess genre) {
+    FFenetre->Demarrer();
+    ASSERT_TRUE(FFenetre->Serveur()->EstTcpActif());
+    TCommunicationTcpServeur* tcp = FFenetre->Serveur()->GetTransportTcp();
+    const uint16_t portTcp = tcp->GetPortEcoute();
+    ASSERT_NE(portTcp, 0);
+    ASSERT_TRUE(Pair.Connecter(portTcp)) << qPrintable(FReponses->Messages.join(QLatin1Char('\n')));
+    ASSERT_TRUE(AttendreQue([&] { return FFenetre->NombrePairsConnectes() == 1; }));
+    const uint32_t numero = tcp->GetConnexions()->ListeNumerosArticles().front();
+    TypeClientIP client;
+    ASSERT_TRUE(tcp->GetConnexions()->LireSiExiste(numero, client));
+    client.GenreClient = genre;
+    client.Statut = TypeStatutConnection::AutoriseModif;
+    tcp->EcrireConnexion(numero, client);
+  }
+  TPairEssai Pair{QStringLiteral(KV_AIDE_PAIR)};
+};
+
+TEST_F(FenetreAvecPair, FermerAvecUnPairDemandeUneFoisEtNonGardeLeControleur) {
+  Connecter(TypeGenreProcess::GP_Client);
+  EXPECT_EQ(FFenetre->NombreServeursConnectes(), 0);
+  FFenetre->show();
+  FReponses->Reponse = ResultatModal::Non;
+  EXPECT_FALSE(FFenetre->close());
+  EXPECT_EQ(FReponses->Messages, QStringList{"Voulez-vous vraiment quitter ?"});
+  EXPECT_TRUE(FFenetre->Serveur()->EstTcpActif());
+  EXPECT_TRUE(FFenetre->isVisible());
+  FReponses->Messages.clear();
+  FReponses->Reponse = ResultatModal::Oui;
+  EXPECT_TRUE(FFenetre->close());
+  EXPECT_EQ(FReponses->Messages, QStringList{"Voulez-vous vraiment quitter ?"});
+  EXPECT_FALSE(FFenetre->Serveur()->EstTcpActif());
+  // The peer is let go.
+  bool ferme = false;
+  Pair.JusquaFin(ferme);
+  EXPECT_TRUE(ferme);
+}
+
+TEST_F(FenetreAvecPair, DesactiverAvecUnServeurDeDonneesDemandeConfirmation) {
+  Connecter(TypeGenreProcess::GP_Serveur);
+  ASSERT_EQ(FFenetre->NombreServeursConnectes(), 1);
+  FReponses->Reponse = ResultatModal::Non;
+  FFenetre->BtnActivationClick();
+  EXPECT_EQ(FReponses->Messages,
+            QStringList{"Des serveurs sont en service. \r\nConfirmez-vous la désactivation du contrôleur ?"});
+  EXPECT_TRUE(FFenetre->Serveur()->EstTcpActif());
+  EXPECT_EQ(FFenetre->LabelTitre()->text(), "Contrôleur KORVANE activé");
+  EXPECT_EQ(FFenetre->NombrePairsConnectes(), 1);
+  FReponses->Messages.clear();
+  FReponses->Reponse = ResultatModal::Oui;
+  FFenetre->BtnActivationClick();
+  EXPECT_EQ(FReponses->Messages.size(), 1);
+  EXPECT_FALSE(FFenetre->Serveur()->EstTcpActif());
+  EXPECT_EQ(FFenetre->LabelTitre()->text(), "Contrôleur KORVANE désactivé");
+}
+
+// The service commands of the window on the systemd manager, with a systemctl of the test first on PATH
+// keeping its arguments.
+class FenetreServices : public FenetreControleur {
+ protected:
+  void SetUp() override {
+    FenetreControleur::SetUp();
+    ASSERT_TRUE(QDir(FDossier.path()).mkpath("bin"));
+    const QString script = FDossier.filePath("bin/systemctl");
+    QFile f(script);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("#!/bin/sh\necho \"$*\" >> \"$(dirname \"$0\")/appels\"\nexit 0\n");
+    f.close();
+    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    FAncienPath = qgetenv("PATH");
+    qputenv("PATH", FDossier.filePath("bin").toUtf8() + ":" + FAncienPath);
+    FGestionnaire = std::make_unique<TGestionnaireServicesSystemd>(FDossier.filePath("unites"));
+    DefinirGestionnaireServicesSysteme(FGestionnaire.get());
+    FApplication = Creer<TApplicationControleurEssai>();
+    FApplication->EnregistrerInstance();
+  }
+  void TearDown() override {
+    ServiceNTBrenmoor().DefinirEstLance(false);
+    LibererApplicationBrenmoor();
+    DefinirGestionnaireServicesSysteme(nullptr);
+    qputenv("PATH", FAncienPath);
+    FenetreControleur::TearDown();
+  }
+  // The calls of systemctl that change something (the state queries left out).
+  QStringList Modifications() const {
+    QFile f(FDossier.filePath("bin/appels"));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    QStringList lignes;
+    for (const QString& ligne : QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts))
+      if (!ligne.startsWith("show ")) lignes << ligne;
+    return lignes;
+  }
+  QByteArray FAncienPath;
+  std::unique_ptr<TGestionnaireServicesSystemd> FGestionnaire;
+  TApplicationControleurEssai* FApplication = nullptr;
+};
+
+TEST_F(FenetreServices, LesCommandesDeServiceVontAuGestionnaireHorsModeService) {
+  const QString unite = FGestionnaire->CheminUnite(FApplication->GetIdentifiantServiceNT());
+  FFenetre->CmdEnregistrerLeServiceClick();
+  EXPECT_TRUE(QFile::exists(unite)) << qPrintable(unite);
+  const QString nomUnite = QFileInfo(unite).fileName();
+  EXPECT_EQ(Modifications(), (QStringList{"daemon-reload", "enable " + nomUnite}));
+  FFenetre->CmdDesEnregistrerLeServiceClick();
+  EXPECT_FALSE(QFile::exists(unite));
+  EXPECT_EQ(Modifications(), (QStringList{"daemon-reload", "enable " + nomUnite, "disable --now " + nomUnite,
+                                          "daemon-reload"}));
+  EXPECT_EQ(FReponses->Messages,
+            (QStringList{"Au prochain démarrage de l'ordinateur Contrôleur KORVANE sera exécuté comme un service.",
+                         "Au prochain démarrage de l'ordinateur Contrôleur KORVANE ne sera plus exécuté comme un "
+                         "service."}));
+}
+
+TEST_F(FenetreServices, EnModeServiceLesCommandesDeServiceSontRefusees) {
+  ServiceNTBrenmoor().DefinirEstLance(true);
+  const QString unite = FGestionnaire->CheminUnite(FApplication->GetIdentifiantServiceNT());
+  FFenetre->CmdEnregistrerLeServiceClick();
+  FFenetre->CmdDesEnregistrerLeServiceClick();
+  FFenetre->CmdDesEnregistrerLesServicesClick();
+  EXPECT_FALSE(QFile::exists(unite));
+  EXPECT_TRUE(Modifications().isEmpty()) << qPrintable(Modifications().join('\n'));
+  ASSERT_EQ(FReponses->Messages.size(), 3);
+  for (const QString& message : FReponses->Messages)
+    EXPECT_TRUE(message.startsWith("Cette commande nécessite que ") &&
+                message.contains(" ne soit pas démarré en tant que service Windows."))
+        << qPrintable(message);
+}
+
+}  // namespace

@@ -1,5 +1,8 @@
 #include "controls/images/RessourcesImages.h"
 
+#include <QDir>
+#include <QFile>
+
 #include "controls/images/ImagesIntegrees.h"
 #include "foundation/dates/Format.h"
 #include "platform/traduction/ModulesCharges.h"
@@ -14,6 +17,17 @@ struct TEtatVariantes {
 TEtatVariantes& Variantes() {
   static TEtatVariantes etat;
   return etat;
+}
+
+// The program's spelling of a picture name, whatever the case it is asked in
+// ("COCHEVERTE" finds "CocheVerte"); the name itself when it is there or when no
+// name matches.
+QString NomRessourceProgramme(const QString& genre, const QString& nom) {
+  if (QFile::exists(QStringLiteral(":/") + genre + QLatin1Char('/') + nom)) return nom;
+  const QStringList noms = QDir(QStringLiteral(":/") + genre).entryList(QDir::Files);
+  for (const QString& n : noms)
+    if (n.compare(nom, Qt::CaseInsensitive) == 0) return n;
+  return nom;
 }
 
 }  // namespace
@@ -45,7 +59,9 @@ QString GenreRessource(TClasseGraphique classe) {
   return QStringLiteral("PNG");
 }
 
-QByteArray LireRessourceImage(const QString& genre, const QString& nom, bool* trouvee) {
+namespace {
+
+QByteArray LireRessourceImageExacte(const QString& genre, const QString& nom, bool* trouvee) {
   InitialiserImagesIntegrees();
   if (trouvee) *trouvee = false;
   if (nom.isEmpty()) return QByteArray();
@@ -63,6 +79,19 @@ QByteArray LireRessourceImage(const QString& genre, const QString& nom, bool* tr
     }
   }
   return RessourceBrute(ModuleExecutable(), chemin, trouvee);
+}
+
+}  // namespace
+
+QByteArray LireRessourceImage(const QString& genre, const QString& nom, bool* trouvee) {
+  bool trouve = false;
+  QByteArray octets = LireRessourceImageExacte(genre, nom, &trouve);
+  if (!trouve) {
+    const QString programme = NomRessourceProgramme(genre, nom);
+    if (programme != nom) octets = LireRessourceImageExacte(genre, programme, &trouve);
+  }
+  if (trouvee) *trouvee = trouve;
+  return octets;
 }
 
 TGraphique ChargerGraphiqueRessource(TClasseGraphique classe, const QString& nomRessource) {

@@ -356,6 +356,7 @@ const TImageDecrite Images[] = {
     {"PNG", "RetaillageFenetre", 16, 16, false},
     {"PNG", "CocheVerte", 16, 16, false},
     {"PNG", "CocheVerteAvecCadre", 16, 16, false},
+    {"PNG", "CocheGrise", 16, 16, false},
     {"PNG", "CocheVideAvecCadre", 16, 16, false},
     {"PNG", "CocheGriseAvecCadre", 16, 16, false},
     // The icons of the message boxes' bands.

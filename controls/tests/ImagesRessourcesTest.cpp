@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDirIterator>
+#include <utility>
 
 #include "controls/couleurs/JeuxCouleurs.h"
 #include "controls/curseurs/TableCurseurs.h"
@@ -81,6 +82,33 @@ TEST_F(ImagesRessources, UnModuleDeLangueRemplaceUneImage) {
             QSize(16, 16));
   test_traduction::ReinitialiserTraduction();
   EXPECT_EQ(ChargerGraphiqueRessource(TClasseGraphique::Png, nom).Image().size(), QSize(16, 16));
+}
+
+// Picture names are case-blind: the program's spelling is found whatever the case asked.
+TEST_F(ImagesRessources, NomsSansDistinctionDeCasse) {
+  bool trouvee = false;
+  const QByteArray exacte = LireRessourceImage(QStringLiteral("PNG"), QStringLiteral("CocheVerteAvecCadre"), &trouvee);
+  ASSERT_TRUE(trouvee);
+  for (const char* nom : {"COCHEVERTEAVECCADRE", "cocheverteavecCadre"}) {
+    trouvee = false;
+    EXPECT_EQ(LireRessourceImage(QStringLiteral("PNG"), QLatin1String(nom), &trouvee), exacte) << nom;
+    EXPECT_TRUE(trouvee) << nom;
+  }
+  // Not a longer or shorter name, nor another kind.
+  for (const auto& [genre, nom] : {std::pair{"PNG", "COCHEVERTEAVECCADR"}, std::pair{"PNG", "COCHEVERTEAVECCADRES"},
+                                   std::pair{"BMP", "COCHEVERTEAVECCADRE"}}) {
+    trouvee = true;
+    EXPECT_TRUE(LireRessourceImage(QLatin1String(genre), QLatin1String(nom), &trouvee).isEmpty()) << nom;
+    EXPECT_FALSE(trouvee) << genre << "/" << nom;
+  }
+  EXPECT_EQ(ChargerGraphiqueRessource(TClasseGraphique::Png, QStringLiteral("COCHEVERTE")).Image().size(),
+            QSize(16, 16));
+  // A language module's picture asked in another case still replaces the program's.
+  ASSERT_TRUE(ChangerDeLangue(QStringLiteral("images.lng"),
+                              ModuleAvecImages({{"ErreursCalcul_RS_DivisionParZero", "Division by zero"}},
+                                               {{"PNG/CocheVerte", Png(ImageUnie(5, 3, 0x00FF00))}})));
+  EXPECT_EQ(ChargerGraphiqueRessource(TClasseGraphique::Png, QStringLiteral("COCHEVERTE")).Image().size(),
+            QSize(5, 3));
 }
 
 TEST_F(ImagesRessources, JpegEtIconeLusParQt) {
@@ -240,7 +268,7 @@ TEST(ImagesIntegrees, ToutesPresentesEnOliveSurMagenta) {
                            "PunaisePourBandeauTitre",
                            "AssistantSaisieAppreciation",
                            "PleinEcranPourBandeauTitre"};
-  const char* pngs[] = {"CarreBlanc16",        "RetaillageFenetre",  "CocheVerte",
+  const char* pngs[] = {"CarreBlanc16",        "RetaillageFenetre",  "CocheVerte",         "CocheGrise",
                         "CocheVerteAvecCadre", "CocheVideAvecCadre", "CocheGriseAvecCadre"};
   QStringList attendues;
   for (const char* n : bitmaps) attendues << QStringLiteral("BMP/") + n;

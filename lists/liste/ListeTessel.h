@@ -130,6 +130,8 @@ class TTesselStringList : public TTesselCustomAbstractList {
   TFantome* Fantome() const { return FFantome; }
   bool FantomeAffiche() const { return FGesteLigne.FantomeAffiche(); }
   bool BulleTitreAffichee() const { return FBulleTitre; }
+  // Frees the ghost or the title balloon still shown, if any.
+  void LibererFantomeEnAttente();
   const TGesteLigne& GesteLigne() const { return FGesteLigne; }
   void MinuterieEcoulee();
   // The widget's own mouse capture (the title balloon holds it).

@@ -45,6 +45,12 @@ void TTesselStringList::FermerFantome() {
   RestaurerHints();
 }
 
+void TTesselStringList::LibererFantomeEnAttente() {
+  if (!FFantome) return;
+  FermerFantome();
+  FBulleTitre = false;
+}
+
 void TTesselStringList::ArmerGeste(SelectionListe::TArmement armement, TListCoord cellule) {
   using SelectionListe::TArmement;
   if (armement == TArmement::Aucun) return;

@@ -24,41 +24,13 @@ int IndexImageCoche(const QString& nom) {
   return -1;
 }
 
-// A check picture by its name, else by the name the program's resources give it
-// ("CocheVerte"...); the grey check without frame is the green one in grey.
 // Magenta, the colour key of the pictures, becomes transparent.
-QImage SansCleMagenta(const QImage& source) {
-  QImage image = source.convertToFormat(QImage::Format_ARGB32);
+QImage ChargerImageCoche(const QString& nom) {
+  QImage image = ChargerGraphiqueRessource(TClasseGraphique::Png, nom).Image().convertToFormat(QImage::Format_ARGB32);
   for (int y = 0; y < image.height(); ++y)
     for (int x = 0; x < image.width(); ++x)
       if ((image.pixel(x, y) & 0xFFFFFF) == 0xFF00FF) image.setPixel(x, y, 0);
   return image;
-}
-
-QImage ChargerImageCoche(const QString& nom) {
-  static const std::pair<const char*, const char*> Variantes[] = {
-      {"COCHEVERTE", "CocheVerte"}, {"COCHEVERTEAVECCADRE", "CocheVerteAvecCadre"}};
-  auto charger = [](const QString& n) -> std::optional<QImage> {
-    bool trouvee = false;
-    LireRessourceImage(GenreRessource(TClasseGraphique::Png), n, &trouvee);
-    if (!trouvee) return std::nullopt;
-    return SansCleMagenta(ChargerGraphiqueRessource(TClasseGraphique::Png, n).Image());
-  };
-  if (auto image = charger(nom)) return *image;
-  for (const auto& [officiel, variante] : Variantes)
-    if (nom == QLatin1String(officiel))
-      if (auto image = charger(QLatin1String(variante))) return *image;
-  if (nom == QLatin1String("CocheGrise")) {
-    QImage verte = ChargerImageCoche(QStringLiteral("COCHEVERTE")).convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < verte.height(); ++y)
-      for (int x = 0; x < verte.width(); ++x) {
-        const QRgb p = verte.pixel(x, y);
-        const int g = std::min(255, qGray(p) + 40);
-        verte.setPixel(x, y, qRgba(g, g, g, qAlpha(p)));
-      }
-    return verte;
-  }
-  return SansCleMagenta(ChargerGraphiqueRessource(TClasseGraphique::Png, nom).Image());
 }
 
 bool Contient(const TIntegerDynArray& v, int32_t x) { return std::find(v.begin(), v.end(), x) != v.end(); }
@@ -89,7 +61,7 @@ TListeSelec::TListeSelec(QWidget* parent, IContainerListeSelec* conteneur)
       FBoutonPopupTri(new TBRFlatBoutonImage(FPanelTri)),
       FLabelPar(new TBRLabel(FPanelTri)),
       FLabelTri(new TBRLabel(FPanelTri)),
-      FPopupTri(new TBRSkinPopupMenu(this)),
+      FPopupTri(new TBRPopupMenu(this)),
       FConteneur(conteneur) {
   DelaiDoubleClic = QApplication::doubleClickInterval();
   for (int i = 0; i < 5; ++i)
@@ -115,6 +87,10 @@ TListeSelec::TListeSelec(QWidget* parent, IContainerListeSelec* conteneur)
   TTesselStringList* l = FListeChoix->Liste();
   l->OnMouseDown = [this](Qt::MouseButton b, TShiftState e, int x, int y) { SourisEnfoncee(b, e, x, y); };
   l->OnDblClick = [this] { DoubleClic(); };
+  FListeChoix->OnMouseUp = [this](QObject*, Qt::MouseButton, TShiftState, int, int) { SourisRelachee(); };
+  FListeChoix->OnContextPopup = [this](QObject*, QPoint point, bool clavier) {
+    return MenuContextuel(FListeChoix->mapToGlobal(clavier ? QPoint(0, 0) : point));
+  };
   l->SurParseur = [this](const QString& texte) { return Parseur(texte); };
   l->SurRequeteSelection = [this](TListCoord c) {
     FLigneRequete = LigneDonnee(c.Y);
@@ -412,6 +388,21 @@ void TListeSelec::InitialiserSkin(TBRbsSkinData* skinData) {
   FPanelTri->SetBevelOuterLightColor(jeu.CouleurMoyen1);
   FPanelTri->SetBevelOuterShadowColor(jeu.CouleurMoyen1);
   FPanelTri->SetColor(jeu.CouleurLight);
+  FPopupTri->Color = jeu.CouleurLight;
+  FPopupTri->BarColor = jeu.CouleurMoyen1;
+  FPopupTri->SelectedColor = jeu.CouleurMoyen1;
+  FPopupTri->SelectedBorderColor = jeu.CouleurMoyen1;
+  FPopupTri->EndGradientColor = jeu.CouleurMoyen2;
+}
+
+void TListeSelec::SourisRelachee() { FListeChoix->Liste()->LibererFantomeEnAttente(); }
+
+bool TListeSelec::MenuContextuel(QPoint global) {
+  QMenu* menu = SurMenuContextuel ? SurMenuContextuel(this, FEtat.Selection.GetItems(), FEtat.Exclusion.GetItems())
+                                  : PopupMenu.data();
+  if (!menu) return false;
+  menu->popup(global);
+  return true;
 }
 
 int32_t TListeSelec::LigneDonnee(int32_t rangee) const {

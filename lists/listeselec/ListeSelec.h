@@ -43,7 +43,7 @@ class TListeSelec : public TBRSkinFrame {
   TBRFlatBoutonImage* BoutonPopupTri() const { return FBoutonPopupTri; }
   TBRLabel* LabelPar() const { return FLabelPar; }
   TBRLabel* LabelTri() const { return FLabelTri; }
-  TBRSkinPopupMenu* PopupTri() const { return FPopupTri; }
+  TBRPopupMenu* PopupTri() const { return FPopupTri; }
 
   void Initialiser(TContenuSelec* contenu, int32_t nombreItems, const TIntegerDynArray& selectionInitiale,
                    TOptionsListeSelec options, int32_t largeur);
@@ -97,6 +97,11 @@ class TListeSelec : public TBRSkinFrame {
   // A mouse press on the list at a list point (what the list's OnMouseDown gives).
   void SourisEnfoncee(Qt::MouseButton bouton, TShiftState etat, int x, int y);
   void DoubleClic();
+  // A mouse release on the list: a floating window still shown goes.
+  void SourisRelachee();
+  // A context-menu request at a screen point: SurMenuContextuel's menu, else
+  // PopupMenu; false when there is none (the list's own handling goes on).
+  bool MenuContextuel(QPoint global);
   // Delete and F2.
   bool ToucheEnfoncee(int touche);
 
@@ -110,6 +115,8 @@ class TListeSelec : public TBRSkinFrame {
   std::function<void(TListeSelec*, int)> SurChoixTri;
   std::function<void(TListeSelec*, int32_t ligne, int32_t colonne)> SurClicDroit;
   std::function<QMenu*(TListeSelec*, const TIntegerDynArray&, const TIntegerDynArray&)> SurMenuContextuel;
+  // The frame's own pop-up menu, without SurMenuContextuel.
+  QPointer<QMenu> PopupMenu;
 
   QString LibelleCreationCourt;
   QString LibelleCreationLong;
@@ -152,7 +159,7 @@ class TListeSelec : public TBRSkinFrame {
   TBRFlatBoutonImage* FBoutonPopupTri;
   TBRLabel* FLabelPar;
   TBRLabel* FLabelTri;
-  TBRSkinPopupMenu* FPopupTri;
+  TBRPopupMenu* FPopupTri;
   TContenuSelec* FContenu = nullptr;
   IContainerListeSelec* FConteneur;
   TEtatListeSelec FEtat;

@@ -30,8 +30,7 @@ TColor GetCouleurLegereListe(const QWidget* grille) {
   if (!grille) return clWhite;
   auto* skinnee = dynamic_cast<TBRSkinListe*>(grille->parentWidget());
   if (!skinnee || skinnee->Liste() != grille) return clWhite;
-  TBRbsSkinData* skin = skinnee->GetBRSkinData();
-  return skin ? skin->SkinJeuxCouleurs().CouleurLegere : CouleurGriseeParDefaut;
+  return skinnee->GetCouleurLegereListe();
 }
 
 namespace {

@@ -314,6 +314,11 @@ void TBRSkinListe::InitialiserSkin(TBRbsSkinData* skinData) {
   RecolorerImages();
 }
 
+TColor TBRSkinListe::GetCouleurLegereListe() {
+  TBRbsSkinData* skin = GetBRSkinData();
+  return skin ? skin->SkinJeuxCouleurs().CouleurLegere : TColor(0x808080);
+}
+
 void TBRSkinListe::AppliquerCouleurs(const TJeuxCouleurs& jeu) {
   FCouleurs = DispositionSkinListe::Couleurs(jeu);
   SetColor(FCouleurs.Panneau);

@@ -242,8 +242,8 @@ class TBRSkinListe : public TBRPanelArrondi, public TImplementeSkinnable<TBRCust
   virtual TColor GetCouleurTexte() const { return FListe->Modele().CouleurTexteCreation; }
   // The hints of truncated cells over the inner list (SurAccederHint, SurAutoriserHint).
   THintsCellulesListe* HintsCellules() const { return FHints; }
-  // The light colour of the list's skin (white without a skin).
-  TColor GetCouleurLegereListe() const { return FCouleurs.Fixe; }
+  // The CouleurLegere of the list's skin; grey 0x808080 before any skin data.
+  TColor GetCouleurLegereListe();
 
   // The colours from a colour set (the skin's, or "Olive" at creation).
   void AppliquerCouleurs(const TJeuxCouleurs& jeu);

@@ -1,10 +1,15 @@
 // The selection contents, the selection list and the selection dialog.
 
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include "controls/couleurs/JeuxCouleurs.h"
+#include "controls/skin/BRbsSkinData.h"
 #include "foundation/application/MessageSimple.h"
 #include "foundation/dates/Horloge.h"
 #include "lists/listeselec/BRSelec.h"
@@ -169,6 +174,7 @@ class TContenuEssai : public TContenuSelecStrings {
   }
   bool Recharger(TListeSelec*, V&, V&, int32_t&, bool) override { return ReponseRecharger; }
   void ItemTrouve(TListeSelec*, int32_t item) override { Trouves.push_back(item); }
+  uint8_t EtatParDefaut(TListeSelec*, int32_t i) override { return size_t(i) < Defauts.size() ? Defauts[size_t(i)] : 0; }
   bool Supprimer(TListeSelec*, const V& items) override {
     Supprimes.push_back(items);
     if (SupprimerLeve == 1) throw EExceptionSerialisable("refusé");
@@ -182,6 +188,7 @@ class TContenuEssai : public TContenuSelecStrings {
     Modifications.push_back({etape, item});
     return false;
   }
+  std::vector<uint8_t> Defauts;
   bool ReponseValider = true;
   bool ReponseRecharger = true;
   bool ValiderLeve = false;
@@ -319,6 +326,78 @@ TEST_F(TFrameEssai, SortMenuAndPanel) {
   dynamic_cast<TBRMenuItem*>(Frame->PopupTri()->actions()[0])->Click();
   EXPECT_EQ(choix, std::vector<int>{0});
   EXPECT_EQ(Frame->LabelTri()->Caption(), "Nom");
+}
+
+// The five pictures come from the resources under the names the frame asks for.
+TEST_F(TFrameEssai, CheckPicturesFromTheResources) {
+  auto opaques = [](const QImage& image) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) n += qAlpha(image.pixel(x, y)) != 0;
+    return n;
+  };
+  const std::pair<uint8_t, bool> cas[] = {{1, false}, {2, false}, {0, true}, {2, true}, {1, true}};
+  for (const auto& [etat, titre] : cas) {
+    const QImage& image = Frame->ImageCoche(etat, titre);
+    EXPECT_EQ(image.size(), QSize(16, 16)) << int(etat) << titre;
+    EXPECT_GT(opaques(image), 0) << int(etat) << titre;
+    EXPECT_LT(opaques(image), 256) << int(etat) << titre;  // the magenta key is transparent
+  }
+  EXPECT_NE(Frame->ImageCoche(1, false), Frame->ImageCoche(2, false));
+  EXPECT_NE(Frame->ImageCoche(1, true), Frame->ImageCoche(2, true));
+  EXPECT_TRUE(Frame->ImageCoche(0, false).isNull());
+  EXPECT_EQ(Frame->ImageCocheLargeur(), 16);
+}
+
+TEST_F(TFrameEssai, SortMenuInTheSkinsColours) {
+  TBRbsSkinData skin;
+  const TJeuxCouleurs& jeu = JeuxCouleursPredefinis()[5];
+  skin.SetSkinJeuxCouleurs(jeu);
+  Frame->SetBRSkinData(&skin);
+  const TBRPopupMenu* menu = Frame->PopupTri();
+  EXPECT_EQ(menu->Color, jeu.CouleurLight);
+  EXPECT_EQ(menu->BarColor, jeu.CouleurMoyen1);
+  EXPECT_EQ(menu->SelectedColor, jeu.CouleurMoyen1);
+  EXPECT_EQ(menu->SelectedBorderColor, jeu.CouleurMoyen1);
+  EXPECT_EQ(menu->EndGradientColor, jeu.CouleurMoyen2);
+  EXPECT_EQ(Frame->PanelTri()->BevelOuterLightColor(), jeu.CouleurMoyen1);
+  Frame->SetBRSkinData(nullptr);
+}
+
+// A right click on the list: SurMenuContextuel's menu for the selection and
+// the exclusion, else the frame's own menu.
+TEST_F(TFrameEssai, ContextMenuOfTheFrame) {
+  Contenu.Defauts = {0, 1, 0, 0, 0};
+  Clic(1, 2);
+  Clic(1, 1);
+  QWidget* liste = Frame->ListeChoix()->Liste();
+  auto clicDroit = [&] {
+    QContextMenuEvent evenement(QContextMenuEvent::Mouse, Cellule(1, 3), liste->mapToGlobal(Cellule(1, 3)));
+    QApplication::sendEvent(liste, &evenement);
+    return evenement.isAccepted();
+  };
+  QMenu propre;
+  propre.addAction(QStringLiteral("Propre"));
+  clicDroit();
+  EXPECT_FALSE(propre.isVisible());
+  Frame->PopupMenu = &propre;
+  EXPECT_TRUE(clicDroit());
+  EXPECT_TRUE(propre.isVisible());
+  propre.hide();
+  QMenu donne;
+  donne.addAction(QStringLiteral("Donné"));
+  std::vector<std::pair<V, V>> demandes;
+  Frame->SurMenuContextuel = [&](TListeSelec* f, const V& s, const V& e) -> QMenu* {
+    EXPECT_EQ(f, Frame.get());
+    demandes.push_back({s, e});
+    return &donne;
+  };
+  EXPECT_TRUE(clicDroit());
+  EXPECT_TRUE(donne.isVisible());
+  EXPECT_FALSE(propre.isVisible());
+  ASSERT_EQ(demandes.size(), 1u);
+  EXPECT_EQ(demandes[0], (std::pair<V, V>{V{2}, V{1}}));
+  donne.hide();
 }
 
 TEST(PlacementSelec, BesideTheAnchorInsideTheWorkArea) {

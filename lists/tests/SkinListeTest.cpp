@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include "controls/couleurs/PaletteSysteme.h"
+#include "lists/peintres/PeintresColonne.h"
 #include "lists/skinliste/SkinListe.h"
 #include "lists/tests/OutilsListes.h"
 
@@ -113,15 +114,17 @@ TEST(SkinListe, CouleursParJeu) {
     EXPECT_EQ(lignes.color(QPalette::Window), CouleurQt(jeu.CouleurFoncee)) << nom;
     EXPECT_EQ(lignes.color(QPalette::WindowText), Qt::white) << nom;
     EXPECT_EQ(l.Liste.LibelleSelection().Label()->palette().color(QPalette::Window), QColor(0x80, 0x80, 0x80)) << nom;
-    EXPECT_EQ(l.Liste.GetCouleurLegereListe(), jeu.CouleurLight) << nom;
   };
   verifier(JeuCouleursOlive());  // before any skin
+  EXPECT_EQ(l.Liste.GetCouleurLegereListe(), TColor(0x808080));
   EXPECT_EQ(l.M().CouleurTexteCreation, clBlack);
   for (int i : {0, 5, 20}) {
     TBRbsSkinData skin;
     skin.SetSkinJeuxCouleurs(JeuxCouleursPredefinis()[i]);
     l.Liste.SetBRSkinData(&skin);
     verifier(JeuxCouleursPredefinis()[i]);
+    EXPECT_EQ(l.Liste.GetCouleurLegereListe(), JeuxCouleursPredefinis()[i].CouleurLegere);
+    EXPECT_EQ(GetCouleurLegereListe(l.Liste.Liste()), JeuxCouleursPredefinis()[i].CouleurLegere);
     l.Liste.SetBRSkinData(nullptr);
   }
   // The ghost inside the skinned list takes the selection colour.

@@ -18,7 +18,10 @@
 
 class TPairEssai {
  public:
-  TPairEssai() { EXPECT_TRUE(FProcessus.Demarrer(QStringLiteral("network_aide_pair"))); }
+  // The helper beside the test program by default; another folder's tests give its path.
+  explicit TPairEssai(const QString& programme = QStringLiteral("network_aide_pair")) {
+    EXPECT_TRUE(FProcessus.Demarrer(programme));
+  }
 
   // Sends a command; its answer is read by Reponse(), the loop running meanwhile.
   void Demander(const QString& ligne) { FProcessus.EcrireLigne(ligne); }

@@ -1,6 +1,7 @@
 #include "network/udp/CommunicationUdpServeur.h"
 
 #include <arpa/inet.h>
+#include <ifaddrs.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -112,6 +113,14 @@ bool TCommunicationUdpServeur::EstPropreDatagramme(const sockaddr_in& expediteur
   if (locales.isEmpty()) {
     ListerAdressesIPLocales(locales);
     locales << QStringLiteral("127.0.0.1");
+    // A broadcast comes back from the interface it left by, whatever the host name resolves to.
+    ifaddrs* interfaces = nullptr;
+    if (::getifaddrs(&interfaces) == 0) {
+      for (const ifaddrs* i = interfaces; i; i = i->ifa_next)
+        if (i->ifa_addr && i->ifa_addr->sa_family == AF_INET)
+          locales << AdresseEnTexte(*reinterpret_cast<const sockaddr_in*>(i->ifa_addr));
+      ::freeifaddrs(interfaces);
+    }
   }
   return locales.contains(AdresseEnTexte(expediteur));
 }

@@ -40,7 +40,7 @@ class TCommunicationUdpServeur : public TCommunicationIp {
   std::function<void(TCommunicationUdpServeur* emetteur)> SurChangementClientsPresents;
   std::function<void(const sockaddr_in& adresse, const TypeClientIP& client)> SurDetectionServeurPresent;
 
-  // The local IPv4 addresses (dotted); empty: those of the local host name and 127.0.0.1.
+  // The local IPv4 addresses (dotted); empty: those of the local host name, of the interfaces and 127.0.0.1.
   QStringList AdressesLocales;
   QString CibleDiffusion = QStringLiteral("255.255.255.255");
 
