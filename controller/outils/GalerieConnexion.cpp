@@ -19,6 +19,7 @@
 #include "controls/EnregistrementControles.h"
 #include "controls/curseurs/CurseursNommes.h"
 #include "controls/gestionskin/DemarrageSkin.h"
+#include "controls/outils/CaptureGalerie.h"
 
 namespace {
 
@@ -38,10 +39,7 @@ QPixmap PhotoGalerie() {
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
-  QString capture;
-  const QStringList arguments = QCoreApplication::arguments();
-  if (const qsizetype i = arguments.indexOf(QStringLiteral("--capture")); i >= 0 && i + 1 < arguments.size())
-    capture = arguments[i + 1];
+  const QString capture = ArgumentGalerie(QStringLiteral("--capture"));
   EnregistrerControles();
   ExecuterCrochetInitialisation();
   DemarrerSkinControleur();
@@ -68,14 +66,14 @@ int main(int argc, char** argv) {
     message.show();
 
     if (!capture.isEmpty()) {
-      QTimer::singleShot(800, &connexion, [&] {
-        const QRect zone =
-            connexion.frameGeometry().united(motDePasse.frameGeometry()).united(message.frameGeometry());
-        const QPixmap ecran = connexion.screen()->grabWindow(0, 0, 0, zone.right() + 1, zone.bottom() + 1);
-        const bool ecrit = ecran.save(capture, "PNG");
-        if (!ecrit) std::fprintf(stderr, "GalerieConnexion: cannot write %s\n", qPrintable(capture));
-        application.exit(ecrit ? 0 : 1);
-      });
+      CapturerGalerie(
+          connexion, capture,
+          [&] {
+            const QRect zone =
+                connexion.frameGeometry().united(motDePasse.frameGeometry()).united(message.frameGeometry());
+            return zone;
+          },
+          "GalerieConnexion", 800);
     }
     code = application.exec();
   }

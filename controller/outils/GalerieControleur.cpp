@@ -22,6 +22,7 @@
 #include "controls/fiches/Constructeurs.h"
 #include "controls/gestionskin/DemarrageSkin.h"
 #include "controls/gestionskin/GestionSkin.h"
+#include "controls/outils/CaptureGalerie.h"
 #include "foundation/noyau/DictionnaireExtensions.h"
 #include "platform/graphique/GestionMessageSimpleQt.h"
 #include "platform/graphique/PlateformeLinux.h"
@@ -30,10 +31,7 @@ int main(int argc, char** argv) {
   QTemporaryDir registre;
   qputenv("KV_REGISTRE_RACINE", registre.path().toLocal8Bit());
   QApplication application(argc, argv);
-  QString capture;
-  const QStringList arguments = QCoreApplication::arguments();
-  if (const qsizetype i = arguments.indexOf(QStringLiteral("--capture")); i >= 0 && i + 1 < arguments.size())
-    capture = arguments[i + 1];
+  const QString capture = ArgumentGalerie(QStringLiteral("--capture"));
   EnregistrerPlateforme();
   EnregistrerControles();
   EnregistrerGestionMessageSimpleQt();
@@ -60,14 +58,14 @@ int main(int argc, char** argv) {
     parametres.move(0, fenetre.frameGeometry().bottom() + 10);
     parametres.show();
     if (!capture.isEmpty()) {
-      QTimer::singleShot(800, &fenetre, [&] {
-        const QRect zone =
-            fenetre.frameGeometry().united(apropos->frameGeometry()).united(parametres.frameGeometry());
-        const QPixmap ecran = fenetre.screen()->grabWindow(0, 0, 0, zone.right() + 1, zone.bottom() + 1);
-        const bool ecrit = ecran.save(capture, "PNG");
-        if (!ecrit) std::fprintf(stderr, "GalerieControleur: cannot write %s\n", qPrintable(capture));
-        application.exit(ecrit ? 0 : 1);
-      });
+      CapturerGalerie(
+          fenetre, capture,
+          [&] {
+            const QRect zone =
+                fenetre.frameGeometry().united(apropos->frameGeometry()).united(parametres.frameGeometry());
+            return zone;
+          },
+          "GalerieControleur", 800);
     }
     code = application.exec();
   }

@@ -14,22 +14,20 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "controller/tests/BaseConnecteeEssai.h"
 #include "controller/selection/EcranSelection.h"
+#include "controller/tests/BaseConnecteeEssai.h"
 #include "controller/traitements/TraitementsBaseUtilisateurs.h"
 #include "controller/utilisateurs/FicheListeUtilisateurs.h"
 #include "controls/EnregistrementControles.h"
 #include "controls/gestionskin/DemarrageSkin.h"
+#include "controls/outils/CaptureGalerie.h"
 #include "lists/liste/ListeTessel.h"
 #include "lists/skinliste/SkinListe.h"
 #include "userbase/ecrans/WrappersBaseUtilisateurs.h"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
-  QString capture;
-  const QStringList arguments = QCoreApplication::arguments();
-  if (const qsizetype i = arguments.indexOf(QStringLiteral("--capture")); i >= 0 && i + 1 < arguments.size())
-    capture = arguments[i + 1];
+  const QString capture = ArgumentGalerie(QStringLiteral("--capture"));
   EnregistrerControles();
   DemarrerSkinControleur();
   TServicesUTIEssai::Enregistrer();
@@ -85,14 +83,13 @@ int main(int argc, char** argv) {
     utilisateurs.show();
 
     if (!capture.isEmpty()) {
-      QTimer::singleShot(800, &hote, [&] {
-        const QRect zone =
-            hote.frameGeometry().united(admins.frameGeometry()).united(utilisateurs.frameGeometry());
-        const QPixmap ecran = hote.screen()->grabWindow(0, 0, 0, zone.right() + 1, zone.bottom() + 1);
-        const bool ecrit = ecran.save(capture, "PNG");
-        if (!ecrit) std::fprintf(stderr, "GalerieUtilisateurs: cannot write %s\n", qPrintable(capture));
-        application.exit(ecrit ? 0 : 1);
-      });
+      CapturerGalerie(
+          hote, capture,
+          [&] {
+            const QRect zone = hote.frameGeometry().united(admins.frameGeometry()).united(utilisateurs.frameGeometry());
+            return zone;
+          },
+          "GalerieUtilisateurs", 800);
     }
     code = application.exec();
   }

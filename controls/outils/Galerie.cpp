@@ -39,6 +39,7 @@
 #include "controls/images/BitmapChangeColor.h"
 #include "controls/images/RessourcesImages.h"
 #include "controls/menus/BRPopupMenu.h"
+#include "controls/outils/CaptureGalerie.h"
 #include "controls/outils/GalerieControlesSkin.h"
 #include "controls/outils/GalerieDialogues.h"
 #include "controls/outils/GalerieFamilles.h"
@@ -280,10 +281,8 @@ QWidget* PageArrondis(QWidget* parent, QList<TBRFlatBoutonImage*>& boutons, TBRP
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
-  QString capture;
+  const QString capture = ArgumentGalerie(QStringLiteral("--capture"));
   const QStringList arguments = QCoreApplication::arguments();
-  if (const qsizetype i = arguments.indexOf(QStringLiteral("--capture")); i >= 0 && i + 1 < arguments.size())
-    capture = arguments[i + 1];
   const qsizetype page = arguments.indexOf(QStringLiteral("--page"));
   const QString nomPage = page >= 0 && page + 1 < arguments.size() ? arguments[page + 1] : QString();
   const bool pageControles = nomPage == u"controles";
@@ -434,16 +433,16 @@ int main(int argc, char** argv) {
   });
 
   if (!capture.isEmpty()) {
-    QTimer::singleShot(800, &fenetre, [&] {
-      // The page and the windows shown beside it.
-      QRect zone = montree->frameGeometry();
-      for (QWidget* autre : QApplication::topLevelWidgets())
-        if (autre->isVisible()) zone = zone.united(autre->frameGeometry());
-      const QPixmap ecran = montree->screen()->grabWindow(0, 0, 0, zone.right() + 1, zone.bottom() + 1);
-      const bool ecrit = ecran.save(capture, "PNG");
-      if (!ecrit) std::fprintf(stderr, "Galerie: cannot write %s\n", qPrintable(capture));
-      application.exit(ecrit ? 0 : 1);
-    });
+    CapturerGalerie(
+        *montree, capture,
+        [&] {
+          // The page and the windows shown beside it.
+          QRect zone = montree->frameGeometry();
+          for (QWidget* autre : QApplication::topLevelWidgets())
+            if (autre->isVisible()) zone = zone.united(autre->frameGeometry());
+          return zone;
+        },
+        "Galerie", 800);
   }
   const int code = application.exec();
   fenetre.hide();

@@ -20,6 +20,7 @@
 #include "controls/EnregistrementControles.h"
 #include "controls/curseurs/CurseursNommes.h"
 #include "controls/gestionskin/DemarrageSkin.h"
+#include "controls/outils/CaptureGalerie.h"
 #include "import/champsstd/ChampsStd.h"
 #include "import/correspondances/Correspondances.h"
 #include "import/ecrans/EcrImportAsciiUtilisateur.h"
@@ -29,10 +30,7 @@
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
-  QString capture;
-  const QStringList arguments = QCoreApplication::arguments();
-  if (const qsizetype i = arguments.indexOf(QStringLiteral("--capture")); i >= 0 && i + 1 < arguments.size())
-    capture = arguments[i + 1];
+  const QString capture = ArgumentGalerie(QStringLiteral("--capture"));
   EnregistrerControles();
   ExecuterCrochetInitialisation();
   DemarrerSkinControleur();
@@ -128,14 +126,14 @@ int main(int argc, char** argv) {
         TGrilleApercu* grille = texte.Frame()->Grille();
         texte.Frame()->PopupChoixColonne()->popup(grille->mapToGlobal(grille->RectangleCellule(3, 0).topLeft()));
       });
-      QTimer::singleShot(1200, &ldap, [&] {
-        QRect zone = ldap.frameGeometry().united(courte.frameGeometry()).united(texte.frameGeometry());
-        zone = zone.united(annuaireLDAP.frameGeometry());
-        const QPixmap ecran = ldap.screen()->grabWindow(0, 0, 0, zone.right() + 1, zone.bottom() + 1);
-        const bool ecrit = ecran.save(capture, "PNG");
-        if (!ecrit) std::fprintf(stderr, "GalerieImport: cannot write %s\n", qPrintable(capture));
-        application.exit(ecrit ? 0 : 1);
-      });
+      CapturerGalerie(
+          ldap, capture,
+          [&] {
+            QRect zone = ldap.frameGeometry().united(courte.frameGeometry()).united(texte.frameGeometry());
+            zone = zone.united(annuaireLDAP.frameGeometry());
+            return zone;
+          },
+          "GalerieImport", 1200);
     }
     code = application.exec();
     DefinirCrochetDialogueImport({});

@@ -21,6 +21,7 @@
 #include <cstdio>
 
 #include "controls/couleurs/JeuxCouleurs.h"
+#include "controls/outils/CaptureGalerie.h"
 #include "foundation/application/ApplicationQtProtegee.h"
 #include "lists/fantome/Fantome.h"
 #include "lists/grille/ListeAbstraite.h"
@@ -170,10 +171,7 @@ TFantome* NouveauFantome(const QString& texte, bool bulle, bool pointe, bool poi
 
 int main(int argc, char** argv) {
   TApplicationQtProtegee<QApplication> application(argc, argv);
-  QString capture;
-  const QStringList arguments = QCoreApplication::arguments();
-  if (const qsizetype i = arguments.indexOf(QStringLiteral("--capture")); i >= 0 && i + 1 < arguments.size())
-    capture = arguments[i + 1];
+  const QString capture = ArgumentGalerie(QStringLiteral("--capture"));
 
   QWidget fenetre;
   fenetre.setWindowTitle(QStringLiteral("Galerie des listes"));
@@ -328,13 +326,13 @@ int main(int argc, char** argv) {
   });
 
   if (!capture.isEmpty()) {
-    QTimer::singleShot(900, &fenetre, [&] {
-      const QRect zone = fenetre.frameGeometry();
-      const QPixmap ecran = fenetre.screen()->grabWindow(0, zone.x(), zone.y(), zone.width(), zone.height());
-      const bool ecrit = ecran.save(capture, "PNG");
-      if (!ecrit) std::fprintf(stderr, "GalerieListes: cannot write %s\n", qPrintable(capture));
-      QCoreApplication::exit(ecrit ? 0 : 1);
-    });
+    CapturerGalerie(
+        fenetre, capture,
+        [&] {
+          const QRect zone = fenetre.frameGeometry();
+          return zone;
+        },
+        "GalerieListes", 900, false);
   }
   const int code = QApplication::exec();
   for (TFantome* f : fantomes) LibererFantome(f);

@@ -17,6 +17,7 @@
 #include "controls/EnregistrementControles.h"
 #include "controls/curseurs/CurseursNommes.h"
 #include "controls/gestionskin/DemarrageSkin.h"
+#include "controls/outils/CaptureGalerie.h"
 #include "messaging/ecrans/FicheParametresInternet.h"
 #include "messaging/gestionprofils/FicheGestionProfilsMessagerie.h"
 #include "messaging/miseajour/FicheSkinMAJAuto.h"
@@ -44,10 +45,7 @@ class TServiceProfilsGalerie : public TImplemente<TObjetInterfacable, IServicePr
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
-  QString capture;
-  const QStringList arguments = QCoreApplication::arguments();
-  if (const qsizetype i = arguments.indexOf(QStringLiteral("--capture")); i >= 0 && i + 1 < arguments.size())
-    capture = arguments[i + 1];
+  const QString capture = ArgumentGalerie(QStringLiteral("--capture"));
   EnregistrerControles();
   ExecuterCrochetInitialisation();
   DemarrerSkinControleur();
@@ -112,16 +110,16 @@ int main(int argc, char** argv) {
     profils.show();
 
     if (!capture.isEmpty()) {
-      QTimer::singleShot(800, &parametres, [&] {
-        const QRect zone = parametres.frameGeometry()
-                               .united(assistance.frameGeometry())
-                               .united(majAuto.frameGeometry())
-                               .united(profils.frameGeometry());
-        const QPixmap ecran = parametres.screen()->grabWindow(0, 0, 0, zone.right() + 1, zone.bottom() + 1);
-        const bool ecrit = ecran.save(capture, "PNG");
-        if (!ecrit) std::fprintf(stderr, "GalerieMessagerie: cannot write %s\n", qPrintable(capture));
-        application.exit(ecrit ? 0 : 1);
-      });
+      CapturerGalerie(
+          parametres, capture,
+          [&] {
+            const QRect zone = parametres.frameGeometry()
+                                   .united(assistance.frameGeometry())
+                                   .united(majAuto.frameGeometry())
+                                   .united(profils.frameGeometry());
+            return zone;
+          },
+          "GalerieMessagerie", 800);
     }
     code = application.exec();
   }

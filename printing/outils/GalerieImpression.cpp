@@ -30,6 +30,7 @@
 #include "controls/gestionskin/DemarrageSkin.h"
 #include "controls/gestionskin/GestionSkin.h"
 #include "controls/images/Graphique.h"
+#include "controls/outils/CaptureGalerie.h"
 #include "printing/apercu/FicheApercu.h"
 #include "printing/cibles/CibleEcran.h"
 #include "printing/dessin/DessinImp.h"
@@ -177,13 +178,13 @@ int MontrerApercu(const QString& capture) {
     pages->move(apercu->frameGeometry().right() + 10, 0);
     pages->show();
     if (!capture.isEmpty()) {
-      QTimer::singleShot(900, apercu.get(), [&] {
-        const QRect zone = apercu->frameGeometry().united(pages->frameGeometry());
-        const QPixmap ecran = apercu->screen()->grabWindow(0, 0, 0, zone.right() + 1, zone.bottom() + 1);
-        const bool ecrit = ecran.save(capture, "PNG");
-        if (!ecrit) std::fprintf(stderr, "GalerieImpression: cannot write %s\n", qPrintable(capture));
-        QCoreApplication::exit(ecrit ? 0 : 1);
-      });
+      CapturerGalerie(
+          *apercu, capture,
+          [&] {
+            const QRect zone = apercu->frameGeometry().united(pages->frameGeometry());
+            return zone;
+          },
+          "GalerieImpression", 900);
     }
     code = QApplication::exec();
     rapport.LibererPages();
@@ -234,13 +235,13 @@ int main(int argc, char** argv) {
   page.show();
   const QString capture = valeur("--capture");
   if (!capture.isEmpty()) {
-    QTimer::singleShot(900, &page, [&] {
-      const QRect zone = page.frameGeometry();
-      const QPixmap ecran = page.screen()->grabWindow(0, zone.x(), zone.y(), zone.width(), zone.height());
-      const bool ecrit = ecran.save(capture, "PNG");
-      if (!ecrit) std::fprintf(stderr, "GalerieImpression: cannot write %s\n", qPrintable(capture));
-      QCoreApplication::exit(ecrit ? 0 : 1);
-    });
+    CapturerGalerie(
+        page, capture,
+        [&] {
+          const QRect zone = page.frameGeometry();
+          return zone;
+        },
+        "GalerieImpression", 900, false);
   }
   return QApplication::exec();
 }
