@@ -101,8 +101,13 @@ TFormControleur::~TFormControleur() {
   if (VariableFenetrePrincipale() == this) VariableFenetrePrincipale() = nullptr;
   if (TParametreSecuriteClientServeur* securite = GetParametresSecuriteClientServeur())
     securite->AttacherBlackListes(nullptr, nullptr);
-  // The transports stop before the widgets they announce to go.
-  if (FServeur) FServeur->DesactiverTransports(TypeModeDeconnexionApplicatif::MDA_Aucun, 0, true);
+  // The transports stop before the widgets they announce to go. A window that
+  // goes answers no more requests: the server's own end must not ask a login.
+  if (FServeur) {
+    FServeur->SurRequeteActivation = nullptr;
+    FServeur->SurRequeteDesactivation = nullptr;
+    FServeur->DesactiverTransports(TypeModeDeconnexionApplicatif::MDA_Aucun, 0, true);
+  }
   FServeur.reset();
   // The bar goes before the tabs it shows.
   delete FBarreOnglets;

@@ -335,6 +335,14 @@ TEST_F(FenetreControleur, LeTitreDitActiveExactementPendantQueTcpEstActif) {
   EXPECT_EQ(FFenetre->LabelTitre()->text(), "Contrôleur KORVANE activé");
 }
 
+TEST_F(FenetreControleur, UneFenetreMontreeEtVerrouilleeQuiSeDetruitNeDemandeAucuneConnexion) {
+  FFenetre->Demarrer();
+  ASSERT_TRUE(FFenetre->Serveur()->EstTcpActif()) << qPrintable(FReponses->Messages.join('\n'));
+  FFenetre->show();
+  FFenetre.reset();
+  EXPECT_TRUE(Connexions.isEmpty());
+}
+
 TEST_F(FenetreControleur, LesMenusPortentLeursTextes) {
   const struct {
     const char* Nom;
