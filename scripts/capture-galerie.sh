@@ -22,30 +22,17 @@ sortie="$(realpath -m "${1:-galerie.png}")"
 build="${2:-$racine/build/asan}"
 galerie="$build/controls/Galerie"
 page="${3:-}"
-if [ "$page" = lists ]; then
-  galerie="$build/lists/GalerieListes"
-  page=""
-elif [ "$page" = import ]; then
-  galerie="$build/import/GalerieImport"
-  page=""
-elif [ "$page" = utilisateurs ]; then
-  galerie="$build/controller/GalerieUtilisateurs"
-  page=""
-elif [ "$page" = controller ]; then
-  galerie="$build/controller/GalerieControleur"
-  page=""
-elif [ "$page" = messaging ]; then
-  galerie="$build/messaging/GalerieMessagerie"
-  page=""
-elif [ "$page" = connexion ]; then
-  galerie="$build/controller/GalerieConnexion"
-  page=""
-elif [ "$page" = apercu ]; then
-  galerie="$build/printing/GalerieImpression"
-elif [ "$page" = printing ]; then
-  galerie="$build/printing/GalerieImpression"
-  page=""
-fi
+# Pages of a gallery program of their own; "apercu" is a page of the printing one.
+case "$page" in
+  lists) galerie="$build/lists/GalerieListes" page="" ;;
+  import) galerie="$build/import/GalerieImport" page="" ;;
+  utilisateurs) galerie="$build/controller/GalerieUtilisateurs" page="" ;;
+  controller) galerie="$build/controller/GalerieControleur" page="" ;;
+  messaging) galerie="$build/messaging/GalerieMessagerie" page="" ;;
+  connexion) galerie="$build/controller/GalerieConnexion" page="" ;;
+  apercu) galerie="$build/printing/GalerieImpression" ;;
+  printing) galerie="$build/printing/GalerieImpression" page="" ;;
+esac
 if [ "$page" = toutes ]; then
   mkdir -p "$sortie"
   for p in defaut controles messages patience menus hints boutons fenetres cadres panneaux cases memo jauges \
