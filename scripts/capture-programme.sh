@@ -5,11 +5,12 @@
 # Defaults: captures-programme in the current folder, build/asan. The
 # program runs on folders of its own (a new base; the supervisor's first
 # password from a 0600 file, as the README says), on free ports.
-#   1-connexion.png   the start: the main window, locked, asks the supervisor's login
-#   2-en-service.png  logged in as SPR: in service, unlocked
-#   3-apropos.png     the about box (menu "?")
-#   4-verrouille.png  the lock button: locked again
-#   5-annule.png      a second start: the login cancelled, out of service
+#   1-connexion.png           the start: the main window, locked, asks the supervisor's login
+#   2-en-service.png          logged in as SPR: in service, unlocked
+#   3-apropos.png             the about box (menu "?")
+#   4-verrouille.png          the lock button: locked again
+#   5-parametres.png          the tab "Paramètres de connexion": logged in again, its screen
+#   6-connexion-annulee.png   a second start whose login is cancelled: out of service, locked
 set -euo pipefail
 racine="$(cd "$(dirname "$0")/.." && pwd)"
 sortie="$(realpath -m "${1:-captures-programme}")"
@@ -31,7 +32,7 @@ dossier="$(mktemp -d)"
 trap 'kill "${pid:-0}" 2>/dev/null || true; rm -rf "$dossier"' EXIT
 mkdir -p "$dossier"/{programme,donnees,config,commun,registre,unites,run}
 chmod 700 "$dossier/run"
-cp "$build/controller/Config.lng" "$build/controller/Francais.lng" "$dossier/programme/"
+cp "$build/controller/Config.lng" "$build/controller/Francais.lng" "$build/controller/KVSkin2012.skn" "$dossier/programme/"
 (umask 077; echo 'Maitre-64' > "$dossier/spr.txt")
 export HOME="$dossier" XDG_DATA_HOME="$dossier/donnees" XDG_CONFIG_HOME="$dossier/config" \
   XDG_RUNTIME_DIR="$dossier/run" KV_REPERTOIRE_PROGRAMME="$dossier/programme" KV_DONNEES_COMMUNES="$dossier/commun" \
@@ -56,19 +57,62 @@ attendre_sortie() {
   for _ in $(seq 1 150); do grep -q "$1" "$dossier/sortie" && return 0; sleep 0.2; done
   echo "capture-programme: the program never said \"$1\"" >&2; cat "$dossier/sortie" >&2; return 1
 }
-photo() { sleep 0.8; "$capture" "$sortie/$1"; echo "capture-programme: $sortie/$1"; }
+photo() { sleep 1; "$capture" "$sortie/$1"; echo "capture-programme: $sortie/$1"; }
+# A click at a point of the main window (placed at the screen's corner: no window manager).
+clic() {
+  xdotool mousemove "$1" "$2"
+  sleep 0.3
+  xdotool mousedown 1
+  sleep 0.1
+  xdotool mouseup 1
+  sleep 0.5
+}
+# The login dialog answered with the supervisor's password.
+connexion() {
+  fenetre "Identification" >/dev/null
+  sleep 0.5
+  xdotool type --delay 40 'Maitre-64'
+  xdotool key Return   # to "Valider"
+  sleep 0.3
+  xdotool key Return
+}
 
 "$programme" >"$dossier/sortie" 2>&1 &
 pid=$!
 fenetre "Identification" >/dev/null
 photo 1-connexion.png
-xdotool type --delay 40 'Maitre-64'
-xdotool key Return
+connexion
 attendre_sortie "en service, écoute"
-principale="$(fenetre "Contrôleur KORVANE 2012")"
-xdotool windowactivate --sync "$principale" 2>/dev/null || true
+fenetre "connecté" >/dev/null
 photo 2-en-service.png
-# The about box from the menu "?" (the last menu of the bar).
-xdotool key --window "$principale" alt+question 2>/dev/null || true
-eval "$(xdotool getwindowgeometry --shell "$principale")"
-echo "window at $X,$Y ${WIDTH}x${HEIGHT}" >&2
+# The about box: the menu "?", its first item.
+clic 278 10
+clic 300 30
+fenetre "A propos" >/dev/null || true
+photo 3-apropos.png
+xdotool key Escape
+sleep 0.5
+# The lock button: locked.
+clic 16 84
+photo 4-verrouille.png
+# The tab "Paramètres de connexion": the login first, then its screen.
+clic 338 80
+connexion
+sleep 1
+photo 5-parametres.png
+kill -TERM "$pid"
+wait "$pid" || true
+
+# A second start whose login is cancelled: out of service, locked.
+"$programme" >"$dossier/sortie" 2>&1 &
+pid=$!
+fenetre "Identification" >/dev/null
+sleep 0.5
+xdotool key Escape
+attendre_sortie "hors service"
+photo 6-connexion-annulee.png
+kill -TERM "$pid"
+wait "$pid" || true
+pid=""
+echo "capture-programme: the second run's output:"
+cat "$dossier/sortie"

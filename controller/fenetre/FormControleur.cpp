@@ -198,7 +198,6 @@ void TFormControleur::FormCreate() {
   disposition->addWidget(FPanelContainer, 1);
   FSkinPanelArrondi = new TBRSkinPanelArrondi(FPanelContainer);
   FSkinPanelArrondi->setObjectName(QStringLiteral("SkinPanelArrondi"));
-  FSkinPanelArrondi->SetCaption(ChargerChaine(EslPrincipal_RS_ControleurVerrouille));
   FSkinPanelArrondi->setAccessibleName(ChargerChaine(EslPrincipal_RS_ControleurVerrouille));
 
   // 3. The lock picture: the home picture over the whole screen area.

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QTest>
 #include <QLabel>
 #include <QDir>
 #include <QFile>
@@ -337,6 +338,19 @@ TEST_F(FenetreControleur, LeTitreDitActiveExactementPendantQueTcpEstActif) {
   FFenetre->BtnActivationClick();
   EXPECT_TRUE(FFenetre->Serveur()->EstTcpActif());
   EXPECT_EQ(FFenetre->LabelTitre()->text(), "Contrôleur KORVANE activé");
+}
+
+TEST_F(FenetreControleur, UnClicSurLeBoutonMetHorsService) {
+  FFenetre->Demarrer();
+  ASSERT_TRUE(FFenetre->Serveur()->EstTcpActif());
+  FFenetre->show();
+  FFenetre->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(FFenetre.get()));
+  // Locked: the click asks the supervisor's login, then puts the controller out of service.
+  QTest::mouseClick(FFenetre->ButtonArretDemarrage(), Qt::LeftButton, {}, QPoint(10, 10));
+  ASSERT_FALSE(Connexions.isEmpty());
+  EXPECT_EQ(Connexions.first(), TGenreAcces::Superviseur);
+  EXPECT_FALSE(FFenetre->Serveur()->EstTcpActif());
 }
 
 TEST_F(FenetreControleur, UneFenetreMontreeEtVerrouilleeQuiSeDetruitNeDemandeAucuneConnexion) {
