@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "controls/couleurs/JeuxCouleurs.h"
+#include "controls/gestionskin/GestionSkin.h"
 #include "controls/skin/BRbsSkinData.h"
 #include "foundation/application/MessageSimple.h"
 #include "foundation/dates/Horloge.h"
@@ -648,6 +649,21 @@ TEST_F(TDialogueEssai, TextsAndButtons) {
   EXPECT_EQ(Dialogue->BoutonFermer()->Caption(), "Annuler");
   EXPECT_EQ(Dialogue->BoutonValider()->Caption(), "Valider");
   EXPECT_FALSE(Dialogue->BoutonCustom()->isVisibleTo(Dialogue));
+}
+
+// Made without owner, with the skin data of window kind 1 of the registered manager.
+TEST(BRSelec, CreatedWithTheSkinOfKindOne) {
+  test_listes::TMessagesEnregistres messages;  // the skin file is absent: told once
+  IPtr<TGestionSkinKV> gestion = CreerGestionSkinKV(QStringLiteral("absent-des-essais.skn"));
+  ASSERT_NE(gestion->GetSkinData(1), nullptr);
+  ASSERT_NE(gestion->GetSkinData(0), gestion->GetSkinData(1));
+  std::unique_ptr<TBRSelec> dialogue(TBRSelec::CreateAvecSkin(QStringLiteral("Classes"), QRect()));
+  EXPECT_EQ(dialogue->parent(), nullptr);
+  EXPECT_EQ(dialogue->GetBRSkinData(), gestion->GetSkinData(1));
+  EXPECT_EQ(dialogue->Caption(), "Classes");
+  dialogue.reset();
+  TSingletonDictionnaireExtensions::SupprimerExtension(IGestionSkin::IID);
+  EXPECT_EQ(messages.Messages.size(), 1);
 }
 
 TEST_F(TDialogueEssai, ValidatedTheCheckSetComesBack) {
