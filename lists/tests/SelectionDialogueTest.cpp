@@ -432,6 +432,14 @@ TEST_F(TFrameEssai, ContextMenuOfTheFrame) {
   donne.hide();
 }
 
+// A press or a release sent to the widget itself (the application's
+// double-click memory is left alone for the tests that follow).
+void Souris(QWidget* w, QEvent::Type type, Qt::MouseButton bouton, QPoint p) {
+  const Qt::MouseButtons boutons = type == QEvent::MouseButtonPress ? Qt::MouseButtons(bouton) : Qt::NoButton;
+  QMouseEvent e(type, p, w->mapToGlobal(p), bouton, boutons, Qt::NoModifier);
+  QApplication::sendEvent(w, &e);
+}
+
 // The frame's cell in its own coordinates (the rectangle handed to Editer).
 QRect CelluleDansFrame(TListeSelec& frame, int col, int row) {
   TTesselStringList* l = frame.ListeChoix()->Liste();
@@ -493,22 +501,21 @@ TEST_F(TFrameEssai, TheCreationRowEditsItsColumnsAndRepeats) {
   ASSERT_EQ(Frame->ListeChoix()->Modele().FixedRows(), 2);  // the title and the creation row
   int appels = 0;
   Contenu.ReponseEditer = [&appels](int, int) { return uint8_t(++appels == 5 ? 0 : 1); };  // the third one stops
-  Frame->show();
   const QPoint creation = l->CellRect(2, 1).center();
-  QTest::mousePress(l, Qt::LeftButton, {}, creation);
+  Souris(l, QEvent::MouseButtonPress, Qt::LeftButton, creation);
   EXPECT_EQ(Contenu.Creations, (V{2, 0, 2, 0, 2, 1}));
   EXPECT_EQ(Contenu.ColonnesEditees(), (V{1, 0, 1, 0, 1}));
   for (const auto& e : Contenu.Editions) EXPECT_TRUE(e.Mode == 2 && e.Rang == -1);
   EXPECT_EQ(Contenu.Editions[0].Rect, CelluleDansFrame(*Frame, 2, 1));  // column 1 is the third of the list
   ASSERT_FALSE(Contenu.Rechargements.empty());
   EXPECT_TRUE(Contenu.Rechargements.back());  // refreshed, forced
-  QTest::mouseRelease(l, Qt::LeftButton, {}, creation);
+  Souris(l, QEvent::MouseButtonRelease, Qt::LeftButton, creation);
   // Once without CreationRepetee.
   Frame->SetOptions(Frame->Options() & ~TOptionsListeSelec(CreationRepetee));
   Contenu.Creations.clear();
-  QTest::mousePress(l, Qt::LeftButton, {}, creation);
+  Souris(l, QEvent::MouseButtonPress, Qt::LeftButton, creation);
   EXPECT_EQ(Contenu.Creations, (V{2, 0}));
-  QTest::mouseRelease(l, Qt::LeftButton, {}, creation);
+  Souris(l, QEvent::MouseButtonRelease, Qt::LeftButton, creation);
   // Nothing while the list edits.
   Contenu.Creations.clear();
   l->EditionEnCours = true;
@@ -561,14 +568,13 @@ TEST_F(TFrameEssai, AMouseReleaseTakesAwayTheTitleBalloon) {
   ASSERT_TRUE(Frame->DefinirColonnes({0, 1}, {1, 1}));
   EXPECT_TRUE(Frame->ListeChoix()->Modele().ShowTesselHint);
   TTesselStringList* l = Frame->ListeChoix()->Liste();
-  Frame->show();
-  QTest::mousePress(l, Qt::RightButton, {}, l->CellRect(2, 0).center());  // column 1: no hint
+  Souris(l, QEvent::MouseButtonPress, Qt::RightButton, l->CellRect(2, 0).center());  // column 1: no hint
   EXPECT_EQ(l->Fantome(), nullptr);
-  QTest::mouseRelease(l, Qt::RightButton, {}, l->CellRect(2, 0).center());
-  QTest::mousePress(l, Qt::RightButton, {}, l->CellRect(1, 0).center());
+  Souris(l, QEvent::MouseButtonRelease, Qt::RightButton, l->CellRect(2, 0).center());
+  Souris(l, QEvent::MouseButtonPress, Qt::RightButton, l->CellRect(1, 0).center());
   ASSERT_NE(l->Fantome(), nullptr);
   EXPECT_EQ(l->Fantome()->Texte(), "Classe d'objets");
-  QTest::mouseRelease(l, Qt::LeftButton, {}, Cellule(1, 2));
+  Souris(l, QEvent::MouseButtonRelease, Qt::LeftButton, Cellule(1, 2));
   EXPECT_EQ(l->Fantome(), nullptr);
   EXPECT_FALSE(l->BulleTitreAffichee());
   EXPECT_FALSE(l->CaptureSouris());
@@ -806,12 +812,12 @@ TEST_F(TDialogueEssai, TheUserResizesThroughTheFrame) {
         // By the size grip, where no window manager takes it (offscreen).
         const QPoint poignee = Dialogue->Geometrie().RectPoignee().center();
         ASSERT_EQ(Dialogue->TesterAtteinte(poignee), HTBOTTOMRIGHT);
-        QTest::mousePress(Dialogue, Qt::LeftButton, {}, poignee);
+        Souris(Dialogue, QEvent::MouseButtonPress, Qt::LeftButton, poignee);
         const QPoint arrivee = Dialogue->mapToGlobal(poignee) + QPoint(-20, 40);
         QMouseEvent glisse(QEvent::MouseMove, Dialogue->mapFromGlobal(arrivee), arrivee, Qt::NoButton, Qt::LeftButton,
                            Qt::NoModifier);
         QApplication::sendEvent(Dialogue, &glisse);
-        QTest::mouseRelease(Dialogue, Qt::LeftButton, {}, Dialogue->mapFromGlobal(arrivee));
+        Souris(Dialogue, QEvent::MouseButtonRelease, Qt::LeftButton, Dialogue->mapFromGlobal(arrivee));
         fenetre2 = Dialogue->size();
         Dialogue->close();
       },
