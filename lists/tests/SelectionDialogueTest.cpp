@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "controls/couleurs/JeuxCouleurs.h"
+#include "controls/fiches/Constructeurs.h"
 #include "controls/gestionskin/GestionSkin.h"
 #include "controls/skin/BRbsSkinData.h"
 #include "foundation/application/MessageSimple.h"
@@ -885,6 +886,15 @@ TEST_F(TDialogueEssai, TheAnnexDetachedWhenTheDialogGoes) {
   Dialogue->Agencer(0);
   delete Dialogue.data();
   EXPECT_EQ(seule->parentWidget(), nullptr);
+
+  // The owner of both the annex and the dialog goes: each is freed once.
+  auto ecran = std::make_unique<QWidget>();
+  Dialogue = Fabriquer<TBRSelec>(ecran.get(), QString(), nullptr, QRect());
+  QPointer<QWidget> deLEcran = new QWidget(ecran.get());
+  Dialogue->DefinirControleAnnexe(deLEcran, 2);
+  ecran.reset();
+  EXPECT_FALSE(Dialogue);
+  EXPECT_FALSE(deLEcran);
 }
 
 }  // namespace
