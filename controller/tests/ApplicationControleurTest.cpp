@@ -20,6 +20,8 @@
 #include "controller/application/GestionLogo.h"
 #include "controller/application/InformationApplicationKV.h"
 #include "controller/application/OuvertureShell.h"
+#include "controller/fenetre/EcransFenetre.h"
+#include "controller/fenetre/FicheParametresControleur.h"
 #include "controller/fenetre/FormControleur.h"
 #include "controller/fenetre/ParametresConnexion.h"
 #include "controller/tests/EnvironnementEcransControleur.h"
@@ -280,6 +282,7 @@ class FenetreControleur : public ParametresConnexionRegistre {
     FPile = IPtr<IPileGestionMessageSimple>(Creer<TPileGestionMessageSimple>(FReponses.get()));
     AjouterService<IPileGestionMessageSimple>(FPile.get());
     FFenetre = std::make_unique<TFormControleur>();
+    EnregistrerEcransFenetre(*FFenetre);
     FFenetre->ImposerPorts(QStringLiteral("0"), QStringLiteral("0"));
     // The login dialog answers as the test says, without a user by default.
     FFenetre->Navigation().Acces.Connexion = [this](uint32_t, TGenreAcces genre, uint32_t& numero) {
@@ -534,6 +537,9 @@ TEST_F(FenetreControleur, LesOngletsDemandentLaConnexionPuisMontrentLEcranEtLeBo
   EXPECT_EQ(Connexions.size(), 3);
   EXPECT_FALSE(FFenetre->EstVerrouille());
   ASSERT_TRUE(navigation.EcranCourant());
+  // The connection settings' display shows the window's own settings screen.
+  ASSERT_TRUE(navigation.AfficherAffichage(QStringLiteral("PRM_CNX"), QStringLiteral("LISTE"), false));
+  EXPECT_TRUE(dynamic_cast<TFicheParametresControleur*>(navigation.EcranCourant()));
 }
 
 TEST_F(FenetreControleur, UneCommandeProtegeeDUneFenetreVerrouilleeDemandeLaConnexion) {
@@ -651,8 +657,6 @@ TEST_F(ApplicationEnProcessus, UneBaseQuiNeSOuvrePasArreteLeDemarrageEtLibereTou
 
 #include <QLineEdit>
 #include <QListWidget>
-
-#include "controller/fenetre/FicheParametresControleur.h"
 
 namespace {
 
