@@ -3,6 +3,9 @@
 #include "controller/acces/NavigationControleur.h"
 #include "controller/fenetre/FicheParametresControleur.h"
 #include "controller/fenetre/FormControleur.h"
+#include "controller/parametressecurite/FicheParametreSecuriteClientServeur.h"
+#include "controller/surveillance/FichePanneauControleSecuriteClientServeur.h"
+#include "network/composant/BRServeur.h"
 
 void EnregistrerEcransFenetre(TFormControleur& fenetre) {
   TNavigationControleur& navigation = fenetre.Navigation();
@@ -11,4 +14,11 @@ void EnregistrerEcransFenetre(TFormControleur& fenetre) {
     ecran->Actualiser();
     return ecran;
   });
+  navigation.EnregistrerClasseEcran(QStringLiteral("TFicheParametreSecuriteClientServeur"),
+                                    [&fenetre](QWidget* proprietaire) {
+                                      return new TFicheParametreSecuriteClientServeur(proprietaire, fenetre.Serveur());
+                                    });
+  navigation.EnregistrerClasseEcran(
+      QStringLiteral("TFichePanneauControleSecuriteClientServeur"),
+      [](QWidget* proprietaire) { return new TFichePanneauControleSecuriteClientServeur(proprietaire); });
 }
