@@ -444,10 +444,10 @@ void TFicheParametreSecuriteClientServeur::Disposer() {
   FTitre->setGeometry(zone.left(), zone.top(), zone.width(), 30);
   // The level's group takes the container's width.
   FGroupeNiveau->setGeometry(zone.left(), FTitre->geometry().bottom() + 8, zone.width(), 120);
-  FSlider->setGeometry(20, 30, 240, 24);
-  for (size_t i = 0; i < FPanneauxNiveaux.size(); ++i) FPanneauxNiveaux[i]->setGeometry(8 + int(i) * 70, 58, 64, 18);
-  FLabelTitreNiveau->move(300, 24);
-  for (size_t i = 0; i < FLignesNiveau.size(); ++i) FLignesNiveau[i]->move(300, 46 + int(i) * 20);
+  FSlider->setGeometry(20, 30, 200, 24);
+  for (size_t i = 0; i < FPanneauxNiveaux.size(); ++i) FPanneauxNiveaux[i]->setGeometry(4 + int(i) * 58, 58, 64, 18);
+  FLabelTitreNiveau->move(250, 24);
+  for (size_t i = 0; i < FLignesNiveau.size(); ++i) FLignesNiveau[i]->move(250, 46 + int(i) * 20);
 
   const int largeurListe = 2 * LargeurColonne + 20;
   const int haut = FGroupeNiveau->geometry().bottom() + 10;
