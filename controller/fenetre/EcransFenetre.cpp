@@ -1,9 +1,12 @@
 #include "controller/fenetre/EcransFenetre.h"
 
 #include "controller/acces/NavigationControleur.h"
+#include "controller/affectations/FicheListesAffectationUtilisateurs.h"
 #include "controller/fenetre/FicheParametresControleur.h"
 #include "controller/fenetre/FormControleur.h"
 #include "controller/parametressecurite/FicheParametreSecuriteClientServeur.h"
+#include "controller/plannings/FrameListeProfilsServeur.h"
+#include "controller/profils/FicheProfilsUtilisateurs.h"
 #include "controller/surveillance/FichePanneauControleSecuriteClientServeur.h"
 #include "network/composant/BRServeur.h"
 
@@ -14,6 +17,17 @@ void EnregistrerEcransFenetre(TFormControleur& fenetre) {
     ecran->Actualiser();
     return ecran;
   });
+  navigation.EnregistrerClasseEcran(QStringLiteral("TFrameListeProfilsServeur"), [&fenetre](QWidget* proprietaire) {
+    return new TFrameListeProfilsServeur(proprietaire, [&fenetre] { return fenetre.GetNumeroUtilisateurConnecte(); });
+  });
+  navigation.EnregistrerClasseEcran(QStringLiteral("TFicheProfilsUtilisateurs"), [&fenetre](QWidget* proprietaire) {
+    return new TFicheProfilsUtilisateurs(proprietaire, [&fenetre] { return fenetre.GetNumeroUtilisateurConnecte(); });
+  });
+  navigation.EnregistrerClasseEcran(QStringLiteral("TFicheListesAffectationUtilisateurs"),
+                                    [&fenetre](QWidget* proprietaire) {
+                                      return new TFicheListesAffectationUtilisateurs(
+                                          proprietaire, [&fenetre] { return fenetre.GetNumeroUtilisateurConnecte(); });
+                                    });
   navigation.EnregistrerClasseEcran(QStringLiteral("TFicheParametreSecuriteClientServeur"),
                                     [&fenetre](QWidget* proprietaire) {
                                       return new TFicheParametreSecuriteClientServeur(proprietaire, fenetre.Serveur());
