@@ -26,6 +26,7 @@
 #include "controller/fenetre/FormControleur.h"
 #include "controller/fenetre/ParametresConnexion.h"
 #include "controller/tests/EnvironnementEcransControleur.h"
+#include "controller/tests/ReponsesFenetreEssai.h"
 #include "controls/boutons/BRbsSkinButton.h"
 #include "controls/cadres/Cadre.h"
 #include "controls/fiches/Constructeurs.h"
@@ -259,21 +260,7 @@ TEST_F(ParametresConnexionRegistre, LesAnciennesValeursServentPuisSontRemplacees
   EXPECT_TRUE(relu);
 }
 
-// Answers the questions of the window and keeps them.
-class TReponsesEssai : public TImplemente<TObjetInterfacable, IGestionMessageSimple> {
- public:
-  TReponsesEssai() : TImplemente(true) {}
-  int AfficherMessage(bool, const QString& message, const QString&, int8_t, uint8_t, QWidget*, bool, bool) override {
-    Messages.append(message);
-    return Reponse;
-  }
-  void AfficherMessageAvecDelai(const QString& message, const QString&, int, int8_t, uint8_t, bool) override {
-    Messages.append(message);
-  }
-  bool GetOption() override { return true; }
-  QStringList Messages;
-  int Reponse = ResultatModal::Oui;
-};
+using TReponsesEssai = TReponsesFenetreEssai;
 
 class FenetreControleur : public ParametresConnexionRegistre {
  protected:

@@ -25,6 +25,7 @@
 #include "controller/fenetre/FormControleur.h"
 #include "controller/programme/ApplicationControleur.h"
 #include "controller/tests/AppelantProfilsEssai.h"
+#include "controller/tests/ReponsesFenetreEssai.h"
 #include "controls/boutons/BRbsSkinButton.h"
 #include "controls/enveloppes/EditsSkin.h"
 #include "foundation/application/MessageSimple.h"
@@ -65,21 +66,6 @@ class TApplicationScenarioEssai : public TApplicationControleur {
   }
 };
 
-// Answers the window's questions as told and keeps them.
-class TQuestionsFenetreEssai : public TImplemente<TObjetInterfacable, IGestionMessageSimple> {
- public:
-  TQuestionsFenetreEssai() : TImplemente(true) {}
-  int AfficherMessage(bool, const QString& message, const QString&, int8_t, uint8_t, QWidget*, bool, bool) override {
-    Messages.append(message);
-    return Reponse;
-  }
-  void AfficherMessageAvecDelai(const QString& message, const QString&, int, int8_t, uint8_t, bool) override {
-    Messages.append(message);
-  }
-  bool GetOption() override { return true; }
-  QStringList Messages;
-  int Reponse = ResultatModal::Oui;
-};
 
 // Blocking work on a thread of its own, the program's loop running meanwhile.
 bool DansUnFil(const std::function<bool()>& travail) {
@@ -211,7 +197,7 @@ class FenetreDansLeProgramme : public testing::Test {
   QList<std::pair<const char*, QByteArray>> FAnciennes;
   std::unique_ptr<TMagasinRegistreFichier> FMagasin;
   TApplicationScenarioEssai* FApplication = nullptr;
-  IPtr<TQuestionsFenetreEssai> FQuestions{Creer<TQuestionsFenetreEssai>()};
+  IPtr<TReponsesFenetreEssai> FQuestions{Creer<TReponsesFenetreEssai>()};
   int Connexions = 0;
 };
 
