@@ -1,8 +1,11 @@
 #include "controller/fenetre/EcransFenetre.h"
 
 #include "controller/acces/NavigationControleur.h"
+#include "controller/affectations/FicheListesAffectationUtilisateurs.h"
 #include "controller/fenetre/FicheParametresControleur.h"
 #include "controller/fenetre/FormControleur.h"
+#include "controller/plannings/FrameListeProfilsServeur.h"
+#include "controller/profils/FicheProfilsUtilisateurs.h"
 
 void EnregistrerEcransFenetre(TFormControleur& fenetre) {
   TNavigationControleur& navigation = fenetre.Navigation();
@@ -11,4 +14,15 @@ void EnregistrerEcransFenetre(TFormControleur& fenetre) {
     ecran->Actualiser();
     return ecran;
   });
+  navigation.EnregistrerClasseEcran(QStringLiteral("TFrameListeProfilsServeur"), [&fenetre](QWidget* proprietaire) {
+    return new TFrameListeProfilsServeur(proprietaire, [&fenetre] { return fenetre.GetNumeroUtilisateurConnecte(); });
+  });
+  navigation.EnregistrerClasseEcran(QStringLiteral("TFicheProfilsUtilisateurs"), [&fenetre](QWidget* proprietaire) {
+    return new TFicheProfilsUtilisateurs(proprietaire, [&fenetre] { return fenetre.GetNumeroUtilisateurConnecte(); });
+  });
+  navigation.EnregistrerClasseEcran(QStringLiteral("TFicheListesAffectationUtilisateurs"),
+                                    [&fenetre](QWidget* proprietaire) {
+                                      return new TFicheListesAffectationUtilisateurs(
+                                          proprietaire, [&fenetre] { return fenetre.GetNumeroUtilisateurConnecte(); });
+                                    });
 }
