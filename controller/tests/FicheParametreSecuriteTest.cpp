@@ -11,8 +11,10 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include "controller/demarrage/ControleurEnService.h"
 #include "controller/parametressecurite/FicheParametreSecuriteClientServeur.h"
@@ -36,6 +38,32 @@
 namespace {
 
 using TFiche = TFicheParametreSecuriteClientServeur;
+
+// The editor of the running in-place edit.
+QLineEdit* EditeurSecurite() { return dynamic_cast<QLineEdit*>(SaisieDynamiqueCourante()); }
+
+// Runs the steps one by one from inside the loop of the edit that `debut`
+// starts; an edit still running after the last one is cancelled (Bloquee).
+struct TScenarioSecurite {
+  std::vector<std::function<void()>> Etapes;
+  bool Bloquee = false;
+  void Executer(const std::function<void()>& debut) {
+    QObject contexte;
+    std::function<void(size_t)> planifier = [&](size_t i) {
+      QTimer::singleShot(0, &contexte, [&, i] {
+        if (i < Etapes.size()) {
+          planifier(i + 1);
+          Etapes[i]();
+        } else if (SaisieEnCours()) {
+          Bloquee = true;
+          TerminerSaisieDynamique(true);
+        }
+      });
+    };
+    planifier(0);
+    debut();
+  }
+};
 const QString EnTeteSecurite = QStringLiteral("version 1.0;NiveauSecurite:");
 
 QStringList TextesMessages(const test_messages::TMessagesVus& vus) {
@@ -229,6 +257,32 @@ TEST_F(FicheSecurite, LesQuatreDescriptionsDeNiveau) {
             "- Journalisation de la saturation du serveur et des dernières connexions toutes les 10 minutes");
 }
 
+TEST_F(FicheSecurite, UnePlageSaisieSurLaLigneDeCreation) {
+  auto f = Ouvrir();
+  f->show();
+  f->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+  TTesselStringList* l = f->Liste(TFiche::Controlees)->Liste();
+  QString secondeOuverte;
+  TScenarioSecurite scenario{{[] { QTest::keyClicks(EditeurSecurite(), QStringLiteral("127.0.0.2")); },
+                              [] { QTest::keyClick(EditeurSecurite(), Qt::Key_Return); },
+                              [&] {
+                                // The second column opens on the pending address.
+                                ASSERT_TRUE(EditeurSecurite());
+                                secondeOuverte = EditeurSecurite()->text();
+                                EditeurSecurite()->setText(QStringLiteral("127.0.0.9"));
+                              },
+                              [] { QTest::keyClick(EditeurSecurite(), Qt::Key_Return); }}};
+  scenario.Executer([&] { QTest::mousePress(l, Qt::LeftButton, {}, l->CellRect(0, l->LigneCreation()).center()); });
+  EXPECT_FALSE(scenario.Bloquee);
+  EXPECT_EQ(secondeOuverte, "127.0.0.2");
+  EXPECT_TRUE(f->AdresseEnCours().isEmpty());
+  ASSERT_EQ(LignesDonnees(*f, TFiche::Controlees), 1);
+  EXPECT_EQ(f->Regles().Plages(4).value(0).IP2, "127.0.0.9");
+  EXPECT_TRUE(f->DernierTexte().contains(QStringLiteral("IP:127.0.0.2:127.0.0.9:")));
+  EXPECT_TRUE(Vus.Vus.isEmpty());
+}
+
 TEST_F(FicheSecurite, LesFiltresNeSontActifsQueSousLaCaseDuGroupe) {
   auto f = Ouvrir();
   EXPECT_FALSE(f->CaseFiltre(TFiltreApplication::Client)->isEnabled());
@@ -334,9 +388,14 @@ TEST_F(ControleurSecurite, UneInterdictionSAppliqueAuxPairsDesQueSaisie) {
   IPtr<TParametreSecuriteClientServeur> autres(Creer<TParametreSecuriteClientServeur>(releve.get(), true));
   EXPECT_EQ(autres->TexteParametres(), texte);
 
+  // Put in service without a refresh: a change is not applied, the rules in force come back.
   RemettreEnService();
-  fiche.Actualiser();
+  EXPECT_FALSE(fiche.EnLectureSeule());
+  fiche.TrackBarNiveauSecurite()->setValue(4);
   EXPECT_TRUE(fiche.EnLectureSeule());
+  EXPECT_EQ(fiche.TrackBarNiveauSecurite()->value(), 3);
+  EXPECT_EQ(fiche.DernierTexte(), texte);
+  EXPECT_EQ(GetParametresSecuriteClientServeur()->TexteParametres(), texte);
   const TFinProcessusEssai interdit = Pair(MotDePasseSecurite, QStringLiteral("127.0.0.5"));
   EXPECT_EQ(interdit.Code, 1) << qPrintable(interdit.Sortie);
   EXPECT_TRUE(interdit.Sortie.contains(QStringLiteral("echec connexion"))) << qPrintable(interdit.Sortie);
