@@ -371,6 +371,9 @@ TEST_F(FenetreControleur, UneFenetreMontreeDemandeLaConnexionDuSuperviseurAvantL
   ASSERT_TRUE(FFenetre->Serveur()->EstTcpActif()) << qPrintable(env.Messages().join('\n'));
   EXPECT_FALSE(FFenetre->EstVerrouille());
   EXPECT_TRUE(FFenetre->windowTitle().endsWith(" connecté")) << qPrintable(FFenetre->windowTitle());
+  // In service, the first screen: the plannings' list.
+  ASSERT_TRUE(FFenetre->Navigation().EcranCourant());
+  EXPECT_EQ(FFenetre->Navigation().EcranCourant()->objectName(), "TFrameListeProfilsServeur");
   FFenetre.reset();
 }
 
@@ -1011,12 +1014,13 @@ TEST_F(FenetreControleur, LesAffichagesDeSecuriteMontrentLeursEcrans) {
   EXPECT_TRUE(dynamic_cast<TFichePanneauControleSecuriteClientServeur*>(navigation.EcranCourant()));
   EXPECT_EQ(navigation.EcranCourant()->parentWidget(), FFenetre->ZoneEcran());
   // The settings screen shown follows the server: read-only in service, editable once stopped.
+  // (The start shows the plannings' list first.)
+  FFenetre->Demarrer();
+  ASSERT_TRUE(FFenetre->Serveur()->EstTcpActif());
   navigation.Acces.SetActionUtilisateur(true);
   ASSERT_TRUE(navigation.AfficherAffichage(QStringLiteral("PRM_SECR"), QStringLiteral("LISTE"), false));
   parametres = dynamic_cast<TFicheParametreSecuriteClientServeur*>(navigation.EcranCourant());
   ASSERT_TRUE(parametres);
-  FFenetre->Demarrer();
-  ASSERT_TRUE(FFenetre->Serveur()->EstTcpActif());
   EXPECT_TRUE(parametres->EnLectureSeule());
   FFenetre->Serveur()->DesactiverTransports(TypeModeDeconnexionApplicatif::MDA_Aucun, 0, true);
   EXPECT_FALSE(parametres->EnLectureSeule());
