@@ -3,6 +3,8 @@
 #include "controller/acces/NavigationControleur.h"
 #include "controller/fenetre/FicheParametresControleur.h"
 #include "controller/fenetre/FormControleur.h"
+#include "controller/utilisateurs/FicheListeUtilisateurs.h"
+#include "network/composant/BRServeur.h"
 
 void EnregistrerEcransFenetre(TFormControleur& fenetre) {
   TNavigationControleur& navigation = fenetre.Navigation();
@@ -11,4 +13,8 @@ void EnregistrerEcransFenetre(TFormControleur& fenetre) {
     ecran->Actualiser();
     return ecran;
   });
+  navigation.EnregistrerClasseEcran(QString::fromLatin1(TFicheListeUtilisateurs::NomClasse),
+                                    [&fenetre](QWidget* proprietaire) {
+                                      return TFicheListeUtilisateurs::CreerPourFenetre(proprietaire, fenetre.Serveur());
+                                    });
 }
