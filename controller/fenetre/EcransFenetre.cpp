@@ -1,8 +1,11 @@
 #include "controller/fenetre/EcransFenetre.h"
 
 #include "controller/acces/NavigationControleur.h"
+#include "controller/affectations/FicheListesAffectationUtilisateurs.h"
 #include "controller/fenetre/FicheParametresControleur.h"
 #include "controller/fenetre/FormControleur.h"
+#include "controller/plannings/FrameListeProfilsServeur.h"
+#include "controller/profils/FicheProfilsUtilisateurs.h"
 #include "controller/utilisateurs/FicheListeUtilisateurs.h"
 #include "network/composant/BRServeur.h"
 
@@ -16,5 +19,16 @@ void EnregistrerEcransFenetre(TFormControleur& fenetre) {
   navigation.EnregistrerClasseEcran(QString::fromLatin1(TFicheListeUtilisateurs::NomClasse),
                                     [&fenetre](QWidget* proprietaire) {
                                       return TFicheListeUtilisateurs::CreerPourFenetre(proprietaire, fenetre.Serveur());
+                                    });
+  navigation.EnregistrerClasseEcran(QStringLiteral("TFrameListeProfilsServeur"), [&fenetre](QWidget* proprietaire) {
+    return new TFrameListeProfilsServeur(proprietaire, [&fenetre] { return fenetre.GetNumeroUtilisateurConnecte(); });
+  });
+  navigation.EnregistrerClasseEcran(QStringLiteral("TFicheProfilsUtilisateurs"), [&fenetre](QWidget* proprietaire) {
+    return new TFicheProfilsUtilisateurs(proprietaire, [&fenetre] { return fenetre.GetNumeroUtilisateurConnecte(); });
+  });
+  navigation.EnregistrerClasseEcran(QStringLiteral("TFicheListesAffectationUtilisateurs"),
+                                    [&fenetre](QWidget* proprietaire) {
+                                      return new TFicheListesAffectationUtilisateurs(
+                                          proprietaire, [&fenetre] { return fenetre.GetNumeroUtilisateurConnecte(); });
                                     });
 }

@@ -26,6 +26,7 @@
 #include "controller/fenetre/ParametresConnexion.h"
 #include "controller/tests/EnvironnementEcransControleur.h"
 #include "controls/boutons/BRbsSkinButton.h"
+#include "controls/cadres/Cadre.h"
 #include "controls/fiches/Constructeurs.h"
 #include "foundation/application/MessageSimple.h"
 #include "foundation/noyau/DictionnaireExtensions.h"
@@ -866,6 +867,34 @@ TEST_F(FenetreServices, EnModeServiceLesCommandesDeServiceSontRefusees) {
     EXPECT_TRUE(message.startsWith("Cette commande nécessite que ") &&
                 message.contains(" ne soit pas démarré en tant que service Windows."))
         << qPrintable(message);
+}
+
+// The plannings, usage-profiles and assignments displays show their screens, which ask the window.
+TEST_F(FenetreControleur, LesAffichagesDesPlanningsProfilsEtAffectationsMontrentLeursEcrans) {
+  TServicesUTIEssai::Enregistrer();
+  TSingletonDictionnaireExtensions::SupprimerExtension(IPileGestionMessageSimple::IID);
+  TEcransControleurEssai env;
+  FFenetre->resize(1000, 700);
+  FFenetre->show();
+  AccepterConnexion = true;
+  NumeroConnexion = env.Superviseur;
+  TNavigationControleur& navigation = FFenetre->Navigation();
+  const struct {
+    const char* Onglet;
+    const char* Affichage;
+    const char* Classe;
+  } cas[] = {{"UTLS", "LST_PRF_UTIL", "TFicheProfilsUtilisateurs"},
+             {"UTLS", "AFF_UTL", "TFicheListesAffectationUtilisateurs"},
+             {"PLANGS", "LISTE", "TFrameListeProfilsServeur"}};
+  for (const auto& c : cas) {
+    navigation.Acces.SetActionUtilisateur(true);
+    ASSERT_TRUE(navigation.AfficherAffichage(QString::fromLatin1(c.Onglet), QString::fromLatin1(c.Affichage), false))
+        << c.Classe;
+    auto* ecran = dynamic_cast<TBRSkinFrame*>(navigation.EcranCourant());
+    ASSERT_TRUE(ecran) << c.Classe;
+    EXPECT_STREQ(ecran->ClassName(), c.Classe);
+    EXPECT_EQ(TrouverUtilisateurConnecte(ecran), FFenetre.get());
+  }
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <QStandardPaths>
 
 #include "controller/demarrage/ControleurEnService.h"
-#include "controller/fenetre/UtilisateurConnecte.h"
+#include "controller/acces/UtilisateurConnecte.h"
 #include "controls/boutons/BRbsSkinButton.h"
 #include "controls/couleurs/UtilitairesCouleur.h"
 #include "controls/enveloppes/ComboSkin.h"

@@ -132,7 +132,11 @@ void TChampImportString::InitialiserValeur() {
 void TChampImportString::SetFrom(const QVariant& valeur, const TOptionsFormatImportExport& format,
                                  bool autoCorrection) {
   using enum TypeSolutionErreurImportation;
-  if (format.TypeFormat() == TypeFormatImportExport::ieFormatString) FVal = valeur.toString();
+  if (format.TypeFormat() == TypeFormatImportExport::ieFormatString) {
+    // A string (what the sources hand) taken as it is, without a conversion.
+    if (valeur.metaType() == QMetaType::fromType<QString>()) FVal = *static_cast<const QString*>(valeur.constData());
+    else FVal = valeur.toString();
+  }
   const TChampImportExport* groupe = PereComposite();
   if (!EstComposite() && EstObligatoire() && (!groupe || groupe->EstObligatoire()) && FVal.isEmpty())
     throw EExceptionImportExportChaineObligatoireVide(SEI_PasDeSolution, Nom());

@@ -1,5 +1,7 @@
 #include "import/correspondances/Correspondances.h"
 
+#include <cstring>
+
 #include "foundation/noyau/ChainesRessource.h"
 #include "foundation/reflexion/Comparaisons.h"
 #include "serialisation/options/Proprietes.h"
@@ -23,6 +25,13 @@ void AppelerChamp(const QString& nom, Action&& action) {
   } catch (const Exception& e) {
     throw EWrappeurExceptionChampImportExport(e.Message(), nom);
   }
+}
+
+// Exact equality, asked for each value of each tuple: the same code units.
+bool MemesCaracteres(const QString& a, const QString& b) {
+  return a.size() == b.size() &&
+         (a.constData() == b.constData() ||
+          std::memcmp(a.constData(), b.constData(), std::size_t(a.size()) * sizeof(QChar)) == 0);
 }
 
 }  // namespace
@@ -69,7 +78,7 @@ void TCorrespondanceImportExport::Sauvegarder(TProprietes& proprietes) const {
 bool TCorrespondanceImport::Chercher(const QString& nom, std::size_t& index) const {
   // The names are unique under the comparison: the one spelled exactly so is the entry.
   const std::size_t essai = FSuivante < FListe.size() ? FSuivante : 0;
-  if (essai < FListe.size() && FListe[essai].Nom == nom) {
+  if (essai < FListe.size() && MemesCaracteres(FListe[essai].Nom, nom)) {
     index = essai;
     FSuivante = essai + 1;
     return true;

@@ -22,6 +22,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <QVariant>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -34,7 +35,9 @@ class QTextStream;
 
 // The values of one line.
 QStringList DecouperLigneDelimitee(const QString& ligne, QChar separateur);
-// The same into `valeurs`, emptied first (its room kept from line to line).
+// The same into `valeurs`, whose former values are replaced (their room
+// reused from line to line where nothing else shares them); `ligne` must
+// not lie in those values' own texts.
 void DecouperLigneDelimitee(QStringView ligne, QChar separateur, QStringList& valeurs);
 // The values joined again, each quoted when it holds the separator, a
 // double quote or a NUL; one empty value alone is written "".
@@ -132,6 +135,8 @@ class TSourceImportTxt : public TSourceImport {
   int32_t FNombreTuple = -1;
   int32_t FCompteur = 0;
   QStringList FValeursLigne;
+  // The variant that hands each value to the mapping (a string, empty between values).
+  QVariant FDonnee{QString()};
   mutable QString FStrLigne;
   mutable bool FStrLigneAJour = true;
   int32_t FNbLignesIgnorees = 0;
