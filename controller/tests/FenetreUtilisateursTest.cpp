@@ -236,7 +236,8 @@ TEST_F(FenetreUtilisateurs, ChaqueChangementDeLEcranArriveAuPairLogue) {
       {[&] {
          editer(5, QStringLiteral("secret"));
          EXPECT_EQ(Utilisateurs().Lire(durand).MotDePasse.GetValeur(), QStringLiteral("SECRET"));
-       }, "1 # DURAND|Mme|Durandal|Jeanne|j@d.fr|0102|0607|0|0|vide"},
+       },
+       "1 # DURAND|Mme|Durandal|Jeanne|j@d.fr|0102|0607|0|0|vide"},
       {[&] { basculer(6); }, "1 # DURAND|Mme|Durandal|Jeanne|j@d.fr|0102|0607|0|1|vide"},
       {[&] { basculer(4); }, "1 # DURAND|Mme|Durandal|Jeanne|j@d.fr|0102|0607|1|1|vide"},
       {[&] { editer(0, QStringLiteral("jdurand")); }, "1 # JDURAND|Mme|Durandal|Jeanne|j@d.fr|0102|0607|1|1|vide"},
@@ -388,6 +389,75 @@ TEST_F(FenetreUtilisateurs, UneRecuperationQuiEchoueLaisseLaBaseRelueAuServeurEt
   EXPECT_TRUE(pair.Logue) << qPrintable(pair.Sortie());
   FFenetre->Serveur()->DesactiverTransports(TypeModeDeconnexionApplicatif::MDA_Aucun, 0, true);
   EXPECT_EQ(pair.Fin().Code, 0);
+}
+
+}  // namespace
+
+#include <QApplication>
+#include <QTimer>
+
+#include "controller/selection/EcranSelection.h"
+#include "controller/traitements/TraitementsBaseUtilisateurs.h"
+#include "userbase/ecrans/WrappersBaseUtilisateurs.h"
+
+namespace {
+
+// The selection window's loop serves the peers: one deletes a ticked administrator while it is
+// open, the validation skips that row and gives the others the administration group.
+TEST_F(FenetreUtilisateurs, LaFenetreDeSelectionOuverteSertLesPairsEtPasseLUtilisateurSupprime) {
+  FFenetre->Demarrer();
+  ASSERT_TRUE(FFenetre->Serveur()->EstTcpActif());
+  TListeUtilisateurs creation;
+  creation.DefinirConnecte(Utilisateurs().IdentParNumero(ParLogin(QStringLiteral("SPR"))));
+  auto creer = [&](const QString& login) {
+    EXPECT_TRUE(creation.ValiderEdition(0, 1, true, login).Valide);
+    EXPECT_TRUE(creation.ValiderEdition(1, 1, true, login + QStringLiteral(" nom")).Valide);
+    EXPECT_TRUE(creation.ValiderEdition(2, 1, true, QString()).Valide);
+    const uint32_t n = ParLogin(login);
+    EXPECT_TRUE(ModifierAdminPotentielUtilisateur(n, true));
+    return n;
+  };
+  const uint32_t alice = creer(QStringLiteral("alice")), bob = creer(QStringLiteral("bob"));
+  const uint32_t identBob = Utilisateurs().IdentParNumero(bob);
+  TypeProfilServeur p = FControleur->GestionBase()->GetBaseXi()->Profils().NouvelEnregistrement();
+  p.Nom = QStringLiteral("Lycée");
+  p.PortTcpEcoute = QStringLiteral("49301");
+  uint32_t lycee = 0;
+  ASSERT_TRUE(CreerProfilServeur(p, lycee));
+  FFenetre->show();
+
+  QString sortiePair;
+  bool vue = false;
+  QTimer::singleShot(0, [&] {
+    TEcranSelec* ecran = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* e = dynamic_cast<TEcranSelec*>(w); e && e->isVisible()) ecran = e;
+    if (!ecran) return;
+    vue = true;
+    for (int r = 0; r < ecran->Selection().NombreLignes(); ++r)
+      if (const uint32_t n = ecran->Selection().UtilisateurDeLigne(r); n == alice || n == bob)
+        ecran->Selection().Inverser(r);
+    TProcessusEssai pair;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("KV_PAIR_MOT_DE_PASSE"), MotDePasseSprFenetre);
+    pair.Processus().setProcessEnvironment(env);
+    EXPECT_TRUE(pair.Demarrer(QStringLiteral(KV_PAIR_ESSAI),
+                              {QStringLiteral("--port-udp"), QString::number(PortUdp()), QStringLiteral("--login"),
+                               QStringLiteral("SPR"), QStringLiteral("--supprimer"), QString::number(identBob)}));
+    // Its end waits on the loop: the server answers it meanwhile.
+    const TFinProcessusEssai fin = pair.AttendreFin(60000);
+    sortiePair = fin.Sortie;
+    ecran->BoutonValiderClick();
+  });
+  EXPECT_TRUE(ChoisirAdministrateursPlanning(FFenetre->ZoneEcran(), lycee, true));
+  EXPECT_TRUE(vue);
+  EXPECT_TRUE(sortiePair.contains(QStringLiteral("supprime %1").arg(identBob))) << qPrintable(sortiePair);
+  EXPECT_EQ(Utilisateurs().NumeroParIdent(identBob), 0u);
+  TBaseXiUtilisateurs& base = *FControleur->GestionBase()->GetBaseXi();
+  TypeGroupeUtilisateurs groupe;
+  ASSERT_TRUE(base.Affectations().LireGroupeUtilisateurs(alice, lycee, groupe));
+  EXPECT_EQ(groupe.Autorisations, TypeGenreAutorisation::GA_Admin);
+  EXPECT_EQ(base.Affectations().NombreArticles(), 1u);
 }
 
 }  // namespace

@@ -16,6 +16,8 @@
 //   utilisateur <kind 0|1|2> <ident> [<login>|<civ>|<nom>|<prenom>|<email>|<fixe>|<portable>|<adm>|<mdp
 //   modifiable>|<mdp>]
 // (kind 2, a deletion, carries the ident only; <mdp>: "vide" or "secret", never the password).
+// With --supprimer <ident> in place of --renommer and --nom, it deletes that
+// user through the same service: "supprime <ident>" once the answer has arrived.
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -118,6 +120,7 @@ int main(int argc, char* argv[]) {
   uint16_t portUdp = 49300;
   uint32_t renommer = 0;
   bool ecouter = false;
+  uint32_t supprimer = 0;
   const QStringList a = QCoreApplication::arguments();
   for (int i = 1; i + 1 < a.size(); i += 2) {
     if (a[i] == QLatin1String("--hote")) hote = a[i + 1];
@@ -127,12 +130,13 @@ int main(int argc, char* argv[]) {
     else if (a[i] == QLatin1String("--renommer")) renommer = a[i + 1].toUInt();
     else if (a[i] == QLatin1String("--nom")) nom = a[i + 1];
     else if (a[i] == QLatin1String("--ecouter")) ecouter = a[i + 1] == QLatin1String("1");
+    else if (a[i] == QLatin1String("--supprimer")) supprimer = a[i + 1].toUInt();
     else return 2;
   }
-  if (a.size() % 2 == 0 || login.isEmpty() || (nom.isEmpty() && !ecouter) || !portUdp) {
+  if (a.size() % 2 == 0 || login.isEmpty() || (nom.isEmpty() && !ecouter && !supprimer) || !portUdp) {
     std::fprintf(stderr,
                  "usage: kv_pair_essai [--hote h] [--port-udp p] --login l [--mot-de-passe m] [--renommer ident] "
-                 "--nom n | --ecouter 1\n");
+                 "--nom n | --ecouter 1 | --supprimer ident\n");
     return 2;
   }
   TServicesUTIEssai::Enregistrer();
@@ -165,6 +169,9 @@ int main(int argc, char* argv[]) {
         code = EchecPair(QStringLiteral("base locale"), QString());
       } else if (!services.RecupererServices()) {
         code = EchecPair(QStringLiteral("services"), QStringLiteral("IServiceUtilisateur absent"));
+      } else if (supprimer) {
+        services.Service->Supprimer(services.Numero(supprimer));
+        LignePair(QStringLiteral("supprime %1").arg(supprimer));
       } else {
         services.Service->ModifierNom(services.Numero(renommer), nom);
         LignePair(QStringLiteral("renomme %1 %2").arg(renommer).arg(nom));
