@@ -2,22 +2,28 @@
 // controller puts in service as the application does: hosted with the
 // window's logged-in administrator; every change made on it reaches a
 // logged-in peer over loopback; the recovery of an older users file
-// replaces the base, which the server and the base's services then use.
+// replaces the base, which the server and the base's services then use (a
+// failed one leaves them the base read back); the selection window serves
+// the peers while it is open.
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileSystemModel>
 #include <QPointer>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "controller/acces/NavigationControleur.h"
 #include "controller/application/InformationApplicationKV.h"
 #include "controller/demarrage/ControleurEnService.h"
 #include "controller/fenetre/EcransFenetre.h"
 #include "controller/fenetre/FormControleur.h"
+#include "controller/selection/EcranSelection.h"
+#include "controller/traitements/TraitementsBaseUtilisateurs.h"
 #include "controller/utilisateurs/FicheListeUtilisateurs.h"
 #include "controls/enveloppes/ComboSkin.h"
 #include "foundation/application/MessageSimple.h"
@@ -31,6 +37,7 @@
 #include "network/udp/CommunicationUdpServeur.h"
 #include "platform/reglages/MagasinRegistreFichier.h"
 #include "platform/reglages/PersistanceParametresApplicatif.h"
+#include "userbase/ecrans/WrappersBaseUtilisateurs.h"
 #include "userbase/gestion/GestionBaseUtilisateurs.h"
 #include "userbase/gestion/GestionUtilisateurConnecte.h"
 #include "userbase/tables/BaseXiUtilisateurs.h"
@@ -158,6 +165,17 @@ class FenetreUtilisateurs : public testing::Test {
     return -1;
   }
   uint16_t PortUdp() const { return FFenetre->Serveur()->GetTransportUdp()->GetPortLocal(); }
+  static bool Ecrire(const QString& chemin, const QByteArray& octets) {
+    QFile f(chemin);
+    return f.open(QIODevice::WriteOnly) && f.write(octets) == octets.size();
+  }
+  // The server stopped: the peer's connection closes and it ends.
+  void ArreterAvec(TPairEcouteUtilisateurs& pair) {
+    FFenetre->Serveur()->DesactiverTransports(TypeModeDeconnexionApplicatif::MDA_Aucun, 0, true);
+    const TFinProcessusEssai fin = pair.Fin();
+    EXPECT_EQ(fin.Code, 0) << qPrintable(pair.Sortie() + fin.Sortie);
+    EXPECT_FALSE(fin.Sortie.contains(MotDePasseSprFenetre));
+  }
 
   QTemporaryDir FDossier;
   std::unique_ptr<TMagasinRegistreFichier> FMagasin;
@@ -254,11 +272,7 @@ TEST_F(FenetreUtilisateurs, ChaqueChangementDeLEcranArriveAuPairLogue) {
     ASSERT_EQ(recues, QStringList(attendues).replaceInStrings("#", ident)) << qPrintable(pair.Sortie());
   }
   EXPECT_EQ(ParLogin(QStringLiteral("JDURAND")), 0u);
-  // The server stopped, the peer's connection closes.
-  FFenetre->Serveur()->DesactiverTransports(TypeModeDeconnexionApplicatif::MDA_Aucun, 0, true);
-  const TFinProcessusEssai fin = pair.Fin();
-  EXPECT_EQ(fin.Code, 0) << qPrintable(pair.Sortie() + fin.Sortie);
-  EXPECT_FALSE(fin.Sortie.contains(MotDePasseSprFenetre));
+  ArreterAvec(pair);
 }
 
 // An older-layout users file: "SPR" named Martin with the password "mdp",
@@ -284,15 +298,8 @@ TEST_F(FenetreUtilisateurs, UnAncienFichierRecupereRemplaceLaBaseQueLeServeurEtS
   ASSERT_TRUE(FFenetre->Serveur()->EstTcpActif());
   QTemporaryDir ailleurs;
   const QString ancien = ailleurs.filePath(QStringLiteral("DudEruRA 2006.Prs"));
-  {
-    QFile f(ancien);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(FichierUtilisateursAncien());
-  }
-  for (const char* autre : {"copie.profils", "notes.txt"}) {
-    QFile f(ailleurs.filePath(QString::fromLatin1(autre)));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  }
+  ASSERT_TRUE(Ecrire(ancien, FichierUtilisateursAncien()));
+  for (const char* autre : {"copie.profils", "notes.txt"}) ASSERT_TRUE(Ecrire(ailleurs.filePath(autre), "-"));
   QStringList filtres, montres, proposes;
   TDialogueFichier::DefinirCrochet([&](TDialogueFichier& d) {
     filtres << d.Filter();
@@ -353,24 +360,15 @@ TEST_F(FenetreUtilisateurs, UnAncienFichierRecupereRemplaceLaBaseQueLeServeurEtS
   EXPECT_TRUE(recues[0].startsWith(
       QStringLiteral("utilisateur 1 %1 DUR||Durand-Martin|").arg(Utilisateurs().IdentParNumero(dur))))
       << qPrintable(recues[0]);
-  FFenetre->Serveur()->DesactiverTransports(TypeModeDeconnexionApplicatif::MDA_Aucun, 0, true);
-  EXPECT_EQ(pair.Fin().Code, 0);
+  ArreterAvec(pair);
 }
-
-}  // namespace
-
-namespace {
 
 TEST_F(FenetreUtilisateurs, UneRecuperationQuiEchoueLaisseLaBaseRelueAuServeurEtLeDit) {
   FFenetre->Demarrer();
   ASSERT_TRUE(FFenetre->Serveur()->EstTcpActif());
   QTemporaryDir ailleurs;
   const QString illisible = ailleurs.filePath(QStringLiteral("DudEruRA 2011.Profils"));
-  {
-    QFile f(illisible);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("pas une base utilisateurs");
-  }
+  ASSERT_TRUE(Ecrire(illisible, "pas une base utilisateurs"));
   TDialogueFichier::DefinirCrochet([&](TDialogueFichier& d) {
     d.Choisir({illisible});
     return int(QDialog::Accepted);
@@ -387,20 +385,8 @@ TEST_F(FenetreUtilisateurs, UneRecuperationQuiEchoueLaisseLaBaseRelueAuServeurEt
   // The server decides the logins on that base: the supervisor's password still opens it.
   TPairEcouteUtilisateurs pair(PortUdp(), QStringLiteral("SPR"), MotDePasseSprFenetre);
   EXPECT_TRUE(pair.Logue) << qPrintable(pair.Sortie());
-  FFenetre->Serveur()->DesactiverTransports(TypeModeDeconnexionApplicatif::MDA_Aucun, 0, true);
-  EXPECT_EQ(pair.Fin().Code, 0);
+  ArreterAvec(pair);
 }
-
-}  // namespace
-
-#include <QApplication>
-#include <QTimer>
-
-#include "controller/selection/EcranSelection.h"
-#include "controller/traitements/TraitementsBaseUtilisateurs.h"
-#include "userbase/ecrans/WrappersBaseUtilisateurs.h"
-
-namespace {
 
 // The selection window's loop serves the peers: one deletes a ticked administrator while it is
 // open, the validation skips that row and gives the others the administration group.
