@@ -2,6 +2,7 @@
 // over UDP, logs in and renames one user through IServiceUtilisateur.
 //   kv_pair_essai [--hote 127.0.0.1] [--port-udp 49300] --login <login>
 //                 [--mot-de-passe <mdp>] [--renommer <ident>] --nom <nouveau nom>
+//                 [--locale <local address its sockets are bound to>]
 // The password may come from KV_PAIR_MOT_DE_PASSE instead (it then shows in
 // no process list). --renommer names the user by its identity (the user
 // logged in by default). One line per step:
@@ -13,9 +14,10 @@
 // With --ecouter 1 in place of --renommer and --nom, the peer renames
 // nobody: once logged in, it prints one line per user-replication order the
 // server sends, until the server closes the connection ("fin"):
-//   utilisateur <kind 0|1|2> <ident> [<login>|<civ>|<nom>|<prenom>|<email>|<fixe>|<portable>|<adm>|<mdp
-//   modifiable>|<mdp>]
-// (kind 2, a deletion, carries the ident only; <mdp>: "vide" or "secret", never the password).
+//   utilisateur <kind 0|1|2> <ident> [<fields>]
+// <fields>: login|civ|nom|prenom|email|fixe|portable|adm|mdpmodifiable|mdp, the
+// flags 0 or 1, mdp "vide" or "secret" (never the password); a deletion
+// (kind 2) carries the ident only.
 // With --supprimer <ident> in place of --renommer and --nom, it deletes that
 // user through the same service: "supprime <ident>" once the answer has arrived.
 
@@ -115,7 +117,7 @@ int Ecouter(TClientServeurEssai& client) {
 
 int main(int argc, char* argv[]) {
   QCoreApplication application(argc, argv);
-  QString hote = QStringLiteral("127.0.0.1"), login, nom;
+  QString hote = QStringLiteral("127.0.0.1"), login, nom, locale;
   QString motDePasse = qEnvironmentVariable("KV_PAIR_MOT_DE_PASSE");
   uint16_t portUdp = 49300;
   uint32_t renommer = 0;
@@ -131,22 +133,23 @@ int main(int argc, char* argv[]) {
     else if (a[i] == QLatin1String("--nom")) nom = a[i + 1];
     else if (a[i] == QLatin1String("--ecouter")) ecouter = a[i + 1] == QLatin1String("1");
     else if (a[i] == QLatin1String("--supprimer")) supprimer = a[i + 1].toUInt();
+    else if (a[i] == QLatin1String("--locale")) locale = a[i + 1];
     else return 2;
   }
   if (a.size() % 2 == 0 || login.isEmpty() || (nom.isEmpty() && !ecouter && !supprimer) || !portUdp) {
     std::fprintf(stderr,
                  "usage: kv_pair_essai [--hote h] [--port-udp p] --login l [--mot-de-passe m] [--renommer ident] "
-                 "--nom n | --ecouter 1 | --supprimer ident\n");
+                 "--nom n | --ecouter 1 | --supprimer ident [--locale ip]\n");
     return 2;
   }
   TServicesUTIEssai::Enregistrer();
 
   QString erreur;
-  const uint16_t portTcp = TClientServeurEssai::Decouvrir(hote, portUdp, 10000, erreur);
+  const uint16_t portTcp = TClientServeurEssai::Decouvrir(hote, portUdp, 10000, erreur, locale);
   if (!portTcp) return EchecPair(QStringLiteral("decouverte"), erreur);
   LignePair(QStringLiteral("serveur %1").arg(portTcp));
   TClientServeurEssai client;
-  if (!client.Connecter(hote, portTcp) || !client.EnvoyerHost())
+  if (!client.Connecter(hote, portTcp, locale) || !client.EnvoyerHost())
     return EchecPair(QStringLiteral("connexion"), client.Erreur());
   LignePair(QStringLiteral("connecte"));
   if (!client.Ouvrir(login, motDePasse)) return EchecPair(QStringLiteral("login"), client.Erreur());
