@@ -11,8 +11,10 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include "controller/demarrage/ControleurEnService.h"
 #include "controller/parametressecurite/FicheParametreSecuriteClientServeur.h"
@@ -36,6 +38,32 @@
 namespace {
 
 using TFiche = TFicheParametreSecuriteClientServeur;
+
+// The editor of the running in-place edit.
+QLineEdit* EditeurSecurite() { return dynamic_cast<QLineEdit*>(SaisieDynamiqueCourante()); }
+
+// Runs the steps one by one from inside the loop of the edit that `debut`
+// starts; an edit still running after the last one is cancelled (Bloquee).
+struct TScenarioSecurite {
+  std::vector<std::function<void()>> Etapes;
+  bool Bloquee = false;
+  void Executer(const std::function<void()>& debut) {
+    QObject contexte;
+    std::function<void(size_t)> planifier = [&](size_t i) {
+      QTimer::singleShot(0, &contexte, [&, i] {
+        if (i < Etapes.size()) {
+          planifier(i + 1);
+          Etapes[i]();
+        } else if (SaisieEnCours()) {
+          Bloquee = true;
+          TerminerSaisieDynamique(true);
+        }
+      });
+    };
+    planifier(0);
+    debut();
+  }
+};
 const QString EnTeteSecurite = QStringLiteral("version 1.0;NiveauSecurite:");
 
 QStringList TextesMessages(const test_messages::TMessagesVus& vus) {
@@ -227,6 +255,32 @@ TEST_F(FicheSecurite, LesQuatreDescriptionsDeNiveau) {
   }
   EXPECT_EQ(f->LignesNiveau()[1]->text(),
             "- Journalisation de la saturation du serveur et des dernières connexions toutes les 10 minutes");
+}
+
+TEST_F(FicheSecurite, UnePlageSaisieSurLaLigneDeCreation) {
+  auto f = Ouvrir();
+  f->show();
+  f->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+  TTesselStringList* l = f->Liste(TFiche::Controlees)->Liste();
+  QString secondeOuverte;
+  TScenarioSecurite scenario{{[] { QTest::keyClicks(EditeurSecurite(), QStringLiteral("127.0.0.2")); },
+                              [] { QTest::keyClick(EditeurSecurite(), Qt::Key_Return); },
+                              [&] {
+                                // The second column opens on the pending address.
+                                ASSERT_TRUE(EditeurSecurite());
+                                secondeOuverte = EditeurSecurite()->text();
+                                EditeurSecurite()->setText(QStringLiteral("127.0.0.9"));
+                              },
+                              [] { QTest::keyClick(EditeurSecurite(), Qt::Key_Return); }}};
+  scenario.Executer([&] { QTest::mousePress(l, Qt::LeftButton, {}, l->CellRect(0, l->LigneCreation()).center()); });
+  EXPECT_FALSE(scenario.Bloquee);
+  EXPECT_EQ(secondeOuverte, "127.0.0.2");
+  EXPECT_TRUE(f->AdresseEnCours().isEmpty());
+  ASSERT_EQ(LignesDonnees(*f, TFiche::Controlees), 1);
+  EXPECT_EQ(f->Regles().Plages(4).value(0).IP2, "127.0.0.9");
+  EXPECT_TRUE(f->DernierTexte().contains(QStringLiteral("IP:127.0.0.2:127.0.0.9:")));
+  EXPECT_TRUE(Vus.Vus.isEmpty());
 }
 
 TEST_F(FicheSecurite, LesFiltresNeSontActifsQueSousLaCaseDuGroupe) {

@@ -2,14 +2,16 @@
 // on loopback, with a data-server peer in a process of its own
 // (tests/aides/controller_aide_serveur_donnees): the peer logs in, makes a
 // planning and serves it; the screen lists it and shows its connected data
-// server in the details panel; a rename on the screen, and a usage profile
-// made on the profiles screen, reach the peer's copy of the user base.
+// server in the details panel; a rename on the screen, a usage profile made
+// on the profiles screen, one of its rights and a drag on the assignments
+// screen reach the peer.
 
 #include <gtest/gtest.h>
 
 #include <QLabel>
 #include <QTemporaryDir>
 
+#include "controller/affectations/AffectationsUtilisateurs.h"
 #include "controller/application/InformationApplicationKV.h"
 #include "controller/demarrage/ControleurEnService.h"
 #include "controller/plannings/FrameListeProfilsServeur.h"
@@ -148,6 +150,41 @@ TEST_F(PlanningsServeurDeDonnees, LeServeurDeDonneesCreeEtSertUnPlanningQueLEcra
   ASSERT_NE(groupe, 0u);
   EXPECT_EQ(Pair->Commande(QStringLiteral("attendre_groupe Surveillants"), 25000),
             QStringLiteral("groupe %1").arg(base.Groupes().IdentParNumero(groupe)));
+  // So do a right of it changed there and a user dragged into it on the assignments screen.
+  (void)Pair->Commande(QStringLiteral("attendre_ordre TORDREMODIFICATIONGROUPEUTILISATEURS"), 25000);
+  (void)profils.SelectionnerProfil(groupe);
+  const bool avant = TProfilsUtilisation::Entree(profils.Droits(), 41);
+  ASSERT_TRUE(profils.CliquerDroit(41, !avant));
+  EXPECT_EQ(Pair->Commande(QStringLiteral("attendre_ordre TORDREMODIFICATIONGROUPEUTILISATEURS"), 25000),
+            QStringLiteral("ordre TORDREMODIFICATIONGROUPEUTILISATEURS"));
+  TypeUtilisateur prof = base.Utilisateurs().NouvelEnregistrement();
+  prof.LoginUtilisateur.SetValeur(QStringLiteral("PROF"));
+  prof.Nom = QStringLiteral("Prof");
+  prof.GenreUtilisateur = TypeGenreUtilisateur::GU_Standard;
+  const uint32_t numeroProf = base.Utilisateurs().Creer(prof);
+  TypeAffectationUtilisateur a = base.Affectations().NouvelEnregistrement();
+  a.NumeroUtilisateur = numeroProf;
+  a.NumeroGroupeUtilisateurs = base.Groupes().RechercherParNom(QStringLiteral("Modification"));
+  a.NumeroProfilServeur = numero;
+  ASSERT_NE(base.Affectations().Creer(a), 0u);
+  TAffectationsUtilisateurs affectations([&] { return base.Utilisateurs().IdentParNumero(Superviseur); },
+                                         OperationsAffectationBase());
+  affectations.Actualiser();
+  for (int row = 1; row <= int(affectations.Plannings().size()); ++row)
+    if (affectations.TextePlanning(row) == QStringLiteral("Voltaire")) affectations.SelectionnerPlannings({row});
+  int ligneProf = -1, ligneSurveillants = -1;
+  for (int row = 1; row <= int(affectations.Affectations().size()); ++row) {
+    const QString texte = affectations.TexteCellule(0, row).trimmed();
+    if (texte == QStringLiteral("PROF")) ligneProf = row;
+    if (texte == QStringLiteral("Surveillants")) ligneSurveillants = row;
+  }
+  ASSERT_TRUE(ligneProf > 0 && ligneSurveillants > 0);
+  (void)affectations.Relacher(ligneProf, ligneSurveillants, false);
+  TypeAffectationUtilisateur apres;
+  ASSERT_TRUE(base.Affectations().RechercherAffectation(numeroProf, numero, apres));
+  EXPECT_EQ(apres.NumeroGroupeUtilisateurs, groupe);
+  EXPECT_EQ(Pair->Commande(QStringLiteral("attendre_ordre TORDREMODIFICATIONAFFECTATIONUTILISATEUR"), 25000),
+            QStringLiteral("ordre TORDREMODIFICATIONAFFECTATIONUTILISATEUR"));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 //   attendre_nom <ident> <nom>  the broadcast orders applied until the copy's planning has that name
 //                             -> nom <nom> | delai <nom seen>
 //   attendre_groupe <nom>     the same until the copy has a usage profile of that name -> groupe <ident> | delai
+//   attendre_ordre <classe>   until an order of that class has come since the last such wait -> ordre <classe> | delai
 // Every wait gives up after 20 s. Secrets are never printed. Exit code 0 at
 // the end of the input.
 
@@ -57,12 +58,19 @@ QSet<QString> OrdresReplication() {
   return noms;
 }
 
+// The classes of the orders received, upper case.
+QStringList& OrdresRecus() {
+  static QStringList recus;
+  return recus;
+}
+
 // The copy's changes from a broadcast order; other frames are passed over.
 void Appliquer(const TTrameClientEssai& lue) {
   TypeEnvoiOrdreReseau envoi;
   if (lue.Code != CodesOrdres::CM_ENVOYER_OrdreReseau ||
       !TypeEnvoiOrdreReseau::Lire(lue.Parametre.constData(), uint32_t(lue.Parametre.size()), envoi))
     return;
+  OrdresRecus() << envoi.NomClasse.Texte().toUpper();
   if (OrdresReplication().contains(envoi.NomClasse.Texte().toUpper()))
     (void)TraiterRequeteOrdre(envoi.Ordre, nullptr, 0, OrdresReplication());
 }
@@ -207,6 +215,11 @@ int main(int argc, char* argv[]) {
           const bool vu =
               Pomper(client, DelaiMs, [&] { return (groupe = base.Groupes().RechercherParNom(mots[1])) != 0; });
           Ligne(vu ? QStringLiteral("groupe %1").arg(base.Groupes().IdentParNumero(groupe)) : QStringLiteral("delai"));
+        } else if (commande == QLatin1String("attendre_ordre") && mots.size() == 2) {
+          const QString classe = mots[1].toUpper();
+          const bool vu = Pomper(client, DelaiMs, [&] { return OrdresRecus().contains(classe); });
+          OrdresRecus().clear();
+          Ligne(vu ? QStringLiteral("ordre ") + classe : QStringLiteral("delai"));
         } else {
           Ligne(QStringLiteral("echec commande inconnue"));
         }
