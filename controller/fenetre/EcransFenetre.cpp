@@ -4,8 +4,11 @@
 #include "controller/affectations/FicheListesAffectationUtilisateurs.h"
 #include "controller/fenetre/FicheParametresControleur.h"
 #include "controller/fenetre/FormControleur.h"
+#include "controller/parametressecurite/FicheParametreSecuriteClientServeur.h"
 #include "controller/plannings/FrameListeProfilsServeur.h"
 #include "controller/profils/FicheProfilsUtilisateurs.h"
+#include "controller/surveillance/FichePanneauControleSecuriteClientServeur.h"
+#include "network/composant/BRServeur.h"
 
 void EnregistrerEcransFenetre(TFormControleur& fenetre) {
   TNavigationControleur& navigation = fenetre.Navigation();
@@ -25,4 +28,11 @@ void EnregistrerEcransFenetre(TFormControleur& fenetre) {
                                       return new TFicheListesAffectationUtilisateurs(
                                           proprietaire, [&fenetre] { return fenetre.GetNumeroUtilisateurConnecte(); });
                                     });
+  navigation.EnregistrerClasseEcran(QStringLiteral("TFicheParametreSecuriteClientServeur"),
+                                    [&fenetre](QWidget* proprietaire) {
+                                      return new TFicheParametreSecuriteClientServeur(proprietaire, fenetre.Serveur());
+                                    });
+  navigation.EnregistrerClasseEcran(
+      QStringLiteral("TFichePanneauControleSecuriteClientServeur"),
+      [](QWidget* proprietaire) { return new TFichePanneauControleSecuriteClientServeur(proprietaire); });
 }

@@ -898,3 +898,37 @@ TEST_F(FenetreControleur, LesAffichagesDesPlanningsProfilsEtAffectationsMontrent
 }
 
 }  // namespace
+
+#include "controller/parametressecurite/FicheParametreSecuriteClientServeur.h"
+#include "controller/surveillance/FichePanneauControleSecuriteClientServeur.h"
+
+namespace {
+
+TEST_F(FenetreControleur, LesAffichagesDeSecuriteMontrentLeursEcrans) {
+  TServicesUTIEssai::Enregistrer();
+  TSingletonDictionnaireExtensions::SupprimerExtension(IPileGestionMessageSimple::IID);
+  TEcransControleurEssai env;
+  FFenetre->resize(1000, 700);
+  FFenetre->show();
+  NumeroConnexion = env.Superviseur;
+  TNavigationControleur& navigation = FFenetre->Navigation();
+  navigation.Acces.SetActionUtilisateur(true);
+  ASSERT_TRUE(navigation.AfficherAffichage(QStringLiteral("PRM_SECR"), QStringLiteral("LISTE"), false));
+  auto* parametres = dynamic_cast<TFicheParametreSecuriteClientServeur*>(navigation.EcranCourant());
+  ASSERT_TRUE(parametres);
+  // Out of service: editable; the window's server decides.
+  EXPECT_FALSE(parametres->EnLectureSeule());
+  ASSERT_TRUE(navigation.AfficherAffichage(QStringLiteral("PRM_SECR"), QStringLiteral("RECAPITULATIF"), false));
+  EXPECT_TRUE(dynamic_cast<TFichePanneauControleSecuriteClientServeur*>(navigation.EcranCourant()));
+  EXPECT_EQ(navigation.EcranCourant()->parentWidget(), FFenetre->ZoneEcran());
+  // In service, the settings screen made again is read-only.
+  FFenetre->Demarrer();
+  ASSERT_TRUE(FFenetre->Serveur()->EstTcpActif());
+  navigation.Acces.SetActionUtilisateur(true);
+  ASSERT_TRUE(navigation.AfficherAffichage(QStringLiteral("PRM_SECR"), QStringLiteral("LISTE"), false));
+  parametres = dynamic_cast<TFicheParametreSecuriteClientServeur*>(navigation.EcranCourant());
+  ASSERT_TRUE(parametres);
+  EXPECT_TRUE(parametres->EnLectureSeule());
+}
+
+}  // namespace
