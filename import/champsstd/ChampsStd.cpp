@@ -125,8 +125,13 @@ TChampImportString::TChampImportString(QString nom, bool obligatoire, int32_t lo
     : TChampImport(std::move(nom), obligatoire), FLongueurMax(longueurMax), FLongueurMin(longueurMin) {}
 
 void TChampImportString::InitialiserValeur() {
-  TChampImport::InitialiserValeur();
-  FVal = FValDefaut;
+  // Asked of every field at each tuple: a leaf has no sub-field to reset,
+  // a value that is the default already stays.
+  if (EstComposite()) TChampImport::InitialiserValeur();
+  const bool dejaDefaut = FValDefaut.isNull() ? FVal.isNull()
+                                             : FVal.isSharedWith(FValDefaut) && FVal.size() == FValDefaut.size() &&
+                                                   FVal.constData() == FValDefaut.constData();
+  if (!dejaDefaut) FVal = FValDefaut;
 }
 
 void TChampImportString::SetFrom(const QVariant& valeur, const TOptionsFormatImportExport& format,

@@ -1,5 +1,6 @@
 #include "import/correspondances/Correspondances.h"
 
+#include <atomic>
 #include <cstring>
 
 #include "foundation/noyau/ChainesRessource.h"
@@ -35,6 +36,13 @@ bool MemesCaracteres(const QString& a, const QString& b) {
 }
 
 }  // namespace
+
+uint64_t TCorrespondanceImportExport::NouvelleVersion() {
+  static std::atomic<uint64_t> derniere{0};
+  return ++derniere;
+}
+
+void TCorrespondanceImportExport::Changer() { FVersion = NouvelleVersion(); }
 
 bool TCorrespondanceImportExport::EstAssocie(const TChampImportExport* champ) const {
   if (!champ) return false;
@@ -109,6 +117,7 @@ void TCorrespondanceImport::Associer(const QString& champSource, TChampImport* c
   std::size_t index = 0;
   if (Chercher(champSource, index)) FListe[index].Champ = champ;
   else FListe.insert(FListe.begin() + std::ptrdiff_t(index), TEntree{champSource, champ});
+  Changer();
 }
 
 TChampImport* TCorrespondanceImport::GetAssocie(const QString& champSource) const {
@@ -148,11 +157,22 @@ void TCorrespondanceImport::ChangerChampSource(const QString& ancien, const QStr
   FListe.erase(FListe.begin() + std::ptrdiff_t(index));
   Chercher(nouveau, place);
   FListe.insert(FListe.begin() + std::ptrdiff_t(place), TEntree{nouveau, champ});
+  Changer();
 }
 
 bool TCorrespondanceImport::NotifierDonneeImport(const QString& champSource, const TOptionsFormatImportExport& format,
                                                  const QVariant& donnee) {
-  TChampImport* champ = GetAssocie(champSource);
+  return NotifierDonneeEntree(EntreeDe(champSource), champSource, format, donnee);
+}
+
+int32_t TCorrespondanceImport::EntreeDe(const QString& champSource) const {
+  std::size_t index = 0;
+  return Chercher(champSource, index) ? int32_t(index) : -1;
+}
+
+bool TCorrespondanceImport::NotifierDonneeEntree(int32_t entree, const QString& champSource,
+                                                 const TOptionsFormatImportExport& format, const QVariant& donnee) {
+  TChampImport* champ = GetAssocie(entree);
   if (!champ) return false;
   AppelerChamp(champSource, [&] { champ->SetFrom(donnee, format, FAutoCorrection); });
   return true;
@@ -162,12 +182,14 @@ void TCorrespondanceExport::AjouterChampAExporter(TChampExport* champ) {
   if (!champ) return;
   SupprimerChampAExporter(champ);
   FListe.push_back(TEntree{champ->Nom(), champ});
+  Changer();
 }
 
 void TCorrespondanceExport::SupprimerChampAExporter(const TChampExport* champ) {
   for (auto it = FListe.begin(); it != FListe.end(); ++it)
     if (it->Champ == champ) {
       FListe.erase(it);
+      Changer();
       return;
     }
 }
@@ -189,6 +211,7 @@ void TCorrespondanceExport::InitialiserArbre(TOptionsFormatImportExport& format)
     sousChamp->Initialiser(format);
   }
   FListe.insert(FListe.begin() + remplacable, remplacants.begin(), remplacants.end());
+  Changer();
 }
 
 bool TCorrespondanceExport::GetNextNomColonne(TChampExport*& champ, QString& nomColonne) {

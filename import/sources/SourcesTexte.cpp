@@ -287,22 +287,38 @@ void TSourceImportTxt::ImporterTuple(TCorrespondanceImport& correspondance) {
     // swapped back), so that no count of references moves and the variant
     // is empty between values.
     QString& texte = *static_cast<QString*>(FDonnee.data());
+    const std::vector<int32_t>* entrees = &EntreesColonnes(correspondance);
     for (int32_t i = 0; i < correspondance.NbChampsSources(); ++i) {
       const QString& nom = i < FChampSource.size() ? FChampSource[i] : vide;
+      if (correspondance.Version() != FVersionEntrees) entrees = &EntreesColonnes(correspondance);
+      const int32_t entree = (*entrees)[std::size_t(i)];
+      if (entree < 0) continue;  // a name without entry: nothing to hand
       if (i >= nombre) {
-        correspondance.NotifierDonneeImport(nom, options, FDonnee);
+        correspondance.NotifierDonneeEntree(entree, nom, options, FDonnee);
         continue;
       }
       QString& valeur = FValeursLigne[i];
       texte.swap(valeur);
       const auto rendre = qScopeGuard([&] { texte.swap(valeur); });
-      correspondance.NotifierDonneeImport(nom, options, FDonnee);
+      correspondance.NotifierDonneeEntree(entree, nom, options, FDonnee);
     }
   } catch (...) {
     suite();
     throw;
   }
   suite();
+}
+
+const std::vector<int32_t>& TSourceImportTxt::EntreesColonnes(const TCorrespondanceImport& correspondance) {
+  if (&correspondance == FEntreesDe && correspondance.Version() == FVersionEntrees) return FEntrees;
+  // Found again whenever the mapping or the source's names moved.
+  const QString vide;
+  FEntrees.resize(std::size_t(correspondance.NbChampsSources()));
+  for (std::size_t i = 0; i < FEntrees.size(); ++i)
+    FEntrees[i] = correspondance.EntreeDe(qsizetype(i) < FChampSource.size() ? FChampSource[qsizetype(i)] : vide);
+  FEntreesDe = &correspondance;
+  FVersionEntrees = correspondance.Version();
+  return FEntrees;
 }
 
 const QString& TSourceImportTxt::StrLigne() const {
@@ -326,6 +342,7 @@ void TSourceImportTxt::InitialiserCorrespondance(std::unique_ptr<TCorrespondance
     }
     const QString nom = QString::number(k);
     FChampSource.append(nom);
+    FEntreesDe = nullptr;
     correspondance->Associer(nom, nullptr);
   }
 }

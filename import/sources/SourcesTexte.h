@@ -128,6 +128,10 @@ class TSourceImportTxt : public TSourceImport {
  private:
   void IgnorerEntete();
   const TOptionsFormatImportExport& Options() const;
+  // For each of the mapping's positions, its entry for the source's name
+  // there (-1: none), kept while the mapping's version and the source's
+  // names stay.
+  const std::vector<int32_t>& EntreesColonnes(const TCorrespondanceImport& correspondance);
 
   std::unique_ptr<QIODevice> FFluxPossede;
   TTextStreamReader FReader;
@@ -137,6 +141,10 @@ class TSourceImportTxt : public TSourceImport {
   QStringList FValeursLigne;
   // The variant that hands each value to the mapping (a string, empty between values).
   QVariant FDonnee{QString()};
+  // The entries found for the columns, of which mapping and version.
+  std::vector<int32_t> FEntrees;
+  const TCorrespondanceImport* FEntreesDe = nullptr;
+  uint64_t FVersionEntrees = 0;
   mutable QString FStrLigne;
   mutable bool FStrLigneAJour = true;
   int32_t FNbLignesIgnorees = 0;

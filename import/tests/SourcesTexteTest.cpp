@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QTemporaryFile>
 #include <QTextStream>
+#include <optional>
 
 #include "import/sources/SourcesTexte.h"
 #include "import/tests/EssaisImport.h"
@@ -247,6 +248,37 @@ TEST(SourceTexteTest, ValeurRefuseeLaisseLaLigneEntiere) {
   EXPECT_EQ(QStringList({banc.Champs[0].Val(), banc.Champs[1].Val(), banc.Champs[2].Val()}),
             QStringList({"xx", "yy", "zz"}));
   EXPECT_EQ(source.StrLigne(), "xx;yy;zz");
+}
+
+// The source finds its columns' entries once per mapping state: a change of
+// the mapping between two tuples, another mapping, or a new one in the same
+// place, is followed at the next tuple.
+TEST(SourceTexteTest, SuitLaCorrespondanceDonneeAChaqueTuple) {
+  TBancSource banc("a;b;c\nd;e;f\ng;h;i\nj;k;l\n");
+  TSourceImportTxt source(banc.Flux, u';', 0, nullptr);
+  std::unique_ptr<TCorrespondanceImport> colonnes;
+  source.InitialiserCorrespondance(colonnes);
+  source.InitialiserSource();
+  const auto tuple = [&](TCorrespondanceImport& correspondance) {
+    for (auto& champ : banc.Champs) champ.InitialiserValeur();
+    source.ImporterTuple(correspondance);
+    return QStringList({banc.Champs[0].Val(), banc.Champs[1].Val(), banc.Champs[2].Val()});
+  };
+  EXPECT_EQ(tuple(banc.Correspondance), QStringList({"a", "b", "c"}));
+  // An entry placed before the others: "1" is the second entry now.
+  banc.Correspondance.Associer("0", nullptr);
+  banc.Correspondance.Associer("1", &banc.Champs[2]);  // "3" loses its field
+  EXPECT_EQ(tuple(banc.Correspondance), QStringList({"", "e", "d"}));
+  // Mappings made in turn in the same place, their third entry another name.
+  std::optional<TCorrespondanceImport> autre;
+  for (const auto& [nom, attendu] : std::vector<std::pair<QString, QStringList>>{{"3", {"", "", "i"}}, {"9", {"", "", ""}}}) {
+    autre.reset();
+    autre.emplace(true);
+    autre->Associer("1", nullptr);
+    autre->Associer("2", nullptr);
+    autre->Associer(nom, &banc.Champs[2]);
+    EXPECT_EQ(tuple(*autre), attendu) << nom.toStdString();
+  }
 }
 
 TEST(SourceTexteTest, ProgressionEtEntreeCourante) {
