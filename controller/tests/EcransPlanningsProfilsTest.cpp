@@ -22,6 +22,7 @@
 #include "controls/groupes/GroupBox.h"
 #include "controls/titres/PanelTitre.h"
 #include "foundation/noyau/DictionnaireExtensions.h"
+#include "lists/hints/HintsCellules.h"
 #include "lists/liste/ListeTessel.h"
 #include "lists/panneaux/TesselPanel.h"
 #include "lists/skinliste/SkinListe.h"
@@ -74,6 +75,17 @@ TEST_F(EcransPlanningsTest, SansPlanningLeTexteRemplaceLaListe) {
   EXPECT_EQ(frame.ListeProfils()->Modele().FixedRows(), 2);
   EXPECT_EQ(frame.ListeProfils()->Modele().RowCount(), 3);
   EXPECT_EQ(frame.ListeProfils()->Colonnes().GetNombreColonnes(), 6);
+  // The hints by shown rank and data row; the state and the base always show theirs.
+  THintsCellulesListe* hints = frame.ListeProfils()->HintsCellules();
+  ASSERT_TRUE(hints && hints->SurAccederHint && hints->SurAutoriserHint);
+  QString nom;
+  int32_t largeur = 0;
+  EXPECT_EQ(hints->SurAccederHint(&frame, 1, 1, nom, largeur), QStringLiteral("Planning fermé"));
+  EXPECT_EQ(hints->SurAccederHint(&frame, 2, 1, nom, largeur), QStringLiteral("Lycée"));
+  EXPECT_EQ(hints->SurAccederHint(&frame, 6, 1, nom, largeur), QStringLiteral("5000"));
+  EXPECT_TRUE(hints->SurAutoriserHint(&frame, 1, QStringLiteral("00")));
+  EXPECT_TRUE(hints->SurAutoriserHint(&frame, 1, QStringLiteral("02")));
+  EXPECT_FALSE(hints->SurAutoriserHint(&frame, 1, QStringLiteral("01")));
 }
 
 TEST_F(EcransPlanningsTest, LeConnecteEstDemandeALaFenetreAChaqueEdition) {
