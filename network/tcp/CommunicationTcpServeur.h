@@ -84,6 +84,8 @@ class TCommunicationTcpServeur : public TCommunicationTcp {
   static constexpr int64_t TailleMaxReception = 64 << 20;
   static constexpr int NombreMaxConnexionsFilles = 256;
   static constexpr int DelaiDiffusionMs = 10;
+  // A write of one connection with at most this many frames stays on the loop.
+  static constexpr std::size_t TramesEcritureSeule = 4;
   static constexpr std::size_t TramesDiffereesReservees = 32;  // a connection's queue, reserved at its first frame
 
   TCommunicationTcpServeur();
@@ -266,6 +268,10 @@ class TCommunicationTcpServeur : public TCommunicationTcp {
   void TerminerEcritures();
   // Takes back the writes the threads are done with.
   void RendreEcritures();
+  // A write's socket and ciphers free again.
+  void Liberer(TEcritureConnexion& e);
+  // A write done (or dropped): freed unless done already, followed up, kept for the next.
+  void Rendre(std::unique_ptr<TEcritureConnexion> e, bool liberer = true);
   // On their signal: those, then the sockets that waited for them.
   void PrendreEcrituresFaites();
   // On the loop's thread, once a socket was written.

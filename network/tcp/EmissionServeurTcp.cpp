@@ -169,6 +169,21 @@ void TCommunicationTcpServeur::EcrireChoisies() {
   }
   sockets.clear();
   if (FChoisies.empty()) FChoisies.swap(sockets);  // its room
+  // What followed a write here may have closed one of them: its write goes with it.
+  std::size_t gardees = 0;
+  for (std::size_t i = 0; i < confiees.size(); ++i) {
+    const auto it = FSockets.find(confiees[i]->Socket);
+    if (it == FSockets.end() || it->second->Serie != confiees[i]->Serie) Rendre(std::move(confiees[i]));
+    else if (gardees++ != i) confiees[gardees - 1] = std::move(confiees[i]);
+  }
+  confiees.resize(gardees);
+  if (confiees.size() == 1 && confiees[0]->Trames.size() <= TramesEcritureSeule) {
+    // One connection and a few frames (an answer): the hand-over would
+    // cost more than the work, and its peer waits for it.
+    confiees[0]->Executer();
+    Rendre(std::move(confiees[0]));
+    confiees.clear();
+  }
   if (!confiees.empty()) Confier(confiees);
   if (FEcrituresConfiees.empty()) FEcrituresConfiees.swap(confiees);
 }
@@ -198,22 +213,29 @@ void TCommunicationTcpServeur::RendreEcritures() {
   std::vector<std::unique_ptr<TEcritureConnexion>> faites = std::move(FEcrituresFaites);
   faites.clear();
   FEcrivains->Prendre(faites);
-  for (const std::unique_ptr<TEcritureConnexion>& e : faites) {
-    for (const void* c : e->Chiffreurs)
-      if (const auto vu = FChiffreursEnEcriture.find(c); vu != FChiffreursEnEcriture.end() && --vu->second == 0)
-        FChiffreursEnEcriture.erase(vu);
-    if (const auto it = FSockets.find(e->Socket); it != FSockets.end() && it->second->Serie == e->Serie)
-      it->second->EnEcriture = false;
-  }
-  for (std::unique_ptr<TEcritureConnexion>& e : faites) {
-    ApresEcriture(*e);
-    // Kept for the next write, holding nothing (its room kept).
-    e->Emission = TRefBuffer();
-    e->Trames.clear();
-    FEcrituresLibres.push_back(std::move(e));
-  }
+  // Every socket and cipher of these is free again before any of them is followed up.
+  for (const std::unique_ptr<TEcritureConnexion>& e : faites) Liberer(*e);
+  for (std::unique_ptr<TEcritureConnexion>& e : faites) Rendre(std::move(e), false);
   faites.clear();
   if (FEcrituresFaites.capacity() < faites.capacity()) FEcrituresFaites = std::move(faites);
+}
+
+void TCommunicationTcpServeur::Liberer(TEcritureConnexion& e) {
+  for (const void* c : e.Chiffreurs)
+    if (const auto vu = FChiffreursEnEcriture.find(c); vu != FChiffreursEnEcriture.end() && --vu->second == 0)
+      FChiffreursEnEcriture.erase(vu);
+  e.Chiffreurs.clear();
+  if (const auto it = FSockets.find(e.Socket); it != FSockets.end() && it->second->Serie == e.Serie)
+    it->second->EnEcriture = false;
+}
+
+void TCommunicationTcpServeur::Rendre(std::unique_ptr<TEcritureConnexion> e, bool liberer) {
+  if (liberer) Liberer(*e);
+  ApresEcriture(*e);
+  // Kept for the next write, holding nothing (its room kept).
+  e->Emission = TRefBuffer();
+  e->Trames.clear();
+  FEcrituresLibres.push_back(std::move(e));
 }
 
 void TCommunicationTcpServeur::TerminerEcritures() {
