@@ -96,13 +96,19 @@ TFichierUtilisateursBench& FichierUtilisateursBench() {
 
 void BM_OuvrirFichierUtilisateurs(benchmark::State& etat) {
   TFichierUtilisateursBench& fichier = FichierUtilisateursBench();
-  int64_t picKo = -1;
+  int64_t picKo = -1, avantKo = -1, apresKo = -1;
   for (auto _ : etat) {
     IPtr<IGestionNetBaseUtilisateurs> g = GestionFichierUTI(fichier.Chemin);
     const bool premier = picKo < 0;
-    if (premier) RemettrePicResidentBench();
+    if (premier) {
+      RemettrePicResidentBench();
+      avantKo = ValeurStatutProcessusBench("VmRSS:");
+    }
     const bool ouvert = g->OuvrirBase(false);
-    if (premier) picKo = ValeurStatutProcessusBench("VmHWM:");
+    if (premier) {
+      picKo = ValeurStatutProcessusBench("VmHWM:");
+      apresKo = ValeurStatutProcessusBench("VmRSS:");
+    }
     TBaseXiUtilisateurs* b = g->GetBaseXi();
     if (!ouvert || b->Utilisateurs().NombreArticles() != 100000 || b->Affectations().NombreArticles() != 100000 ||
         b->Utilisateurs()
@@ -114,6 +120,9 @@ void BM_OuvrirFichierUtilisateurs(benchmark::State& etat) {
     etat.ResumeTiming();
   }
   etat.counters["Mo_pic_resident"] = double(picKo) / 1024.0;
+  // Resident before the open, and what the open base holds once read.
+  etat.counters["Mo_avant"] = double(avantKo) / 1024.0;
+  etat.counters["Mo_base_ouverte"] = double(apresKo) / 1024.0;
   etat.counters["octets_fichier"] = double(QFile(fichier.Chemin).size());
 }
 BENCHMARK(BM_OuvrirFichierUtilisateurs)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -12,7 +12,10 @@
 # (controller/GalerieControleur), the page "connexion" the controller's
 # login, password and picture-message dialogs (controller/GalerieConnexion),
 # the page "utilisateurs" the users screen and the selection window
-# (controller/GalerieUtilisateurs).
+# (controller/GalerieUtilisateurs), the page "plannings" the plannings,
+# usage-profiles and assignments screens (controller/GaleriePlannings), the
+# page "securite" the security settings screen and monitoring panel
+# (controller/GalerieSecurite).
 # The page "toutes" shoots every page of the controls' gallery, one PNG per
 # page into the folder given first (galerie-<page>.png): the main page, one
 # page per family of controls and one per dialog.
@@ -27,6 +30,8 @@ case "$page" in
   lists) galerie="$build/lists/GalerieListes" page="" ;;
   import) galerie="$build/import/GalerieImport" page="" ;;
   utilisateurs) galerie="$build/controller/GalerieUtilisateurs" page="" ;;
+  plannings) galerie="$build/controller/GaleriePlannings" page="" ;;
+  securite) galerie="$build/controller/GalerieSecurite" page="" ;;
   controller) galerie="$build/controller/GalerieControleur" page="" ;;
   messaging) galerie="$build/messaging/GalerieMessagerie" page="" ;;
   connexion) galerie="$build/controller/GalerieConnexion" page="" ;;

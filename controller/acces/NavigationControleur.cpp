@@ -7,16 +7,6 @@
 
 namespace {
 
-// The screen of a class not built yet: an empty frame named after it.
-TClasseFiche ClasseFicheVide(const char* nom) {
-  const QString classe = QString::fromUtf8(nom);
-  return {classe, [classe](QWidget* proprietaire) -> QWidget* {
-            auto* cadre = new QFrame(proprietaire);
-            cadre->setObjectName(classe);
-            return cadre;
-          }};
-}
-
 // Every activation query of the window's tree comes here.
 class TGroupesDeTravailControleur : public TGroupesDeTravail {
  public:
@@ -67,7 +57,7 @@ void TNavigationControleur::Construire() {
       affichage->Libelle = ChargerChaine(*d.Caption);
       affichage->Hint = ChargerChaine(*d.Hint);
       if (const TGraphique* image = onglet->GetImage(QString::fromLatin1(d.Image))) affichage->SetImage(*image);
-      affichage->SetClasseFiche(ClasseFicheVide(d.ClasseFiche));
+      affichage->SetClasseFiche(ClasseEcran(QString::fromLatin1(d.ClasseFiche)));
       if (i == o.PremierAffichage) onglet->GetAffichages()->SetObjetAffichageCourant(affichage);
       affichage->OnActivation = [this, affichage](TObjetAffichage*, bool, bool) { AffichageActive(affichage); };
     }
@@ -78,6 +68,23 @@ void TNavigationControleur::Construire() {
       liste->Enfants()->SetObjetAffichageCourant(affichage);
   }
   FGroupes->SetObjetAffichageCourant(FGroupe);
+}
+
+void TNavigationControleur::EnregistrerClasseEcran(const QString& classe, TFabriqueEcran fabrique) {
+  if (fabrique)
+    FFabriques[classe] = std::move(fabrique);
+  else
+    FFabriques.erase(classe);
+}
+
+TClasseFiche TNavigationControleur::ClasseEcran(const QString& classe) {
+  return {classe, [this, classe](QWidget* proprietaire) -> QWidget* {
+            const auto trouve = FFabriques.find(classe);
+            if (trouve != FFabriques.end()) return trouve->second(proprietaire);
+            auto* cadre = new QFrame(proprietaire);
+            cadre->setObjectName(classe);
+            return cadre;
+          }};
 }
 
 bool TNavigationControleur::Autoriser(TObjetAffichage* objet) {

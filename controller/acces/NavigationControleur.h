@@ -14,7 +14,9 @@
 // Main thread only; the zone and the owner outlive the object.
 
 #include <QPointer>
+#include <QString>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "controller/acces/ControleAcces.h"
@@ -25,6 +27,10 @@ class TGroupeDeTravailKV;
 class TObjetAffichage;
 class TOnglets;
 class TAffichageKV;
+struct TClasseFiche;
+
+// Makes a display's screen, ready to show, owned by `proprietaire`.
+using TFabriqueEcran = std::function<QWidget*(QWidget* proprietaire)>;
 
 class TNavigationControleur {
  public:
@@ -51,13 +57,20 @@ class TNavigationControleur {
   bool AfficherAffichage(const QString& onglet, const QString& affichage, bool forcer);
   bool ReafficherAffichageCourant(bool forcer);
 
+  // The maker of the screens of a display class (OngletsControleur.h); a
+  // class without one shows an empty frame named after it. Looked up each
+  // time a screen is made; an empty function removes the maker.
+  void EnregistrerClasseEcran(const QString& classe, TFabriqueEcran fabrique);
+
  private:
   void Construire();
+  TClasseFiche ClasseEcran(const QString& classe);
   // The query of every object of the tree.
   bool Autoriser(TObjetAffichage* objet);
   bool AccesOnglet(TObjetAffichage* onglet);
   void AffichageActive(TAffichageKV* affichage);
   void LibererEcran();
+  std::map<QString, TFabriqueEcran> FFabriques;
 
   QWidget* FZoneEcran;
   QWidget* FProprietaire;

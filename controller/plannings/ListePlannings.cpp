@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QStringList>
 
+#include "foundation/application/InformationApplication.h"
 #include "foundation/dates/DateTime.h"
 #include "foundation/noyau/ChainesRessource.h"
 #include "network/adresses/IPEndPoint.h"
@@ -189,10 +190,9 @@ QString TListePlannings::TexteAdministrateurs(uint32_t planning) const {
 }
 
 QString TListePlannings::TexteVersion(const TypeVersion& version) {
-  const TypeVersion v(version, 4);
-  if (v.VersionMajeure() > 3)
-    return QStringLiteral(" %1 - %2").arg(v.VersionMajeure() + 2002).arg(v.EnChaine(QStringLiteral("."), 1));
-  return QStringLiteral(" ") + v.EnChaine();
+  if (const IPtr<IInformationApplication> information = GetInformationApplication())
+    return information->FormaterVersion(version, 4, OptionsVersion::SansPrefixe);
+  return QStringLiteral(" ") + TypeVersion(version, 4).EnChaine();
 }
 
 QString TListePlannings::TexteCellule(int col, int row) const {

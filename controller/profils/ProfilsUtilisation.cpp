@@ -256,15 +256,15 @@ bool TProfilsUtilisation::Modifiable(uint32_t groupe) const {
          (FSuperviseurConnecte || base->Affectations().EstGroupeInutilise(groupe));
 }
 
-bool TProfilsUtilisation::BoiteActive(int index) const {
+bool TProfilsUtilisation::BoiteActive(int index, bool avecDependance) const {
   if (!Modifiable(FProfilCourant)) return false;
   for (const TRegleDroit& r : Regles())
-    if (r.Index == index) return r.DependDe < 0 || Entree(Droits(), r.DependDe);
+    if (r.Index == index) return !avecDependance || r.DependDe < 0 || Entree(Droits(), r.DependDe);
   return false;
 }
 
-bool TProfilsUtilisation::CliquerDroit(int index, bool coche) {
-  if (!BoiteActive(index)) return false;
+bool TProfilsUtilisation::CliquerDroit(int index, bool coche, bool avecDependance) {
+  if (!BoiteActive(index, avecDependance)) return false;
   TypeDroitsFonctionnels d = Droits();
   if (EstGroupeTravail(index) && !coche) {
     bool autre = false;

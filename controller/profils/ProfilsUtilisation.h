@@ -81,10 +81,12 @@ class TProfilsUtilisation {
   TypeDroitsFonctionnels Droits() const;
   static bool Entree(const TypeDroitsFonctionnels& droits, int index);
   static void SetEntree(TypeDroitsFonctionnels& droits, int index, bool valeur);
-  bool BoiteActive(int index) const;
+  // `avecDependance` false: a box of the entry that does not follow the entry
+  // it depends on (the teachers' count in the modification box).
+  bool BoiteActive(int index, bool avecDependance = true) const;
   // A click that left box `index` in state `coche`; writes the rights. False
   // when nothing was taken (the box shows the stored state again).
-  bool CliquerDroit(int index, bool coche);
+  bool CliquerDroit(int index, bool coche, bool avecDependance = true);
 
   // Requests before an edit or a deletion of a row: the refusal, empty when allowed.
   QString RefusModification(int row) const;

@@ -10,6 +10,7 @@
 #include "controller/application/InformationApplicationKV.h"
 #include "controller/demarrage/ArretParSignal.h"
 #include "controller/demarrage/ControleurEnService.h"
+#include "controller/fenetre/EcransFenetre.h"
 #include "controller/fenetre/FormControleur.h"
 #include "controls/boutons/BRbsSkinButton.h"
 #include "controls/dialogues/BoiteDeDialogue.h"
@@ -237,6 +238,7 @@ void TApplicationControleur::Demarrer() {
   FFenetre = EstLanceCommeServiceNT() || !TGestionMessageSimpleQt::PeutAfficher() ? new TFormControleur()
                                                                              : CreerFiche<TFormControleur>();
   FFenetre->setWindowFlag(Qt::Window);
+  EnregistrerEcransFenetre(*FFenetre);
   const IPtr<IPersistanceParametresApplicatif> parametres = GetService<IPersistanceParametresApplicatif>();
   const TReglagesEcouteControleur reglages = TReglagesEcouteControleur::Lire(parametres.get());
   FFenetre->ImposerPorts(reglages.PortTcp, reglages.PortUdp);

@@ -20,10 +20,13 @@
 #include "controller/application/GestionLogo.h"
 #include "controller/application/InformationApplicationKV.h"
 #include "controller/application/OuvertureShell.h"
+#include "controller/fenetre/EcransFenetre.h"
+#include "controller/fenetre/FicheParametresControleur.h"
 #include "controller/fenetre/FormControleur.h"
 #include "controller/fenetre/ParametresConnexion.h"
 #include "controller/tests/EnvironnementEcransControleur.h"
 #include "controls/boutons/BRbsSkinButton.h"
+#include "controls/cadres/Cadre.h"
 #include "controls/fiches/Constructeurs.h"
 #include "foundation/application/MessageSimple.h"
 #include "foundation/noyau/DictionnaireExtensions.h"
@@ -280,6 +283,7 @@ class FenetreControleur : public ParametresConnexionRegistre {
     FPile = IPtr<IPileGestionMessageSimple>(Creer<TPileGestionMessageSimple>(FReponses.get()));
     AjouterService<IPileGestionMessageSimple>(FPile.get());
     FFenetre = std::make_unique<TFormControleur>();
+    EnregistrerEcransFenetre(*FFenetre);
     FFenetre->ImposerPorts(QStringLiteral("0"), QStringLiteral("0"));
     // The login dialog answers as the test says, without a user by default.
     FFenetre->Navigation().Acces.Connexion = [this](uint32_t, TGenreAcces genre, uint32_t& numero) {
@@ -534,6 +538,9 @@ TEST_F(FenetreControleur, LesOngletsDemandentLaConnexionPuisMontrentLEcranEtLeBo
   EXPECT_EQ(Connexions.size(), 3);
   EXPECT_FALSE(FFenetre->EstVerrouille());
   ASSERT_TRUE(navigation.EcranCourant());
+  // The connection settings' display shows the window's own settings screen.
+  ASSERT_TRUE(navigation.AfficherAffichage(QStringLiteral("PRM_CNX"), QStringLiteral("LISTE"), false));
+  EXPECT_TRUE(dynamic_cast<TFicheParametresControleur*>(navigation.EcranCourant()));
 }
 
 TEST_F(FenetreControleur, UneCommandeProtegeeDUneFenetreVerrouilleeDemandeLaConnexion) {
@@ -651,8 +658,6 @@ TEST_F(ApplicationEnProcessus, UneBaseQuiNeSOuvrePasArreteLeDemarrageEtLibereTou
 
 #include <QLineEdit>
 #include <QListWidget>
-
-#include "controller/fenetre/FicheParametresControleur.h"
 
 namespace {
 
@@ -862,6 +867,68 @@ TEST_F(FenetreServices, EnModeServiceLesCommandesDeServiceSontRefusees) {
     EXPECT_TRUE(message.startsWith("Cette commande nécessite que ") &&
                 message.contains(" ne soit pas démarré en tant que service Windows."))
         << qPrintable(message);
+}
+
+// The plannings, usage-profiles and assignments displays show their screens, which ask the window.
+TEST_F(FenetreControleur, LesAffichagesDesPlanningsProfilsEtAffectationsMontrentLeursEcrans) {
+  TServicesUTIEssai::Enregistrer();
+  TSingletonDictionnaireExtensions::SupprimerExtension(IPileGestionMessageSimple::IID);
+  TEcransControleurEssai env;
+  FFenetre->resize(1000, 700);
+  FFenetre->show();
+  AccepterConnexion = true;
+  NumeroConnexion = env.Superviseur;
+  TNavigationControleur& navigation = FFenetre->Navigation();
+  const struct {
+    const char* Onglet;
+    const char* Affichage;
+    const char* Classe;
+  } cas[] = {{"UTLS", "LST_PRF_UTIL", "TFicheProfilsUtilisateurs"},
+             {"UTLS", "AFF_UTL", "TFicheListesAffectationUtilisateurs"},
+             {"PLANGS", "LISTE", "TFrameListeProfilsServeur"}};
+  for (const auto& c : cas) {
+    navigation.Acces.SetActionUtilisateur(true);
+    ASSERT_TRUE(navigation.AfficherAffichage(QString::fromLatin1(c.Onglet), QString::fromLatin1(c.Affichage), false))
+        << c.Classe;
+    auto* ecran = dynamic_cast<TBRSkinFrame*>(navigation.EcranCourant());
+    ASSERT_TRUE(ecran) << c.Classe;
+    EXPECT_STREQ(ecran->ClassName(), c.Classe);
+    EXPECT_EQ(TrouverUtilisateurConnecte(ecran), FFenetre.get());
+  }
+}
+
+}  // namespace
+
+#include "controller/parametressecurite/FicheParametreSecuriteClientServeur.h"
+#include "controller/surveillance/FichePanneauControleSecuriteClientServeur.h"
+
+namespace {
+
+TEST_F(FenetreControleur, LesAffichagesDeSecuriteMontrentLeursEcrans) {
+  TServicesUTIEssai::Enregistrer();
+  TSingletonDictionnaireExtensions::SupprimerExtension(IPileGestionMessageSimple::IID);
+  TEcransControleurEssai env;
+  FFenetre->resize(1000, 700);
+  FFenetre->show();
+  NumeroConnexion = env.Superviseur;
+  TNavigationControleur& navigation = FFenetre->Navigation();
+  navigation.Acces.SetActionUtilisateur(true);
+  ASSERT_TRUE(navigation.AfficherAffichage(QStringLiteral("PRM_SECR"), QStringLiteral("LISTE"), false));
+  auto* parametres = dynamic_cast<TFicheParametreSecuriteClientServeur*>(navigation.EcranCourant());
+  ASSERT_TRUE(parametres);
+  // Out of service: editable; the window's server decides.
+  EXPECT_FALSE(parametres->EnLectureSeule());
+  ASSERT_TRUE(navigation.AfficherAffichage(QStringLiteral("PRM_SECR"), QStringLiteral("RECAPITULATIF"), false));
+  EXPECT_TRUE(dynamic_cast<TFichePanneauControleSecuriteClientServeur*>(navigation.EcranCourant()));
+  EXPECT_EQ(navigation.EcranCourant()->parentWidget(), FFenetre->ZoneEcran());
+  // In service, the settings screen made again is read-only.
+  FFenetre->Demarrer();
+  ASSERT_TRUE(FFenetre->Serveur()->EstTcpActif());
+  navigation.Acces.SetActionUtilisateur(true);
+  ASSERT_TRUE(navigation.AfficherAffichage(QStringLiteral("PRM_SECR"), QStringLiteral("LISTE"), false));
+  parametres = dynamic_cast<TFicheParametreSecuriteClientServeur*>(navigation.EcranCourant());
+  ASSERT_TRUE(parametres);
+  EXPECT_TRUE(parametres->EnLectureSeule());
 }
 
 }  // namespace

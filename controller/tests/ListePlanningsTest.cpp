@@ -7,11 +7,22 @@
 
 #include <arpa/inet.h>
 
+#include "controller/application/InformationApplicationKV.h"
 #include "controller/plannings/ListePlannings.h"
+#include "foundation/noyau/DictionnaireExtensions.h"
 #include "network/connexions/ClientIP.h"
 #include "userbase/tests/BaseInitialeEssai.h"
 
 namespace {
+
+// The controller's application information, registered for the test's length.
+struct TInformationKVEssai {
+  TInformationKVEssai() {
+    AjouterService<IInformationApplication>(
+        Creer<TInformationApplicationKV>(QStringLiteral("CONTROLEUR"), GenreProgramme::Controleur));
+  }
+  ~TInformationKVEssai() { TSingletonDictionnaireExtensions::SupprimerExtension(IInformationApplication::IID); }
+};
 
 class ListePlanningsTest : public ::testing::Test {
  protected:
@@ -78,9 +89,18 @@ TEST(ListePlanningsTextes, BaseHoteEtVersion) {
   EXPECT_EQ(TListePlannings::TexteHote(p), QString());
   p.AdresseHote.sin_addr.s_addr = htonl(0xC0A8010A);
   EXPECT_EQ(TListePlannings::TexteHote(p), QStringLiteral("POSTE1 (192.168.1.10)"));
-  EXPECT_EQ(TListePlannings::TexteVersion(TypeVersion({10, 0, 5, 3}, QStringLiteral("KORVANE"))),
-            QStringLiteral(" 2012 - 0.5.3"));
-  EXPECT_EQ(TListePlannings::TexteVersion(TypeVersion({3, 1, 2, 4})), QStringLiteral(" 3.1.2.4"));
+}
+
+// The version as the application information writes four numbers without a name.
+TEST(ListePlanningsTextes, VersionParLInformationApplication) {
+  QString recente, ancienne;
+  {
+    TInformationKVEssai information;
+    recente = TListePlannings::TexteVersion(TypeVersion({10, 0, 5, 3}, QStringLiteral("KORVANE")));
+    ancienne = TListePlannings::TexteVersion(TypeVersion({3, 1, 2, 4}));
+  }
+  EXPECT_EQ(recente, QStringLiteral(" 2012 - 0.5.3"));
+  EXPECT_EQ(ancienne, QStringLiteral(" 3.1.2.4"));
 }
 
 TEST(ListePlanningsVide, AucunPlanningAucuneLigne) {
@@ -219,6 +239,7 @@ TEST_F(ListePlanningsTest, DetacherOuvertAvecOuSansPoste) {
 }
 
 TEST_F(ListePlanningsTest, DetailsDuServeurConnecteDuPlanningSelectionne) {
+  TInformationKVEssai information;
   TypeClientIP client;
   client.GenreClient = TypeGenreProcess::GP_Serveur;
   client.Adresse.sin_family = AF_INET;

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLabel>
 #include <QWidget>
 
 #include "controller/acces/NavigationControleur.h"
@@ -118,3 +119,25 @@ TEST_F(NavigationControleur, AnAdministratorHasThePlanningsOnlyAndAnEditUnderWay
 }
 
 }  // namespace
+
+TEST_F(NavigationControleur, ARegisteredMakerMakesItsClassScreensAndTheOthersStayEmptyFrames) {
+  Reponse = Env.Superviseur;
+  QList<QWidget*> proprietaires;
+  Nav.EnregistrerClasseEcran("TFicheListeUtilisateurs", [&proprietaires](QWidget* proprietaire) {
+    proprietaires << proprietaire;
+    auto* ecran = new QLabel(QStringLiteral("utilisateurs"), proprietaire);
+    return ecran;
+  });
+  ASSERT_TRUE(Nav.AfficherAffichage("UTLS", "LST_UTIL", false));
+  EXPECT_EQ(proprietaires, QList<QWidget*>{&Zone});
+  ASSERT_TRUE(qobject_cast<QLabel*>(Nav.EcranCourant()));
+  EXPECT_EQ(Ecran(), QStringLiteral("TFicheListeUtilisateurs"));
+  EXPECT_EQ(Nav.EcranCourant()->size(), Zone.size());
+  ASSERT_TRUE(Nav.AfficherAffichage("UTLS", "AFF_UTL", false));
+  EXPECT_FALSE(qobject_cast<QLabel*>(Nav.EcranCourant()));
+  // Removed, the class shows the empty frame again.
+  Nav.EnregistrerClasseEcran("TFicheListeUtilisateurs", {});
+  ASSERT_TRUE(Nav.AfficherAffichage("UTLS", "LST_UTIL", false));
+  EXPECT_FALSE(qobject_cast<QLabel*>(Nav.EcranCourant()));
+  EXPECT_EQ(proprietaires.size(), 1);
+}

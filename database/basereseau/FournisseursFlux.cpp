@@ -1,6 +1,11 @@
 #include "database/basereseau/FournisseursFlux.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <QBuffer>
+#include <QFileDevice>
+#include <algorithm>
 
 #include "database/format/FichierNetBase.h"
 #include "foundation/noyau/ChainesRessource.h"
@@ -14,8 +19,69 @@ TFournisseurFluxLecture::~TFournisseurFluxLecture() {
   if (FPrecedent) FPrecedent->Liberer();
 }
 
+namespace {
+
+// A memory stream over a private read-only mapping of a file's bytes (no
+// Q_OBJECT of its own: it is a QBuffer to the formatters that read a
+// QBuffer's bytes in place). The pages more than MargeProjection behind the
+// position are dropped, by steps of PasProjection: read again, they come
+// back from the file. Once a write has made the bytes a copy of their own,
+// the mapping is left alone.
+class TTamponProjete : public QBuffer {
+ public:
+  static constexpr qint64 MargeProjection = qint64(256) << 10;
+  static constexpr qint64 PasProjection = qint64(1) << 20;
+
+  TTamponProjete(char* projection, qint64 taille)
+      : FProjection(projection), FTaille(taille), FOctets(QByteArray::fromRawData(projection, taille)) {
+    setBuffer(&FOctets);
+  }
+  ~TTamponProjete() override {
+    close();
+    setBuffer(nullptr);
+    ::munmap(FProjection, std::size_t(FTaille));
+  }
+  bool seek(qint64 position) override {
+    const bool place = QBuffer::seek(position);
+    Rendre(position);
+    return place;
+  }
+
+ protected:
+  qint64 readData(char* donnees, qint64 taille) override {
+    const qint64 lus = QBuffer::readData(donnees, taille);
+    if (lus > 0) Rendre(pos() + lus);
+    return lus;
+  }
+
+ private:
+  void Rendre(qint64 position) {
+    // Most calls: short of the next step.
+    if (position < FRendu + MargeProjection + PasProjection) return;
+    if (FOctets.constData() != FProjection) return;
+    const qint64 limite = std::min(position, FTaille) - MargeProjection;
+    const qint64 fin = limite - limite % PagePlateforme();
+    if (fin <= FRendu) return;
+    ::madvise(FProjection + FRendu, std::size_t(fin - FRendu), MADV_DONTNEED);
+    FRendu = fin;
+  }
+  static qint64 PagePlateforme() {
+    static const qint64 page = ::sysconf(_SC_PAGESIZE) > 0 ? qint64(::sysconf(_SC_PAGESIZE)) : 4096;
+    return page;
+  }
+
+  char* FProjection;
+  qint64 FTaille;
+  qint64 FRendu = 0;  // the pages before it were given back
+  QByteArray FOctets;
+};
+
+}  // namespace
+
+QBuffer* TFournisseurFluxLecture::CreerMemoire(IFichierNetBase*) { return new QBuffer; }
+
 void TFournisseurFluxLecture::Preparer(IFichierNetBase* fichier) {
-  auto* memoire = new QBuffer;
+  QBuffer* memoire = CreerMemoire(fichier);
   memoire->open(QIODevice::ReadWrite);
   TObjetPossede<TFichierReseau> flux =
       CreerPossede<TFichierReseau>(memoire, true, ClasseFormatterBinaire<TBinaryFormatter>());
@@ -35,7 +101,20 @@ void TFournisseurFluxLecture::Restituer(IFichierNetBase* fichier) {
       memoire->Liberer();
 }
 
+QBuffer* TFournisseurFluxLectureFichiersVerrouilles::CreerMemoire(IFichierNetBase* fichier) {
+  TFichierReseau* ouvert = fichier->GetFichierReseau();
+  auto* disque = ouvert ? dynamic_cast<QFileDevice*>(ouvert->Flux()) : nullptr;
+  if (!disque || disque->handle() < 0 || !disque->flush()) return new QBuffer;
+  const qint64 taille = disque->size();
+  if (taille < TailleMinProjection || taille > qint64(INT32_MAX)) return new QBuffer;
+  void* projection =
+      ::mmap(nullptr, std::size_t(taille), PROT_READ, MAP_PRIVATE | MAP_POPULATE, disque->handle(), 0);
+  if (projection == MAP_FAILED) return new QBuffer;
+  return new TTamponProjete(static_cast<char*>(projection), taille);
+}
+
 void TFournisseurFluxLectureFichiersVerrouilles::Remplir(QIODevice* flux, IFichierNetBase* fichier) {
+  if (dynamic_cast<TTamponProjete*>(flux)) return;
   TFichierReseau* ouvert = fichier->GetFichierReseau();
   if (!ouvert)
     throw EExceptionLectureFichier(IPtr<IResultat>(

@@ -484,4 +484,65 @@ TEST_F(IndexXi, RemplissageHorsTransactionCommeDansUneTransaction) {
   EXPECT_EQ(table.Inserer(Essai("avant niveau", 50002, true)), 0u);
 }
 
+// Thousands of entries (many blocks of the list): ranks and numbers answer
+// each other, equal keys are counted from their first rank, and a rolled-back
+// level gives the list back, with duplicates moved across the blocks.
+TEST_F(IndexXi, RangsEtNumerosSurDeNombreuxArticles) {
+  OptionsLibrairies().xi.verifindexes = false;  // the list is checked against the table's order below
+  TIndexComparaison_* parNom = CreerIndex(table, {QStringLiteral("Nom")}, true);
+  TIndexComparaison_* parGroupe = CreerIndex(table, {QStringLiteral("Groupe")}, false);
+  std::mt19937 alea(11);
+  for (int i = 0; i < 6000; ++i)
+    table.Inserer(Essai(QString::number(alea()), int32_t(i), true, static_cast<uint32_t>(alea() % 7)));
+  const auto verifier = [&](TIndexComparaison_& index) {
+    const Numeros attendu = ListeAttendue(table, index);
+    ASSERT_EQ(index.GetNumeros(), attendu);
+    for (std::size_t r = 0; r < attendu.size(); r += 37) {
+      ASSERT_EQ(index.GetNumero(int32_t(r + 1)), attendu[r]);
+      ASSERT_EQ(index.GetRang(attendu[r]), int32_t(r + 1));
+    }
+    EXPECT_EQ(index.GetNumero(0), 0u);
+    EXPECT_EQ(index.GetNumero(int32_t(attendu.size()) + 1), 0u);
+  };
+  const auto compterGroupes = [&] {
+    for (uint32_t g = 0; g < 8; ++g) {
+      const TypeEssaiXi modele = Essai(QString(), 0, true, g);
+      int32_t premier = 0;
+      const int32_t n = parGroupe->CompterCorrespondants(&modele, 0, premier);
+      const Numeros attendu = ListeAttendue(table, *parGroupe);
+      const int32_t egaux = int32_t(std::count_if(attendu.begin(), attendu.end(), [&](uint32_t a) {
+        return static_cast<const TypeEssaiXi*>(table.EnregistrementDe(a))->Groupe == g;
+      }));
+      ASSERT_EQ(n, egaux) << g;
+      if (n > 0) {
+        ASSERT_EQ(parGroupe->NumerosCorrespondants(&modele),
+                  Numeros(attendu.begin() + premier - 1, attendu.begin() + premier - 1 + n));
+      }
+    }
+  };
+  verifier(*parNom);
+  verifier(*parGroupe);
+  compterGroupes();
+  const Numeros avantNom = parNom->GetNumeros(), avantGroupe = parGroupe->GetNumeros();
+  table.InitTrans();
+  const Numeros numeros = table.ListeNumerosArticles();
+  for (int i = 0; i < 1500; ++i) {
+    const uint32_t numero = numeros[alea() % numeros.size()];
+    if (!table.ArticleExiste(numero)) continue;
+    if (i % 3 == 0) table.Supprimer(numero);
+    else table.Modifier(numero, Essai(QString::number(alea()), i, true, static_cast<uint32_t>(alea() % 7)));
+    if (i % 500 == 0) {
+      verifier(*parNom);
+      verifier(*parGroupe);
+    }
+  }
+  verifier(*parNom);
+  verifier(*parGroupe);
+  compterGroupes();
+  table.Rollback();
+  EXPECT_EQ(parNom->GetNumeros(), avantNom);
+  EXPECT_EQ(parGroupe->GetNumeros(), avantGroupe);
+  verifier(*parNom);
+}
+
 }  // namespace

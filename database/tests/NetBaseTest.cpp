@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -253,6 +254,42 @@ TEST_F(NetBase, UneLectureSansFichierOuvertEstAbandonnee) {
       << messages.join(u';').toStdString();
   EXPECT_FALSE(base->EstChargee());
   EXPECT_FALSE(base->AEtat(EtatNetBase::LectureEnCours));
+}
+
+// A file of several megabytes is read through a mapping whose pages behind
+// the reading go back to the system: the values, the commands and the bytes
+// read again from the start are the file's, and a write into the stream
+// leaves the file as it was.
+TEST_F(NetBase, UnGrandFichierLuSansEnGarderToutLesOctets) {
+  QList<int32_t> valeurs;
+  for (int32_t i = 0; i < 1'600'000; ++i) valeurs.append(i * 7 - 5);
+  EcrireBase(Chemin(), valeurs, VersionProgramme, {5, 6});
+  QFile disque(Chemin());
+  ASSERT_TRUE(disque.open(QIODevice::ReadOnly));
+  const QByteArray octets = disque.readAll();
+  ASSERT_GT(octets.size(), 6 << 20);
+  TStockEssai stock;
+  TObjetPossede<TNetBaseCreation> base = NouvelleBase(stock);
+  ASSERT_EQ(MessageOuverture(*base, Chemin()), QString());
+  ASSERT_TRUE(base->EstChargee());
+  EXPECT_TRUE(stock.Valeurs == valeurs + QList<int32_t>({5, 6}));
+
+  IPtr<IFournisseurFluxLecture> fournisseur(::Creer<TFournisseurFluxLectureFichiersVerrouilles>());
+  fournisseur->Preparer(base->GetFichier());
+  QIODevice* memoire = base->GetFichier()->GetFichierReseau()->Flux();
+  ASSERT_TRUE(qobject_cast<QBuffer*>(memoire));
+  QByteArray lus;
+  while (!memoire->atEnd()) lus.append(memoire->read(1 << 16));
+  EXPECT_TRUE(lus == octets);
+  ASSERT_TRUE(memoire->seek(0));
+  EXPECT_TRUE(memoire->read(octets.size()) == octets);
+  ASSERT_TRUE(memoire->seek(octets.size()));
+  EXPECT_EQ(memoire->write("fin", 3), 3);
+  ASSERT_TRUE(memoire->seek(0));
+  EXPECT_TRUE(memoire->readAll() == octets + "fin");
+  fournisseur->Restituer(base->GetFichier());
+  disque.seek(0);
+  EXPECT_TRUE(disque.readAll() == octets);
 }
 
 // --- Older versions ----------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "database/xi/IndexComparaison.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "database/xi/TriFusion.h"
 #include "foundation/dates/Format.h"
@@ -16,6 +17,10 @@ namespace {
 int ComparerAvecChamps(void* data, const void* a, const void* b, int niveau) {
   return static_cast<const TComparateurChamps*>(data)->ComparerArticles(a, b, niveau);
 }
+
+// Pending entries fewer than the list's count over this are each inserted
+// at their searched place rather than merged with the whole list.
+constexpr std::size_t FusionParRecherches = 64;
 
 // Below this many entries a unique entry goes straight into the list.
 constexpr int32_t SeuilTamponIndex = 1024;
@@ -91,33 +96,23 @@ TIndexComparaison_::~TIndexComparaison_() = default;
 
 const void* TIndexComparaison_::Enregistrement(uint32_t numero) const { return Table().EnregistrementDe(numero); }
 
-// Binary search from rank `depuis`: the 1-based rank where an entry (modele,
-// mode, numero) goes, among equal keys after the smaller modes and numbers.
-int32_t TIndexComparaison_::ChercherPosition(int32_t depuis, const void* modele, TypeModeIndexation mode,
-                                             uint32_t numero, int niveau, bool& egal) {
+// Binary search: the 1-based rank where an entry (modele, mode, numero)
+// goes, among equal keys after the smaller modes and numbers.
+int32_t TIndexComparaison_::ChercherPosition(const void* modele, TypeModeIndexation mode, uint32_t numero, int niveau,
+                                             bool& egal) {
   egal = false;
   bool dernierEgal = false;
-  int32_t bas = std::max(depuis, int32_t(1)) - 1, haut = FListe.Count();
-  const uint32_t* entrees = FListe.begin();
-  while (bas < haut) {
-    const int32_t milieu = bas + (haut - bas) / 2;
-    const uint32_t entree = entrees[milieu];
+  const int32_t position = FListe.PremierNonAvant([&](uint32_t entree) {
     const void* e = Enregistrement(entree);
     const int c = Comparer(e, modele, niveau);
     dernierEgal = c == 0;
-    if (c > 0) {
-      haut = milieu;
-    } else if (c == 0) {
-      egal = true;
-      const TypeModeIndexation modeEntree = Mode(e);
-      if (mode < modeEntree || (mode == modeEntree && entree >= numero)) haut = milieu;
-      else bas = milieu + 1;
-    } else {
-      bas = milieu + 1;
-    }
-  }
-  if (dernierEgal) FRangCache = bas + 1;
-  return bas + 1;
+    if (c != 0) return c < 0;
+    egal = true;
+    const TypeModeIndexation modeEntree = Mode(e);
+    return !(mode < modeEntree || (mode == modeEntree && entree >= numero));
+  });
+  if (dernierEgal) FRangCache = position + 1;
+  return position + 1;
 }
 
 int32_t TIndexComparaison_::RechercheExacte(const void* enregistrement, TypeModeIndexation mode, uint32_t numero) {
@@ -129,7 +124,7 @@ int32_t TIndexComparaison_::RechercheExacte(const void* enregistrement, TypeMode
     if (connu > 0 && connu <= FListe.Count() && FListe.GetVal(connu - 1) == numero) return connu;
   }
   bool egal;
-  const int32_t rang = ChercherPosition(1, enregistrement, mode, numero, 0, egal);
+  const int32_t rang = ChercherPosition(enregistrement, mode, numero, 0, egal);
   if (rang > FListe.Count() || FListe.GetVal(rang - 1) != numero) return 0;
   NoterRang(numero, rang);
   return rang;
@@ -143,9 +138,10 @@ void TIndexComparaison_::NoterRang(uint32_t numero, int32_t rang) {
 }
 
 void TIndexComparaison_::VerifierOrdre() const {
-  const uint32_t* entrees = FListe.begin();
-  for (int32_t i = 1; i < FListe.Count(); ++i) {
-    const uint32_t na = entrees[i - 1], nb = entrees[i];
+  if (FListe.Count() < 2) return;
+  auto p = FListe.Depuis(0);
+  for (uint32_t nb = *p; ++p;) {
+    const uint32_t na = std::exchange(nb, *p);
     const void* a = Enregistrement(na);
     const void* b = Enregistrement(nb);
     const int c = Comparer(a, b, 0);
@@ -230,22 +226,21 @@ void TIndexComparaison_::PlacerCharges() {
   TMergeSort<TEntreeChargee>::SortRangeAvec(entrees.data(), nombre, 0, nombre, ordre);
   std::vector<uint32_t> fusion;
   fusion.reserve(std::size_t(FListe.Count()) + entrees.size());
-  const uint32_t* liste = FListe.begin();
-  const int32_t nbListe = FListe.Count();
-  int32_t i = 0;
+  auto liste = FListe.Depuis(0);
   for (const TEntreeChargee& entree : entrees) {
     // An equal entry of the list would be next to the new one.
-    while (i < nbListe) {
-      const void* e = Enregistrement(liste[i]);
+    for (; liste; ++liste) {
+      const uint32_t numero = *liste;
+      const void* e = Enregistrement(numero);
       const int c = Comparer(e, entree.Enregistrement, 0);
       const bool unique = Mode(e) == TypeModeIndexation::modeUnique;
       if (c == 0) doublon = true;
-      if (c > 0 || (c == 0 && (!unique || liste[i] > entree.Numero))) break;
-      fusion.push_back(liste[i++]);
+      if (c > 0 || (c == 0 && (!unique || numero > entree.Numero))) break;
+      fusion.push_back(numero);
     }
     fusion.push_back(entree.Numero);
   }
-  fusion.insert(fusion.end(), liste + i, liste + nbListe);
+  for (; liste; ++liste) fusion.push_back(*liste);
   FListe.Assign(fusion);
   FRangCache = 0;
   if (doublon) FDoublonCharge = true;
@@ -264,7 +259,7 @@ void TIndexComparaison_::PlacerEnAttente() {
     const TypeModeIndexation mode = e ? Mode(e) : TypeModeIndexation::modeNonIndexe;
     if (mode != TypeModeIndexation::modeNonIndexe) {
       bool egal;
-      FListe.Insert(ChercherPosition(1, e, mode, numero, 0, egal) - 1, numero);
+      FListe.Insert(ChercherPosition(e, mode, numero, 0, egal) - 1, numero);
     }
   } else {
     struct Entree {
@@ -288,22 +283,30 @@ void TIndexComparaison_::PlacerEnAttente() {
     };
     TMergeSort<Entree>::SortRangeAvec(entrees.data(), int32_t(entrees.size()), 0, int32_t(entrees.size()), ordre);
     FEnAttente.Clear();
-    // One left-to-right merge with the sorted list.
-    std::vector<uint32_t> fusion;
-    fusion.reserve(std::size_t(FListe.Count()) + entrees.size());
-    const uint32_t* liste = FListe.begin();
-    const int32_t nbListe = FListe.Count();
-    int32_t i = 0;
-    for (const Entree& entree : entrees) {
-      while (i < nbListe) {
-        const void* e = Enregistrement(liste[i]);
-        if (ordre(Entree{liste[i], Mode(e), e}, entree) > 0) break;
-        fusion.push_back(liste[i++]);
+    if (entrees.size() * FusionParRecherches < std::size_t(FListe.Count())) {
+      // A few entries into a long list: each inserted at its searched place,
+      // the list's blocks left as they are.
+      for (const Entree& entree : entrees) {
+        bool egal;
+        FListe.Insert(ChercherPosition(entree.Enregistrement, entree.Mode, entree.Numero, 0, egal) - 1, entree.Numero);
       }
-      fusion.push_back(entree.Numero);
+    } else {
+      // One left-to-right merge with the sorted list.
+      std::vector<uint32_t> fusion;
+      fusion.reserve(std::size_t(FListe.Count()) + entrees.size());
+      auto liste = FListe.Depuis(0);
+      for (const Entree& entree : entrees) {
+        for (; liste; ++liste) {
+          const uint32_t numero = *liste;
+          const void* e = Enregistrement(numero);
+          if (ordre(Entree{numero, Mode(e), e}, entree) > 0) break;
+          fusion.push_back(numero);
+        }
+        fusion.push_back(entree.Numero);
+      }
+      for (; liste; ++liste) fusion.push_back(*liste);
+      FListe.Assign(fusion);
     }
-    fusion.insert(fusion.end(), liste + i, liste + nbListe);
-    FListe.Assign(fusion);
     FRangCache = 0;
   }
   VerifierSiDemande();
@@ -358,7 +361,7 @@ int32_t TIndexComparaison_::GetNbArticles() {
 
 int32_t TIndexComparaison_::ChercherPremierRang(const void* modele, bool& trouve, int niveau) {
   PlacerEnAttente();
-  return ChercherPosition(1, modele, TypeModeIndexation::modeNonIndexe, 0, niveau, trouve);
+  return ChercherPosition(modele, TypeModeIndexation::modeNonIndexe, 0, niveau, trouve);
 }
 
 int32_t TIndexComparaison_::CompterCorrespondants(const void* modele, int niveau, int32_t& premierRang) {
@@ -366,8 +369,8 @@ int32_t TIndexComparaison_::CompterCorrespondants(const void* modele, int niveau
   premierRang = ChercherPremierRang(modele, trouve, niveau);
   if (!trouve) return 0;
   int32_t n = 0;
-  for (int32_t r = premierRang; r <= FListe.Count(); ++r, ++n)
-    if (Comparer(Enregistrement(FListe.GetVal(r - 1)), modele, niveau) != 0) break;
+  for (auto p = FListe.Depuis(premierRang - 1); p; ++p, ++n)
+    if (Comparer(Enregistrement(*p), modele, niveau) != 0) break;
   return n;
 }
 
@@ -376,7 +379,7 @@ std::vector<uint32_t> TIndexComparaison_::NumerosCorrespondants(const void* mode
   const int32_t n = CompterCorrespondants(modele, niveau, premier);
   std::vector<uint32_t> numeros;
   numeros.reserve(std::size_t(n));
-  for (int32_t i = 0; i < n; ++i) numeros.push_back(FListe.GetVal(premier - 1 + i));
+  for (auto p = FListe.Depuis(premier - 1); p && int32_t(numeros.size()) < n; ++p) numeros.push_back(*p);
   return numeros;
 }
 
@@ -428,7 +431,7 @@ bool TIndexComparaison_::AvantAjout(uint32_t numero, const void* enregistrement)
     return true;
   }
   bool egal;
-  FRangInsertion = ChercherPosition(1, enregistrement, FNouveauMode, numero, 0, egal);
+  FRangInsertion = ChercherPosition(enregistrement, FNouveauMode, numero, 0, egal);
   if (egal || !FVersTampon) return !egal;
   FPositionTampon = PositionDansTampon(FRangInsertion, enregistrement, numero, egal);
   return !egal;
@@ -446,7 +449,7 @@ void TIndexComparaison_::ApresAjout(uint32_t numero) {
         // A level opened since (its first change) placed the load's entries:
         // this one goes in the list, unchecked, and the load says so.
         bool egal;
-        FRangInsertion = ChercherPosition(1, Enregistrement(numero), FNouveauMode, numero, 0, egal);
+        FRangInsertion = ChercherPosition(Enregistrement(numero), FNouveauMode, numero, 0, egal);
         if (egal) FDoublonCharge = true;
         FListe.Insert(FRangInsertion - 1, numero);
         break;
@@ -462,7 +465,7 @@ void TIndexComparaison_::ApresAjout(uint32_t numero) {
         // A level opened since (its first change): the buffer is placed, the entry goes in the list.
         PlacerUniques();
         bool egal;
-        FRangInsertion = ChercherPosition(1, Enregistrement(numero), FNouveauMode, numero, 0, egal);
+        FRangInsertion = ChercherPosition(Enregistrement(numero), FNouveauMode, numero, 0, egal);
       }
       FListe.Insert(FRangInsertion - 1, numero);
       VerifierSiDemande();
@@ -497,7 +500,7 @@ bool TIndexComparaison_::AvantModification(uint32_t numero, const void* actuel, 
     FRangInsertion = memeMode ? RangEntreVoisins(ordre, nouveau) : 0;
     if (FRangInsertion == 0) {
       bool egal;
-      FRangInsertion = ChercherPosition(1, nouveau, modeNouveau, numero, 0, egal);
+      FRangInsertion = ChercherPosition(nouveau, modeNouveau, numero, 0, egal);
       if (egal) return false;
     }
   }

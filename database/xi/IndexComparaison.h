@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "database/xi/IndexXi.h"
+#include "database/xi/ListeBlocsTransactionnelle.h"
 
 class TInfoChamp;
 class TComparateurChamps;
@@ -155,8 +156,7 @@ class TIndexComparaison_ : public TIndexXi {
   // among them; 0 otherwise (a search decides). `ordreActuel`: the sign of
   // the old key against the new one.
   int32_t RangEntreVoisins(int ordreActuel, const void* nouveau) const;
-  int32_t ChercherPosition(int32_t depuis, const void* modele, TypeModeIndexation mode, uint32_t numero, int niveau,
-                           bool& egal);
+  int32_t ChercherPosition(const void* modele, TypeModeIndexation mode, uint32_t numero, int niveau, bool& egal);
   int32_t RechercheExacte(const void* enregistrement, TypeModeIndexation mode, uint32_t numero);
   // Where a number was last seen in the list (checked before use: the
   // changes before it move it); numbers from MaxRangsConnus on are not kept.
@@ -175,7 +175,9 @@ class TIndexComparaison_ : public TIndexXi {
   void VerifierSiDemande() const;
 
   QList<TInfoChamp*> FChampsCles;
-  TListe_Transactionnelle FListe;  // numbers in index order
+  // Numbers in index order, in blocks: a new or moved entry shifts one
+  // block, not the whole list.
+  TListeBlocs_Transactionnelle FListe;
   TDeclIndex FDecl;
   std::unique_ptr<TFiltreChampBool> FFiltre;
   TFonctionComparaisonXi FComparaison;
@@ -210,22 +212,15 @@ class TIndexComparaison_ : public TIndexXi {
 template <class F>
 uint32_t TIndexComparaison_::ChercherNumeroPar(F comparer) {
   PlacerEnAttente();
-  const uint32_t* entrees = FListe.begin();
-  int32_t bas = 0, haut = FListe.Count();
   bool trouve = false;
-  while (bas < haut) {
-    const int32_t milieu = bas + (haut - bas) / 2;
-    const int c = comparer(Enregistrement(entrees[milieu]));
-    if (c < 0) {
-      bas = milieu + 1;
-    } else {
-      trouve = trouve || c == 0;
-      haut = milieu;
-    }
-  }
+  const int32_t rang = FListe.PremierNonAvant([&](uint32_t entree) {
+    const int c = comparer(Enregistrement(entree));
+    trouve = trouve || c == 0;
+    return c < 0;
+  });
   if (!trouve) return 0;
-  FRangCache = bas + 1;
-  return entrees[bas];
+  FRangCache = rang + 1;
+  return FListe.GetVal(rang);
 }
 
 // The index a client/server table makes for its own reference checks.

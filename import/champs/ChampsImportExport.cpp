@@ -211,7 +211,10 @@ bool TChampImportExport::ObligationsSatisfaites(const TPredicatChamp& predicat,
 }
 
 bool TChampImportExport::ObligationsValeursValidees(const TypeHandlerImportExport& handler) const {
-  return ObligationsSatisfaites([](const TChampImportExport& champ) { return champ.ValeurEstRenseignee(); }, handler);
+  // Asked of every top field at each tuple: an optional leaf needs no test.
+  if (!EstComposite() && !FEstObligatoire) return true;
+  static const TPredicatChamp renseigne = [](const TChampImportExport& champ) { return champ.ValeurEstRenseignee(); };
+  return ObligationsSatisfaites(renseigne, handler);
 }
 
 bool TChampImportExport::ObligationsRenseignees(TypeListeString& liste) const {

@@ -125,14 +125,23 @@ TChampImportString::TChampImportString(QString nom, bool obligatoire, int32_t lo
     : TChampImport(std::move(nom), obligatoire), FLongueurMax(longueurMax), FLongueurMin(longueurMin) {}
 
 void TChampImportString::InitialiserValeur() {
-  TChampImport::InitialiserValeur();
-  FVal = FValDefaut;
+  // Asked of every field at each tuple: a leaf has no sub-field to reset,
+  // a value that is the default already stays.
+  if (EstComposite()) TChampImport::InitialiserValeur();
+  const bool dejaDefaut = FValDefaut.isNull() ? FVal.isNull()
+                                             : FVal.isSharedWith(FValDefaut) && FVal.size() == FValDefaut.size() &&
+                                                   FVal.constData() == FValDefaut.constData();
+  if (!dejaDefaut) FVal = FValDefaut;
 }
 
 void TChampImportString::SetFrom(const QVariant& valeur, const TOptionsFormatImportExport& format,
                                  bool autoCorrection) {
   using enum TypeSolutionErreurImportation;
-  if (format.TypeFormat() == TypeFormatImportExport::ieFormatString) FVal = valeur.toString();
+  if (format.TypeFormat() == TypeFormatImportExport::ieFormatString) {
+    // A string (what the sources hand) taken as it is, without a conversion.
+    if (valeur.metaType() == QMetaType::fromType<QString>()) FVal = *static_cast<const QString*>(valeur.constData());
+    else FVal = valeur.toString();
+  }
   const TChampImportExport* groupe = PereComposite();
   if (!EstComposite() && EstObligatoire() && (!groupe || groupe->EstObligatoire()) && FVal.isEmpty())
     throw EExceptionImportExportChaineObligatoireVide(SEI_PasDeSolution, Nom());

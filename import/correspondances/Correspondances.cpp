@@ -1,5 +1,8 @@
 #include "import/correspondances/Correspondances.h"
 
+#include <atomic>
+#include <cstring>
+
 #include "foundation/noyau/ChainesRessource.h"
 #include "foundation/reflexion/Comparaisons.h"
 #include "serialisation/options/Proprietes.h"
@@ -25,7 +28,21 @@ void AppelerChamp(const QString& nom, Action&& action) {
   }
 }
 
+// Exact equality, asked for each value of each tuple: the same code units.
+bool MemesCaracteres(const QString& a, const QString& b) {
+  return a.size() == b.size() &&
+         (a.constData() == b.constData() ||
+          std::memcmp(a.constData(), b.constData(), std::size_t(a.size()) * sizeof(QChar)) == 0);
+}
+
 }  // namespace
+
+uint64_t TCorrespondanceImportExport::NouvelleVersion() {
+  static std::atomic<uint64_t> derniere{0};
+  return ++derniere;
+}
+
+void TCorrespondanceImportExport::Changer() { FVersion = NouvelleVersion(); }
 
 bool TCorrespondanceImportExport::EstAssocie(const TChampImportExport* champ) const {
   if (!champ) return false;
@@ -69,7 +86,7 @@ void TCorrespondanceImportExport::Sauvegarder(TProprietes& proprietes) const {
 bool TCorrespondanceImport::Chercher(const QString& nom, std::size_t& index) const {
   // The names are unique under the comparison: the one spelled exactly so is the entry.
   const std::size_t essai = FSuivante < FListe.size() ? FSuivante : 0;
-  if (essai < FListe.size() && FListe[essai].Nom == nom) {
+  if (essai < FListe.size() && MemesCaracteres(FListe[essai].Nom, nom)) {
     index = essai;
     FSuivante = essai + 1;
     return true;
@@ -100,6 +117,7 @@ void TCorrespondanceImport::Associer(const QString& champSource, TChampImport* c
   std::size_t index = 0;
   if (Chercher(champSource, index)) FListe[index].Champ = champ;
   else FListe.insert(FListe.begin() + std::ptrdiff_t(index), TEntree{champSource, champ});
+  Changer();
 }
 
 TChampImport* TCorrespondanceImport::GetAssocie(const QString& champSource) const {
@@ -139,11 +157,22 @@ void TCorrespondanceImport::ChangerChampSource(const QString& ancien, const QStr
   FListe.erase(FListe.begin() + std::ptrdiff_t(index));
   Chercher(nouveau, place);
   FListe.insert(FListe.begin() + std::ptrdiff_t(place), TEntree{nouveau, champ});
+  Changer();
 }
 
 bool TCorrespondanceImport::NotifierDonneeImport(const QString& champSource, const TOptionsFormatImportExport& format,
                                                  const QVariant& donnee) {
-  TChampImport* champ = GetAssocie(champSource);
+  return NotifierDonneeEntree(EntreeDe(champSource), champSource, format, donnee);
+}
+
+int32_t TCorrespondanceImport::EntreeDe(const QString& champSource) const {
+  std::size_t index = 0;
+  return Chercher(champSource, index) ? int32_t(index) : -1;
+}
+
+bool TCorrespondanceImport::NotifierDonneeEntree(int32_t entree, const QString& champSource,
+                                                 const TOptionsFormatImportExport& format, const QVariant& donnee) {
+  TChampImport* champ = GetAssocie(entree);
   if (!champ) return false;
   AppelerChamp(champSource, [&] { champ->SetFrom(donnee, format, FAutoCorrection); });
   return true;
@@ -153,12 +182,14 @@ void TCorrespondanceExport::AjouterChampAExporter(TChampExport* champ) {
   if (!champ) return;
   SupprimerChampAExporter(champ);
   FListe.push_back(TEntree{champ->Nom(), champ});
+  Changer();
 }
 
 void TCorrespondanceExport::SupprimerChampAExporter(const TChampExport* champ) {
   for (auto it = FListe.begin(); it != FListe.end(); ++it)
     if (it->Champ == champ) {
       FListe.erase(it);
+      Changer();
       return;
     }
 }
@@ -180,6 +211,7 @@ void TCorrespondanceExport::InitialiserArbre(TOptionsFormatImportExport& format)
     sousChamp->Initialiser(format);
   }
   FListe.insert(FListe.begin() + remplacable, remplacants.begin(), remplacants.end());
+  Changer();
 }
 
 bool TCorrespondanceExport::GetNextNomColonne(TChampExport*& champ, QString& nomColonne) {

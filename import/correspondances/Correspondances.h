@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <cstdint>
 #include <vector>
 
 #include "import/champs/ChampsImportExport.h"
@@ -18,7 +19,31 @@ class TProprietes;
 
 class TCorrespondanceImportExport : public TObjetImportExport {
  public:
-  void Vider() { FListe.clear(); }
+  TCorrespondanceImportExport() = default;
+  // A copy, and what is moved or assigned, take a version of their own.
+  TCorrespondanceImportExport(const TCorrespondanceImportExport& autre) : FListe(autre.FListe) {}
+  TCorrespondanceImportExport(TCorrespondanceImportExport&& autre) noexcept : FListe(std::move(autre.FListe)) {
+    autre.Changer();
+  }
+  TCorrespondanceImportExport& operator=(const TCorrespondanceImportExport& autre) {
+    FListe = autre.FListe;
+    Changer();
+    return *this;
+  }
+  TCorrespondanceImportExport& operator=(TCorrespondanceImportExport&& autre) noexcept {
+    FListe = std::move(autre.FListe);
+    Changer();
+    autre.Changer();
+    return *this;
+  }
+
+  void Vider() {
+    FListe.clear();
+    Changer();
+  }
+  // Tells the state of the entries: a new value at each change, never the
+  // same for two mappings of the process or two states of one.
+  uint64_t Version() const { return FVersion; }
   // Whether an entry holds the field itself.
   bool EstAssocie(const TChampImportExport* champ) const;
   // Whether the field, or a field beneath it, is held by an entry.
@@ -37,7 +62,14 @@ class TCorrespondanceImportExport : public TObjetImportExport {
     QString Nom;
     TChampImportExport* Champ;
   };
+  // Every change of FListe calls it.
+  void Changer();
+
   std::vector<TEntree> FListe;
+
+ private:
+  uint64_t FVersion = NouvelleVersion();
+  static uint64_t NouvelleVersion();
 };
 
 class TCorrespondanceImport : public TCorrespondanceImportExport {
@@ -68,6 +100,12 @@ class TCorrespondanceImport : public TCorrespondanceImportExport {
   // that is no Exception, passes unchanged; another Exception becomes an
   // EWrappeurExceptionChampImportExport naming `champSource`.
   bool NotifierDonneeImport(const QString& champSource, const TOptionsFormatImportExport& format,
+                            const QVariant& donnee);
+  // The entry of `champSource` as NotifierDonneeImport finds it, -1 when none.
+  int32_t EntreeDe(const QString& champSource) const;
+  // NotifierDonneeImport on the entry found by EntreeDe(champSource) while
+  // Version() has not moved (a source finds its columns' entries once).
+  bool NotifierDonneeEntree(int32_t entree, const QString& champSource, const TOptionsFormatImportExport& format,
                             const QVariant& donnee);
 
  private:

@@ -48,11 +48,6 @@ void TImportExport::InitialiserChamps() {
   for (auto& champ : FChamps) champ->InitialiserValeur();
 }
 
-TChampImportExport* TImportExport::GetChamp(int32_t n) const {
-  if (n < 0 || n >= GetNbChamps()) return nullptr;
-  return FChamps[std::size_t(n)].get();
-}
-
 int32_t TImportExport::GetNbChampsEtSousChamps() const {
   int32_t nombre = 0;
   for (const auto& champ : FChamps) nombre += champ->GetNbChamps();

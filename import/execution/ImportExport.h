@@ -91,7 +91,9 @@ class TImportExport : public TObjetImportExport {
   void InitialiserChamps();
   int32_t GetNbChamps() const { return int32_t(FChamps.size()); }
   // Null out of range.
-  TChampImportExport* GetChamp(int32_t n) const;
+  TChampImportExport* GetChamp(int32_t n) const {
+    return n < 0 || n >= GetNbChamps() ? nullptr : FChamps[std::size_t(n)].get();
+  }
   // The number of leaves.
   int32_t GetNbChampsEtSousChamps() const;
   // The first field of that name, depth first (without regard to case).

@@ -3,9 +3,11 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QScopeGuard>
 #include <QTextStream>
 #include <QThread>
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "foundation/noyau/ChainesRessource.h"
@@ -39,6 +41,46 @@ std::vector<std::pair<qsizetype, qsizetype>> CouperEnLignes(const QString& texte
   return lignes;
 }
 
+// Whether a stream that can seek holds exactly `octets` from its start,
+// read in pieces without a copy of the whole. False on any doubt (a stream
+// closed, sequential or of another size, a failed read): the caller then
+// reads it whole and raises its errors.
+bool FluxTientOctets(QIODevice& flux, const QByteArray& octets) {
+  if (!flux.isOpen() || !flux.isReadable() || flux.isSequential() || flux.size() != octets.size()) return false;
+  if (!flux.seek(0)) return false;
+  char morceau[65536];
+  qsizetype lus = 0;
+  for (;;) {
+    const qint64 n = flux.read(morceau, sizeof morceau);
+    if (n < 0) return false;
+    if (n == 0) return lus == octets.size();
+    if (n > octets.size() - lus || std::memcmp(morceau, octets.constData() + lus, std::size_t(n)) != 0) return false;
+    lus += qsizetype(n);
+  }
+}
+
+// `valeurs[k]` becomes the text of `vue`, in its own room when nothing else
+// shares it (from line to line no allocation, or one that grows it), appended
+// when k is the size.
+void PlacerValeur(QStringList& valeurs, qsizetype k, QStringView vue) {
+  if (k == valeurs.size()) {
+    valeurs.append(vue.toString());
+    return;
+  }
+  QString& valeur = valeurs[k];
+  if (vue.isEmpty() || !valeur.isDetached()) {
+    valeur = vue.toString();
+    return;
+  }
+  valeur.resize(vue.size());
+  std::memcpy(valeur.data(), vue.data(), std::size_t(vue.size()) * sizeof(QChar));
+}
+
+void PlacerValeur(QStringList& valeurs, qsizetype k, QString valeur) {
+  if (k == valeurs.size()) valeurs.append(std::move(valeur));
+  else valeurs[k] = std::move(valeur);
+}
+
 const TOptionsFormatImportExport& OptionsTexteParDefaut() {
   static const TOptionsFormatImportExport options;
   return options;
@@ -53,19 +95,22 @@ QStringList DecouperLigneDelimitee(const QString& ligne, QChar separateur) {
 }
 
 void DecouperLigneDelimitee(QStringView ligne, QChar separateur, QStringList& valeurs) {
-  valeurs.clear();
+  // The values of the last line keep their place and room: each is
+  // overwritten, the ones left over dropped at the end.
+  qsizetype k = 0;
   const qsizetype n = ligne.size();
   const QChar* c = ligne.data();
+  // Values are short: a plain walk to the separator costs less than a search call.
   const auto finValeur = [&](qsizetype depuis) {
-    const qsizetype fin = ligne.indexOf(separateur, depuis);
-    return fin < 0 ? n : fin;
+    while (depuis < n && c[depuis] != separateur) ++depuis;
+    return depuis;
   };
   qsizetype i = 0;
   while (i < n) {
     if (c[i] != GuillemetTexte) {
-      // The common case: the value runs to the separator, one allocation.
+      // The common case: the value runs to the separator.
       const qsizetype fin = finValeur(i);
-      valeurs.append(ligne.sliced(i, fin - i).toString());
+      PlacerValeur(valeurs, k++, ligne.sliced(i, fin - i));
       i = fin;
     } else {
       QString valeur;
@@ -85,15 +130,16 @@ void DecouperLigneDelimitee(QStringView ligne, QChar separateur, QStringList& va
       // What follows a closing quote up to the separator stays in the same value.
       const qsizetype fin = finValeur(i);
       valeur += ligne.sliced(i, fin - i);
-      valeurs.append(valeur);
+      PlacerValeur(valeurs, k++, std::move(valeur));
       i = fin;
     }
     if (i < n) {
       // On the separator: one at the very end adds a last, empty value.
       ++i;
-      if (i == n) valeurs.append(QString());
+      if (i == n) PlacerValeur(valeurs, k++, QString());
     }
   }
+  if (k < valeurs.size()) valeurs.resize(k);
 }
 
 QString JoindreLigneDelimitee(const QStringList& valeurs, QChar separateur) {
@@ -131,6 +177,11 @@ void TTextStreamReader::Rembobiner() {
 
 void TTextStreamReader::Charger() {
   if (FCharge) return;
+  // The same bytes as last time keep the lines; they are compared in place.
+  if (FOctetsLus && FluxTientOctets(FStream, FOctets)) {
+    FCharge = true;
+    return;
+  }
   QByteArray octets = LireOctetsFlux(FStream);
   if (!FOctetsLus || octets != FOctets) {
     FOctetsLus = false;
@@ -138,7 +189,9 @@ void TTextStreamReader::Charger() {
     FStrsFaites = false;
     PEncodage effectif;
     const int marque = DetecterEncodage(octets, effectif, FDefaultEncoding);
-    FTexte = effectif->GetString(marque > 0 ? octets.mid(marque) : octets);
+    // The text after the mark, read in place.
+    FTexte = effectif->GetString(marque > 0 ? QByteArray::fromRawData(octets.constData() + marque, octets.size() - marque)
+                                            : octets);
     LibererEncodage(effectif);
     FLignes = CouperEnLignes(FTexte);
     FOctets = std::move(octets);
@@ -230,13 +283,42 @@ void TSourceImportTxt::ImporterTuple(TCorrespondanceImport& correspondance) {
     const TOptionsFormatImportExport& options = Options();
     const qsizetype nombre = FValeursLigne.size();
     const QString vide;
-    for (int32_t i = 0; i < correspondance.NbChampsSources(); ++i)
-      correspondance.NotifierDonneeImport(GetChampSource(i), options, QVariant(i < nombre ? FValeursLigne[i] : vide));
+    // One variant hands every value: each value is lent to it (swapped in,
+    // swapped back), so that no count of references moves and the variant
+    // is empty between values.
+    QString& texte = *static_cast<QString*>(FDonnee.data());
+    const std::vector<int32_t>* entrees = &EntreesColonnes(correspondance);
+    for (int32_t i = 0; i < correspondance.NbChampsSources(); ++i) {
+      const QString& nom = i < FChampSource.size() ? FChampSource[i] : vide;
+      if (correspondance.Version() != FVersionEntrees) entrees = &EntreesColonnes(correspondance);
+      const int32_t entree = (*entrees)[std::size_t(i)];
+      if (entree < 0) continue;  // a name without entry: nothing to hand
+      if (i >= nombre) {
+        correspondance.NotifierDonneeEntree(entree, nom, options, FDonnee);
+        continue;
+      }
+      QString& valeur = FValeursLigne[i];
+      texte.swap(valeur);
+      const auto rendre = qScopeGuard([&] { texte.swap(valeur); });
+      correspondance.NotifierDonneeEntree(entree, nom, options, FDonnee);
+    }
   } catch (...) {
     suite();
     throw;
   }
   suite();
+}
+
+const std::vector<int32_t>& TSourceImportTxt::EntreesColonnes(const TCorrespondanceImport& correspondance) {
+  if (&correspondance == FEntreesDe && correspondance.Version() == FVersionEntrees) return FEntrees;
+  // Found again whenever the mapping or the source's names moved.
+  const QString vide;
+  FEntrees.resize(std::size_t(correspondance.NbChampsSources()));
+  for (std::size_t i = 0; i < FEntrees.size(); ++i)
+    FEntrees[i] = correspondance.EntreeDe(qsizetype(i) < FChampSource.size() ? FChampSource[qsizetype(i)] : vide);
+  FEntreesDe = &correspondance;
+  FVersionEntrees = correspondance.Version();
+  return FEntrees;
 }
 
 const QString& TSourceImportTxt::StrLigne() const {
@@ -260,6 +342,7 @@ void TSourceImportTxt::InitialiserCorrespondance(std::unique_ptr<TCorrespondance
     }
     const QString nom = QString::number(k);
     FChampSource.append(nom);
+    FEntreesDe = nullptr;
     correspondance->Associer(nom, nullptr);
   }
 }

@@ -22,6 +22,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <QVariant>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -34,7 +35,9 @@ class QTextStream;
 
 // The values of one line.
 QStringList DecouperLigneDelimitee(const QString& ligne, QChar separateur);
-// The same into `valeurs`, emptied first (its room kept from line to line).
+// The same into `valeurs`, whose former values are replaced (their room
+// reused from line to line where nothing else shares them); `ligne` must
+// not lie in those values' own texts.
 void DecouperLigneDelimitee(QStringView ligne, QChar separateur, QStringList& valeurs);
 // The values joined again, each quoted when it holds the separator, a
 // double quote or a NUL; one empty value alone is written "".
@@ -125,6 +128,10 @@ class TSourceImportTxt : public TSourceImport {
  private:
   void IgnorerEntete();
   const TOptionsFormatImportExport& Options() const;
+  // For each of the mapping's positions, its entry for the source's name
+  // there (-1: none), kept while the mapping's version and the source's
+  // names stay.
+  const std::vector<int32_t>& EntreesColonnes(const TCorrespondanceImport& correspondance);
 
   std::unique_ptr<QIODevice> FFluxPossede;
   TTextStreamReader FReader;
@@ -132,6 +139,12 @@ class TSourceImportTxt : public TSourceImport {
   int32_t FNombreTuple = -1;
   int32_t FCompteur = 0;
   QStringList FValeursLigne;
+  // The variant that hands each value to the mapping (a string, empty between values).
+  QVariant FDonnee{QString()};
+  // The entries found for the columns, of which mapping and version.
+  std::vector<int32_t> FEntrees;
+  const TCorrespondanceImport* FEntreesDe = nullptr;
+  uint64_t FVersionEntrees = 0;
   mutable QString FStrLigne;
   mutable bool FStrLigneAJour = true;
   int32_t FNbLignesIgnorees = 0;

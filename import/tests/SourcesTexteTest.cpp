@@ -3,7 +3,9 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QTemporaryFile>
 #include <QTextStream>
+#include <optional>
 
 #include "import/sources/SourcesTexte.h"
 #include "import/tests/EssaisImport.h"
@@ -64,6 +66,39 @@ TEST(LecteurTexteTest, CurseurFinEtRembobinage) {
   EXPECT_EQ(lecteur.ReadLine(), "trois");
 }
 
+// Rewinding compares what the stream holds with the bytes loaded: a change
+// of the same size, a file written over or grown between two loads gives
+// the new lines.
+TEST(LecteurTexteTest, RembobinageRelitUnFluxChangeDeMemeTaille) {
+  QBuffer tampon;
+  tampon.setData("un\ndeux");
+  tampon.open(QIODevice::ReadOnly);
+  TTextStreamReader lecteur(tampon);
+  EXPECT_EQ(lecteur.AllLines(), QStringList({"un", "deux"}));
+  lecteur.Rembobiner();
+  EXPECT_EQ(lecteur.AllLines(), QStringList({"un", "deux"}));  // the same bytes
+  tampon.buffer().replace(0, 2, "UN");
+  lecteur.Rembobiner();
+  EXPECT_EQ(lecteur.AllLines(), QStringList({"UN", "deux"}));
+
+  QTemporaryFile fichier;
+  ASSERT_TRUE(fichier.open());
+  fichier.write("a;b\r\nc;d\r\n");
+  fichier.flush();
+  TTextStreamReader surFichier(fichier);
+  EXPECT_EQ(surFichier.ReadLine(), "a;b");
+  fichier.seek(5);
+  fichier.write("X");
+  fichier.flush();
+  surFichier.Rembobiner();
+  EXPECT_EQ(surFichier.AllLines(), QStringList({"a;b", "X;d"}));
+  fichier.seek(fichier.size());
+  fichier.write("e\r\n");
+  fichier.flush();
+  surFichier.Rembobiner();
+  EXPECT_EQ(surFichier.AllLines(), QStringList({"a;b", "X;d", "e"}));
+}
+
 struct TCasDecoupage {
   const char* Nom;
   QString Ligne;
@@ -91,6 +126,21 @@ INSTANTIATE_TEST_SUITE_P(
                     TCasDecoupage{"suite_apres_guillemet", R"("a"b;c)", u';', {"ab", "c"}},
                     TCasDecoupage{"tabulation", "a\t b\t", u'\t', {"a", " b", ""}}),
     [](const testing::TestParamInfo<TCasDecoupage>& cas) { return cas.param.Nom; });
+
+// One list split into line after line (as the source does) holds what a
+// new list would, and a value still held elsewhere keeps its text.
+TEST(DecoupageLigneTest, ListeReutiliseeCommeUneNeuve) {
+  QStringList valeurs;
+  QStringList gardees;
+  for (const QString& ligne : {QStringLiteral("court;b"), QStringLiteral("beaucoup plus long;bb;ccc;dddd"),
+                               QStringLiteral("x;;z;"), QStringLiteral(R"("cite;e";f""g)"), QString(),
+                               QStringLiteral("a"), QStringLiteral("p;q;r;s;t;u;v;w"), QStringLiteral(";")}) {
+    DecouperLigneDelimitee(QStringView(ligne), u';', valeurs);
+    EXPECT_EQ(valeurs, DecouperLigneDelimitee(ligne, u';')) << ligne.toStdString();
+    if (!valeurs.isEmpty() && !valeurs.front().isEmpty()) gardees.append(valeurs.front());
+  }
+  EXPECT_EQ(gardees, QStringList({"court", "beaucoup plus long", "x", "cite;e", "a", "p"}));
+}
 
 TEST(DecoupageLigneTest, JoindreCiteSeulementCeQuiLeDemande) {
   EXPECT_EQ(JoindreLigneDelimitee({"a", "b,c", R"(d"e)", " f "}, u','), R"(a,"b,c","d""e", f )");
@@ -177,6 +227,58 @@ TEST(SourceTexteTest, ColonnesParPositionEtLignesCourtes) {
   const auto tuples = banc.Lancer(source2);
   EXPECT_EQ(tuples, std::vector<QStringList>({{"Dupont", "Jean", "Lyon"}, {"Martin", "", ""}, {"Durand;fils", "", "Nice"}}));
   EXPECT_EQ(source2.StrLigne(), "\"Durand;fils\";;Nice;Extra");
+}
+
+// A value refused by its field leaves the line whole (StrLigne, the next
+// values) and the values the fields took before it as they were.
+TEST(SourceTexteTest, ValeurRefuseeLaisseLaLigneEntiere) {
+  TBancSource banc("a;bcd;c\nxx;yy;zz\n");
+  banc.Champs[1].SetLongueurMax(2);
+  banc.Correspondance.SetAutoCorrection(false);
+  TSourceImportTxt source(banc.Flux, u';', 0, nullptr);
+  std::unique_ptr<TCorrespondanceImport> colonnes;
+  source.InitialiserCorrespondance(colonnes);
+  source.InitialiserSource();
+  EXPECT_THROW(source.ImporterTuple(banc.Correspondance), EExceptionImportExportChaineTropLongue);
+  EXPECT_EQ(source.StrLigne(), "a;bcd;c");
+  EXPECT_EQ(banc.Champs[0].Val(), "a");
+  const QString garde = banc.Champs[0].Val();
+  source.ImporterTuple(banc.Correspondance);
+  EXPECT_EQ(garde, "a");
+  EXPECT_EQ(QStringList({banc.Champs[0].Val(), banc.Champs[1].Val(), banc.Champs[2].Val()}),
+            QStringList({"xx", "yy", "zz"}));
+  EXPECT_EQ(source.StrLigne(), "xx;yy;zz");
+}
+
+// The source finds its columns' entries once per mapping state: a change of
+// the mapping between two tuples, another mapping, or a new one in the same
+// place, is followed at the next tuple.
+TEST(SourceTexteTest, SuitLaCorrespondanceDonneeAChaqueTuple) {
+  TBancSource banc("a;b;c\nd;e;f\ng;h;i\nj;k;l\n");
+  TSourceImportTxt source(banc.Flux, u';', 0, nullptr);
+  std::unique_ptr<TCorrespondanceImport> colonnes;
+  source.InitialiserCorrespondance(colonnes);
+  source.InitialiserSource();
+  const auto tuple = [&](TCorrespondanceImport& correspondance) {
+    for (auto& champ : banc.Champs) champ.InitialiserValeur();
+    source.ImporterTuple(correspondance);
+    return QStringList({banc.Champs[0].Val(), banc.Champs[1].Val(), banc.Champs[2].Val()});
+  };
+  EXPECT_EQ(tuple(banc.Correspondance), QStringList({"a", "b", "c"}));
+  // An entry placed before the others: "1" is the second entry now.
+  banc.Correspondance.Associer("0", nullptr);
+  banc.Correspondance.Associer("1", &banc.Champs[2]);  // "3" loses its field
+  EXPECT_EQ(tuple(banc.Correspondance), QStringList({"", "e", "d"}));
+  // Mappings made in turn in the same place, their third entry another name.
+  std::optional<TCorrespondanceImport> autre;
+  for (const auto& [nom, attendu] : std::vector<std::pair<QString, QStringList>>{{"3", {"", "", "i"}}, {"9", {"", "", ""}}}) {
+    autre.reset();
+    autre.emplace(true);
+    autre->Associer("1", nullptr);
+    autre->Associer("2", nullptr);
+    autre->Associer(nom, &banc.Champs[2]);
+    EXPECT_EQ(tuple(*autre), attendu) << nom.toStdString();
+  }
 }
 
 TEST(SourceTexteTest, ProgressionEtEntreeCourante) {

@@ -48,6 +48,7 @@ void TTesselStringList::FermerFantome() {
 void TTesselStringList::LibererFantomeEnAttente() {
   if (!FFantome) return;
   FermerFantome();
+  if (FBulleTitre) FCapture = false;
   FBulleTitre = false;
 }
 

@@ -40,6 +40,31 @@ QRect ZonePourAncre(const QRect& ancre, const std::function<std::optional<QRect>
   return defaut;
 }
 
+Qt::Edges AncresAnnexe(int position) {
+  switch (position) {
+    case 1: return Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge;
+    case 2: return Qt::LeftEdge | Qt::RightEdge | Qt::BottomEdge;
+    case 3: return Qt::LeftEdge | Qt::TopEdge | Qt::BottomEdge;
+    case 4: return Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge;
+    default: return {};
+  }
+}
+
+QRect AppliquerAncres(const QRect& controle, Qt::Edges ancres, const QSize& ancien, const QSize& nouveau) {
+  // One axis: the start and the length after a change `d` of the parent.
+  auto axe = [](int debut, int longueur, bool avant, bool apres, int d) {
+    if (avant && apres) return std::pair{debut, longueur + d};
+    if (apres) return std::pair{debut + d, longueur};
+    if (!avant) return std::pair{debut + d / 2, longueur};
+    return std::pair{debut, longueur};
+  };
+  const auto [x, l] = axe(controle.x(), controle.width(), ancres & Qt::LeftEdge, ancres & Qt::RightEdge,
+                          nouveau.width() - ancien.width());
+  const auto [y, h] = axe(controle.y(), controle.height(), ancres & Qt::TopEdge, ancres & Qt::BottomEdge,
+                          nouveau.height() - ancien.height());
+  return QRect(x, y, std::max(l, 0), std::max(h, 0));
+}
+
 }  // namespace PlacementSelec
 
 TBRSelec::TBRSelec(QWidget* proprietaire, const QString& caption, TBRbsSkinData* skinData, const QRect& ancre)
@@ -79,6 +104,8 @@ TBRSelec::TBRSelec(QWidget* proprietaire, const QString& caption, TBRbsSkinData*
 }
 
 TBRSelec::~TBRSelec() {
+  // Before the children go: a control the dialog does not own survives it.
+  DefinirControleAnnexe(nullptr, 0);
   if (OptionsFenetre & ofsLibererContenu) {
     if (TContenuSelec* contenu = FListeSelec->ExtraireContenu()) contenu->Liberer();
   }
@@ -147,6 +174,32 @@ void TBRSelec::Fermer(int resultat) {
   if (FAttente) FAttente->Terminer();
 }
 
+void TBRSelec::DefinirControleAnnexe(QWidget* controle, int position) {
+  if (FControleAnnexe && FControleAnnexe != controle) {
+    QWidget* ancien = FControleAnnexe;
+    disconnect(FSuiviProprietaire);
+    if (!FAnnexePropre && ancien->parentWidget() == this) {
+      ancien->hide();
+      ancien->setParent(FProprietaireAnnexe);
+    }
+  }
+  FControleAnnexe = controle;
+  FPositionAnnexe = controle ? position : 0;
+  FAncresAnnexe = {};
+  FProprietaireAnnexe = nullptr;
+  FAnnexePropre = false;
+  if (!controle) return;
+  QWidget* proprietaire = controle->parentWidget();
+  FAnnexePropre = proprietaire && (proprietaire == this || isAncestorOf(proprietaire));
+  if (FAnnexePropre) return;
+  FProprietaireAnnexe = proprietaire;
+  // Its owner going takes it along, wherever it is shown.
+  if (proprietaire)
+    FSuiviProprietaire = connect(proprietaire, &QObject::destroyed, controle, [controle] { delete controle; });
+  controle->setParent(this);
+  controle->show();
+}
+
 void TBRSelec::SelectionChangee(TListeSelec*) {
   const bool peut = FListeSelec->PeutValider();
   FBoutonValider->setEnabled(peut);
@@ -185,6 +238,7 @@ void TBRSelec::Agencer(int hauteurMin) {
   const int hauteurClient = FPanelPrincipal->height() + my;
   const int largeurFenetre = std::max(largeurClient + bordsH, minimumWidth());
   resize(largeurFenetre, hauteurClient + bordsV);
+  FTailleAgencee = size();
   const QRect client = contentsRect();
   if (client.width() > largeurClient) {
     largeurClient = client.width();
@@ -198,24 +252,24 @@ void TBRSelec::Agencer(int hauteurMin) {
   FBoutonValider->move(droite - LargeurBouton, 3);
   FBoutonFermer->move(droite - 2 * LargeurBouton - 6, 3);
   FBoutonCustom->move(0, 3);
-  if (ControleAnnexe) {
+  if (QWidget* annexe = FControleAnnexe) {
     const QRect panneau = FPanelPrincipal->geometry();
     const QPoint o = client.topLeft();
-    switch (PositionAnnexe) {
+    FAncresAnnexe = PlacementSelec::AncresAnnexe(FPositionAnnexe);
+    switch (FPositionAnnexe) {
       case 1:
         FPanelPrincipal->move(panneau.x(), panneau.y() + MargeBas + 3);
-        ControleAnnexe->setGeometry(o.x() + 3, o.y() + 3, panneau.width(), ControleAnnexe->height());
+        annexe->setGeometry(o.x() + 3, o.y() + 3, panneau.width(), annexe->height());
         break;
       case 2:
-        ControleAnnexe->setGeometry(o.x() + 3, panneau.y() + panneau.height() + 3, panneau.width(),
-                                    ControleAnnexe->height());
+        annexe->setGeometry(o.x() + 3, panneau.y() + panneau.height() + 3, panneau.width(), annexe->height());
         break;
       case 3:
         FPanelPrincipal->move(panneau.x() + MargeDroite + 3, panneau.y());
-        ControleAnnexe->setGeometry(o.x() + 3, o.y() + 3, ControleAnnexe->width(), panneau.height());
+        annexe->setGeometry(o.x() + 3, o.y() + 3, annexe->width(), panneau.height());
         break;
       case 4:
-        ControleAnnexe->setGeometry(o.x() + panneau.width() + 6, o.y() + 3, ControleAnnexe->width(), panneau.height());
+        annexe->setGeometry(o.x() + panneau.width() + 6, o.y() + 3, annexe->width(), panneau.height());
         break;
       default:
         break;
@@ -232,7 +286,7 @@ QRect TBRSelec::ZoneDeTravail() const {
 }
 
 bool TBRSelec::AjusterHauteur(int hauteurMin) {
-  if (!FListeSelec || !isVisible()) return true;
+  if (!FListeSelec || !FGestionTaille || !isVisible()) return true;
   const QRect travail = ZoneDeTravail();
   const int b = geometry().y() + height() - (travail.y() + travail.height());
   if (b <= 0) return true;
@@ -258,6 +312,7 @@ void TBRSelec::showEvent(QShowEvent* evenement) {
     setMinimumWidth(3 * LargeurBouton + 15);
   else
     setMinimumWidth(2 * LargeurBouton + 6);
+  FGestionTaille = true;
   FBoutonValider->setEnabled(FListeSelec->PeutValider());
   const TOptionsListeSelec o = FListeSelec->Options();
   if (o & SelectionParClic && !(o & AvecColonneCoche)) {
@@ -266,6 +321,30 @@ void TBRSelec::showEvent(QShowEvent* evenement) {
   }
   Agencer(0);
   Positionner();
+}
+
+bool TBRSelec::SelecCanResize(int& largeur, int& hauteur) {
+  const QSize avant = FTailleAgencee.isValid() ? FTailleAgencee : size();
+  if (QSize(largeur, hauteur) == avant) return false;
+  const QRect client = contentsRect();
+  const int bordsH = width() - client.width();
+  const int bordsV = height() - client.height();
+  if (FListeSelec->RepartirLargeurs(largeur - bordsH - (MargeDroite + 6)))
+    FListeSelec->Dimensionner(hauteur - bordsV - MargeVerticale(), hauteur != avant.height());
+  return false;
+}
+
+void TBRSelec::resizeEvent(QResizeEvent* evenement) {
+  TBRSkinFormArrondie::resizeEvent(evenement);
+  if (FControleAnnexe && FAncresAnnexe && FControleAnnexe->parentWidget() == this && evenement->oldSize().isValid())
+    FControleAnnexe->setGeometry(
+        PlacementSelec::AppliquerAncres(FControleAnnexe->geometry(), FAncresAnnexe, evenement->oldSize(), size()));
+  if (!FGestionTaille || FAgencement || !FTailleAgencee.isValid() || size() == FTailleAgencee) return;
+  // Asked from outside: the frame decides, then the window follows it (or goes back).
+  int largeur = width();
+  int hauteur = height();
+  SelecCanResize(largeur, hauteur);
+  if (size() != FTailleAgencee) resize(FTailleAgencee);
 }
 
 void TBRSelec::closeEvent(QCloseEvent* evenement) {

@@ -32,6 +32,13 @@ QPoint Positionner(const QRect& ancre, const QSize& taille, const QRect& travail
 // The work area of the monitor holding the anchor's bottom-right corner, else its top-left, else `defaut`.
 QRect ZonePourAncre(const QRect& ancre, const std::function<std::optional<QRect>(QPoint)>& zoneEn,
                     const QRect& defaut);
+// The edges an annex control keeps its distance to, by its position (1 above,
+// 2 below, 3 left, 4 right; none otherwise).
+Qt::Edges AncresAnnexe(int position);
+// A control's rectangle after its parent went from `ancien` to `nouveau`:
+// anchored to both sides of an axis it stretches, to the far side only it
+// moves, to neither it moves by half the change.
+QRect AppliquerAncres(const QRect& controle, Qt::Edges ancres, const QSize& ancien, const QSize& nouveau);
 }  // namespace PlacementSelec
 
 enum TOptionFenetreSelec : uint8_t {
@@ -76,10 +83,16 @@ class TBRSelec : public TBRSkinFormArrondie, public TSansComptageReferences<ICon
   QRect RectAncre;
   int MargeDroite = 0;
   int MargeBas = 0;
-  // A control placed beside the frame (the caller makes room with the margins):
-  // 0 none, 1 above, 2 below, 3 left, 4 right.
-  QPointer<QWidget> ControleAnnexe;
-  int PositionAnnexe = 0;
+  // A control placed beside the frame (the caller makes room with the
+  // margins): 0 none, 1 above, 2 below, 3 left, 4 right. The control comes
+  // into the dialog; its owner is the parent it had (none: the caller keeps
+  // it by hand). When the dialog goes, a control it does not own goes back
+  // to its owner (or to no parent), hidden; a control whose owner goes first
+  // goes with it.
+  void DefinirControleAnnexe(QWidget* controle, int position);
+  QWidget* ControleAnnexe() const { return FControleAnnexe; }
+  int PositionAnnexe() const { return FPositionAnnexe; }
+  Qt::Edges AncresAnnexe() const { return FAncresAnnexe; }
   // The work area for a screen point (the monitors' by default).
   std::function<std::optional<QRect>(QPoint)> ZoneEnPoint;
 
@@ -91,6 +104,11 @@ class TBRSelec : public TBRSkinFormArrondie, public TSansComptageReferences<ICon
 
   void Agencer(int hauteurMin);
   bool AjusterHauteur(int hauteurMin);
+  // A size asked from outside once shown (the user's edges with 0x10): the
+  // columns are spread over the new width and the frame takes the new
+  // height; the window then follows the frame. Always False: the asked size
+  // itself is refused.
+  bool SelecCanResize(int& largeur, int& hauteur);
   void Positionner();
   // The window lost the activation (or was hidden).
   void Desactiver();
@@ -101,6 +119,7 @@ class TBRSelec : public TBRSkinFormArrondie, public TSansComptageReferences<ICon
   void hideEvent(QHideEvent* evenement) override;
   void keyPressEvent(QKeyEvent* evenement) override;
   void changeEvent(QEvent* evenement) override;
+  void resizeEvent(QResizeEvent* evenement) override;
 
  private:
   QRect ZoneDeTravail() const;
@@ -116,5 +135,13 @@ class TBRSelec : public TBRSkinFormArrondie, public TSansComptageReferences<ICon
   TAttenteImbriquee* FAttente = nullptr;
   bool FTransmission = false;
   bool FAgencement = false;
+  bool FGestionTaille = false;  // installed when first shown
+  QSize FTailleAgencee;         // the size the last layout gave
   QString FCaptionInitiale;
+  QPointer<QWidget> FControleAnnexe;
+  QPointer<QWidget> FProprietaireAnnexe;
+  bool FAnnexePropre = false;  // the dialog owns it
+  QMetaObject::Connection FSuiviProprietaire;
+  int FPositionAnnexe = 0;
+  Qt::Edges FAncresAnnexe;
 };

@@ -298,12 +298,19 @@ void TListeSelec::CreerColonnes() {
     };
     l->Colonnes().AjouterColonneObjet(NomColonneCoche, ImageCocheLargeur() + 2, coche, coche, coche, {});
   }
+  bool avecHintsTitres = false;
   for (size_t i = 0; i < FColonnes.size(); ++i) {
     auto cellule = [this](TTesselStringList*, int32_t col, int32_t row, TListTesselDrawState etat, QRect r) {
       DessinerCellule(col, row, etat, r);
     };
-    l->Colonnes().AjouterColonneObjet(NomColonne(FColonnes[i]), std::abs(FLargeurs[i]), cellule, cellule, cellule, {});
+    // The title's hint is the content's; the titles show theirs once one has one.
+    QString hint;
+    if (FContenu) FContenu->GetHintTitre(this, FColonnes[i], hint);
+    avecHintsTitres |= !hint.trimmed().isEmpty();
+    l->Colonnes().AjouterColonneObjet(NomColonne(FColonnes[i]), std::abs(FLargeurs[i]), cellule, cellule, cellule, {},
+                                      hint);
   }
+  if (avecHintsTitres) FListeChoix->Modele().ShowTesselHint = true;
   FListeChoix->Modele().SetFixedCols(0);
   if (FContenu) FContenu->ColonnesCreees(this);
   if (!tri1.isEmpty()) FListeChoix->SetNomColParNumTri(1, tri1);

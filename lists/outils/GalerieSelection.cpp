@@ -23,7 +23,8 @@ class TContenuClasses : public TContenuSelecStrings {
 
 void AjouterTitreGalerieSelection(QWidget* fenetre, QPoint titre) {
   auto* label = new QLabel(
-      QStringLiteral("<b>Dialogue de sélection</b> : liste à cocher, coches à trois états, panneau de tri"), fenetre);
+      QStringLiteral("<b>Dialogue de sélection</b> : liste à cocher, coches à trois états, panneau de tri, annexe "
+                     "sous la liste"), fenetre);
   label->move(titre);
 }
 
@@ -33,7 +34,13 @@ void AfficherGalerieSelection(QPoint position) {
   skin.SetSkinJeuxCouleurs(JeuCouleursOlive());
   auto* dialogue = TBRSelec::CreateAvecSkin(QStringLiteral("Classes LDAP"), QRect());
   dialogue->SetBRSkinData(&skin);
-  dialogue->OptionsFenetre = ofsResterOuvert;
+  dialogue->OptionsFenetre = ofsResterOuvert | ofsRedimensionnable;
+  dialogue->SetResizeable(true);
+  // The annex under the list: the schema the classes come from.
+  auto* schema = new QLabel(QStringLiteral("Schéma : core, cosine, inetorgperson, nis"));
+  schema->resize(schema->sizeHint().width(), 18);
+  dialogue->MargeBas = schema->height() + 3;
+  dialogue->DefinirControleAnnexe(schema, 2);
   auto* contenu = new TContenuClasses(&classes);
   dialogue->ListeSelec()->Initialiser(contenu, int32_t(classes.size()), {0}, AvecColonneCoche | TitresEnGras, 260);
   dialogue->ListeSelec()->DefinirTris({QStringLiteral("Nom"), QStringLiteral("Schéma")}, 0, {});

@@ -5,10 +5,13 @@
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
+#include <set>
 
 #include <gtest/gtest.h>
 
 #include "controls/couleurs/JeuxCouleurs.h"
+#include "controls/fiches/Constructeurs.h"
+#include "controls/gestionskin/GestionSkin.h"
 #include "controls/skin/BRbsSkinData.h"
 #include "foundation/application/MessageSimple.h"
 #include "foundation/dates/Horloge.h"
@@ -172,7 +175,10 @@ class TContenuEssai : public TContenuSelecStrings {
     if (ValiderLeve) throw Exception("panne");
     return ReponseValider;
   }
-  bool Recharger(TListeSelec*, V&, V&, int32_t&, bool) override { return ReponseRecharger; }
+  bool Recharger(TListeSelec*, V&, V&, int32_t&, bool forcer) override {
+    Rechargements.push_back(forcer);
+    return ReponseRecharger;
+  }
   void ItemTrouve(TListeSelec*, int32_t item) override { Trouves.push_back(item); }
   uint8_t EtatParDefaut(TListeSelec*, int32_t i) override { return size_t(i) < Defauts.size() ? Defauts[size_t(i)] : 0; }
   bool Supprimer(TListeSelec*, const V& items) override {
@@ -186,8 +192,17 @@ class TContenuEssai : public TContenuSelecStrings {
   }
   bool Modification(TListeSelec*, uint8_t etape, int32_t item) override {
     Modifications.push_back({etape, item});
-    return false;
+    return etape == 2 ? ReponseModification : etape == 0;
   }
+  void Creation(TListeSelec*, uint8_t etape) override { Creations.push_back(etape); }
+  uint8_t Editer(TListeSelec*, uint8_t mode, int32_t rang, int32_t colonne, const QRect& rect) override {
+    Editions.push_back({mode, rang, colonne, rect});
+    if (EditerLeve == 1) throw EExceptionSerialisable("illisible");
+    if (EditerLeve == 2) throw Exception("autre");
+    return ReponseEditer ? ReponseEditer(mode, colonne) : 1;
+  }
+  bool LectureSeule(TListeSelec*, int32_t rang) override { return LignesLectureSeule.count(rang) > 0; }
+  void GetHintTitre(TListeSelec*, int32_t colonne, QString& texte) override { texte = HintsTitres.value(colonne); }
   std::vector<uint8_t> Defauts;
   bool ReponseValider = true;
   bool ReponseRecharger = true;
@@ -198,6 +213,24 @@ class TContenuEssai : public TContenuSelecStrings {
   std::vector<V> Supprimes;
   std::vector<std::pair<int, int>> Modifications;
   QStringList Erreurs;
+  // Editing: what was asked, and the answers.
+  struct TEdition {
+    int Mode, Rang, Colonne;
+    QRect Rect;
+  };
+  std::vector<TEdition> Editions;
+  std::function<uint8_t(int mode, int colonne)> ReponseEditer;  // 1 (edited) without it
+  int EditerLeve = 0;
+  bool ReponseModification = false;
+  std::set<int32_t> LignesLectureSeule;
+  V Creations;
+  std::vector<bool> Rechargements;
+  QMap<int32_t, QString> HintsTitres;
+  V ColonnesEditees() const {
+    V v;
+    for (const TEdition& e : Editions) v.push_back(e.Colonne);
+    return v;
+  }
 };
 
 class TConteneurEssai : public TSansComptageReferences<IContainerListeSelec> {
@@ -400,6 +433,159 @@ TEST_F(TFrameEssai, ContextMenuOfTheFrame) {
   donne.hide();
 }
 
+// A press or a release sent to the widget itself (the application's
+// double-click memory is left alone for the tests that follow).
+void Souris(QWidget* w, QEvent::Type type, Qt::MouseButton bouton, QPoint p) {
+  const Qt::MouseButtons boutons = type == QEvent::MouseButtonPress ? Qt::MouseButtons(bouton) : Qt::NoButton;
+  QMouseEvent e(type, p, w->mapToGlobal(p), bouton, boutons, Qt::NoModifier);
+  QApplication::sendEvent(w, &e);
+}
+
+// The frame's cell in its own coordinates (the rectangle handed to Editer).
+QRect CelluleDansFrame(TListeSelec& frame, int col, int row) {
+  TTesselStringList* l = frame.ListeChoix()->Liste();
+  const QRect r = l->CellRect(col, row);
+  return QRect(l->mapTo(&frame, r.topLeft()), r.size());
+}
+
+// Modifier edits the editable columns of the row in turn, stops at the first
+// it cannot edit, and hands the content the outcome.
+TEST_F(TFrameEssai, ModifyEditsTheColumnsInTurn) {
+  ASSERT_TRUE(Frame->DefinirColonnes({0, 1, 2}, {1, 1, 1}));
+  Contenu.ReponseModification = true;
+  struct Cas {
+    const char* Nom;
+    V Editables;
+    int Refusee;  // the column whose Editer answers 0
+    bool LectureSeule;
+    V Editees;
+    int Resultat;
+  };
+  const Cas cas[] = {
+      {"all", {0, 2}, -1, false, {0, 2}, 0},
+      {"one refused", {0, 1, 2}, 1, false, {0, 1}, 1},
+      {"one not shown", {0, 7, 2}, -1, false, {0}, 1},
+      {"read-only row", {0, 2}, -1, true, {}, 1},
+      {"none", {}, -1, false, {}, 1},
+  };
+  for (const Cas& c : cas) {
+    Contenu.Editions.clear();
+    Contenu.Modifications.clear();
+    Contenu.ReponseEditer = [&c](int, int colonne) { return uint8_t(colonne == c.Refusee ? 0 : 1); };
+    Contenu.LignesLectureSeule = c.LectureSeule ? std::set<int32_t>{3} : std::set<int32_t>{};
+    Frame->ColonnesEditables() = c.Editables;
+    EXPECT_EQ(Frame->Modifier(3), c.Resultat == 0) << c.Nom;  // the content's last answer
+    EXPECT_EQ(Contenu.ColonnesEditees(), c.Editees) << c.Nom;
+    for (const auto& e : Contenu.Editions) EXPECT_TRUE(e.Mode == 1 && e.Rang == 3) << c.Nom;
+    EXPECT_EQ(Contenu.Modifications, (std::vector<std::pair<int, int>>{{2, 3}, {c.Resultat, 3}})) << c.Nom;
+  }
+  // Column 2 is the fourth of the list (after the check column), item 3 under the title row.
+  Frame->ColonnesEditables() = {2};
+  Contenu.Editions.clear();
+  Frame->Modifier(3);
+  ASSERT_EQ(Contenu.Editions.size(), 1u);
+  EXPECT_EQ(Contenu.Editions[0].Rect, CelluleDansFrame(*Frame, 3, 3 + 1));
+  // Refused before any edit.
+  Contenu.ReponseModification = false;
+  Contenu.Editions.clear();
+  EXPECT_FALSE(Frame->Modifier(3));
+  EXPECT_TRUE(Contenu.Editions.empty());
+}
+
+// A click on the creation row edits the creation columns there, again while
+// it succeeds with CreationRepetee, then the frame refreshes.
+TEST_F(TFrameEssai, TheCreationRowEditsItsColumnsAndRepeats) {
+  Frame->Initialiser(&Contenu, int32_t(Noms.size()), {}, AvecColonneCoche | AvecLigneCreation | CreationRepetee, 300);
+  ASSERT_TRUE(Frame->DefinirColonnes({0, 1}, {1, 1}));
+  Frame->ColonnesCreation() = {1, 0};
+  TTesselStringList* l = Frame->ListeChoix()->Liste();
+  ASSERT_EQ(Frame->ListeChoix()->Modele().FixedRows(), 2);  // the title and the creation row
+  int appels = 0;
+  Contenu.ReponseEditer = [&appels](int, int) { return uint8_t(++appels == 5 ? 0 : 1); };  // the third one stops
+  const QPoint creation = l->CellRect(2, 1).center();
+  Souris(l, QEvent::MouseButtonPress, Qt::LeftButton, creation);
+  EXPECT_EQ(Contenu.Creations, (V{2, 0, 2, 0, 2, 1}));
+  EXPECT_EQ(Contenu.ColonnesEditees(), (V{1, 0, 1, 0, 1}));
+  for (const auto& e : Contenu.Editions) EXPECT_TRUE(e.Mode == 2 && e.Rang == -1);
+  EXPECT_EQ(Contenu.Editions[0].Rect, CelluleDansFrame(*Frame, 2, 1));  // column 1 is the third of the list
+  ASSERT_FALSE(Contenu.Rechargements.empty());
+  EXPECT_TRUE(Contenu.Rechargements.back());  // refreshed, forced
+  Souris(l, QEvent::MouseButtonRelease, Qt::LeftButton, creation);
+  // Once without CreationRepetee.
+  Frame->SetOptions(Frame->Options() & ~TOptionsListeSelec(CreationRepetee));
+  Contenu.Creations.clear();
+  Souris(l, QEvent::MouseButtonPress, Qt::LeftButton, creation);
+  EXPECT_EQ(Contenu.Creations, (V{2, 0}));
+  Souris(l, QEvent::MouseButtonRelease, Qt::LeftButton, creation);
+  // Nothing while the list edits.
+  Contenu.Creations.clear();
+  l->EditionEnCours = true;
+  EXPECT_FALSE(Frame->Creer());
+  l->EditionEnCours = false;
+  EXPECT_TRUE(Contenu.Creations.empty());
+  // No creation column: stopped at once.
+  Frame->ColonnesCreation().clear();
+  EXPECT_FALSE(Frame->Creer());
+  EXPECT_EQ(Contenu.Creations, (V{2, 1}));
+}
+
+// A serialisable exception from the content while editing, modifying or
+// creating goes to SignalerErreur with the operation; any other passes.
+TEST_F(TFrameEssai, ErrorsOfTheEditingLoops) {
+  Frame->Initialiser(&Contenu, int32_t(Noms.size()), {}, AvecColonneCoche | AvecLigneCreation, 300);
+  ASSERT_TRUE(Frame->DefinirColonnes({0, 1}, {1, 1}));
+  Frame->ColonnesEditables() = {1};
+  Frame->ColonnesEditionParClic() = {1};
+  Frame->ColonnesCreation() = {0};
+  Contenu.ReponseModification = true;
+  struct Cas {
+    int Operation;
+    std::function<void()> Action;
+  };
+  const Cas cas[] = {
+      {0, [this] { Clic(2, 1); }},  // a click on a column edited by a click
+      {0, [this] { Clic(2, 1, true); }},  // a double click on an editable column
+      {1, [this] { Frame->Modifier(1); }},
+      {2, [this] { Frame->Creer(); }},
+  };
+  for (const Cas& c : cas) {
+    Contenu.Erreurs.clear();
+    Contenu.Editions.clear();
+    Contenu.EditerLeve = 1;
+    c.Action();
+    EXPECT_EQ(Contenu.Erreurs, QStringList{QStringLiteral("%1 EExceptionSerialisable illisible").arg(c.Operation)});
+    EXPECT_EQ(Contenu.Editions.size(), 1u) << c.Operation;
+    Contenu.EditerLeve = 2;
+    EXPECT_THROW(c.Action(), Exception) << c.Operation;
+  }
+  Contenu.EditerLeve = 0;
+  EXPECT_TRUE(Frame->Etat().Selection.GetItems().empty());  // editing checks nothing
+}
+
+// A mouse release on the list takes away a floating window still shown: the
+// balloon of a title's hint (the content's), even released by another button.
+TEST_F(TFrameEssai, AMouseReleaseTakesAwayTheTitleBalloon) {
+  Contenu.HintsTitres = {{0, QStringLiteral("Classe d'objets")}};
+  ASSERT_TRUE(Frame->DefinirColonnes({0, 1}, {1, 1}));
+  EXPECT_TRUE(Frame->ListeChoix()->Modele().ShowTesselHint);
+  TTesselStringList* l = Frame->ListeChoix()->Liste();
+  Souris(l, QEvent::MouseButtonPress, Qt::RightButton, l->CellRect(2, 0).center());  // column 1: no hint
+  EXPECT_EQ(l->Fantome(), nullptr);
+  Souris(l, QEvent::MouseButtonRelease, Qt::RightButton, l->CellRect(2, 0).center());
+  Souris(l, QEvent::MouseButtonPress, Qt::RightButton, l->CellRect(1, 0).center());
+  ASSERT_NE(l->Fantome(), nullptr);
+  EXPECT_EQ(l->Fantome()->Texte(), "Classe d'objets");
+  Souris(l, QEvent::MouseButtonRelease, Qt::LeftButton, Cellule(1, 2));
+  EXPECT_EQ(l->Fantome(), nullptr);
+  EXPECT_FALSE(l->BulleTitreAffichee());
+  EXPECT_FALSE(l->CaptureSouris());
+  // Without a title hint the titles keep none.
+  Contenu.HintsTitres.clear();
+  Frame->ListeChoix()->Modele().ShowTesselHint = false;
+  ASSERT_TRUE(Frame->DefinirColonnes({0, 1}, {1, 1}));
+  EXPECT_FALSE(Frame->ListeChoix()->Modele().ShowTesselHint);
+}
+
 TEST(PlacementSelec, BesideTheAnchorInsideTheWorkArea) {
   const QRect travail(0, 0, 1920, 1040);
   struct Cas {
@@ -428,6 +614,24 @@ TEST(PlacementSelec, BesideTheAnchorInsideTheWorkArea) {
   EXPECT_EQ(PlacementSelec::ZonePourAncre(QRect(150, 150, 10, 10), zone, QRect(1, 1, 1, 1)), QRect(1, 1, 1, 1));
 }
 
+// The annex keeps its distance to the edges of its position as its parent's size changes.
+TEST(PlacementSelec, AnnexAnchors) {
+  const QRect annexe(3, 3, 100, 20);
+  const QSize avant(200, 150), apres(240, 190);
+  const std::pair<int, QRect> cas[] = {
+      {1, QRect(3, 3, 140, 20)},    // above: left, top, right
+      {2, QRect(3, 43, 140, 20)},   // below: left, right, bottom
+      {3, QRect(3, 3, 100, 60)},    // left: left, top, bottom
+      {4, QRect(43, 3, 100, 60)},   // right: top, right, bottom
+      {0, QRect(23, 23, 100, 20)},  // none: half the change
+  };
+  for (const auto& [position, attendu] : cas)
+    EXPECT_EQ(PlacementSelec::AppliquerAncres(annexe, PlacementSelec::AncresAnnexe(position), avant, apres), attendu)
+        << position;
+  EXPECT_EQ(PlacementSelec::AppliquerAncres(annexe, PlacementSelec::AncresAnnexe(1), apres, QSize(50, 150)),
+            QRect(3, 3, 0, 20));  // never a negative width
+}
+
 // The dialog over strings in check-list mode, driven from inside its loop.
 struct TDialogueEssai : testing::Test {
   QStringList Noms{"inetOrgPerson", "organizationalPerson", "person", "posixAccount", "top"};
@@ -440,9 +644,10 @@ struct TDialogueEssai : testing::Test {
     delete Dialogue.data();
     Contenu->Liberer();
   }
-  void Executer(std::function<void()> etape, TIntegerDynArray preselection = {}) {
+  void Executer(std::function<void()> etape, TIntegerDynArray preselection = {}, uint8_t optionsFenetre = 0) {
     QTimer::singleShot(0, [this, etape] { etape(); });
-    Resultat = Dialogue->Selectionner(Contenu, int32_t(Noms.size()), preselection, 0, AvecColonneCoche, Items);
+    Resultat =
+        Dialogue->Selectionner(Contenu, int32_t(Noms.size()), preselection, optionsFenetre, AvecColonneCoche, Items);
   }
 };
 
@@ -451,6 +656,21 @@ TEST_F(TDialogueEssai, TextsAndButtons) {
   EXPECT_EQ(Dialogue->BoutonFermer()->Caption(), "Annuler");
   EXPECT_EQ(Dialogue->BoutonValider()->Caption(), "Valider");
   EXPECT_FALSE(Dialogue->BoutonCustom()->isVisibleTo(Dialogue));
+}
+
+// Made without owner, with the skin data of window kind 1 of the registered manager.
+TEST(BRSelec, CreatedWithTheSkinOfKindOne) {
+  test_listes::TMessagesEnregistres messages;  // the skin file is absent: told once
+  IPtr<TGestionSkinKV> gestion = CreerGestionSkinKV(QStringLiteral("absent-des-essais.skn"));
+  ASSERT_NE(gestion->GetSkinData(1), nullptr);
+  ASSERT_NE(gestion->GetSkinData(0), gestion->GetSkinData(1));
+  std::unique_ptr<TBRSelec> dialogue(TBRSelec::CreateAvecSkin(QStringLiteral("Classes"), QRect()));
+  EXPECT_EQ(dialogue->parent(), nullptr);
+  EXPECT_EQ(dialogue->GetBRSkinData(), gestion->GetSkinData(1));
+  EXPECT_EQ(dialogue->Caption(), "Classes");
+  dialogue.reset();
+  TSingletonDictionnaireExtensions::SupprimerExtension(IGestionSkin::IID);
+  EXPECT_EQ(messages.Messages.size(), 1);
 }
 
 TEST_F(TDialogueEssai, ValidatedTheCheckSetComesBack) {
@@ -531,8 +751,7 @@ TEST_F(TDialogueEssai, TooTallFewerRowsInsideTheWorkArea) {
 TEST_F(TDialogueEssai, AnnexControlAboveOrRightOfTheFrame) {
   auto* annexe = new QWidget(Dialogue);
   annexe->resize(40, 20);
-  Dialogue->ControleAnnexe = annexe;
-  Dialogue->PositionAnnexe = 1;
+  Dialogue->DefinirControleAnnexe(annexe, 1);
   Dialogue->MargeBas = 20;
   QRect panneau, place, client;
   Executer([&] {
@@ -543,7 +762,7 @@ TEST_F(TDialogueEssai, AnnexControlAboveOrRightOfTheFrame) {
   });
   EXPECT_EQ(place, QRect(client.x() + 3, client.y() + 3, panneau.width(), 20));
   EXPECT_EQ(panneau.y(), client.y() + 3 + 20 + 3);
-  Dialogue->PositionAnnexe = 4;
+  Dialogue->DefinirControleAnnexe(annexe, 4);
   Dialogue->MargeBas = 0;
   annexe->resize(40, 20);
   Executer([&] {
@@ -560,6 +779,122 @@ TEST_F(TDialogueEssai, TypedCharactersSearchTheList) {
     Dialogue->close();
   });
   EXPECT_EQ(Contenu->Trouves, (V{4}));
+}
+
+// A size asked of the window once shown goes through the frame: its columns
+// spread over the new width, its height recounts the visible rows, and the
+// window follows the frame; with 0x10 the user asks it by the edges.
+TEST_F(TDialogueEssai, TheUserResizesThroughTheFrame) {
+  for (int i = 0; i < 40; ++i) Noms << QStringLiteral("classe%1").arg(i, 2, 10, QLatin1Char('0'));
+  Dialogue->ZoneEnPoint = [](QPoint) { return std::optional<QRect>(QRect(0, 0, 1920, 1080)); };
+  auto* annexe = new QWidget(Dialogue);
+  annexe->resize(10, 24);
+  Dialogue->DefinirControleAnnexe(annexe, 2);
+  Dialogue->MargeBas = 27;
+  QSize fenetre0, frame0, fenetre1, frame1, fenetre2;
+  int lignes0 = 0, lignes1 = 0, somme = 0, fixe = 0;
+  QRect place, panneau;
+  bool redimensionnable = false;
+  Executer(
+      [&] {
+        TListeSelec* f = Dialogue->ListeSelec();
+        redimensionnable = Dialogue->Resizeable();
+        fenetre0 = Dialogue->size();
+        frame0 = f->size();
+        lignes0 = f->NombreLignesVisibles();
+        Dialogue->resize(fenetre0 + QSize(40, -60));  // as a window manager would
+        fenetre1 = Dialogue->size();
+        frame1 = f->size();
+        lignes1 = f->NombreLignesVisibles();
+        somme = SommeLargeurs(f->Largeurs());
+        fixe = f->LargeurFixe();
+        place = annexe->geometry();
+        panneau = Dialogue->PanelPrincipal()->geometry();
+        // By the size grip, where no window manager takes it (offscreen).
+        const QPoint poignee = Dialogue->Geometrie().RectPoignee().center();
+        ASSERT_EQ(Dialogue->TesterAtteinte(poignee), HTBOTTOMRIGHT);
+        Souris(Dialogue, QEvent::MouseButtonPress, Qt::LeftButton, poignee);
+        const QPoint arrivee = Dialogue->mapToGlobal(poignee) + QPoint(-20, 40);
+        QMouseEvent glisse(QEvent::MouseMove, Dialogue->mapFromGlobal(arrivee), arrivee, Qt::NoButton, Qt::LeftButton,
+                           Qt::NoModifier);
+        QApplication::sendEvent(Dialogue, &glisse);
+        Souris(Dialogue, QEvent::MouseButtonRelease, Qt::LeftButton, Dialogue->mapFromGlobal(arrivee));
+        fenetre2 = Dialogue->size();
+        Dialogue->close();
+      },
+      {}, ofsRedimensionnable);
+  EXPECT_TRUE(redimensionnable);
+  EXPECT_EQ(fenetre1, fenetre0 + QSize(40, -60));
+  EXPECT_EQ(frame1, frame0 + QSize(40, -60));
+  EXPECT_EQ(fixe + somme, frame1.width());  // the columns fill the new width
+  EXPECT_EQ(lignes1, lignes0 - 3);          // rows of 19 and a grid line of 1
+  EXPECT_EQ(place, QRect(panneau.x(), panneau.bottom() + 1 + 3, panneau.width(), 24));  // still below, as wide
+  EXPECT_EQ(fenetre2, fenetre1 + QSize(-20, 40));
+}
+
+// When the dialog goes, an annex it does not own goes back to its owner (or
+// to no parent), hidden; one it owns goes with it; one whose owner goes first
+// goes with its owner.
+TEST_F(TDialogueEssai, TheAnnexDetachedWhenTheDialogGoes) {
+  QWidget proprietaire;
+  QPointer<QWidget> prete = new QWidget(&proprietaire);
+  prete->resize(30, 20);
+  Dialogue->DefinirControleAnnexe(prete, 3);
+  Dialogue->MargeDroite = 33;
+  EXPECT_EQ(prete->parentWidget(), Dialogue.data());
+  QRect place;
+  Executer([&] {
+    place = prete->geometry();
+    Dialogue->close();
+  });
+  EXPECT_EQ(place.topLeft(), Dialogue->contentsRect().topLeft() + QPoint(3, 3));
+  delete Dialogue.data();
+  ASSERT_TRUE(prete);
+  EXPECT_EQ(prete->parentWidget(), &proprietaire);
+  EXPECT_TRUE(prete->isHidden());
+
+  // Kept by hand by the caller: back to no parent; the caller frees it once.
+  auto seule = std::make_unique<QWidget>();
+  Dialogue = TBRSelec::CreateAvecSkin(QString(), QRect());
+  Dialogue->DefinirControleAnnexe(seule.get(), 4);
+  delete Dialogue.data();
+  EXPECT_EQ(seule->parentWidget(), nullptr);
+  EXPECT_TRUE(seule->isHidden());
+
+  // The dialog's own child goes with it.
+  Dialogue = TBRSelec::CreateAvecSkin(QString(), QRect());
+  QPointer<QWidget> propre = new QWidget(Dialogue->PanelBoutons());
+  Dialogue->DefinirControleAnnexe(propre, 1);
+  delete Dialogue.data();
+  EXPECT_FALSE(propre);
+
+  // Replaced: the previous one goes back at once.
+  Dialogue = TBRSelec::CreateAvecSkin(QString(), QRect());
+  QPointer<QWidget> premiere = new QWidget(&proprietaire);
+  Dialogue->DefinirControleAnnexe(premiere, 1);
+  Dialogue->DefinirControleAnnexe(seule.get(), 2);
+  EXPECT_EQ(premiere->parentWidget(), &proprietaire);
+  EXPECT_EQ(seule->parentWidget(), Dialogue.data());
+
+  // Its owner going first takes it along; the dialog lays out without it.
+  auto autre = std::make_unique<QWidget>();
+  QPointer<QWidget> emportee = new QWidget(autre.get());
+  Dialogue->DefinirControleAnnexe(emportee, 1);
+  autre.reset();
+  EXPECT_FALSE(emportee);
+  EXPECT_EQ(Dialogue->ControleAnnexe(), nullptr);
+  Dialogue->Agencer(0);
+  delete Dialogue.data();
+  EXPECT_EQ(seule->parentWidget(), nullptr);
+
+  // The owner of both the annex and the dialog goes: each is freed once.
+  auto ecran = std::make_unique<QWidget>();
+  Dialogue = Fabriquer<TBRSelec>(ecran.get(), QString(), nullptr, QRect());
+  QPointer<QWidget> deLEcran = new QWidget(ecran.get());
+  Dialogue->DefinirControleAnnexe(deLEcran, 2);
+  ecran.reset();
+  EXPECT_FALSE(Dialogue);
+  EXPECT_FALSE(deLEcran);
 }
 
 }  // namespace

@@ -94,6 +94,9 @@ class TParametreSecuriteClientServeur
   void SetNiveauSecurite(int32_t niveau) override { FNiveauSecurite = NiveauValide(niveau); }
 
   const QString& TexteParametres() const { return FTexteParametres; }
+  // The attached blacklist and limiter (null when none): the monitoring screen reads their records whole.
+  TClassBlackListageClientServeur* BlackListe() const { return FBlackListe; }
+  TClassLimitationDemandeDePresence* LimitationPresence() const { return FLimitationPresence; }
   const QString& DossierJournaux() const { return FDossierJournaux; }
   void SetDossierJournaux(const QString& dossier) { FDossierJournaux = dossier; }
   const QString& SousDossierConnexions() const { return FSousDossierConnexions; }

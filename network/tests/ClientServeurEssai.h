@@ -166,7 +166,9 @@ class TClientServeurEssai {
 
   // Discovery: a presence request, then a host request, to hote:portUdp;
   // the TCP port of the server's host record (0 when none came in time).
-  static uint16_t Decouvrir(const QString& hote, uint16_t portUdp, int delaiMs, QString& erreur) {
+  // `locale`: the local address the socket is bound to first (any when empty).
+  static uint16_t Decouvrir(const QString& hote, uint16_t portUdp, int delaiMs, QString& erreur,
+                            const QString& locale = QString()) {
     using namespace ClientServeurEssai;
     sockaddr_in serveur{};
     if (!Adresse(hote, portUdp, serveur)) {
@@ -175,6 +177,11 @@ class TClientServeurEssai {
     }
     const int s = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (s < 0) return 0;
+    if (!Lier(s, locale)) {
+      ::close(s);
+      erreur = QStringLiteral("adresse locale invalide");
+      return 0;
+    }
     QByteArray presence(12, '\0');
     presence[0] = char(TypeGenreProcess::GP_Client);
     uint16_t port = 0;
@@ -208,16 +215,25 @@ class TClientServeurEssai {
     return port;
   }
 
-  bool Connecter(const QString& hote, uint16_t port) {
+  // `locale`: the local address the socket is bound to first (any when empty).
+  bool Connecter(const QString& hote, uint16_t port, const QString& locale = QString()) {
     sockaddr_in adresse{};
     if (!ClientServeurEssai::Adresse(hote, port, adresse)) return Echec(QStringLiteral("adresse invalide"));
     FSocket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (FSocket < 0) return Echec(QStringLiteral("socket"));
+    if (!Lier(FSocket, locale)) return Echec(QStringLiteral("adresse locale invalide"));
     const int un = 1;
     ::setsockopt(FSocket, IPPROTO_TCP, TCP_NODELAY, &un, sizeof un);
     if (::connect(FSocket, reinterpret_cast<const sockaddr*>(&adresse), sizeof adresse) != 0)
       return Echec(QStringLiteral("connexion refusée"));
     return true;
+  }
+  // Binds a socket to a local address (port chosen by the system); true when none is asked.
+  static bool Lier(int socket, const QString& locale) {
+    if (locale.isEmpty()) return true;
+    sockaddr_in l{};
+    return ClientServeurEssai::Adresse(locale, 0, l) &&
+           ::bind(socket, reinterpret_cast<const sockaddr*>(&l), sizeof l) == 0;
   }
   void Fermer() {
     if (FSocket >= 0) ::close(FSocket);

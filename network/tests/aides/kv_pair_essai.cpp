@@ -2,6 +2,7 @@
 // over UDP, logs in and renames one user through IServiceUtilisateur.
 //   kv_pair_essai [--hote 127.0.0.1] [--port-udp 49300] --login <login>
 //                 [--mot-de-passe <mdp>] [--renommer <ident>] --nom <nouveau nom>
+//                 [--locale <local address its sockets are bound to>]
 // The password may come from KV_PAIR_MOT_DE_PASSE instead (it then shows in
 // no process list). --renommer names the user by its identity (the user
 // logged in by default). One line per step:
@@ -32,7 +33,7 @@ int EchecPair(const QString& etape, const QString& raison) {
 
 int main(int argc, char* argv[]) {
   QCoreApplication application(argc, argv);
-  QString hote = QStringLiteral("127.0.0.1"), login, nom;
+  QString hote = QStringLiteral("127.0.0.1"), login, nom, locale;
   QString motDePasse = qEnvironmentVariable("KV_PAIR_MOT_DE_PASSE");
   uint16_t portUdp = 49300;
   uint32_t renommer = 0;
@@ -44,22 +45,23 @@ int main(int argc, char* argv[]) {
     else if (a[i] == QLatin1String("--mot-de-passe")) motDePasse = a[i + 1];
     else if (a[i] == QLatin1String("--renommer")) renommer = a[i + 1].toUInt();
     else if (a[i] == QLatin1String("--nom")) nom = a[i + 1];
+    else if (a[i] == QLatin1String("--locale")) locale = a[i + 1];
     else return 2;
   }
   if (a.size() % 2 == 0 || login.isEmpty() || nom.isEmpty() || !portUdp) {
     std::fprintf(stderr,
                  "usage: kv_pair_essai [--hote h] [--port-udp p] --login l [--mot-de-passe m] [--renommer ident] "
-                 "--nom n\n");
+                 "--nom n [--locale ip]\n");
     return 2;
   }
   TServicesUTIEssai::Enregistrer();
 
   QString erreur;
-  const uint16_t portTcp = TClientServeurEssai::Decouvrir(hote, portUdp, 10000, erreur);
+  const uint16_t portTcp = TClientServeurEssai::Decouvrir(hote, portUdp, 10000, erreur, locale);
   if (!portTcp) return EchecPair(QStringLiteral("decouverte"), erreur);
   LignePair(QStringLiteral("serveur %1").arg(portTcp));
   TClientServeurEssai client;
-  if (!client.Connecter(hote, portTcp) || !client.EnvoyerHost())
+  if (!client.Connecter(hote, portTcp, locale) || !client.EnvoyerHost())
     return EchecPair(QStringLiteral("connexion"), client.Erreur());
   LignePair(QStringLiteral("connecte"));
   if (!client.Ouvrir(login, motDePasse)) return EchecPair(QStringLiteral("login"), client.Erreur());

@@ -1,0 +1,38 @@
+#include "controller/fenetre/EcransFenetre.h"
+
+#include "controller/acces/NavigationControleur.h"
+#include "controller/affectations/FicheListesAffectationUtilisateurs.h"
+#include "controller/fenetre/FicheParametresControleur.h"
+#include "controller/fenetre/FormControleur.h"
+#include "controller/parametressecurite/FicheParametreSecuriteClientServeur.h"
+#include "controller/plannings/FrameListeProfilsServeur.h"
+#include "controller/profils/FicheProfilsUtilisateurs.h"
+#include "controller/surveillance/FichePanneauControleSecuriteClientServeur.h"
+#include "network/composant/BRServeur.h"
+
+void EnregistrerEcransFenetre(TFormControleur& fenetre) {
+  TNavigationControleur& navigation = fenetre.Navigation();
+  navigation.EnregistrerClasseEcran(QStringLiteral("TFicheParametresControleur"), [&fenetre](QWidget* proprietaire) {
+    auto* ecran = new TFicheParametresControleur(proprietaire, &fenetre);
+    ecran->Actualiser();
+    return ecran;
+  });
+  navigation.EnregistrerClasseEcran(QStringLiteral("TFrameListeProfilsServeur"), [&fenetre](QWidget* proprietaire) {
+    return new TFrameListeProfilsServeur(proprietaire, [&fenetre] { return fenetre.GetNumeroUtilisateurConnecte(); });
+  });
+  navigation.EnregistrerClasseEcran(QStringLiteral("TFicheProfilsUtilisateurs"), [&fenetre](QWidget* proprietaire) {
+    return new TFicheProfilsUtilisateurs(proprietaire, [&fenetre] { return fenetre.GetNumeroUtilisateurConnecte(); });
+  });
+  navigation.EnregistrerClasseEcran(QStringLiteral("TFicheListesAffectationUtilisateurs"),
+                                    [&fenetre](QWidget* proprietaire) {
+                                      return new TFicheListesAffectationUtilisateurs(
+                                          proprietaire, [&fenetre] { return fenetre.GetNumeroUtilisateurConnecte(); });
+                                    });
+  navigation.EnregistrerClasseEcran(QStringLiteral("TFicheParametreSecuriteClientServeur"),
+                                    [&fenetre](QWidget* proprietaire) {
+                                      return new TFicheParametreSecuriteClientServeur(proprietaire, fenetre.Serveur());
+                                    });
+  navigation.EnregistrerClasseEcran(
+      QStringLiteral("TFichePanneauControleSecuriteClientServeur"),
+      [](QWidget* proprietaire) { return new TFichePanneauControleSecuriteClientServeur(proprietaire); });
+}
