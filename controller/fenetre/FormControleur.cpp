@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "controller/acces/NavigationControleur.h"
+#include "lists/navigation/GroupesDeTravail.h"
 #include "controller/application/AboutBox.h"
 #include "controller/application/ApplicationKV.h"
 #include "controller/application/GestionLogo.h"
@@ -475,7 +476,10 @@ void TFormControleur::MettreAJourEtat() {
   ActualiserEcranCourant();
 }
 
-void TFormControleur::ActualiserEcranCourant() {}
+void TFormControleur::ActualiserEcranCourant() {
+  if (!FNavigation) return;
+  if (auto* ecran = dynamic_cast<IActualisable*>(FNavigation->EcranCourant())) ecran->Actualiser();
+}
 
 void TFormControleur::MaJTitre() {
   const IPtr<IInformationApplication> information = GetInformationApplication();

@@ -418,6 +418,15 @@ void TFicheParametreSecuriteClientServeur::Actualiser() {
 
 void TFicheParametreSecuriteClientServeur::Notifier() {
   if (FChargement || FLectureSeule) return;
+  if (FServeur && FServeur->EstTcpActif()) {
+    // Put in service since the last refresh: nothing is applied, the rules in force come back.
+    FRegles = TReglesSecuriteClientServeur();
+    FRegles.GroupeKVNetVisible = !FGroupeKVNet->isHidden();
+    if (FParametres) FRegles.Lire(FParametres->TexteParametres());
+    MontrerRegles();
+    Actualiser();
+    return;
+  }
   const QString texte = FRegles.Ecrire();
   if (FNotification) FNotification(texte);
 }

@@ -6,8 +6,9 @@
 // hands it to the security parameters, which apply it to the server's
 // blacklist at once and save it in the settings file; there is no
 // validation button. While the server's TCP transport is active the screen
-// is read-only (Actualiser). The KV.net group stays hidden: its caption box
-// is never checked.
+// is read-only (Actualiser); a change made after the server was put in
+// service without a refresh is not applied and the rules in force come
+// back. The KV.net group stays hidden: its caption box is never checked.
 //
 // `serveur` is the server whose TCP transport makes the screen read-only
 // (none: always editable); the parameters default to the process-wide ones.

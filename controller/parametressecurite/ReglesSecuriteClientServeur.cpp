@@ -109,7 +109,8 @@ QString TReglesSecuriteClientServeur::Ecrire() const {
   for (int i = 0; i < NombreFiltresApplication; ++i)
     if (Filtres[i]) {
       const auto [premier, second] = GenresFiltre(TFiltreApplication(i));
-      t += QStringLiteral("IP:::") + NomGenreRegle(premier) + QLatin1Char(':') + NomGenreRegle(second) + QLatin1Char(';');
+      t += QStringLiteral("IP:::") + NomGenreRegle(premier) + QLatin1Char(':') + NomGenreRegle(second) +
+           QLatin1Char(';');
     }
   return t + QLatin1Char(';');
 }
@@ -158,7 +159,7 @@ std::optional<QString> TReglesSecuriteClientServeur::VerifierAdresse(const QStri
 }
 
 std::optional<QString> TReglesSecuriteClientServeur::AjouterPlage(uint32_t genre, const QString& ip1,
-                                                                 const QString& ip2) {
+                                                                  const QString& ip2) {
   if (auto refus = VerifierAdresse(ip1)) return refus;
   if (auto refus = VerifierAdresse(ip2)) return refus;
   if (DecomposerAdresseIP(ip2) < DecomposerAdresseIP(ip1))

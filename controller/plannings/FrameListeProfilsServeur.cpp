@@ -97,10 +97,12 @@ TFrameListeProfilsServeur::TFrameListeProfilsServeur(QWidget* parent, TNumeroCon
   m.SetTesselOptions(AvecModification);
   m.ShowTesselHint = true;
   FListe->SurSelection = [this](QObject*) { AfficherDetails(); };
+  // The state column is never edited, without a word.
   FListe->SurRequeteModification = [this](QObject*, TListCoord cellule) {
+    if (cellule.X == TListePlannings::ColEtat) return false;
     const TMessagePlanning refus = FLogique.RefusEdition(cellule.X, cellule.Y);
     Montrer(refus);
-    return refus.Vide() && cellule.X != TListePlannings::ColEtat;
+    return refus.Vide();
   };
   FListe->SurAccederInfoFantome = [this](QObject*, int32_t, int32_t row) {
     return FLogique.TexteCellule(TListePlannings::ColNom, row);

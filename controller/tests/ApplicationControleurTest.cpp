@@ -921,14 +921,16 @@ TEST_F(FenetreControleur, LesAffichagesDeSecuriteMontrentLeursEcrans) {
   ASSERT_TRUE(navigation.AfficherAffichage(QStringLiteral("PRM_SECR"), QStringLiteral("RECAPITULATIF"), false));
   EXPECT_TRUE(dynamic_cast<TFichePanneauControleSecuriteClientServeur*>(navigation.EcranCourant()));
   EXPECT_EQ(navigation.EcranCourant()->parentWidget(), FFenetre->ZoneEcran());
-  // In service, the settings screen made again is read-only.
-  FFenetre->Demarrer();
-  ASSERT_TRUE(FFenetre->Serveur()->EstTcpActif());
+  // The settings screen shown follows the server: read-only in service, editable once stopped.
   navigation.Acces.SetActionUtilisateur(true);
   ASSERT_TRUE(navigation.AfficherAffichage(QStringLiteral("PRM_SECR"), QStringLiteral("LISTE"), false));
   parametres = dynamic_cast<TFicheParametreSecuriteClientServeur*>(navigation.EcranCourant());
   ASSERT_TRUE(parametres);
+  FFenetre->Demarrer();
+  ASSERT_TRUE(FFenetre->Serveur()->EstTcpActif());
   EXPECT_TRUE(parametres->EnLectureSeule());
+  FFenetre->Serveur()->DesactiverTransports(TypeModeDeconnexionApplicatif::MDA_Aucun, 0, true);
+  EXPECT_FALSE(parametres->EnLectureSeule());
 }
 
 }  // namespace

@@ -16,11 +16,13 @@
 #include "controller/profils/FicheProfilsUtilisateurs.h"
 #include "controller/tests/BaseConnecteeEssai.h"
 #include "controller/tests/EnvironnementEcransControleur.h"
+#include "controller/utilisateurs/FicheListeUtilisateurs.h"
 #include "controls/cases/BRCheckBox.h"
 #include "controls/enveloppes/PanelSkin.h"
 #include "controls/groupes/GroupBox.h"
 #include "controls/titres/PanelTitre.h"
 #include "foundation/noyau/DictionnaireExtensions.h"
+#include "lists/hints/HintsCellules.h"
 #include "lists/liste/ListeTessel.h"
 #include "lists/panneaux/TesselPanel.h"
 #include "lists/skinliste/SkinListe.h"
@@ -73,6 +75,17 @@ TEST_F(EcransPlanningsTest, SansPlanningLeTexteRemplaceLaListe) {
   EXPECT_EQ(frame.ListeProfils()->Modele().FixedRows(), 2);
   EXPECT_EQ(frame.ListeProfils()->Modele().RowCount(), 3);
   EXPECT_EQ(frame.ListeProfils()->Colonnes().GetNombreColonnes(), 6);
+  // The hints by shown rank and data row; the state and the base always show theirs.
+  THintsCellulesListe* hints = frame.ListeProfils()->HintsCellules();
+  ASSERT_TRUE(hints && hints->SurAccederHint && hints->SurAutoriserHint);
+  QString nom;
+  int32_t largeur = 0;
+  EXPECT_EQ(hints->SurAccederHint(&frame, 1, 1, nom, largeur), QStringLiteral("Planning fermé"));
+  EXPECT_EQ(hints->SurAccederHint(&frame, 2, 1, nom, largeur), QStringLiteral("Lycée"));
+  EXPECT_EQ(hints->SurAccederHint(&frame, 6, 1, nom, largeur), QStringLiteral("5000"));
+  EXPECT_TRUE(hints->SurAutoriserHint(&frame, 1, QStringLiteral("00")));
+  EXPECT_TRUE(hints->SurAutoriserHint(&frame, 1, QStringLiteral("02")));
+  EXPECT_FALSE(hints->SurAutoriserHint(&frame, 1, QStringLiteral("01")));
 }
 
 TEST_F(EcransPlanningsTest, LeConnecteEstDemandeALaFenetreAChaqueEdition) {
@@ -97,6 +110,12 @@ TEST_F(EcransPlanningsTest, LeConnecteEstDemandeALaFenetreAChaqueEdition) {
   EXPECT_EQ(choix.size(), 1u);
   EXPECT_EQ(Messages(), QStringList{QStringLiteral("L'utilisateur CHEF n'est pas un administrateur de ce planning !")});
   EXPECT_TRUE(frame.Logique().CelluleLegere(TListePlannings::ColNom, 2));
+  // The list's request: refused with the same message, the state column without one.
+  TBRSkinListe* liste = frame.ListeProfils();
+  EXPECT_FALSE(liste->SurRequeteModification(liste, {TListePlannings::ColNom, 2}));
+  EXPECT_EQ(Messages().size(), 2);
+  EXPECT_FALSE(liste->SurRequeteModification(liste, {TListePlannings::ColEtat, 2}));
+  EXPECT_EQ(Messages().size(), 2);
   // Given the administration profile there, the same user may edit.
   Env.E.Affectation(lycee, chef, Admin);
   frame.Editer(frame.ListeProfils()->Liste(), TListePlannings::ColAdmin, 2, touche, continuer);
@@ -104,7 +123,7 @@ TEST_F(EcransPlanningsTest, LeConnecteEstDemandeALaFenetreAChaqueEdition) {
   // A port edit in service says why without opening anything.
   Etat(lycee, true, true);
   frame.Editer(frame.ListeProfils()->Liste(), TListePlannings::ColPort, 2, touche, continuer);
-  EXPECT_EQ(Messages().size(), 2);
+  EXPECT_EQ(Messages().size(), 3);
   EXPECT_EQ(Messages().last(), QStringLiteral("Ce planning est en service."));
 }
 
@@ -340,6 +359,40 @@ TEST_F(EcransAffectationsTest, UnClicSurUnEnteteSelectionneOuvreLaSelectionEtSup
   EXPECT_EQ(GroupeSur(Bernard), 0u);
   EXPECT_EQ(Ligne(QStringLiteral("BERNARD")), -1);
   EXPECT_TRUE(Messages().isEmpty());
+}
+
+// --- Users screen ---------------------------------------------------------------------------------
+
+// Answers Yes to every question.
+class TReponseOuiEssai : public TImplemente<TObjetInterfacable, IGestionMessageSimple> {
+ public:
+  TReponseOuiEssai() : TImplemente(true) {}
+  int AfficherMessage(bool, const QString&, const QString&, int8_t, uint8_t, QWidget*, bool, bool) override {
+    return ResultatModal::Oui;
+  }
+  void AfficherMessageAvecDelai(const QString&, const QString&, int, int8_t, uint8_t, bool) override {}
+  bool GetOption() override { return false; }
+};
+
+// The list's selection counts data rows from 1: the deletion takes the user shown selected.
+TEST_F(EcransPlanningsTest, LaSuppressionDeLEcranDesUtilisateursPrendLUtilisateurSelectionne) {
+  const uint32_t alpha = Env.Utilisateur("alpha", "Alpha-26", false);
+  const uint32_t beta = Env.Utilisateur("beta", "Beta-26", false);
+  const uint32_t identAlpha = Env.Ident(alpha), identBeta = Env.Ident(beta);
+  THoteConnecteEssai hote(Env.Superviseur);
+  TFicheListeUtilisateurs fiche;
+  fiche.SetParent(&hote);
+  int ligne = -1;
+  for (int row = TListeUtilisateurs::FixedRows; row < TListeUtilisateurs::FixedRows + 10; ++row)
+    if (fiche.Logique().UtilisateurDeLigne(row) == beta) ligne = row;
+  ASSERT_GT(ligne, 0);
+  TSingletonDictionnaireExtensions::SupprimerExtension(IPileGestionMessageSimple::IID);
+  AjouterService<IPileGestionMessageSimple>(Creer<TPileGestionMessageSimple>(Creer<TReponseOuiEssai>()));
+  fiche.ListeUtilisateurs()->Liste()->AjouterLigneSelectionnee(ligne - TListeUtilisateurs::FixedRows + 1);
+  fiche.ListeUtilisateurs()->SurSuppression(fiche.ListeUtilisateurs());
+  EXPECT_EQ(Env.E.Base->Utilisateurs().NumeroParIdent(identBeta), 0u);
+  EXPECT_NE(Env.E.Base->Utilisateurs().NumeroParIdent(identAlpha), 0u);
+  fiche.SetParent(nullptr);
 }
 
 }  // namespace

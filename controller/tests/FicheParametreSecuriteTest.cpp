@@ -388,9 +388,14 @@ TEST_F(ControleurSecurite, UneInterdictionSAppliqueAuxPairsDesQueSaisie) {
   IPtr<TParametreSecuriteClientServeur> autres(Creer<TParametreSecuriteClientServeur>(releve.get(), true));
   EXPECT_EQ(autres->TexteParametres(), texte);
 
+  // Put in service without a refresh: a change is not applied, the rules in force come back.
   RemettreEnService();
-  fiche.Actualiser();
+  EXPECT_FALSE(fiche.EnLectureSeule());
+  fiche.TrackBarNiveauSecurite()->setValue(4);
   EXPECT_TRUE(fiche.EnLectureSeule());
+  EXPECT_EQ(fiche.TrackBarNiveauSecurite()->value(), 3);
+  EXPECT_EQ(fiche.DernierTexte(), texte);
+  EXPECT_EQ(GetParametresSecuriteClientServeur()->TexteParametres(), texte);
   const TFinProcessusEssai interdit = Pair(MotDePasseSecurite, QStringLiteral("127.0.0.5"));
   EXPECT_EQ(interdit.Code, 1) << qPrintable(interdit.Sortie);
   EXPECT_TRUE(interdit.Sortie.contains(QStringLiteral("echec connexion"))) << qPrintable(interdit.Sortie);

@@ -254,7 +254,10 @@ void TFicheListeUtilisateurs::Editer(TTesselStringList* l, int32_t col, int32_t 
 }
 
 void TFicheListeUtilisateurs::Supprimer() {
-  const int32_t row = FListe->Liste()->GetLigneSelectionnee(1);
+  // The selection counts data rows from 1; the rules take the list's rows.
+  const int32_t selectionnee = FListe->Liste()->GetLigneSelectionnee(1);
+  if (selectionnee <= 0) return;
+  const int32_t row = selectionnee + TListeUtilisateurs::FixedRows - 1;
   if (!FLogique.UtilisateurDeLigne(row)) return;
   const TMessageEcran refus = FLogique.RefusSuppression(row);
   if (!refus.Vide()) return Montrer(refus);

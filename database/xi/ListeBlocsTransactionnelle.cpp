@@ -19,9 +19,17 @@ void TListeBlocs_Transactionnelle::ErreurPosition(int32_t position) const {
 }
 
 int32_t TListeBlocs_Transactionnelle::BlocDe(int32_t position, int32_t& indice) const {
+  // A walk by rank stays in the block found last, or goes to the next one.
+  for (std::size_t b = FDernierBloc; b < FDernierBloc + 2 && b < FBlocs.size(); ++b)
+    if (position >= FDebuts[b] && position - FDebuts[b] < int32_t(FBlocs[b].size())) {
+      FDernierBloc = b;
+      indice = position - FDebuts[b];
+      return int32_t(b);
+    }
   // The last block that starts at or before the position.
   const auto it = std::upper_bound(FDebuts.begin(), FDebuts.end(), position);
   const int32_t bloc = int32_t(it - FDebuts.begin()) - 1;
+  FDernierBloc = std::size_t(bloc);
   indice = position - FDebuts[std::size_t(bloc)];
   return bloc;
 }

@@ -113,6 +113,7 @@ class TListeBlocs_Transactionnelle {
   int32_t FCount = 0;
   std::vector<std::vector<uint32_t>> FBlocs;
   std::vector<int32_t> FDebuts;  // the position of each block's first value
+  mutable std::size_t FDernierBloc = 0;  // where BlocDe found the last position
   std::vector<TOperation> FOperations;
   std::vector<std::vector<uint32_t>> FSauvegardes;  // whole lists saved by Clear in a level
   std::vector<TNiveau> FNiveaux;
