@@ -42,7 +42,6 @@ RESOURCESTRING(FicheParametreSecurite_RS_NouvelleAdresse, "Nouvelle adresse");
 
 namespace {
 
-using TListeSecu = TFicheParametreSecuriteClientServeur::TListeAdresses;
 constexpr int HauteurLigneSecurite = 18;
 constexpr int FixedRowsSecurite = 2;
 constexpr int LargeurGroupeAdresses = 246;

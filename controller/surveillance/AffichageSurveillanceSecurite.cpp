@@ -22,17 +22,17 @@ RESOURCESTRING(PanneauControleSecurite_RS_Titre10, "Dernières connexions (10 de
 
 namespace {
 
-using TPoste = TypePointeurAffichageIPPosteConnecte;
+using TPosteSurveille = TypePointeurAffichageIPPosteConnecte;
 const QString CleEtatAdresses = QStringLiteral("IPPosteConnecte");
 const QString CleEtatMachines = QStringLiteral("PosteConnecteIdentifie");
 const QString CleEtatSaturations = QStringLiteral("DateHeureSaturation");
 const QString EtatEnBlackListe = QStringLiteral("En Black-Liste");
-constexpr qsizetype PiecesParPoste = 6;
+constexpr qsizetype PiecesParPosteSurveille = 6;
 
-auto CleIP(const TPoste& p) { return std::tie(p.IP_1, p.IP_2, p.IP_3, p.IP_4); }
+auto CleIPSurveillance(const TPosteSurveille& p) { return std::tie(p.IP_1, p.IP_2, p.IP_3, p.IP_4); }
 
 // A dotted address of exactly four numbers 0 to 255.
-bool LireAdresseSurveillance(const QString& texte, TPoste& poste) {
+bool LireAdresseSurveillance(const QString& texte, TPosteSurveille& poste) {
   const QStringList octets = texte.split(QLatin1Char('.'));
   if (octets.size() != 4) return false;
   uint32_t valeurs[4];
@@ -50,7 +50,7 @@ bool LireAdresseSurveillance(const QString& texte, TPoste& poste) {
 }
 
 // Digits only, two of them, within `maximum`.
-bool LireDeuxChiffres(const QString& texte, int maximum, int& valeur) {
+bool LireDeuxChiffresSurveillance(const QString& texte, int maximum, int& valeur) {
   if (texte.size() != 2 || !texte[0].isDigit() || !texte[1].isDigit()) return false;
   valeur = texte.toInt();
   return valeur <= maximum;
@@ -90,8 +90,8 @@ void TAffichageSurveillanceSecurite::LireSaturations(const QString& texte) {
 void TAffichageSurveillanceSecurite::LireAdresses(const QString& texte) {
   const QStringList pieces = texte.split(QLatin1Char(';'));
   qsizetype i = 0;
-  while (i + PiecesParPoste <= pieces.size()) {
-    TPoste poste;
+  while (i + PiecesParPosteSurveille <= pieces.size()) {
+    TPosteSurveille poste;
     bool okSuspensions = false;
     const auto heure = LireHeure(pieces[i + 3]);
     const uint32_t suspensions = pieces[i + 4].toUInt(&okSuspensions);
@@ -105,7 +105,7 @@ void TAffichageSurveillanceSecurite::LireAdresses(const QString& texte) {
     poste.Heure = *heure;
     poste.NombreSuspension = suspensions;
     FPostes.push_back(poste);
-    i += PiecesParPoste;
+    i += PiecesParPosteSurveille;
   }
 }
 
@@ -123,13 +123,13 @@ void TAffichageSurveillanceSecurite::Charger(TParametreSecuriteClientServeur& pa
   parametres.ProduireChainePourAffichageBlackListIP(FTexteAdresses);
   parametres.ProduireChainePourAffichageLimitationDemandeDePresence(FTexteSaturations);
   FTexteMachines.clear();
-  std::vector<TPoste> postes;
+  std::vector<TPosteSurveille> postes;
   if (TClassBlackListageClientServeur* liste = parametres.BlackListe()) {
     const TTableBlackListageCSIP& table = liste->TableIP();
     for (const uint32_t numero : table.NumerosParDate()) {
       TypeBlackListageCSIP a;
       if (!table.Lire(numero, a)) continue;
-      TPoste p;
+      TPosteSurveille p;
       p.Heure = a.DateDeDernierEvenement;
       p.IdentifiantMachine = a.IdentifiantMachine;
       p.IP_1 = a.IP[0];
@@ -165,13 +165,13 @@ void TAffichageSurveillanceSecurite::SetCleTri(int cle) {
 void TAffichageSurveillanceSecurite::Trier() {
   FOrdre.resize(FPostes.size());
   for (size_t i = 0; i < FOrdre.size(); ++i) FOrdre[i] = i;
-  const auto adresseMachine = [](const TPoste& a, const TPoste& b) {
-    if (CleIP(a) != CleIP(b)) return CleIP(a) < CleIP(b);
+  const auto adresseMachine = [](const TPosteSurveille& a, const TPosteSurveille& b) {
+    if (CleIPSurveillance(a) != CleIPSurveillance(b)) return CleIPSurveillance(a) < CleIPSurveillance(b);
     return a.IdentifiantMachine < b.IdentifiantMachine;
   };
   const auto avant = [this, &adresseMachine](size_t i, size_t j) {
-    const TPoste& a = FPostes[i];
-    const TPoste& b = FPostes[j];
+    const TPosteSurveille& a = FPostes[i];
+    const TPosteSurveille& b = FPostes[j];
     switch (FCleTri) {
       case CleAdresse: break;
       case CleEtat:
@@ -189,12 +189,13 @@ void TAffichageSurveillanceSecurite::Trier() {
   std::stable_sort(FOrdre.begin(), FOrdre.end(), avant);
 }
 
-int TAffichageSurveillanceSecurite::NombreDeLAdresse(const TPoste& poste) const {
-  return int(std::count_if(FPostes.begin(), FPostes.end(), [&](const TPoste& p) { return CleIP(p) == CleIP(poste); }));
+int TAffichageSurveillanceSecurite::NombreDeLAdresse(const TPosteSurveille& poste) const {
+  return int(std::count_if(FPostes.begin(), FPostes.end(),
+                           [&](const TPosteSurveille& p) { return CleIPSurveillance(p) == CleIPSurveillance(poste); }));
 }
 
 TTexteAdresse TAffichageSurveillanceSecurite::TexteAdresse(int rang) const {
-  const TPoste& p = Poste(rang);
+  const TPosteSurveille& p = Poste(rang);
   const QString adresse = Adresse(p);
   if (p.IdentifiantMachine.isEmpty())
     return {adresse, FCleTri == CleAdresse ? TStyleTexteAdresse::Gras : TStyleTexteAdresse::Normal};
@@ -204,7 +205,7 @@ TTexteAdresse TAffichageSurveillanceSecurite::TexteAdresse(int rang) const {
           TStyleTexteAdresse::Italique};
 }
 
-QString TAffichageSurveillanceSecurite::Adresse(const TPoste& poste) {
+QString TAffichageSurveillanceSecurite::Adresse(const TPosteSurveille& poste) {
   return QStringLiteral("%1.%2.%3.%4").arg(poste.IP_1).arg(poste.IP_2).arg(poste.IP_3).arg(poste.IP_4);
 }
 
@@ -220,8 +221,9 @@ std::optional<TDateTime> TAffichageSurveillanceSecurite::LireHeure(const QString
   const QStringList champs = texte.split(QLatin1Char(':'));
   int h = 0, n = 0, s = 0;
   TDateTime resultat = 0;
-  if (champs.size() != 3 || !LireDeuxChiffres(champs[0], 23, h) || !LireDeuxChiffres(champs[1], 59, n) ||
-      !LireDeuxChiffres(champs[2], 59, s) || !TryEncodeTime(h, n, s, 0, resultat))
+  if (champs.size() != 3 || !LireDeuxChiffresSurveillance(champs[0], 23, h) ||
+      !LireDeuxChiffresSurveillance(champs[1], 59, n) || !LireDeuxChiffresSurveillance(champs[2], 59, s) ||
+      !TryEncodeTime(h, n, s, 0, resultat))
     return std::nullopt;
   return resultat;
 }
@@ -232,8 +234,9 @@ std::optional<TDateTime> TAffichageSurveillanceSecurite::LireDateHeure(const QSt
   const QStringList champs = parties[0].split(QLatin1Char('/'));
   int j = 0, m = 0;
   TDateTime date = 0;
-  if (champs.size() != 3 || !LireDeuxChiffres(champs[0], 31, j) || !LireDeuxChiffres(champs[1], 12, m) ||
-      champs[2].size() != 4 || !std::all_of(champs[2].begin(), champs[2].end(), [](QChar c) { return c.isDigit(); }) ||
+  if (champs.size() != 3 || !LireDeuxChiffresSurveillance(champs[0], 31, j) ||
+      !LireDeuxChiffresSurveillance(champs[1], 12, m) || champs[2].size() != 4 ||
+      !std::all_of(champs[2].begin(), champs[2].end(), [](QChar c) { return c.isDigit(); }) ||
       !TryEncodeDate(champs[2].toInt(), m, j, date))
     return std::nullopt;
   if (parties.size() == 1) return date;
