@@ -54,6 +54,8 @@ int EntierReglage(const TNoeudXML& section, const QString& nom, int minimum, int
   return defaut;
 }
 
+TControleurEnService* ControleurBranche = nullptr;
+
 QString PortReglage(const QString& option, const char* variable) {
   QString valeur;
   if (TCmdLine::ValeurParam(option, valeur) && !valeur.isEmpty()) return valeur;
@@ -126,6 +128,7 @@ void TControleurEnService::OuvrirGestion(const TEnregistreur& enregistrer) {
 void TControleurEnService::Brancher(TBRServeurControleur& serveur, const TReglagesEcouteControleur& reglages,
                                     IPersistanceParametresApplicatif* parametres, const TEnregistreur& enregistrer) {
   FServeur = &serveur;
+  ControleurBranche = this;
   FServeur->GetTransportTcp()->AdresseLocale = reglages.Adresse;
   // Connections before login: a deadline, and caps well under the open-file limit.
   const uint64_t limiteFichiers = SocketsTcp::ReleverLimiteDescripteurs();
@@ -185,11 +188,29 @@ void TControleurEnService::OuvrirBase() {
                           e.Message());
     throw;
   }
-  if (FServeur) {
-    FServeur->SetBaseUtilisateurs(FGestionBase->GetBaseXi());
-    FServices->DonnerServeurAuxServices();
-  }
+  BrancherBase();
 }
+
+void TControleurEnService::BrancherBase() {
+  if (!FServeur) return;
+  FServeur->SetBaseUtilisateurs(FGestionBase ? FGestionBase->GetBaseXi() : nullptr);
+  if (FServices) FServices->DonnerServeurAuxServices();
+}
+
+bool TControleurEnService::RemplacerFichierBase(const QString& fichier) {
+  if (!FGestionBase) return false;
+  bool remplace = false;
+  try {
+    remplace = FGestionBase->RemplacerFichierBase(fichier);
+  } catch (...) {
+    BrancherBase();
+    throw;
+  }
+  BrancherBase();
+  return remplace;
+}
+
+TControleurEnService* TControleurEnService::Branche() { return ControleurBranche; }
 
 bool TControleurEnService::Activer() {
   FEchecActivation.clear();
@@ -229,6 +250,7 @@ void TControleurEnService::Arreter() {
   }
   FServeurPropre.reset();
   FServeur = nullptr;
+  if (ControleurBranche == this) ControleurBranche = nullptr;
   FUtilisateurConnecte = nullptr;
   FGestionBase = nullptr;
 }

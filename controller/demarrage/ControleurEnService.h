@@ -92,6 +92,10 @@ class TControleurEnService {
                 IPersistanceParametresApplicatif* parametres, const TEnregistreur& enregistrer = {});
   // Raises "problème fichier profils" when the base does not open.
   void OuvrirBase();
+  // The base's file replaced by `fichier` (the manager's RemplacerFichierBase,
+  // which makes a new base even when it fails); the base that stands then
+  // goes to the server and its services, whatever the outcome.
+  bool RemplacerFichierBase(const QString& fichier);
   // Both transports in service; false (journalled, shown) on failure.
   bool Activer();
   void Arreter();
@@ -106,8 +110,13 @@ class TControleurEnService {
   QString DescriptionEcoute() const;
   // What the start did of the supervisor's first password.
   TypeMotDePasseInitialSPR MotDePasseSPR() const { return FMotDePasseSPR; }
+  // The controller whose server is branched (Brancher to Arreter), else null.
+  static TControleurEnService* Branche();
 
  private:
+  // The manager's current base to the server and to its services.
+  void BrancherBase();
+
   QString FDossierDonnees;
   TMulticastEventsManager* FEvenements;
   IPtr<IGestionNetBaseUtilisateurs> FGestionBase;

@@ -8,6 +8,7 @@
 #include "controller/plannings/FrameListeProfilsServeur.h"
 #include "controller/profils/FicheProfilsUtilisateurs.h"
 #include "controller/surveillance/FichePanneauControleSecuriteClientServeur.h"
+#include "controller/utilisateurs/FicheListeUtilisateurs.h"
 #include "network/composant/BRServeur.h"
 
 void EnregistrerEcransFenetre(TFormControleur& fenetre) {
@@ -17,6 +18,10 @@ void EnregistrerEcransFenetre(TFormControleur& fenetre) {
     ecran->Actualiser();
     return ecran;
   });
+  navigation.EnregistrerClasseEcran(QString::fromLatin1(TFicheListeUtilisateurs::NomClasse),
+                                    [&fenetre](QWidget* proprietaire) {
+                                      return TFicheListeUtilisateurs::CreerPourFenetre(proprietaire, fenetre.Serveur());
+                                    });
   navigation.EnregistrerClasseEcran(QStringLiteral("TFrameListeProfilsServeur"), [&fenetre](QWidget* proprietaire) {
     return new TFrameListeProfilsServeur(proprietaire, [&fenetre] { return fenetre.GetNumeroUtilisateurConnecte(); });
   });

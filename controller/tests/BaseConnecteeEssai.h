@@ -5,7 +5,7 @@
 
 #include <QWidget>
 
-#include "controller/fenetre/UtilisateurConnecte.h"
+#include "controller/acces/UtilisateurConnecte.h"
 #include "userbase/tests/BaseInitialeEssai.h"
 
 class TBaseConnecteeEssai : public TBaseInitialeEssai {

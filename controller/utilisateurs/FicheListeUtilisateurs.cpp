@@ -4,9 +4,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QStandardPaths>
-#include <QTimer>
 
-#include "controller/fenetre/UtilisateurConnecte.h"
+#include "controller/demarrage/ControleurEnService.h"
+#include "controller/acces/UtilisateurConnecte.h"
 #include "controls/boutons/BRbsSkinButton.h"
 #include "controls/couleurs/UtilitairesCouleur.h"
 #include "controls/enveloppes/ComboSkin.h"
@@ -20,6 +20,8 @@
 #include "lists/liste/ListeTessel.h"
 #include "lists/panneaux/TesselPanel.h"
 #include "lists/saisies/RoutinesSaisie.h"
+#include "network/adresses/ExceptionsReseau.h"
+#include "network/composant/BRServeur.h"
 #include "userbase/ecrans/WrappersBaseUtilisateurs.h"
 #include "userbase/tables/BaseXiUtilisateurs.h"
 #include "lists/skinliste/SkinListe.h"
@@ -180,6 +182,39 @@ void TFicheListeUtilisateurs::DeclarerColonnes() {
   FListe->Colonnes().SetOrdreEdition(0, 4);
 }
 
+TServeurRecuperation TFicheListeUtilisateurs::ServeurDe(TBRServeur* serveur) {
+  TServeurRecuperation s;
+  if (serveur) {
+    s.EstTcpActif = [serveur] { return serveur->EstTcpActif(); };
+    s.Desactiver = [serveur] {
+      serveur->DesactiverTransports(TypeModeDeconnexionApplicatif::MDA_Aucun,
+                                    DrapeauxTransports::Udp | DrapeauxTransports::Tcp, false);
+      return !serveur->EstTcpActif() && !serveur->EstActifUdp();
+    };
+    s.Activer = [serveur] {
+      try {
+        serveur->ActiverServeur();
+      } catch (const EExceptionReseau& e) {
+        AfficherInformation(e.Message(), QString());
+      }
+    };
+  }
+  s.Remplacer = [](const QString& fichier) {
+    if (TControleurEnService* controleur = TControleurEnService::Branche())
+      return controleur->RemplacerFichierBase(fichier);
+    return TListeUtilisateurs::RemplacerFichierBase(fichier);
+  };
+  return s;
+}
+
+TFicheListeUtilisateurs* TFicheListeUtilisateurs::CreerPourFenetre(QWidget* proprietaire, TBRServeur* serveur) {
+  auto* ecran = new TFicheListeUtilisateurs();
+  ecran->SetParent(proprietaire);
+  ecran->SetServeurRecuperation(ServeurDe(serveur));
+  ecran->Actualiser();
+  return ecran;
+}
+
 void TFicheListeUtilisateurs::Actualiser() {
   FLogique.Construire();
   FListe->Modele().SetFixedRows(TListeUtilisateurs::FixedRows);
@@ -283,18 +318,14 @@ bool TFicheListeUtilisateurs::RecupererProfil(const QString& fichierPropose) {
   const bool enService = FServeur.EstTcpActif && FServeur.EstTcpActif();
   if (!PoserQuestion(TListeUtilisateurs::QuestionRecuperation(fichier, enService))) return false;
   TServeurRecuperation serveur = FServeur;
-  // The lock destroys this screen: it runs once this handler has returned.
-  QPointer<QWidget> parent = parentWidget();
-  const std::function<void()> verrouiller = FServeur.Verrouiller;
-  serveur.Verrouiller = [parent, verrouiller] {
-    QTimer::singleShot(0, [parent, verrouiller] {
-      if (verrouiller) {
-        verrouiller();
-      } else if (parent) {
-        if (IUtilisateurConnecte* connecte = ChercherUtilisateurConnecte(parent)) connecte->SetUtilisateurConnecte(0);
-      }
-    });
-  };
+  if (!serveur.Verrouiller) {
+    // The window's lock frees this screen once its handler has returned.
+    QPointer<QWidget> parent = parentWidget();
+    serveur.Verrouiller = [parent] {
+      if (IUtilisateurConnecte* connecte = parent ? ChercherUtilisateurConnecte(parent) : nullptr)
+        connecte->SetUtilisateurConnecte(0);
+    };
+  }
   TMessageEcran message;
   (void)TListeUtilisateurs::Recuperer(fichier, serveur, message);
   Montrer(message);

@@ -6,9 +6,9 @@
 //
 // The logged-in administrator is read from the first parent widget that
 // answers IUtilisateurConnecte, each time the frame gets a parent. The
-// recovery locks the main window through it: the lock is posted to the
-// event loop, so that the screen (which the lock destroys) outlives its own
-// handler. Main thread only.
+// recovery locks the main window through it, from its own handler: the
+// window's navigation frees the screen once that handler has returned
+// (deleteLater). Main thread only.
 
 #include <QPointer>
 #include <functional>
@@ -19,6 +19,7 @@
 #include "lists/saisies/Saisies.h"
 
 class QLabel;
+class TBRServeur;
 class TBRSkinListe;
 class TBRSkinPanelTitre;
 class TBRbsSkinButton;
@@ -35,6 +36,16 @@ class TFicheListeUtilisateurs : public TBRSkinFrame, public TSansComptageReferen
   int32_t QueryInterface(const TGUID& iid, void** objet) override;
 
   void Actualiser() override;
+
+  // The screen of the main window's users display, ready to show: its
+  // parent `proprietaire` (the window answers IUtilisateurConnecte), the
+  // recovery on `serveur` (UDP and TCP stopped unforced, started again
+  // through ActiverServeur; the base replaced through the controller in
+  // service when there is one, so that the new base gets its services),
+  // the list filled.
+  static TFicheListeUtilisateurs* CreerPourFenetre(QWidget* proprietaire, TBRServeur* serveur);
+  // The recovery's server functions over `serveur` (null: out of service).
+  static TServeurRecuperation ServeurDe(TBRServeur* serveur);
 
   TListeUtilisateurs& Logique() { return FLogique; }
   TBRSkinListe* ListeUtilisateurs() const { return FListe; }

@@ -457,6 +457,12 @@ int TListeUtilisateurs::DecalageSuivant(int col, int row) const {
   return derniere + 1 - row;
 }
 
+bool TListeUtilisateurs::RemplacerFichierBase(const QString& fichier) {
+  IPtr<IGestionNetBaseUtilisateurs> gestion = GetService<IGestionNetBaseUtilisateurs>();
+  if (!gestion) throw Exception(ChargerChaine(EcrListeUtilisateurs_RS_BaseAbsente));
+  return gestion->RemplacerFichierBase(fichier);
+}
+
 bool TListeUtilisateurs::Recuperer(const QString& fichier, const TServeurRecuperation& serveur,
                                    TMessageEcran& message) {
   message = {};
@@ -468,9 +474,7 @@ bool TListeUtilisateurs::Recuperer(const QString& fichier, const TServeurRecuper
   if (serveur.Verrouiller) serveur.Verrouiller();
   bool remplace = false;
   try {
-    IPtr<IGestionNetBaseUtilisateurs> gestion = GetService<IGestionNetBaseUtilisateurs>();
-    if (!gestion) throw Exception(ChargerChaine(EcrListeUtilisateurs_RS_BaseAbsente));
-    remplace = gestion->RemplacerFichierBase(fichier);
+    remplace = serveur.Remplacer ? serveur.Remplacer(fichier) : RemplacerFichierBase(fichier);
   } catch (const Exception& e) {
     message = {e.Message(), QString()};
   } catch (const std::exception& e) {

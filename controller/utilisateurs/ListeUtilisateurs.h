@@ -79,6 +79,9 @@ struct TServeurRecuperation {
   std::function<void()> Activer;
   // Clears the window's logged-in administrator (the lock).
   std::function<void()> Verrouiller;
+  // Replaces the base's file and gives the new base its services (none: the
+  // process's IGestionNetBaseUtilisateurs replaces it alone).
+  std::function<bool(const QString& fichier)> Remplacer;
 };
 
 class TListeUtilisateurs {
@@ -146,6 +149,8 @@ class TListeUtilisateurs {
   // Replaces the base by `fichier`; false when it did not happen (the
   // message says why in `message`).
   static bool Recuperer(const QString& fichier, const TServeurRecuperation& serveur, TMessageEcran& message);
+  // The process's IGestionNetBaseUtilisateurs replaces its file; raises without one.
+  static bool RemplacerFichierBase(const QString& fichier);
 
  private:
   static TBaseXiUtilisateurs* Base();

@@ -10,11 +10,23 @@
 //   | recu <class>   (a network order the server sent, before the answer)
 //   | renomme <ident> <nom>   (when the answer has arrived)
 // or "echec <step>: <why>" (exit code 1); 2 on bad usage. Secrets are never printed.
+//
+// With --ecouter 1 in place of --renommer and --nom, the peer renames
+// nobody: once logged in, it prints one line per user-replication order the
+// server sends, until the server closes the connection ("fin"):
+//   utilisateur <kind 0|1|2> <ident> [<fields>]
+// <fields>: login|civ|nom|prenom|email|fixe|portable|adm|mdpmodifiable|mdp, the
+// flags 0 or 1, mdp "vide" or "secret" (never the password); a deletion
+// (kind 2) carries the ident only.
+// With --supprimer <ident> in place of --renommer and --nom, it deletes that
+// user through the same service: "supprime <ident>" once the answer has arrived.
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <cstdio>
 
 #include "network/tests/PairServicesEssai.h"
+#include "serialisation/formatters/BinaryFormatter.h"
 
 namespace {
 
@@ -29,6 +41,78 @@ int EchecPair(const QString& etape, const QString& raison) {
   return 1;
 }
 
+// The user-replication order of `envoi` as one line; empty for another order.
+QString LigneUtilisateurRecu(const TypeEnvoiOrdreReseau& envoi) {
+  if (envoi.NomClasse.Texte().compare(QLatin1String("TOrdreModificationUtilisateur"), Qt::CaseInsensitive) != 0)
+    return QString();
+  QBuffer flux;
+  flux.setData(envoi.Ordre);
+  flux.open(QIODevice::ReadOnly);
+  TObjetPossede<TBinaryFormatter> f = CreerPossede<TBinaryFormatter>(TEncodage::UTF8().get(), true, &flux, false);
+  QString classe;
+  bool reponse = false;
+  int32_t genre = -1;
+  uint32_t ident = 0;
+  f->LireString(classe);
+  f->LireBool(reponse);
+  f->LireInteger(genre);
+  f->LireCardinal(ident);
+  QString ligne = QStringLiteral("utilisateur %1 %2").arg(genre).arg(ident);
+  if (genre == 2) return ligne;
+  uint32_t identEnregistrement = 0;
+  f->LireCardinal(identEnregistrement);
+  QString civilite, nom, prenom, login, motDePasse;
+  f->LireString(civilite);
+  f->LireString(nom);
+  f->LireString(prenom);
+  f->LireString(login);
+  f->LireString(motDePasse);
+  bool mdpModifiable = false, adminPotentiel = false;
+  f->LireBool(mdpModifiable);
+  f->LireBool(adminPotentiel);
+  int32_t genreUtilisateur = 0;
+  f->LireInteger(genreUtilisateur);
+  QString email, fixe, portable;
+  f->LireString(email);
+  f->LireString(fixe);
+  f->LireString(portable);
+  TypeLoginCrypte l;
+  l.SetValeurCrypteeHexa(login);
+  TypeMotDePasseCrypte m;
+  m.SetValeurCrypteeHexa(motDePasse);
+  return ligne + QLatin1Char(' ') +
+         QStringList{l.GetValeur(),
+                     civilite,
+                     nom,
+                     prenom,
+                     email,
+                     fixe,
+                     portable,
+                     QString::number(int(adminPotentiel)),
+                     QString::number(int(mdpModifiable)),
+                     m.GetValeur().isEmpty() ? QStringLiteral("vide") : QStringLiteral("secret")}
+             .join(QLatin1Char('|'));
+}
+
+// Prints the user orders until the server closes the connection.
+int Ecouter(TClientServeurEssai& client) {
+  for (;;) {
+    TTrameClientEssai lue;
+    const int r = client.LireAvant(lue, 60000);
+    if (r < 0) break;
+    if (r == 0) return EchecPair(QStringLiteral("ecoute"), QStringLiteral("rien en 60 s"));
+    if (lue.Code == CodesOrdres::CM_DECONNEXION) break;
+    TypeEnvoiOrdreReseau envoi;
+    if (lue.Code != CodesOrdres::CM_ENVOYER_OrdreReseau ||
+        !TypeEnvoiOrdreReseau::Lire(lue.Parametre.constData(), uint32_t(lue.Parametre.size()), envoi))
+      continue;
+    const QString ligne = LigneUtilisateurRecu(envoi);
+    if (!ligne.isEmpty()) LignePair(ligne);
+  }
+  LignePair(QStringLiteral("fin"));
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -37,6 +121,8 @@ int main(int argc, char* argv[]) {
   QString motDePasse = qEnvironmentVariable("KV_PAIR_MOT_DE_PASSE");
   uint16_t portUdp = 49300;
   uint32_t renommer = 0;
+  bool ecouter = false;
+  uint32_t supprimer = 0;
   const QStringList a = QCoreApplication::arguments();
   for (int i = 1; i + 1 < a.size(); i += 2) {
     if (a[i] == QLatin1String("--hote")) hote = a[i + 1];
@@ -45,13 +131,15 @@ int main(int argc, char* argv[]) {
     else if (a[i] == QLatin1String("--mot-de-passe")) motDePasse = a[i + 1];
     else if (a[i] == QLatin1String("--renommer")) renommer = a[i + 1].toUInt();
     else if (a[i] == QLatin1String("--nom")) nom = a[i + 1];
+    else if (a[i] == QLatin1String("--ecouter")) ecouter = a[i + 1] == QLatin1String("1");
+    else if (a[i] == QLatin1String("--supprimer")) supprimer = a[i + 1].toUInt();
     else if (a[i] == QLatin1String("--locale")) locale = a[i + 1];
     else return 2;
   }
-  if (a.size() % 2 == 0 || login.isEmpty() || nom.isEmpty() || !portUdp) {
+  if (a.size() % 2 == 0 || login.isEmpty() || (nom.isEmpty() && !ecouter && !supprimer) || !portUdp) {
     std::fprintf(stderr,
                  "usage: kv_pair_essai [--hote h] [--port-udp p] --login l [--mot-de-passe m] [--renommer ident] "
-                 "--nom n [--locale ip]\n");
+                 "--nom n | --ecouter 1 | --supprimer ident [--locale ip]\n");
     return 2;
   }
   TServicesUTIEssai::Enregistrer();
@@ -67,6 +155,7 @@ int main(int argc, char* argv[]) {
   if (!client.Ouvrir(login, motDePasse)) return EchecPair(QStringLiteral("login"), client.Erreur());
   LignePair(QStringLiteral("identifie %1").arg(client.IdentUtilisateur));
   LignePair(QStringLiteral("logue %1 %2").arg(client.StatutLogin).arg(client.CodeLogin));
+  if (ecouter) return Ecouter(client);
   if (!renommer) renommer = client.IdentUtilisateur;
   client.SurTramePassee = [](const TTrameClientEssai& lue) {
     TypeEnvoiOrdreReseau envoi;
@@ -83,6 +172,9 @@ int main(int argc, char* argv[]) {
         code = EchecPair(QStringLiteral("base locale"), QString());
       } else if (!services.RecupererServices()) {
         code = EchecPair(QStringLiteral("services"), QStringLiteral("IServiceUtilisateur absent"));
+      } else if (supprimer) {
+        services.Service->Supprimer(services.Numero(supprimer));
+        LignePair(QStringLiteral("supprime %1").arg(supprimer));
       } else {
         services.Service->ModifierNom(services.Numero(renommer), nom);
         LignePair(QStringLiteral("renomme %1 %2").arg(renommer).arg(nom));
