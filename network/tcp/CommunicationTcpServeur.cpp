@@ -71,6 +71,9 @@ TCommunicationTcpServeur::TCommunicationTcpServeur()
       FTimerDiffusion(std::make_unique<QTimer>()),
       FTimerEcheances(std::make_unique<QTimer>()) {
   GenreProcess = TypeGenreProcess::GP_Controleur;
+  // Up to six: at 32 peers the answers of a group wait for its write, which
+  // the machine's idle cores shorten.
+  FilsEcriture = TTravauxParalleles::FilsPourCetteMachine(6);
   FContexteEcritures = std::make_unique<QObject>();
   FTimerEcriture->setSingleShot(true);
   FTimerEcriture->setInterval(0);
@@ -84,7 +87,7 @@ TCommunicationTcpServeur::TCommunicationTcpServeur()
 }
 
 TCommunicationTcpServeur::~TCommunicationTcpServeur() {
-  AttendreEcritures();
+  FEcrivains.reset();  // waits for their writes
   FTimerEcriture->stop();
   FTimerDiffusion->stop();
   FTimerEcheances->stop();
@@ -170,6 +173,8 @@ bool TCommunicationTcpServeur::DesactiverCommunication(TypeModeDeconnexionApplic
   FSocketsAFermer.clear();
   FAEcrire.clear();
   FADiffuser.clear();
+  FApresEcritures.clear();
+  FChoisies.clear();
   SupprimerTableConnexions();
   TracerTcp(QStringLiteral("TCommunicationTcpServeur(%x).DesactiverCommunication () <---"), {AdresseObjet()});
   return fait;
@@ -208,8 +213,6 @@ void TCommunicationTcpServeur::NePlusSurveiller(int socket) {
   }
   if (!FTimerEcriture->isActive()) FTimerEcriture->start();
   FSockets.erase(it);
-  FAEcrire.erase(socket);
-  FADiffuser.erase(socket);
   FSocketsAFermer.erase(socket);
 }
 

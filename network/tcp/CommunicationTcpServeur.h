@@ -51,6 +51,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 #include "network/connexions/TablesClients.h"
@@ -60,7 +61,6 @@
 class QObject;
 class QSocketNotifier;
 class QTimer;
-class TTravauxParalleles;
 
 enum class TypeGenreChangementClientsConnectes : uint8_t {
   GCCC_Initialisation = 0,
@@ -84,8 +84,8 @@ class TCommunicationTcpServeur : public TCommunicationTcp {
   static constexpr int64_t TailleMaxReception = 64 << 20;
   static constexpr int NombreMaxConnexionsFilles = 256;
   static constexpr int DelaiDiffusionMs = 10;
-  // A write of at least this many frames, over several connections, runs on the threads.
-  static constexpr std::size_t SeuilEcrituresParalleles = 24;
+  // A write of one connection with at most this many frames stays on the loop.
+  static constexpr std::size_t TramesEcritureSeule = 4;
   static constexpr std::size_t TramesDiffereesReservees = 32;  // a connection's queue, reserved at its first frame
 
   TCommunicationTcpServeur();
@@ -128,6 +128,8 @@ class TCommunicationTcpServeur : public TCommunicationTcp {
   std::function<bool(const TypeClientIP& client)> FiltreDiffusion;
 
   bool DeconnecterClientsInactifs = false;
+  // The threads that encrypt and send the connections' frames (none: on the loop).
+  int FilsEcriture = 0;
   int64_t TailleMaxEmission = 0x0C800000;
   static constexpr int64_t DelaiLoginParDefautMs = 10000;
   static constexpr int MaxAvantLoginParAdresseParDefaut = 32;
@@ -235,7 +237,7 @@ class TCommunicationTcpServeur : public TCommunicationTcp {
   void SurAcceptation();
   void SurLecture(int socket);
   void SurEcriture(int socket);
-  // Writes the connection's queue and buffer now.
+  // Writes the connection's queue and buffer now (on the threads when it has frames to encrypt).
   bool EcrireBuffer(uint32_t numero, TypeClientIP& client);
   // Queues the frame for the connections the channel selects.
   void Differer(const TypeInfosEchange& canal, const std::shared_ptr<TTrameEmise>& trame);
@@ -246,17 +248,32 @@ class TCommunicationTcpServeur : public TCommunicationTcp {
   // The connection's emission cipher for that key, kept with it while the key stays.
   const std::shared_ptr<TChiffreurClientServeur>& ChiffreurDe(TSocketSurveillee& s, const TypeInfosFlux& flux);
   void EcrireDiffusions();
-  // Writes these sockets' queues and buffers: here, or on the threads when
-  // there is much to write (the results are taken by TerminerEcritures).
-  // A socket the threads are writing keeps its queue until they are done.
-  void EcrireSockets(const std::set<int>& sockets);
+  // Moves the sockets of `liste` whose `drapeau` is set to the ones to write now.
+  void Choisir(std::vector<int>& liste, bool TSocketSurveillee::*drapeau);
+  // Writes those sockets' queues and buffers: a queue with frames to
+  // encrypt on the write threads, the others here. A socket the threads are
+  // writing, or one whose cipher they use, keeps its queue until that write
+  // is back (PrendreEcrituresFaites).
+  void EcrireChoisies();
+  // Hands these writes to the threads (made at the first).
+  void Confier(std::vector<std::unique_ptr<TEcritureConnexion>>& confiees);
+  // Writes that socket once the threads' writes it waits for are back.
+  void ReporterEcriture(TSocketSurveillee& s);
   // What a socket's write takes: its queue and its buffer.
   TEcritureConnexion PrendreEcriture(TSocketSurveillee& s, const TypeClientIP& client);
-  // Waits for the write on the threads (nothing else may touch its buffers
-  // and sockets meanwhile), or only when it has that socket;
-  // TerminerEcritures also takes its results.
+  // Waits for the writes on the threads (nothing else may touch their
+  // buffers and sockets meanwhile), or only for that socket's;
+  // TerminerEcritures also takes their results.
   void AttendreEcritures(int socket = -1) const;
   void TerminerEcritures();
+  // Takes back the writes the threads are done with.
+  void RendreEcritures();
+  // A write's socket and ciphers free again.
+  void Liberer(TEcritureConnexion& e);
+  // A write done (or dropped): freed unless done already, followed up, kept for the next.
+  void Rendre(std::unique_ptr<TEcritureConnexion> e, bool liberer = true);
+  // On their signal: those, then the sockets that waited for them.
+  void PrendreEcrituresFaites();
   // On the loop's thread, once a socket was written.
   // Takes back the write's emptied queue (its room) for the next frames.
   void ApresEcriture(TEcritureConnexion& e);
@@ -292,8 +309,10 @@ class TCommunicationTcpServeur : public TCommunicationTcp {
   std::map<int, std::unique_ptr<TSocketSurveillee>> FSockets;
   std::vector<std::unique_ptr<QSocketNotifier>> FNotifiersRetires;
   std::map<int, int64_t> FSocketsAFermer;  // closed once their buffer has left, or at that tick
-  std::set<int> FAEcrire;                  // sockets whose buffer is written at the end of this turn
-  std::set<int> FADiffuser;                // sockets holding only broadcast frames, written by FTimerDiffusion
+  // The sockets (flags in their TSocketSurveillee): written at the end of
+  // this turn; holding only broadcast frames, written by FTimerDiffusion;
+  // to write once theirs are back; to write now.
+  std::vector<int> FAEcrire, FADiffuser, FApresEcritures, FChoisies;
   std::unique_ptr<QTimer> FTimerEcriture;
   std::unique_ptr<QTimer> FTimerDiffusion;
   std::unique_ptr<QTimer> FTimerEcheances;
@@ -302,11 +321,12 @@ class TCommunicationTcpServeur : public TCommunicationTcp {
   int32_t FIdentEnReception = 0;
   bool FReceptionLogue = false;
   bool FReceptionIntermediaire = false;
-  std::unique_ptr<TTravauxParalleles> FTravaux;  // made at the first large write
-  std::vector<TEcritureConnexion> FEcritures;    // the writes the threads have
-  std::set<const void*> FChiffreursEnEcriture;   // and the emission ciphers they use
-  std::set<int> FApresEcritures;                 // sockets to write once they are done
-  std::unique_ptr<QObject> FContexteEcritures;   // where their end is told
+  std::unique_ptr<TEcrivainsConnexions> FEcrivains;          // made at the first encrypted write
+  std::unordered_map<const void*, int> FChiffreursEnEcriture;  // the emission ciphers they use (writes each)
+  std::unique_ptr<QObject> FContexteEcritures;               // where their end is told
+  std::vector<std::unique_ptr<TEcritureConnexion>> FEcrituresConfiees;  // handed over (its room kept)
+  std::vector<std::unique_ptr<TEcritureConnexion>> FEcrituresFaites;    // taken back (its room kept)
+  std::vector<std::unique_ptr<TEcritureConnexion>> FEcrituresLibres;    // for the next writes
+  std::vector<const void*> FChiffreursSocket;                // the ciphers of one socket's queue
   uint64_t FSerieSockets = 0;
-  uint64_t FPasseEcritures = 0;  // the last write launched on the threads
 };

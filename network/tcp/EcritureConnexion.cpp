@@ -118,3 +118,85 @@ void TEcritureConnexion::Executer() {
   Echec = !EcrireEmissionSocket(emission, Socket, Erreur);
   Reste = emission.Taille();
 }
+
+TEcrivainsConnexions::TEcrivainsConnexions(int fils, std::function<void()> signal) : FSignal(std::move(signal)) {
+  for (int i = 0; i < fils; ++i) FThreads.emplace_back([this] { Boucle(); });
+}
+
+TEcrivainsConnexions::~TEcrivainsConnexions() {
+  Attendre();
+  {
+    TVerrouMutex verrou(FVerrou);
+    FArret = true;
+  }
+  FReveil.notify_all();
+  for (std::thread& t : FThreads) t.join();
+}
+
+void TEcrivainsConnexions::Confier(std::vector<std::unique_ptr<TEcritureConnexion>>& ecritures) {
+  if (ecritures.empty()) return;
+  FConfiees += ecritures.size();
+  {
+    TVerrouMutex verrou(FVerrou);
+    for (std::unique_ptr<TEcritureConnexion>& e : ecritures) {
+      FSocketsEnCours.insert(e->Socket);
+      FAFaire.push_back(std::move(e));
+    }
+    FEnCours += int(ecritures.size());
+  }
+  ecritures.clear();
+  // One wake-up: each thread that takes a write wakes the next while some are left.
+  FReveil.notify_one();
+}
+
+void TEcrivainsConnexions::Prendre(std::vector<std::unique_ptr<TEcritureConnexion>>& faites) {
+  if (FConfiees == 0) return;
+  const std::size_t avant = faites.size();
+  {
+    TVerrouMutex verrou(FVerrou);
+    FSignalee = false;
+    if (faites.empty()) faites.swap(FFaites);
+    else {
+      for (std::unique_ptr<TEcritureConnexion>& e : FFaites) faites.push_back(std::move(e));
+      FFaites.clear();
+    }
+  }
+  FConfiees -= faites.size() - avant;
+}
+
+void TEcrivainsConnexions::Attendre(int socket) {
+  TVerrouMutex verrou(FVerrou);
+  FAttente = true;
+  if (socket < 0)
+    while (FEnCours != 0) FFaite.wait(verrou.PourAttendre());
+  else
+    while (FSocketsEnCours.count(socket)) FFaite.wait(verrou.PourAttendre());
+  FAttente = false;
+}
+
+void TEcrivainsConnexions::Boucle() {
+  TVerrouMutex verrou(FVerrou);
+  for (;;) {
+    while (!FArret && FAFaire.empty()) FReveil.wait(verrou.PourAttendre());
+    if (FAFaire.empty()) return;
+    std::unique_ptr<TEcritureConnexion> e = std::move(FAFaire.front());
+    FAFaire.pop_front();
+    const bool reste = !FAFaire.empty();
+    verrou.Relacher();
+    if (reste) FReveil.notify_one();
+    e->Executer();
+    verrou.Reprendre();
+    FSocketsEnCours.erase(e->Socket);
+    FFaites.push_back(std::move(e));
+    const bool signaler = !FSignalee;
+    FSignalee = true;
+    if (signaler) {
+      verrou.Relacher();
+      FSignal();
+      verrou.Reprendre();
+    }
+    // Counted done once its signal is given: the loop may then go.
+    --FEnCours;
+    if (FAttente) FFaite.notify_all();
+  }
+}

@@ -4,10 +4,9 @@
 // threads for a large write, and what a write leaves behind.
 
 #include <QTimer>
-#include <unordered_map>
+#include <algorithm>
 
 #include "foundation/conteneurs/BufferDynamique.h"
-#include "foundation/noyau/TravauxParalleles.h"
 #include "network/tcp/CommunicationTcpServeur.h"
 #include "network/tcp/SocketSurveillee.h"
 #include "network/tcp/SocketsTcp.h"
@@ -52,23 +51,54 @@ void TCommunicationTcpServeur::Differer(uint32_t numero, TSocketSurveillee& s, T
     return;
   }
   if (!diffusion) {
-    FAEcrire.insert(socket);
+    if (!s.AEcrire) {
+      s.AEcrire = true;
+      FAEcrire.push_back(socket);
+    }
     if (!FTimerEcriture->isActive()) FTimerEcriture->start();
-  } else if (!FAEcrire.count(socket)) {
-    FADiffuser.insert(socket);
+  } else if (!s.AEcrire && !s.ADiffuser) {
+    s.ADiffuser = true;
+    FADiffuser.push_back(socket);
     if (!FTimerDiffusion->isActive()) FTimerDiffusion->start();
   }
+}
+
+void TCommunicationTcpServeur::Choisir(std::vector<int>& liste, bool TSocketSurveillee::*drapeau) {
+  // Its own list: what follows a write may add to `liste`.
+  std::vector<int> sockets;
+  sockets.swap(liste);
+  for (int socket : sockets) {
+    const auto it = FSockets.find(socket);
+    if (it == FSockets.end() || !(it->second.get()->*drapeau)) continue;
+    it->second.get()->*drapeau = false;
+    if (drapeau == &TSocketSurveillee::AEcrire) it->second->ADiffuser = false;  // its buffer leaves whole
+    if (!it->second->Choisie) {
+      it->second->Choisie = true;
+      FChoisies.push_back(socket);
+    }
+  }
+  sockets.clear();
+  if (liste.empty()) liste.swap(sockets);  // its room
 }
 
 void TCommunicationTcpServeur::EcrireEnAttente() {
   FTimerEcriture->stop();  // written now: the turn's timer has nothing left to do
   FNotifiersRetires.clear();
-  const std::set<int> sockets = std::exchange(FAEcrire, {});
-  for (int socket : sockets) FADiffuser.erase(socket);  // its buffer leaves whole
-  EcrireSockets(sockets);
+  Choisir(FAEcrire, &TSocketSurveillee::AEcrire);
+  EcrireChoisies();
 }
 
-void TCommunicationTcpServeur::EcrireDiffusions() { EcrireSockets(std::exchange(FADiffuser, {})); }
+void TCommunicationTcpServeur::EcrireDiffusions() {
+  Choisir(FADiffuser, &TSocketSurveillee::ADiffuser);
+  EcrireChoisies();
+}
+
+void TCommunicationTcpServeur::ReporterEcriture(TSocketSurveillee& s) {
+  if (!s.ApresEcritures) {
+    s.ApresEcritures = true;
+    FApresEcritures.push_back(s.Socket);
+  }
+}
 
 TEcritureConnexion TCommunicationTcpServeur::PrendreEcriture(TSocketSurveillee& s, const TypeClientIP& client) {
   TEcritureConnexion e;
@@ -81,98 +111,143 @@ TEcritureConnexion TCommunicationTcpServeur::PrendreEcriture(TSocketSurveillee& 
   return e;
 }
 
-void TCommunicationTcpServeur::EcrireSockets(const std::set<int>& demandes) {
-  // A socket in the threads' write waits for its end (its new frames go
-  // behind); those that waited go with these once it is over.
-  std::set<int> sockets;
-  const bool enCours = FTravaux && FTravaux->EnCours();
-  if (!enCours) sockets.swap(FApresEcritures);
-  for (int socket : demandes) {
-    const auto it = FSockets.find(socket);
-    if (enCours && it != FSockets.end() && it->second->EnEcriture) FApresEcritures.insert(socket);
-    else sockets.insert(socket);
-  }
-  if (sockets.empty()) return;
-  std::vector<TEcritureConnexion> ecritures;
-  ecritures.reserve(sockets.size());
-  std::size_t trames = 0;
-  // The connections written side by side must not share a cipher.
-  std::unordered_map<const void*, std::size_t> chiffreurs;  // each cipher and its write
-  bool partage = false;
+void TCommunicationTcpServeur::EcrireChoisies() {
+  // A socket in the threads' write, or whose cipher is, waits for its end
+  // (its new frames go behind).
+  std::vector<int> sockets;
+  sockets.swap(FChoisies);
+  std::vector<std::unique_ptr<TEcritureConnexion>> confiees;
+  confiees.swap(FEcrituresConfiees);  // its room
   for (int socket : sockets) {
     const auto it = FSockets.find(socket);
+    if (it == FSockets.end()) continue;
+    TSocketSurveillee& s = *it->second;
+    s.Choisie = false;
+    if (s.EnEcriture) {
+      ReporterEcriture(s);
+      continue;
+    }
     uint32_t numero = 0;
     TypeClientIP client;
-    if (it == FSockets.end() || !LireConnexionParSocket(socket, numero, client)) continue;
-    TEcritureConnexion e = PrendreEcriture(*it->second, client);
-    trames += e.Trames.size();
-    const void* dernier = nullptr;  // a connection's frames mostly share one cipher
-    for (const TTrameDifferee& d : e.Trames) {
+    if (!LireConnexionParSocket(socket, numero, client)) continue;
+    // Its ciphers, mostly one for all its frames.
+    FChiffreursSocket.clear();
+    bool occupe = false;
+    for (const TTrameDifferee& d : s.Differees) {
       const void* c = d.Chiffreur.get();
-      if (!c || c == dernier) continue;
-      dernier = c;
-      const auto vu = chiffreurs.emplace(c, ecritures.size()).first;
-      partage = partage || vu->second != ecritures.size();
+      if (!c || (!FChiffreursSocket.empty() && FChiffreursSocket.back() == c)) continue;
+      if (FChiffreursEnEcriture.count(c)) occupe = true;
+      if (std::find(FChiffreursSocket.begin(), FChiffreursSocket.end(), c) == FChiffreursSocket.end())
+        FChiffreursSocket.push_back(c);
     }
-    ecritures.push_back(std::move(e));
-  }
-  if (partage || ecritures.size() < 2 || trames < SeuilEcrituresParalleles) {
-    // Written here while the threads' write goes on: no cipher of theirs.
-    for (const auto& [chiffreur, indice] : chiffreurs)
-      if (FChiffreursEnEcriture.count(chiffreur)) {
-        TerminerEcritures();
-        break;
-      }
-    for (TEcritureConnexion& e : ecritures) {
+    if (occupe) {
+      ReporterEcriture(s);
+      continue;
+    }
+    if (FChiffreursSocket.empty() || FilsEcriture == 0) {
+      // Nothing to encrypt (a connection in clear): written here.
+      TEcritureConnexion e = PrendreEcriture(s, client);
       e.Executer();
       ApresEcriture(e);
+      continue;
     }
-    return;
+    // Encrypted and sent on the threads while the loop goes on; the
+    // results come back through PrendreEcrituresFaites.
+    std::unique_ptr<TEcritureConnexion> e;
+    if (FEcrituresLibres.empty()) e = std::make_unique<TEcritureConnexion>();
+    else {
+      e = std::move(FEcrituresLibres.back());
+      FEcrituresLibres.pop_back();
+    }
+    *e = PrendreEcriture(s, client);
+    e->Chiffreurs = FChiffreursSocket;
+    for (const void* c : e->Chiffreurs) ++FChiffreursEnEcriture[c];
+    s.EnEcriture = true;
+    // Its readiness to write is asked again once the write is back.
+    if (s.Ecriture->isEnabled()) s.Ecriture->setEnabled(false);
+    confiees.push_back(std::move(e));
   }
-  // Many frames: encrypted and sent on the threads while the loop goes on;
-  // the results are taken once they are done (or before anything else
-  // touches a buffer or a socket).
-  TerminerEcritures();
-  // Up to six: at 32 peers the answers of a group wait for its write, which
-  // the machine's idle cores shorten.
-  if (!FTravaux) FTravaux = std::make_unique<TTravauxParalleles>(TTravauxParalleles::FilsPourCetteMachine(6));
-  FEcritures = std::move(ecritures);
-  for (const TEcritureConnexion& e : FEcritures) FSockets[e.Socket]->EnEcriture = true;
-  for (const auto& [chiffreur, indice] : chiffreurs) FChiffreursEnEcriture.insert(chiffreur);
-  QObject* contexte = FContexteEcritures.get();
-  const uint64_t passe = ++FPasseEcritures;
-  FTravaux->Lancer(
-      FEcritures.size(), [this](std::size_t i) { FEcritures[i].Executer(); },
-      [this, contexte, passe] {
-        // Its results, unless they were taken already (and another write launched).
-        QMetaObject::invokeMethod(
-            contexte,
-            [this, passe] {
-              if (passe != FPasseEcritures) return;
-              TerminerEcritures();
-              EcrireSockets({});
-            },
-            Qt::QueuedConnection);
-      });
+  sockets.clear();
+  if (FChoisies.empty()) FChoisies.swap(sockets);  // its room
+  // What followed a write here may have closed one of them: its write goes with it.
+  std::size_t gardees = 0;
+  for (std::size_t i = 0; i < confiees.size(); ++i) {
+    const auto it = FSockets.find(confiees[i]->Socket);
+    if (it == FSockets.end() || it->second->Serie != confiees[i]->Serie) Rendre(std::move(confiees[i]));
+    else if (gardees++ != i) confiees[gardees - 1] = std::move(confiees[i]);
+  }
+  confiees.resize(gardees);
+  if (confiees.size() == 1 && confiees[0]->Trames.size() <= TramesEcritureSeule) {
+    // One connection and a few frames (an answer): the hand-over would
+    // cost more than the work, and its peer waits for it.
+    confiees[0]->Executer();
+    Rendre(std::move(confiees[0]));
+    confiees.clear();
+  }
+  if (!confiees.empty()) Confier(confiees);
+  if (FEcrituresConfiees.empty()) FEcrituresConfiees.swap(confiees);
+}
+
+void TCommunicationTcpServeur::Confier(std::vector<std::unique_ptr<TEcritureConnexion>>& confiees) {
+  if (!FEcrivains) {
+    QObject* contexte = FContexteEcritures.get();
+    FEcrivains = std::make_unique<TEcrivainsConnexions>(FilsEcriture, [this, contexte] {
+      QMetaObject::invokeMethod(contexte, [this] { PrendreEcrituresFaites(); }, Qt::QueuedConnection);
+    });
+  }
+  FEcrivains->Confier(confiees);
 }
 
 void TCommunicationTcpServeur::AttendreEcritures(int socket) const {
-  if (!FTravaux || !FTravaux->EnCours()) return;
+  if (!FEcrivains || !FEcrivains->EnCours()) return;
   if (socket >= 0) {
     const auto it = FSockets.find(socket);
     if (it == FSockets.end() || !it->second->EnEcriture) return;
   }
-  FTravaux->Attendre();
+  FEcrivains->Attendre(socket);
+}
+
+void TCommunicationTcpServeur::RendreEcritures() {
+  if (!FEcrivains) return;
+  // Its own list: what follows a write may close sockets and come back here.
+  std::vector<std::unique_ptr<TEcritureConnexion>> faites = std::move(FEcrituresFaites);
+  faites.clear();
+  FEcrivains->Prendre(faites);
+  // Every socket and cipher of these is free again before any of them is followed up.
+  for (const std::unique_ptr<TEcritureConnexion>& e : faites) Liberer(*e);
+  for (std::unique_ptr<TEcritureConnexion>& e : faites) Rendre(std::move(e), false);
+  faites.clear();
+  if (FEcrituresFaites.capacity() < faites.capacity()) FEcrituresFaites = std::move(faites);
+}
+
+void TCommunicationTcpServeur::Liberer(TEcritureConnexion& e) {
+  for (const void* c : e.Chiffreurs)
+    if (const auto vu = FChiffreursEnEcriture.find(c); vu != FChiffreursEnEcriture.end() && --vu->second == 0)
+      FChiffreursEnEcriture.erase(vu);
+  e.Chiffreurs.clear();
+  if (const auto it = FSockets.find(e.Socket); it != FSockets.end() && it->second->Serie == e.Serie)
+    it->second->EnEcriture = false;
+}
+
+void TCommunicationTcpServeur::Rendre(std::unique_ptr<TEcritureConnexion> e, bool liberer) {
+  if (liberer) Liberer(*e);
+  ApresEcriture(*e);
+  // Kept for the next write, holding nothing (its room kept).
+  e->Emission = TRefBuffer();
+  e->Trames.clear();
+  FEcrituresLibres.push_back(std::move(e));
 }
 
 void TCommunicationTcpServeur::TerminerEcritures() {
   AttendreEcritures();
-  std::vector<TEcritureConnexion> ecritures = std::exchange(FEcritures, {});
-  FChiffreursEnEcriture.clear();
-  for (const TEcritureConnexion& e : ecritures)
-    if (const auto it = FSockets.find(e.Socket); it != FSockets.end() && it->second->Serie == e.Serie)
-      it->second->EnEcriture = false;
-  for (TEcritureConnexion& e : ecritures) ApresEcriture(e);
+  RendreEcritures();
+}
+
+void TCommunicationTcpServeur::PrendreEcrituresFaites() {
+  RendreEcritures();
+  if (FApresEcritures.empty()) return;
+  Choisir(FApresEcritures, &TSocketSurveillee::ApresEcritures);
+  EcrireChoisies();
 }
 
 void TCommunicationTcpServeur::ApresEcriture(TEcritureConnexion& e) {
@@ -189,22 +264,19 @@ void TCommunicationTcpServeur::ApresEcriture(TEcritureConnexion& e) {
     FermerSocket(e.Socket, false);
     return;
   }
-  it->second->Ecriture->setEnabled(e.Reste > 0);
+  if (it->second->Ecriture->isEnabled() != (e.Reste > 0)) it->second->Ecriture->setEnabled(e.Reste > 0);
   if (e.Reste == 0 && FSocketsAFermer.count(e.Socket)) FermerSocket(e.Socket, true);
 }
 
 bool TCommunicationTcpServeur::EcrireBuffer(uint32_t, TypeClientIP& client) {
   auto it = FSockets.find(client.SocketClient);
   if (it == FSockets.end()) return false;
-  if (it->second->EnEcriture) {
-    TerminerEcritures();
-    it = FSockets.find(client.SocketClient);
-    if (it == FSockets.end()) return false;
-  }
-  TEcritureConnexion e = PrendreEcriture(*it->second, client);
-  e.Executer();
-  ApresEcriture(e);
-  return !e.Echec;
+  // In the threads' write, it goes once that write is back.
+  ReporterEcriture(*it->second);
+  if (it->second->EnEcriture) return true;
+  Choisir(FApresEcritures, &TSocketSurveillee::ApresEcritures);
+  EcrireChoisies();
+  return true;
 }
 
 std::vector<uint32_t> TCommunicationTcpServeur::Cibles(const TypeInfosEchange& canal) const {

@@ -29,6 +29,14 @@ struct TSocketSurveilleeTcp {
   // The bytes its buffer held after its last write.
   int64_t TailleBuffer = 0;
   bool EnEcriture = false;  // in the write the threads have
+  // In the server's lists of sockets to write: at the end of the turn, with
+  // the broadcasts, once its write (or its cipher's) is back, and in the
+  // write being made. A list may name a descriptor no longer watched, or
+  // watched again since: these say which entries count.
+  bool AEcrire = false;
+  bool ADiffuser = false;
+  bool ApresEcritures = false;
+  bool Choisie = false;
   // The emission cipher last found for it, and its key: a frame for many
   // connections finds each one's cipher without a look-up by text.
   TypeChaineCourte60 CleChiffreur;

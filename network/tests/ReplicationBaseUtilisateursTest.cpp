@@ -417,6 +417,44 @@ TEST_F(ReplicationBaseUtilisateurs, RienNePartSansChangementDurableDeLaBaseDuPro
   EXPECT_EQ(E.Lire(Martin).Nom, "Hors ligne");
 }
 
+// Through the write threads too (two peers whose frames are encrypted), a
+// change's replication leaves only after the sync that makes it durable: a
+// frame sent between the change and its sync reaches each peer first.
+TEST_F(ReplicationBaseUtilisateurs, ChiffreeLaReplicationAttendAussiLaSynchronisation) {
+  TCommunicationTcpServeur& tcp = *S.GetTransportTcp();
+  tcp.FilsEcriture = 2;
+  TPairEssai pairs[2];
+  const QString cles[2] = {QStringLiteral("clé du pair 1"), QStringLiteral("clé du pair 2")};
+  for (int i = 0; i < 2; ++i) {
+    const int32_t id = Connecter(pairs[i], TypeGenreProcess::GP_Serveur, TypeStatutConnection::AutoriseModif);
+    TypeInfosFluxDonnees flux;
+    ASSERT_TRUE(tcp.GetInfosFluxDonnees(id, flux));
+    flux[FluxEmission].Mode = TypeModeFlux::Chiffre;
+    flux[FluxEmission].Cle = cles[i];
+    tcp.SetInfosFluxDonnees(id, flux);
+  }
+  constexpr uint32_t CodeAvant = 0x00990002;
+
+  SynchronisationGroupee::Ouvrir();
+  E.Service->ModifierNom(Martin, QStringLiteral("Durable"));
+  ASSERT_TRUE(tcp.EnvoyerOrdre(tcp.GetCanalTousConnectes(), CodeAvant, 0, "avant"));
+  tcp.EcrireEnAttente();
+  for (int i = 0; i < 2; ++i) {
+    const TTrameLueEssai avant = LireTrameEssai(pairs[i].LireTrame(), cles[i]);
+    ASSERT_TRUE(avant.Valide) << i;
+    EXPECT_EQ(avant.Code, CodeAvant) << i;
+    EXPECT_EQ(avant.Parametre, QByteArray("avant")) << i;
+  }
+  SynchronisationGroupee::Synchroniser();
+  for (int i = 0; i < 2; ++i) {
+    const TOrdreRecuReplication recu = LireOrdreReplication(pairs[i], cles[i]);
+    ASSERT_TRUE(recu.Valide) << i;
+    const TUtilisateurLuReplication u = LireUtilisateurReplication(recu.Ordre);
+    EXPECT_EQ(u.Ident, IdentUtilisateur(Martin)) << i;
+    EXPECT_EQ(u.Textes.value(1), "Durable") << i;
+  }
+}
+
 // The controller's own base is the source of every change: it applies no
 // order it receives, whoever sent it.
 TEST_F(ReplicationBaseUtilisateurs, LaBaseDuControleurRefuseLesOrdresRecus) {

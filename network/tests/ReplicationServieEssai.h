@@ -44,9 +44,9 @@ struct TOrdreRecuReplication {
   QByteArray Ordre;
 };
 
-inline TOrdreRecuReplication LireOrdreReplication(TPairEssai& pair) {
+inline TOrdreRecuReplication LireOrdreReplication(TPairEssai& pair, const QString& cle = QString()) {
   for (;;) {
-    const TTrameLueEssai lue = LireTrameEssai(pair.LireTrame());
+    const TTrameLueEssai lue = LireTrameEssai(pair.LireTrame(), cle);
     if (!lue.Valide) return {};
     if (lue.Code != CodesOrdres::CM_ENVOYER_OrdreReseau) continue;
     TypeEnvoiOrdreReseau envoi;

@@ -374,6 +374,116 @@ INSTANTIATE_TEST_SUITE_P(Cles, EcrituresTcp, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& i) { return i.param ? "Distinctes" : "Partagee"; });
 
 
+// Frames that cannot be deflated much, so that their encryption and send take a while.
+QByteArray ParametreAleatoire(int taille, quint32 graine) {
+  QRandomGenerator g(graine);
+  QByteArray p(taille, Qt::Uninitialized);
+  for (char& c : p) c = char(g.bounded(256));
+  return p;
+}
+
+// Writes handed to the threads turn after turn, each while the last ones
+// are still being encrypted and sent (two of the connections sharing a
+// key, so also a cipher): each peer reads its frames whole and in the
+// order they were sent, whatever the number of threads.
+class EcrivainsTcp : public ServeurTcp, public testing::WithParamInterface<int> {};
+
+TEST_P(EcrivainsTcp, DesEcrituresQuiSeChevauchentGardentLOrdreDeChaquePair) {
+  S.FilsEcriture = GetParam();
+  constexpr int NombrePairs = 5, NombreTours = 24;
+  std::vector<std::unique_ptr<TPairEssai>> pairs;
+  std::vector<int32_t> ids;
+  std::vector<QString> cles;
+  for (int i = 0; i < NombrePairs; ++i) {
+    pairs.push_back(std::make_unique<TPairEssai>());
+    ids.push_back(Connecter(*pairs.back()));
+    cles.push_back(CleEssaiTcp + QString::number(std::min(i, NombrePairs - 2)));
+    TypeInfosFluxDonnees flux;
+    ASSERT_TRUE(S.GetInfosFluxDonnees(ids.back(), flux));
+    flux[FluxEmission].Mode = TypeModeFlux::Chiffre;
+    flux[FluxEmission].Cle = cles.back();
+    S.SetInfosFluxDonnees(ids.back(), flux);
+  }
+  std::vector<std::vector<QByteArray>> attendus(NombrePairs);
+  for (int tour = 0; tour < NombreTours; ++tour) {
+    const QByteArray commun = ParametreAleatoire(6000, quint32(tour)) + QByteArray::number(tour);
+    ASSERT_TRUE(S.EnvoyerOrdre(S.GetCanalTousConnectes(), CodeEssaiTcp, 0, commun));
+    for (auto& a : attendus) a.push_back(commun);
+    const int i = tour % NombrePairs;
+    const QByteArray propre = "seul " + QByteArray::number(tour);
+    ASSERT_TRUE(S.EnvoyerOrdre(S.GetCanalUnique(ids[std::size_t(i)]), CodeEssaiTcp, 0, propre));
+    attendus[std::size_t(i)].push_back(propre);
+    // Handed over now, while the last turn's writes may still go on.
+    S.EcrireEnAttente();
+    if (tour % 3 == 0) QCoreApplication::processEvents();
+  }
+  for (int i = 0; i < NombrePairs; ++i)
+    for (const QByteArray& attendu : attendus[std::size_t(i)]) {
+      const TTrameLueEssai lue = LireTrameEssai(pairs[std::size_t(i)]->LireTrame(), cles[std::size_t(i)]);
+      ASSERT_TRUE(lue.Valide) << "pair " << i;
+      ASSERT_EQ(lue.Parametre, attendu) << "pair " << i;
+    }
+  EXPECT_TRUE(AttendreQue([&] {
+    for (int32_t id : ids)
+      if (S.TailleEnAttenteEmission(id) != 0) return false;
+    return true;
+  }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Fils, EcrivainsTcp, testing::Values(0, 1, 4),
+                         [](const testing::TestParamInfo<int>& i) { return "Fils" + std::to_string(i.param); });
+
+// Connections that go while the threads encrypt and send their frames: one
+// closed by the server (its write is waited for before its descriptor
+// goes), one closed by its peer (its send fails on a thread, or its end is
+// read first). The others read theirs whole, and a connection accepted
+// after, which may get one of their descriptors, reads only its own.
+TEST_F(ServeurTcp, UneConnexionQuiPartPendantSonEcritureNeDerangeNiLesAutresNiLaSuivante) {
+  S.FilsEcriture = 3;
+  auto chiffrer = [&](int32_t id, const QString& cle) {
+    TypeInfosFluxDonnees flux;
+    ASSERT_TRUE(S.GetInfosFluxDonnees(id, flux));
+    flux[FluxEmission].Mode = TypeModeFlux::Chiffre;
+    flux[FluxEmission].Cle = cle;
+    S.SetInfosFluxDonnees(id, flux);
+  };
+  TPairEssai fermeeParLeServeur, reste, fermeeParLePair;
+  const int32_t idServeur = Connecter(fermeeParLeServeur), idReste = Connecter(reste),
+                idPair = Connecter(fermeeParLePair);
+  chiffrer(idServeur, CleEssaiTcp + "1");
+  chiffrer(idReste, CleEssaiTcp + "2");
+  chiffrer(idPair, CleEssaiTcp + "3");
+  ASSERT_EQ(fermeeParLePair.Commande("fermer"), "ok");
+  std::vector<QByteArray> envoyes;
+  for (int k = 0; k < 16; ++k) {
+    envoyes.push_back(ParametreAleatoire(32000, quint32(100 + k)));
+    ASSERT_TRUE(S.EnvoyerOrdre(S.GetCanalTousConnectes(), CodeEssaiTcp, 0, envoyes.back()));
+  }
+  S.EcrireEnAttente();
+  S.DeconnecterConnexion(idServeur, Mode::MDA_Aucun, 0);
+  EXPECT_FALSE(Existe(idServeur));
+  for (const QByteArray& attendu : envoyes) {
+    const TTrameLueEssai lue = LireTrameEssai(reste.LireTrame(), CleEssaiTcp + "2");
+    ASSERT_TRUE(lue.Valide);
+    ASSERT_EQ(lue.Parametre, attendu);
+  }
+  ASSERT_TRUE(AttendreQue([&] { return !Existe(idPair); }));
+  EXPECT_TRUE(std::find(Deconnectes.begin(), Deconnectes.end(), idPair) != Deconnectes.end());
+  bool ferme = false;
+  fermeeParLeServeur.JusquaFin(ferme);
+  EXPECT_TRUE(ferme);
+
+  TPairEssai suivante;
+  const int32_t idSuivante = Connecter(suivante);
+  chiffrer(idSuivante, CleEssaiTcp + "4");
+  ASSERT_TRUE(S.EnvoyerOrdre(S.GetCanalUnique(idSuivante), CodeEssaiTcp, 0, "la sienne"));
+  ASSERT_TRUE(S.EnvoyerOrdre(S.GetCanalUnique(idReste), CodeEssaiTcp, 0, "la suite"));
+  S.EcrireEnAttente();
+  EXPECT_EQ(LireTrameEssai(suivante.LireTrame(), CleEssaiTcp + "4").Parametre, QByteArray("la sienne"));
+  EXPECT_EQ(LireTrameEssai(reste.LireTrame(), CleEssaiTcp + "2").Parametre, QByteArray("la suite"));
+  EXPECT_TRUE(AttendreQue([&] { return S.TailleEnAttenteEmission(idSuivante) == 0; }));
+}
+
 TEST_F(ServeurTcp, UnPairQuiNeLitPlusGardeSesOctetsDansLOrdreJusquaSonPlafond) {
   TPairEssai a;
   ASSERT_EQ(a.Commande("tampon 4096"), "ok");
