@@ -12,9 +12,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileSystemModel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include "controller/acces/NavigationControleur.h"
@@ -31,7 +33,10 @@
 #include "foundation/noyau/MulticastEvent.h"
 #include "foundation/registre/MagasinRegistre.h"
 #include "foundation/tests/ProcessusEssai.h"
+#include "lists/colonnes/InfoColonne.h"
 #include "lists/dialogues/DialoguesCommuns.h"
+#include "lists/liste/ListeTessel.h"
+#include "lists/saisies/Saisies.h"
 #include "lists/skinliste/SkinListe.h"
 #include "network/composant/BRServeur.h"
 #include "network/udp/CommunicationUdpServeur.h"
@@ -444,6 +449,50 @@ TEST_F(FenetreUtilisateurs, LaFenetreDeSelectionOuverteSertLesPairsEtPasseLUtili
   ASSERT_TRUE(base.Affectations().LireGroupeUtilisateurs(alice, lycee, groupe));
   EXPECT_EQ(groupe.Autorisations, TypeGenreAutorisation::GA_Admin);
   EXPECT_EQ(base.Affectations().NombreArticles(), 1u);
+}
+
+// The in-place editors of the hosted screen, driven by keys: the name typed on a user's row is
+// written; the password editor opens empty and an empty entry keeps the password.
+TEST_F(FenetreUtilisateurs, LesEditeursEnPlaceDeLEcranEcriventSurLaLigneEditee) {
+  FFenetre->show();
+  TFicheListeUtilisateurs* ecran = AfficherUtilisateurs();
+  ASSERT_TRUE(ecran);
+  TListeUtilisateurs& l = ecran->Logique();
+  for (const char* login : {"alice", "bob", "zoe"}) {
+    ASSERT_TRUE(l.ValiderEdition(0, 1, true, QString::fromLatin1(login)).Valide);
+    ASSERT_TRUE(l.ValiderEdition(1, 1, true, QString::fromLatin1(login) + QStringLiteral(" nom")).Valide);
+    ASSERT_TRUE(l.ValiderEdition(2, 1, true, QString()).Valide);
+  }
+  ecran->Actualiser();
+  const uint32_t bob = ParLogin(QStringLiteral("BOB"));
+  const int ligne = Ligne(l, bob);
+  ASSERT_GE(ligne, TListeUtilisateurs::FixedRows);
+  // Types `texte` into the editor the cell opens, then Enter; what the editor showed first.
+  auto saisir = [&](int col, const QString& texte) {
+    QString initial = QStringLiteral("(aucun éditeur)");
+    QTimer::singleShot(0, [&] {
+      auto* editeur = dynamic_cast<QLineEdit*>(SaisieDynamiqueCourante());
+      if (!editeur) return;
+      initial = editeur->text();
+      editeur->selectAll();
+      QTest::keyClicks(editeur, texte);
+      QTest::keyClick(editeur, Qt::Key_Return);
+    });
+    TypeToucheDeValidation touche = tvAucune;
+    bool continuer = false;
+    TInfoColonne* colonne = ecran->ListeUtilisateurs()->Colonnes().GetColParRangAffiche(col + 1);
+    if (colonne) colonne->AppliquerProcedureEdition(col, ligne, touche, continuer);
+    if (SaisieDynamiqueCourante()) TerminerSaisieDynamique(true);
+    return initial;
+  };
+  EXPECT_EQ(saisir(1, QStringLiteral("Robert")), QStringLiteral("bob nom"));
+  EXPECT_EQ(Utilisateurs().Lire(bob).Nom, QStringLiteral("Robert"));
+  EXPECT_EQ(Utilisateurs().Lire(ParLogin(QStringLiteral("ALICE"))).Nom, QStringLiteral("alice nom"));
+  EXPECT_EQ(Utilisateurs().Lire(ParLogin(QStringLiteral("ZOE"))).Nom, QStringLiteral("zoe nom"));
+  EXPECT_EQ(saisir(5, QStringLiteral("motdepasse")), QString());
+  EXPECT_EQ(Utilisateurs().Lire(bob).MotDePasse.GetValeur(), QStringLiteral("MOTDEPASSE"));
+  EXPECT_EQ(saisir(5, QString()), QString());
+  EXPECT_EQ(Utilisateurs().Lire(bob).MotDePasse.GetValeur(), QStringLiteral("MOTDEPASSE"));
 }
 
 }  // namespace
