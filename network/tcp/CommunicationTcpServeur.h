@@ -11,11 +11,12 @@
 // all its connections); the queues are written once per turn of the loop:
 // each frame encrypted for its connection into the emission buffer, then
 // the buffer in one send (up to 256 KB a call), so that the frames of one
-// turn leave together. The connections of a large write are encrypted and
-// sent on a few threads side by side while the loop goes on (each touches
-// only its own buffer and cipher); a connection in that write keeps its
-// new frames queued until it is over. What the socket does not take waits (in
-// order) for it to drain. A connection that has only frames
+// turn leave together. The connections with frames to encrypt are
+// encrypted and sent on the write threads side by side while the loop goes
+// on (each touches only its own buffer and cipher; a lone write of a few
+// frames stays on the loop); a connection whose write or cipher is out
+// keeps its new frames queued until that write is back. What the socket
+// does not take waits (in order) for it to drain. A connection that has only frames
 // for several connections waiting (replication orders, long-processing
 // notices) is written DelaiDiffusionMs later, or with its next frame of its
 // own, whichever comes first: a broadcast of every turn costs one send per

@@ -83,6 +83,14 @@ class ServeurTcp : public testing::Test {
     changer(client);
     S.EcrireConnexion(numero, client);
   }
+  // The connection's frames leave encrypted under that key.
+  void ChiffrerEmission(int32_t id, const QString& cle) {
+    TypeInfosFluxDonnees flux;
+    ASSERT_TRUE(S.GetInfosFluxDonnees(id, flux));
+    flux[FluxEmission].Mode = TypeModeFlux::Chiffre;
+    flux[FluxEmission].Cle = cle;
+    S.SetInfosFluxDonnees(id, flux);
+  }
   bool Existe(int32_t id) const {
     uint32_t numero = 0;
     TypeClientIP client;

@@ -315,6 +315,24 @@ TEST_F(ServeurTcp, EtatDesConnexionsLuEtEcrit) {
 
 // --- Emission buffer ----------------------------------------------------------------------------
 
+// Each peer reads the frames it expects, decrypted under its key and in
+// their order; then nothing waits to leave for them.
+void LireTramesAttendues(TCommunicationTcpServeur& serveur, std::vector<std::unique_ptr<TPairEssai>>& pairs,
+                         const std::vector<int32_t>& ids, const std::vector<QString>& cles,
+                         const std::vector<std::vector<QByteArray>>& attendus) {
+  for (std::size_t i = 0; i < pairs.size(); ++i)
+    for (const QByteArray& attendu : attendus[i]) {
+      const TTrameLueEssai lue = LireTrameEssai(pairs[i]->LireTrame(), cles[i]);
+      ASSERT_TRUE(lue.Valide) << "pair " << i;
+      ASSERT_EQ(lue.Parametre, attendu) << "pair " << i;
+    }
+  EXPECT_TRUE(AttendreQue([&] {
+    for (int32_t id : ids)
+      if (serveur.TailleEnAttenteEmission(id) != 0) return false;
+    return true;
+  }));
+}
+
 // A write of many frames to several encrypted connections goes to the
 // threads (or stays on the loop when two connections share a key): each
 // peer reads its frames whole, decrypted and in their order.
@@ -330,11 +348,7 @@ TEST_P(EcrituresTcp, UneGrandeEcritureArriveEntiereEtDansLOrdreAChaquePair) {
     pairs.push_back(std::make_unique<TPairEssai>());
     ids.push_back(Connecter(*pairs.back()));
     cles.push_back(clesDistinctes ? CleEssaiTcp + QString::number(i) : CleEssaiTcp);
-    TypeInfosFluxDonnees flux;
-    ASSERT_TRUE(S.GetInfosFluxDonnees(ids.back(), flux));
-    flux[FluxEmission].Mode = TypeModeFlux::Chiffre;
-    flux[FluxEmission].Cle = cles.back();
-    S.SetInfosFluxDonnees(ids.back(), flux);
+    ChiffrerEmission(ids.back(), cles.back());
   }
   // A peer outside the large write, written while it goes on.
   TPairEssai dehors;
@@ -357,17 +371,7 @@ TEST_P(EcrituresTcp, UneGrandeEcritureArriveEntiereEtDansLOrdreAChaquePair) {
   attendus[0].push_back("ensuite");
   S.EcrireEnAttente();
   EXPECT_EQ(LireTrameEssai(dehors.LireTrame()).Parametre, QByteArray("dehors"));
-  for (int i = 0; i < NombrePairs; ++i)
-    for (const QByteArray& attendu : attendus[i]) {
-      const TTrameLueEssai lue = LireTrameEssai(pairs[i]->LireTrame(), cles[i]);
-      ASSERT_TRUE(lue.Valide) << "pair " << i;
-      EXPECT_EQ(lue.Parametre, attendu) << "pair " << i;
-    }
-  EXPECT_TRUE(AttendreQue([&] {
-    for (int32_t id : ids)
-      if (S.TailleEnAttenteEmission(id) != 0) return false;
-    return true;
-  }));
+  LireTramesAttendues(S, pairs, ids, cles, attendus);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cles, EcrituresTcp, testing::Bool(),
@@ -398,11 +402,7 @@ TEST_P(EcrivainsTcp, DesEcrituresQuiSeChevauchentGardentLOrdreDeChaquePair) {
     pairs.push_back(std::make_unique<TPairEssai>());
     ids.push_back(Connecter(*pairs.back()));
     cles.push_back(CleEssaiTcp + QString::number(std::min(i, NombrePairs - 2)));
-    TypeInfosFluxDonnees flux;
-    ASSERT_TRUE(S.GetInfosFluxDonnees(ids.back(), flux));
-    flux[FluxEmission].Mode = TypeModeFlux::Chiffre;
-    flux[FluxEmission].Cle = cles.back();
-    S.SetInfosFluxDonnees(ids.back(), flux);
+    ChiffrerEmission(ids.back(), cles.back());
   }
   std::vector<std::vector<QByteArray>> attendus(NombrePairs);
   for (int tour = 0; tour < NombreTours; ++tour) {
@@ -417,17 +417,7 @@ TEST_P(EcrivainsTcp, DesEcrituresQuiSeChevauchentGardentLOrdreDeChaquePair) {
     S.EcrireEnAttente();
     if (tour % 3 == 0) QCoreApplication::processEvents();
   }
-  for (int i = 0; i < NombrePairs; ++i)
-    for (const QByteArray& attendu : attendus[std::size_t(i)]) {
-      const TTrameLueEssai lue = LireTrameEssai(pairs[std::size_t(i)]->LireTrame(), cles[std::size_t(i)]);
-      ASSERT_TRUE(lue.Valide) << "pair " << i;
-      ASSERT_EQ(lue.Parametre, attendu) << "pair " << i;
-    }
-  EXPECT_TRUE(AttendreQue([&] {
-    for (int32_t id : ids)
-      if (S.TailleEnAttenteEmission(id) != 0) return false;
-    return true;
-  }));
+  LireTramesAttendues(S, pairs, ids, cles, attendus);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fils, EcrivainsTcp, testing::Values(0, 1, 4),
@@ -440,19 +430,12 @@ INSTANTIATE_TEST_SUITE_P(Fils, EcrivainsTcp, testing::Values(0, 1, 4),
 // after, which may get one of their descriptors, reads only its own.
 TEST_F(ServeurTcp, UneConnexionQuiPartPendantSonEcritureNeDerangeNiLesAutresNiLaSuivante) {
   S.FilsEcriture = 3;
-  auto chiffrer = [&](int32_t id, const QString& cle) {
-    TypeInfosFluxDonnees flux;
-    ASSERT_TRUE(S.GetInfosFluxDonnees(id, flux));
-    flux[FluxEmission].Mode = TypeModeFlux::Chiffre;
-    flux[FluxEmission].Cle = cle;
-    S.SetInfosFluxDonnees(id, flux);
-  };
   TPairEssai fermeeParLeServeur, reste, fermeeParLePair;
   const int32_t idServeur = Connecter(fermeeParLeServeur), idReste = Connecter(reste),
                 idPair = Connecter(fermeeParLePair);
-  chiffrer(idServeur, CleEssaiTcp + "1");
-  chiffrer(idReste, CleEssaiTcp + "2");
-  chiffrer(idPair, CleEssaiTcp + "3");
+  ChiffrerEmission(idServeur, CleEssaiTcp + "1");
+  ChiffrerEmission(idReste, CleEssaiTcp + "2");
+  ChiffrerEmission(idPair, CleEssaiTcp + "3");
   ASSERT_EQ(fermeeParLePair.Commande("fermer"), "ok");
   std::vector<QByteArray> envoyes;
   for (int k = 0; k < 16; ++k) {
@@ -475,7 +458,7 @@ TEST_F(ServeurTcp, UneConnexionQuiPartPendantSonEcritureNeDerangeNiLesAutresNiLa
 
   TPairEssai suivante;
   const int32_t idSuivante = Connecter(suivante);
-  chiffrer(idSuivante, CleEssaiTcp + "4");
+  ChiffrerEmission(idSuivante, CleEssaiTcp + "4");
   ASSERT_TRUE(S.EnvoyerOrdre(S.GetCanalUnique(idSuivante), CodeEssaiTcp, 0, "la sienne"));
   ASSERT_TRUE(S.EnvoyerOrdre(S.GetCanalUnique(idReste), CodeEssaiTcp, 0, "la suite"));
   S.EcrireEnAttente();
