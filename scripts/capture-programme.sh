@@ -10,6 +10,8 @@
 #   3-apropos.png             the about box (menu "?")
 #   4-verrouille.png          the lock button: locked again
 #   5-parametres.png          the tab "Paramètres de connexion": logged in again, its screen
+#   7-utilisateurs.png ... 12-plannings.png   the other displays: users, usage profiles, assignments,
+#                             security settings, security monitoring, plannings
 #   6-connexion-annulee.png   a second start whose login is cancelled: out of service, locked
 set -euo pipefail
 racine="$(cd "$(dirname "$0")/.." && pwd)"
@@ -100,6 +102,22 @@ clic 338 80
 connexion
 sleep 1
 photo 5-parametres.png
+# The other displays: a tab's list under the mouse, then the display buttons of the tab shown.
+clic 190 80
+clic 260 112
+photo 7-utilisateurs.png
+clic 281 86
+photo 8-profils-utilisation.png
+clic 313 86
+photo 9-affectations.png
+clic 537 80
+clic 610 112
+photo 10-securite.png
+clic 566 86
+photo 11-surveillance.png
+clic 120 80
+clic 200 112
+photo 12-plannings.png
 kill -TERM "$pid"
 wait "$pid" || true
 
