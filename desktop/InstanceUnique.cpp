@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cstring>
 #include <map>
+#include <utility>
 #include <memory>
 
 #include "foundation/application/ApplicationBrenmoor.h"
@@ -34,6 +35,11 @@ namespace {
 
 const QByteArray RequetePremierPlan = QByteArrayLiteral("PREMIER PLAN\n");
 constexpr int AttenteEnvoiMs = 2000;
+
+std::function<void()>& SurDemandePremierPlan() {
+  static std::function<void()> action;
+  return action;
+}
 
 QString Erreur() { return QString::fromLocal8Bit(std::strerror(errno)); }
 
@@ -84,6 +90,7 @@ class TInstanceTenue {
       FRecu.erase(client);
       client->disconnectFromServer();
       AmenerAuPremierPlan(FNomClasse);
+      if (const std::function<void()> action = SurDemandePremierPlan()) action();
     } else if (!RequetePremierPlan.startsWith(recu)) {
       FRecu.erase(client);
       client->abort();
@@ -178,5 +185,7 @@ void VerifierNombreDeLancements(bool afficherMessage, const QString& nom, int no
   throw Exception(nombre == 1 ? ChargerChaine(Instance_RS_UneSeuleFois)
                               : Format(ChargerChaine(Instance_RS_NFois), {nombre}));
 }
+
+void DefinirSurDemandePremierPlan(std::function<void()> action) { SurDemandePremierPlan() = std::move(action); }
 
 void LibererInstances() { InstancesTenues().clear(); }

@@ -13,6 +13,7 @@
 // Main thread only (the socket is served by Qt's loop).
 
 #include <QString>
+#include <functional>
 
 // "$XDG_RUNTIME_DIR/Brenmoor-instances", or "<temp>/Brenmoor-instances-<uid>"
 // without it; created 0700. Raises when it exists and is not safe.
@@ -27,6 +28,10 @@ bool AutreInstanceEnCours(const QString& nom, const QString& nomClasseFenetre);
 // taken, with the message when `afficherMessage`, else with an empty message
 // (the process then ends silently).
 void VerifierNombreDeLancements(bool afficherMessage, const QString& nom, int nombre, const QString& nomClasseFenetre);
+
+// Called after the holder's window was brought forward at another
+// instance's request (the holder says so, or raises a window of its own).
+void DefinirSurDemandePremierPlan(std::function<void()> action);
 
 // Releases every slot this process holds (tests; the process's end frees them anyway).
 void LibererInstances();

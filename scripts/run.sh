@@ -14,6 +14,9 @@ Starting $programme $*
   event journal (HTML page): $donnees/JournalEvenements/Journal.log (also sent to syslog)
   user base: $donnees/DudEruRA2012.profils (created with its initial articles when missing)
   listening: TCP and UDP port 49300 on 127.0.0.1 (-PortTcp/-PortUdp <port> for others); stop with Ctrl-C or SIGTERM
+  window: $(if [ -n "${QT_QPA_PLATFORM:-}" ]; then echo "on the platform QT_QPA_PLATFORM=$QT_QPA_PLATFORM";
+    elif [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then echo "the main window, locked: it asks the supervisor's login before putting the server in service";
+    else echo "none (no display): it runs headless and asks no login"; fi)
   supervisor "SPR": a new base gives it no password, and its login is refused until it has one. To set the
     first one, write it (12 characters at most) on the first line of a file only you can read, then start with
     that file named:  (umask 077; echo '<password>' > ~/spr.txt); KVCONTROLEUR_MOT_DE_PASSE_SPR_FICHIER=~/spr.txt scripts/run.sh

@@ -14,6 +14,13 @@
 #include "network/adresses/HoteLocal.h"
 #include "network/composant/BRServeur.h"
 
+namespace {
+
+// Below a box's last line.
+constexpr int MargeBasGroupe = 10;
+
+}  // namespace
+
 TFicheParametresControleur::TFicheParametresControleur(QWidget* parent, TFormControleur* fenetre)
     : QWidget(parent), FFenetre(fenetre ? fenetre : FenetrePrincipale()) {
   setObjectName(QStringLiteral("FicheParametresControleur"));
@@ -25,9 +32,10 @@ TFicheParametresControleur::TFicheParametresControleur(QWidget* parent, TFormCon
   QFont titre(QStringLiteral("Arial"));
   titre.setPixelSize(14);
   titre.setBold(true);
-  Label(QStringLiteral("PanelTitre"), QLatin1Char(' ') + ChargerChaine(EslParametresControleur_RS_ParametresConnexion),
-        this, 0, 0, 560)
-      ->setFont(titre);
+  QLabel* panelTitre = Label(QStringLiteral("PanelTitre"),
+                             QLatin1Char(' ') + ChargerChaine(EslParametresControleur_RS_ParametresConnexion), this, 0, 0);
+  panelTitre->setFont(titre);
+  panelTitre->resize(560, panelTitre->sizeHint().height());
   Label(QStringLiteral("LabelCommentaire"), ChargerChaine(EslParametresControleur_RS_Commentaire), this, 12, 30);
 
   auto* groupeUdp = new QGroupBox(ChargerChaine(EslParametresControleur_RS_AccesAutomatique), this);
@@ -38,13 +46,14 @@ TFicheParametresControleur::TFicheParametresControleur(QWidget* parent, TFormCon
   FPortUdp->setObjectName(QStringLiteral("PanelSaisiePortUDP"));
   FPortUdp->setProperty("Tag", 1);
   FPortUdp->setGeometry(150, 22, 90, 22);
-  auto* commentaireUdp = Label(QStringLiteral("Commentaire1"), ChargerChaine(EslParametresControleur_RS_CommentaireUdp),
-                               groupeUdp, 12, 52, 516);
-  commentaireUdp->setWordWrap(true);
+  const QLabel* commentaireUdp = Label(QStringLiteral("Commentaire1"),
+                                      ChargerChaine(EslParametresControleur_RS_CommentaireUdp), groupeUdp, 12, 52, 516);
+  // Each box holds its explanation whole.
+  groupeUdp->resize(540, commentaireUdp->geometry().bottom() + MargeBasGroupe);
 
   auto* groupeTcp = new QGroupBox(ChargerChaine(EslParametresControleur_RS_AccesDirect), this);
   groupeTcp->setObjectName(QStringLiteral("TesselPanelParamTcp"));
-  groupeTcp->setGeometry(12, 156, 540, 190);
+  groupeTcp->setGeometry(12, groupeUdp->geometry().bottom() + 11, 540, 190);
   Label(QStringLiteral("LabelPortsTCP"), ChargerChaine(EslParametresControleur_RS_PortTcpEcoute), groupeTcp, 12, 26);
   FPortTcp = new QLineEdit(groupeTcp);
   FPortTcp->setObjectName(QStringLiteral("PanelSaisiePortTCP"));
@@ -62,18 +71,18 @@ TFicheParametresControleur::TFicheParametresControleur(QWidget* parent, TFormCon
   FListAdressesIp->setObjectName(QStringLiteral("ListAdressesIp"));
   FListAdressesIp->setGeometry(150, 78, 150, 52);
   Label(QStringLiteral("LabelPortTcp"), ChargerChaine(EslParametresControleur_RS_PortTcp), groupeTcp, 320, 80);
-  FLabelValeurPortTcp = Label(QStringLiteral("LabelValeurPortTcp"), QString(), groupeTcp, 400, 80, 80);
-  auto* commentaireTcp = Label(QStringLiteral("Commentaire2"), ChargerChaine(EslParametresControleur_RS_CommentaireTcp),
-                               groupeTcp, 12, 140, 516);
-  commentaireTcp->setWordWrap(true);
+  FLabelValeurPortTcp = Label(QStringLiteral("LabelValeurPortTcp"), QString(), groupeTcp, 400, 80);
+  const QLabel* commentaireTcp = Label(QStringLiteral("Commentaire2"),
+                                      ChargerChaine(EslParametresControleur_RS_CommentaireTcp), groupeTcp, 12, 140, 516);
+  groupeTcp->resize(540, commentaireTcp->geometry().bottom() + MargeBasGroupe);
 
   FBtnDefaut = new TBRbsSkinButton(this);
   FBtnDefaut->setObjectName(QStringLiteral("BtnDefaut"));
   FBtnDefaut->SetCaption(ChargerChaine(EslParametresControleur_RS_ValeursParDefaut));
-  FBtnDefaut->setGeometry(12, 360, 150, 25);
+  FBtnDefaut->setGeometry(12, groupeTcp->geometry().bottom() + 15, 150, 25);
   FBtnDefaut->OnClick = [this](QObject*) { BtnDefautClick(); };
   FBtnDefaut->installEventFilter(this);
-  resize(570, 400);
+  resize(570, FBtnDefaut->geometry().bottom() + 16);
   Actualiser();
 }
 
@@ -96,7 +105,11 @@ QLabel* TFicheParametresControleur::Label(const QString& nom, const QString& tex
   label->setObjectName(nom);
   label->adjustSize();
   label->move(x, y);
-  if (largeur > 0) label->resize(largeur, label->sizeHint().height() * (label->wordWrap() ? 2 : 1));
+  // A width given: the text wraps in it, as many lines as it takes.
+  if (largeur > 0) {
+    label->setWordWrap(true);
+    label->resize(largeur, label->heightForWidth(largeur));
+  }
   return label;
 }
 
@@ -112,6 +125,7 @@ void TFicheParametresControleur::Actualiser() {
                                                               : EslParametresControleur_RS_AdressesIP));
   FLabelAdresseIp->adjustSize();
   FLabelValeurPortTcp->setText(serveur.GetPortTcpServeur());
+  FLabelValeurPortTcp->adjustSize();
   PlacerADroiteDe(*FListAdressesIp, FLabelAdresseIp, 8);
   const bool horsService = !serveur.EstTcpActif();
   for (QWidget* controle : {static_cast<QWidget*>(FPortUdp), static_cast<QWidget*>(FPortTcp),

@@ -19,10 +19,12 @@
 #include "controller/fenetre/ParametresConnexion.h"
 #include "controller/motdepasse/EcranMotDePasse.h"
 #include "controls/boutons/BRbsSkinButton.h"
+#include "controls/arrondis/PanelArrondi.h"
 #include "controls/boutons/FlatBoutonImage.h"
 #include "controls/couleurs/JeuxCouleurs.h"
 #include "controls/couleurs/UtilitairesCouleur.h"
 #include "controls/gestionskin/GestionSkin.h"
+#include "controls/panneaux/SkinPanel.h"
 #include "platform/graphique/ControleurActiviteUtilisateur.h"
 #include "desktop/MenuBrenmoor.h"
 #include "foundation/application/GestionnaireServicesNT.h"
@@ -34,8 +36,10 @@
 #include "foundation/registre/RegistreComposant.h"
 #include "lists/menuprincipal/BRMainMenu.h"
 #include "lists/onglets/ControleOngletsEtAffichages.h"
+#include "lists/panneaux/SkinPanelArrondi.h"
 #include "lists/saisies/Saisies.h"
 #include "messaging/ecrans/DemandeParametresInternet.h"
+#include "messaging/gestionprofils/FicheGestionProfilsMessagerie.h"
 #include "messaging/miseajour/MiseAJourAutomatique.h"
 #include "messaging/support/LancementAssistance.h"
 #include "network/adresses/ExceptionsReseau.h"
@@ -162,10 +166,9 @@ void TFormControleur::FormCreate() {
   FMainMenu = new TBRMainMenu(this);
   FMainMenu->setObjectName(QStringLiteral("MainMenu"));
   disposition->setMenuBar(FMainMenu);
-  FPanelServeur = new QWidget(this);
+  FPanelServeur = new TBRSkinPanel(this);
   FPanelServeur->setObjectName(QStringLiteral("PanelServeur"));
   FPanelServeur->setFixedHeight(HauteurPanelServeur);
-  FPanelServeur->setAutoFillBackground(true);
   FLabelTitre = new QLabel(FPanelServeur);
   FLabelTitre->setObjectName(QStringLiteral("LabelTitre"));
   QFont titre(QStringLiteral("Arial"));
@@ -185,19 +188,18 @@ void TFormControleur::FormCreate() {
   FBoutonVerrou->setObjectName(QStringLiteral("BoutonVerrou"));
   FBoutonVerrou->setGeometry(4, 3, 24, 24);
   FBoutonVerrou->OnClick = [this](QObject*) { BoutonVerrouClick(); };
-  FPanelDelaiAvantVerrouillage = new QLabel(QStringLiteral("0:00"), FControleOnglets);
+  FPanelDelaiAvantVerrouillage = new TBRPanelArrondi(FControleOnglets);
   FPanelDelaiAvantVerrouillage->setObjectName(QStringLiteral("PanelDelaiAvantVerrouillage"));
+  FPanelDelaiAvantVerrouillage->SetCaption(QStringLiteral("0:00"));
   FPanelDelaiAvantVerrouillage->setToolTip(ChargerChaine(EslPrincipal_RS_DelaiAvantVerrouillage));
   FPanelDelaiAvantVerrouillage->setGeometry(34, 5, 40, 20);
   disposition->addWidget(FControleOnglets);
-  FPanelContainer = new QWidget(this);
+  FPanelContainer = new TBRSkinPanelArrondi(this);
   FPanelContainer->setObjectName(QStringLiteral("PanelContainer"));
-  FPanelContainer->setAutoFillBackground(true);
   disposition->addWidget(FPanelContainer, 1);
-  FSkinPanelArrondi = new QWidget(FPanelContainer);
+  FSkinPanelArrondi = new TBRSkinPanelArrondi(FPanelContainer);
   FSkinPanelArrondi->setObjectName(QStringLiteral("SkinPanelArrondi"));
   FSkinPanelArrondi->setAccessibleName(ChargerChaine(EslPrincipal_RS_ControleurVerrouille));
-  FSkinPanelArrondi->setAutoFillBackground(true);
 
   // 3. The lock picture: the home picture over the whole screen area.
   FImageVerrouillage = new QLabel(FSkinPanelArrondi);
@@ -230,26 +232,46 @@ void TFormControleur::FormCreate() {
   FControleOnglets->setFixedHeight(std::max(HauteurOnglets, FBarreOnglets->height()));
   FBoutonVerrou->raise();
   FPanelDelaiAvantVerrouillage->raise();
-  // 6-8. The colours of window kind 0.
+  // 6-8. The skin and the colours of window kind 0.
   TJeuxCouleurs jeu;
-  if (const IPtr<IGestionSkin> skin = GetGestionSkin()) skin->GetJeuxCouleursFenetre(0, jeu);
+  if (const IPtr<IGestionSkin> skin = GetGestionSkin()) {
+    skin->GetJeuxCouleursFenetre(0, jeu);
+    if (TBRbsSkinData* donnees = skin->GetSkinData(0)) {
+      FSkinPanelArrondi->SetBRSkinData(donnees);
+      FPanelServeur->SetBRSkinData(donnees);
+    }
+  }
   if (jeu.EstVide()) jeu = TJeuxCouleurs{0xFFF7E5, 0xE2D4B6, 0xE3CFA3, 0xE2C17A, 0xE3B44F, 0xB18525, 0xB07902, {}};
   FCouleurLegere = jeu.CouleurLegere;
   // The tabs in the window's shades.
   FNavigation->GroupeDeTravail()->SetJeuCouleurs(jeu);
   FBarreOnglets->SetOnglets(FNavigation->Onglets());
-  for (QWidget* panneau : {FPanelContainer, FPanelServeur}) {
-    QPalette palette = panneau->palette();
-    palette.setColor(QPalette::Window, CouleurQt(jeu.CouleurMoyen1));
-    panneau->setPalette(palette);
+  // The band and the screen area's frame in the middle shade, whatever their skin says.
+  const TColor moyen = jeu.CouleurMoyen1;
+  FPanelServeur->OnPostInitSkinData = [this, moyen](TBRbsSkinData*) { FPanelServeur->SetColor(moyen); };
+  FPanelServeur->SetColor(moyen);
+  FPanelContainer->SetColor(moyen);
+  if (TBRCouleurActive* contour = FPanelContainer->GetCouleurBordure()) {
+    contour->SetCouleurActive(moyen);
+    contour->SetCouleurInactive(moyen);
+  }
+  {
+    QPalette palette = FControleOnglets->palette();
+    palette.setColor(QPalette::Window, CouleurQt(moyen));
+    FControleOnglets->setPalette(palette);
+    FControleOnglets->setAutoFillBackground(true);
   }
   // The menu bar in the window's shades: its items in white.
   FMainMenu->Color = jeu.CouleurFoncee;
   FMainMenu->EndGradientColor = jeu.CouleurMoyen2;
   FMainMenu->BarColor = jeu.CouleurClaire;
-  QPalette zone = FSkinPanelArrondi->palette();
-  zone.setColor(QPalette::Window, CouleurQt(jeu.CouleurLight));
-  FSkinPanelArrondi->setPalette(zone);
+  if (!FSkinPanelArrondi->GetBRSkinData()) {
+    FSkinPanelArrondi->SetColor(jeu.CouleurLight);
+    if (TBRCouleurActive* contour = FSkinPanelArrondi->GetCouleurBordure()) {
+      contour->SetCouleurActive(jeu.CouleurFoncee);
+      contour->SetCouleurInactive(jeu.CouleurFoncee);
+    }
+  }
   // 9.
   FButtonArretDemarrage->SetCaption(ChargerChaine(EslPrincipal_RS_ActiverLeServeur));
   // 10. The connection settings.
@@ -319,9 +341,9 @@ void TFormControleur::CreerMenu() {
   nommer(web->AjouterElement(ChargerChaine(EslPrincipal_RS_CmdMessagerieElectronique),
                              [this](QObject*) { CmdMessagerieElectroniqueClick(); }),
          "CmdMessagerieElectronique");
-  // The profiles' management screen comes with its own feature.
-  nommer(web->AjouterElement(ChargerChaine(EslPrincipal_RS_CmdGererProfilsMessagerie)), "CmdGererProfilsMessagerie")
-      ->setEnabled(false);
+  nommer(web->AjouterElement(ChargerChaine(EslPrincipal_RS_CmdGererProfilsMessagerie),
+                             [this](QObject*) { CmdGererProfilsMessagerieClick(); }),
+         "CmdGererProfilsMessagerie");
 
   TBRMenuDeroulantPrincipal* assistance = FMainMenu->AjouterMenu(ChargerChaine(EslPrincipal_RS_MenuAssistance));
   assistance->menuAction()->setObjectName(QStringLiteral("MenuAssistance"));
@@ -354,6 +376,8 @@ void TFormControleur::CreerMenu() {
                                   [this](QObject*) { CmdTestServiceBaseUTIClick(); }),
          "CmdTestServiceBaseUTI");
 }
+
+QWidget* TFormControleur::ZoneEcran() const { return FSkinPanelArrondi; }
 
 TBRMenuItem* TFormControleur::Commande(const QString& nom) const {
   for (TBRMenuItem* item : FMainMenu->findChildren<TBRMenuItem*>())
@@ -424,10 +448,11 @@ void TFormControleur::AfficherVerrouillage(bool verrouille) {
 }
 
 void TFormControleur::Demarrer() {
-  FActionUtilisateur = !EnModeService();
+  // Nobody answers a login in service mode or without a shown window.
+  FActionUtilisateur = !EnModeService() && isVisible();
   FEchecActivation.clear();
-  // The start-up request: the window stays locked, its first activation asks the login.
   FDemarrageEnCours = true;
+  FAccesRefuse = false;
   try {
     if (!FServeur->ActiverTransports(DrapeauxTransports::Udp | DrapeauxTransports::Tcp))
       FEchecActivation = ChargerChaine(EslPrincipal_RS_ActivationImpossible);
@@ -440,8 +465,13 @@ void TFormControleur::Demarrer() {
     if (IPtr<IJournauxEvenements> journaux; TryGetJournauxEvenements(journaux) && journaux)
       journaux->Ecrire(QStringLiteral("Interne"), PrioriteJournal::Anomalie(),
                        ChargerChaine(EslPrincipal_RS_ActivationImpossible), FEchecActivation, 0);
-    AfficherMessageSimple(true, FEchecActivation, QString(), GenreMessage::Erreur, BoutonsMessage::Fermer);
+    // A login the administrator cancelled needs no message.
+    if (!FAccesRefuse)
+      AfficherMessageSimple(true, FEchecActivation, QString(), GenreMessage::Erreur, BoutonsMessage::Fermer);
   }
+  // The first screen where someone looks at the window.
+  if (!EnModeService() && isVisible() && FServeur->EstTcpActif())
+    FNavigation->AfficherAffichage(QStringLiteral("PLANGS"), QStringLiteral("LISTE"), false);
   MettreAJourEtat();
   MaJTitre();
   if (EstVerrouille()) AfficherVerrouillage(true);
@@ -450,11 +480,13 @@ void TFormControleur::Demarrer() {
 bool TFormControleur::ServeurSurRequeteActivation() {
   TControleAcces& acces = FNavigation->Acces;
   acces.SetActionUtilisateur(FActionUtilisateur);
-  // At start-up, or while the window was never shown (no display, service mode: the
-  // program's own requests), nobody can log in: it stays locked, nothing is shown again.
-  if (FDemarrageEnCours || !isVisible())
-    return acces.VerifierAcces(true, 0, false, TOrigineAcces::ActivationServeurDemarrage);
-  return acces.VerifierAcces(true, 0, true);
+  // While the window was never shown (no display, service mode: the program's own
+  // requests) nobody can log in: it stays locked, nothing is shown again. A shown
+  // window asks the supervisor's login, at start-up too.
+  if (!isVisible()) return acces.VerifierAcces(true, 0, false, TOrigineAcces::ActivationServeurDemarrage);
+  const bool accepte = acces.VerifierAcces(true, 0, !FDemarrageEnCours);
+  FAccesRefuse = FAccesRefuse || !accepte;
+  return accepte;
 }
 
 void TFormControleur::MettreAJourEtat() {
@@ -623,6 +655,12 @@ void TFormControleur::CmdModifierMotDePasseClick() {
 }
 
 void TFormControleur::CmdMessagerieElectroniqueClick() { EditerParametresMessagerie(); }
+
+void TFormControleur::CmdGererProfilsMessagerieClick() {
+  TControleAcces& acces = FNavigation->Acces;
+  acces.SetActionUtilisateur(true);
+  if (acces.VerifierAcces(true, 0, true)) AfficherGestionProfilsMessagerie();
+}
 
 void TFormControleur::CmdAssistanceClick() {
   if (!TerminerSaisieDynamique(false)) LancerQuestionAssistance();

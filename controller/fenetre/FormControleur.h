@@ -28,7 +28,10 @@ class QAction;
 class QLabel;
 class TBRMainMenu;
 class TBRMenuItem;
+class TBRPanelArrondi;
 class TBRServeurControleur;
+class TBRSkinPanel;
+class TBRSkinPanelArrondi;
 class TBRbsSkinButton;
 class TBRFlatBoutonImage;
 class TBRControleOngletsEtAffichages;
@@ -122,6 +125,7 @@ class TFormControleur : public QWidget, public TSansComptageReferences<IUtilisat
   void CmdAproposClick();
   void CmdModifierMotDePasseClick();
   void CmdMessagerieElectroniqueClick();
+  void CmdGererProfilsMessagerieClick();
   void CmdAssistanceClick();
   void CmdMAJKVClick();
   void CmdActiverDesactiverMAJAutoClick();
@@ -143,7 +147,7 @@ class TFormControleur : public QWidget, public TSansComptageReferences<IUtilisat
   TBRMainMenu* MainMenu() const { return FMainMenu; }
   // A menu item by its name ("CmdApropos"...), null when none.
   TBRMenuItem* Commande(const QString& nom) const;
-  QWidget* ZoneEcran() const { return FSkinPanelArrondi; }
+  QWidget* ZoneEcran() const;
   // The tabs and displays, their bar, the access check and the lock.
   TNavigationControleur& Navigation() const { return *FNavigation; }
   TBRControleOngletsEtAffichages* BarreOnglets() const { return FBarreOnglets; }
@@ -165,14 +169,14 @@ class TFormControleur : public QWidget, public TSansComptageReferences<IUtilisat
 
   std::unique_ptr<TBRServeurControleur> FServeur;
   TRegistreComposant* FRegistre = nullptr;
-  QWidget* FPanelServeur = nullptr;
+  TBRSkinPanel* FPanelServeur = nullptr;
   QLabel* FLabelTitre = nullptr;
   TBRbsSkinButton* FButtonArretDemarrage = nullptr;
   QWidget* FControleOnglets = nullptr;
   TBRFlatBoutonImage* FBoutonVerrou = nullptr;
-  QLabel* FPanelDelaiAvantVerrouillage = nullptr;
-  QWidget* FPanelContainer = nullptr;
-  QWidget* FSkinPanelArrondi = nullptr;
+  TBRPanelArrondi* FPanelDelaiAvantVerrouillage = nullptr;
+  TBRSkinPanelArrondi* FPanelContainer = nullptr;
+  TBRSkinPanelArrondi* FSkinPanelArrondi = nullptr;
   QLabel* FImageVerrouillage = nullptr;
   TBRMainMenu* FMainMenu = nullptr;
   bool FActionUtilisateur = false;
@@ -182,6 +186,7 @@ class TFormControleur : public QWidget, public TSansComptageReferences<IUtilisat
   bool FPortsImposes = false;
   QString FEchecActivation;
   bool FDemarrageEnCours = false;
+  bool FAccesRefuse = false;
   uint32_t FCouleurLegere = 0;
 };
 

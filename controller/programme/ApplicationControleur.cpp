@@ -12,6 +12,7 @@
 #include "controller/demarrage/ControleurEnService.h"
 #include "controller/fenetre/EcransFenetre.h"
 #include "controller/fenetre/FormControleur.h"
+#include "desktop/InstanceUnique.h"
 #include "controls/boutons/BRbsSkinButton.h"
 #include "controls/dialogues/BoiteDeDialogue.h"
 #include "controls/dialogues/Messages.h"
@@ -23,6 +24,7 @@
 #include "foundation/journal/JournalEvenements.h"
 #include "foundation/noyau/DictionnaireExtensions.h"
 #include "lists/saisies/Saisies.h"
+#include "messaging/miseajour/MiseAJourAutomatique.h"
 #include "messaging/profils/GestionProfilsMessagerie.h"
 #include "network/composant/BRServeur.h"
 #include "network/interlocuteurs/CommuniquantTransport.h"
@@ -41,6 +43,9 @@ RESOURCESTRING(ApplicationControleur_RS_TitreLancement, "Lancement application")
 RESOURCESTRING(ApplicationControleur_RS_Lancement, "Lancement de l'application");
 RESOURCESTRING(ApplicationControleur_RS_TitreArret, "Arrêt application");
 RESOURCESTRING(ApplicationControleur_RS_Arret, "Arrêt de l'application");
+RESOURCESTRING(ApplicationControleur_RS_TitreAutreLancement, "Autre lancement");
+RESOURCESTRING(ApplicationControleur_RS_AutreLancement,
+               "Un autre lancement a été refusé : la fenêtre du contrôleur est amenée au premier plan.");
 
 namespace {
 
@@ -159,7 +164,7 @@ void TControleurActiviteUtilisateurControleur::Verrouiller() {
   });
 }
 
-TApplicationControleur::TApplicationControleur() = default;
+TApplicationControleur::TApplicationControleur() : VerifierMiseAJour(&VerifierMiseAJourAuDemarrage) {}
 TApplicationControleur::~TApplicationControleur() = default;
 
 void TApplicationControleur::ParametrerServiceNT() {
@@ -178,6 +183,8 @@ IPtr<IInformationApplication> TApplicationControleur::CreerInformationApplicatio
 }
 
 void TApplicationControleur::VerifierInstallation() { VerifierModuleDeRessources(); }
+
+bool TApplicationControleur::PeutDialoguer() const { return TGestionMessageSimpleQt::PeutAfficher(); }
 
 bool TApplicationControleur::TraiterLigneDeCommande() {
   if (TCmdLine::ContientCommutateur(QStringLiteral("-help")) || TCmdLine::ContientCommutateur(QStringLiteral("h"))) {
@@ -223,7 +230,23 @@ void TApplicationControleur::Demarrer() {
   FDemarree = true;
   JournaliserApplication(ApplicationControleur_RS_TitreLancement, ApplicationControleur_RS_Lancement);
   VerifierNombreDeLancements(!EstLanceCommeServiceNT(), QStringLiteral("Contrôleur KV"), 1, QString());
-  // The update check answers no until the update exists: nothing to install here.
+  // Another start was refused: this one's window comes forward (shown or not) and says so.
+  DefinirSurDemandePremierPlan([this] {
+    if (FFenetre) {
+      if (FFenetre->isMinimized()) FFenetre->showNormal();
+      FFenetre->raise();
+      FFenetre->activateWindow();
+    }
+    JournaliserApplication(ApplicationControleur_RS_TitreAutreLancement, ApplicationControleur_RS_AutreLancement);
+    std::printf("kvcontroleur: %s\n", qPrintable(ChargerChaine(ApplicationControleur_RS_AutreLancement)));
+    std::fflush(stdout);
+  });
+  // The update check, in window mode where someone can answer its dialog: an
+  // installer started ends the run before the base is opened.
+  if (!EstLanceCommeServiceNT() && PeutDialoguer() && VerifierMiseAJour && VerifierMiseAJour()) {
+    DemanderTerminaison();
+    return;
+  }
   std::printf("kvcontroleur %s: %d service(s) de processus enregistré(s)\n",
               qPrintable(QCoreApplication::applicationVersion()), TSingletonDictionnaireExtensions::Instance().Nombre());
   std::fflush(stdout);
@@ -288,6 +311,7 @@ void TApplicationControleur::SurAttenteControleur() {
 
 void TApplicationControleur::Finaliser() {
   if (NiveauInitialisation() == 1) {
+    DefinirSurDemandePremierPlan(nullptr);
     // A stop in service mode saves the settings as the end of a session does.
     if (FFenetre && EstLanceCommeServiceNT()) FFenetre->EnregistrerParametresConnexion();
     if (FFenetre) FFenetre->Serveur()->DesactiverTransports(TypeModeDeconnexionApplicatif::MDA_Aucun, 0, false);

@@ -11,7 +11,8 @@
 // Demarrer: "Lancement de l'application" in the journal; one instance per
 // machine ("Cette application ne peut être lancée qu'une seule fois sur ce
 // poste." in window mode, the first one brought forward; silent in service
-// mode); the user-base manager under its two GUIDs and the connected-user
+// mode); the update check (window mode with a display; an installer started
+// ends the run); the user-base manager under its two GUIDs and the connected-user
 // manager; the main window (its server listening as the settings file and
 // the command line say); IServeur; interlocutors 2, 8 (the published-base
 // and messaging-profiles services) and 4; the base opened (created when
@@ -22,6 +23,7 @@
 // then, as at the end of a session. Main thread only.
 
 #include <QPointer>
+#include <functional>
 #include <QWidget>
 #include <memory>
 
@@ -73,11 +75,15 @@ class TApplicationControleur : public TApplicationKV {
 
   TFormControleur* FenetreControleur() const;
   TControleurEnService* Controleur() const { return FControleur.get(); }
+  // The start-up's update check (window mode, a display): true when an installer was started.
+  std::function<bool()> VerifierMiseAJour;
 
  protected:
   IPtr<IInformationApplication> CreerInformationApplication() override;
   // The language module: without a valid one the program does not start.
   virtual void VerifierInstallation();
+  // Someone can answer a dialog (a display, not the offscreen platform).
+  virtual bool PeutDialoguer() const;
 
  private:
   void SurAttenteControleur();

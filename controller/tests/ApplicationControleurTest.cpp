@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QTest>
 #include <QLabel>
 #include <QDir>
 #include <QFile>
@@ -25,10 +26,12 @@
 #include "controller/fenetre/FormControleur.h"
 #include "controller/fenetre/ParametresConnexion.h"
 #include "controller/tests/EnvironnementEcransControleur.h"
+#include "controller/tests/ReponsesFenetreEssai.h"
 #include "controls/boutons/BRbsSkinButton.h"
 #include "controls/cadres/Cadre.h"
 #include "controls/fiches/Constructeurs.h"
 #include "foundation/application/MessageSimple.h"
+#include "foundation/application/ServiceNT.h"
 #include "foundation/noyau/DictionnaireExtensions.h"
 #include "foundation/registre/MagasinRegistre.h"
 #include "foundation/registre/Registre.h"
@@ -257,21 +260,7 @@ TEST_F(ParametresConnexionRegistre, LesAnciennesValeursServentPuisSontRemplacees
   EXPECT_TRUE(relu);
 }
 
-// Answers the questions of the window and keeps them.
-class TReponsesEssai : public TImplemente<TObjetInterfacable, IGestionMessageSimple> {
- public:
-  TReponsesEssai() : TImplemente(true) {}
-  int AfficherMessage(bool, const QString& message, const QString&, int8_t, uint8_t, QWidget*, bool, bool) override {
-    Messages.append(message);
-    return Reponse;
-  }
-  void AfficherMessageAvecDelai(const QString& message, const QString&, int, int8_t, uint8_t, bool) override {
-    Messages.append(message);
-  }
-  bool GetOption() override { return true; }
-  QStringList Messages;
-  int Reponse = ResultatModal::Oui;
-};
+using TReponsesEssai = TReponsesFenetreEssai;
 
 class FenetreControleur : public ParametresConnexionRegistre {
  protected:
@@ -339,12 +328,53 @@ TEST_F(FenetreControleur, LeTitreDitActiveExactementPendantQueTcpEstActif) {
   EXPECT_EQ(FFenetre->LabelTitre()->text(), "Contrôleur KORVANE activé");
 }
 
+TEST_F(FenetreControleur, UnClicSurLeBoutonMetHorsService) {
+  FFenetre->Demarrer();
+  ASSERT_TRUE(FFenetre->Serveur()->EstTcpActif());
+  FFenetre->show();
+  FFenetre->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(FFenetre.get()));
+  // Locked: the click asks the supervisor's login, then puts the controller out of service.
+  QTest::mouseClick(FFenetre->ButtonArretDemarrage(), Qt::LeftButton, {}, QPoint(10, 10));
+  ASSERT_FALSE(Connexions.isEmpty());
+  EXPECT_EQ(Connexions.first(), TGenreAcces::Superviseur);
+  EXPECT_FALSE(FFenetre->Serveur()->EstTcpActif());
+}
+
 TEST_F(FenetreControleur, UneFenetreMontreeEtVerrouilleeQuiSeDetruitNeDemandeAucuneConnexion) {
   FFenetre->Demarrer();
   ASSERT_TRUE(FFenetre->Serveur()->EstTcpActif()) << qPrintable(FReponses->Messages.join('\n'));
   FFenetre->show();
   FFenetre.reset();
   EXPECT_TRUE(Connexions.isEmpty());
+}
+
+TEST_F(FenetreControleur, UneFenetreMontreeDemandeLaConnexionDuSuperviseurAvantLaMiseEnService) {
+  FFenetre->show();
+  // Annuler: out of service, still locked.
+  AccepterConnexion = false;
+  FFenetre->Demarrer();
+  EXPECT_EQ(Connexions, QList<TGenreAcces>{TGenreAcces::Superviseur});
+  EXPECT_FALSE(FFenetre->Serveur()->EstTcpActif());
+  EXPECT_EQ(FFenetre->LabelTitre()->text(), "Contrôleur KORVANE désactivé");
+  EXPECT_TRUE(FFenetre->EstVerrouille());
+  EXPECT_TRUE(FFenetre->ImageVerrouillage()->isVisible());
+  EXPECT_TRUE(FReponses->Messages.isEmpty()) << qPrintable(FReponses->Messages.join('\n'));
+  // The supervisor logs in: in service.
+  TServicesUTIEssai::Enregistrer();
+  TSingletonDictionnaireExtensions::SupprimerExtension(IPileGestionMessageSimple::IID);
+  TEcransControleurEssai env;
+  AccepterConnexion = true;
+  NumeroConnexion = env.Superviseur;
+  FFenetre->Demarrer();
+  EXPECT_EQ(Connexions.size(), 2);
+  ASSERT_TRUE(FFenetre->Serveur()->EstTcpActif()) << qPrintable(env.Messages().join('\n'));
+  EXPECT_FALSE(FFenetre->EstVerrouille());
+  EXPECT_TRUE(FFenetre->windowTitle().endsWith(" connecté")) << qPrintable(FFenetre->windowTitle());
+  // In service, the first screen: the plannings' list.
+  ASSERT_TRUE(FFenetre->Navigation().EcranCourant());
+  EXPECT_EQ(FFenetre->Navigation().EcranCourant()->objectName(), "TFrameListeProfilsServeur");
+  FFenetre.reset();
 }
 
 TEST_F(FenetreControleur, LesMenusPortentLeursTextes) {
@@ -371,9 +401,7 @@ TEST_F(FenetreControleur, LesMenusPortentLeursTextes) {
     ASSERT_TRUE(item) << c.Nom;
     EXPECT_EQ(item->text(), QString::fromUtf8(c.Texte)) << c.Nom;
   }
-  // The profiles' management is still to come; the others run.
-  EXPECT_FALSE(FFenetre->Commande("CmdGererProfilsMessagerie")->isEnabled());
-  for (const char* nom : {"CmdMAJKV", "CmdActiverDesactiverMAJAuto", "CmdAssistance", "CmdModifierMotDePasse",
+  for (const char* nom : {"CmdGererProfilsMessagerie", "CmdMAJKV", "CmdActiverDesactiverMAJAuto", "CmdAssistance", "CmdModifierMotDePasse",
                           "CmdMessagerieElectronique", "CmdMessagerieElectroniqueSav"})
     EXPECT_TRUE(FFenetre->Commande(QString::fromLatin1(nom))->isEnabled()) << nom;
   // The lock hint promises the automatic lock only while it is on.
@@ -654,12 +682,76 @@ TEST_F(ApplicationEnProcessus, UneBaseQuiNeSOuvrePasArreteLeDemarrageEtLibereTou
   LibererApplicationBrenmoor();
 }
 
+// Where someone can answer (a display), in window mode only.
+class TApplicationControleurDialogue : public TApplicationControleurEssai {
+ public:
+  bool Dialogue = true;
+
+ protected:
+  bool PeutDialoguer() const override { return Dialogue; }
+};
+
+TEST_F(ApplicationEnProcessus, UneMiseAJourLanceeAuDemarrageArreteLeProgrammeAvantLaBase) {
+  struct TCas {
+    bool Dialogue, Service, Installeur;
+    int Verifications;
+    bool Base;
+  };
+  for (const TCas& cas : {TCas{true, false, true, 1, false}, TCas{true, false, false, 1, true},
+                          TCas{false, false, true, 0, true}, TCas{true, true, true, 0, true}}) {
+    QFile::remove(FichierBase());
+    auto* application = Creer<TApplicationControleurDialogue>();
+    application->EnregistrerInstance();
+    application->Dialogue = cas.Dialogue;
+    ServiceNTBrenmoor().DefinirEstLance(cas.Service);
+    int verifications = 0;
+    application->VerifierMiseAJour = [&] {
+      ++verifications;
+      return cas.Installeur;
+    };
+    EXPECT_EQ(application->Executer(), 0);
+    ServiceNTBrenmoor().DefinirEstLance(false);
+    EXPECT_EQ(verifications, cas.Verifications) << cas.Dialogue << cas.Service;
+    EXPECT_EQ(QFile::exists(FichierBase()), cas.Base) << cas.Dialogue << cas.Service;
+    for (const QList<TGUID>& guids : EnregistrementsAttendus)
+      for (const TGUID& guid : guids) EXPECT_FALSE(TSingletonDictionnaireExtensions::GetExtension(guid));
+    LibererApplicationBrenmoor();
+  }
+}
+
 }  // namespace
 
 #include <QLineEdit>
 #include <QListWidget>
 
 namespace {
+
+TEST_F(FenetreControleur, LesTextesDeLEcranDesParametresTiennentDansLeursCadres) {
+  TFicheParametresControleur ecran(nullptr, FFenetre.get());
+  ecran.ListerAdresses = [] { return QStringList{QStringLiteral("192.168.1.10"), QStringLiteral("10.0.0.2")}; };
+  ecran.Actualiser();
+  const QList<QLabel*> labels = ecran.findChildren<QLabel*>();
+  ASSERT_GE(labels.size(), 10);
+  for (const QLabel* label : labels) {
+    const QRect dedans = label->parentWidget()->rect();
+    EXPECT_TRUE(dedans.contains(label->geometry())) << qPrintable(label->objectName());
+    const int hauteur = label->wordWrap() ? label->heightForWidth(label->width()) : label->sizeHint().height();
+    EXPECT_GE(label->height(), hauteur) << qPrintable(label->objectName());
+    EXPECT_GE(label->width(), label->wordWrap() ? 0 : label->sizeHint().width()) << qPrintable(label->objectName());
+  }
+  // The explanations wrap on two lines at least, the boxes and the button do not overlap.
+  for (const char* nom : {"Commentaire1", "Commentaire2"}) {
+    const QLabel* commentaire = ecran.findChild<QLabel*>(QString::fromLatin1(nom));
+    ASSERT_TRUE(commentaire);
+    EXPECT_GE(commentaire->height(), 2 * commentaire->fontMetrics().height()) << nom;
+  }
+  const QWidget* udp = ecran.findChild<QWidget*>("TesselPanelParamUdp");
+  const QWidget* tcp = ecran.findChild<QWidget*>("TesselPanelParamTcp");
+  ASSERT_TRUE(udp && tcp);
+  EXPECT_LT(udp->geometry().bottom(), tcp->geometry().top());
+  EXPECT_LT(tcp->geometry().bottom(), ecran.BtnDefaut()->geometry().top());
+  EXPECT_TRUE(ecran.rect().contains(ecran.BtnDefaut()->geometry()));
+}
 
 TEST_F(FenetreControleur, LEcranDesParametresDeConnexionSuitLeServeur) {
   TFicheParametresControleur ecran(nullptr, FFenetre.get());
@@ -922,12 +1014,13 @@ TEST_F(FenetreControleur, LesAffichagesDeSecuriteMontrentLeursEcrans) {
   EXPECT_TRUE(dynamic_cast<TFichePanneauControleSecuriteClientServeur*>(navigation.EcranCourant()));
   EXPECT_EQ(navigation.EcranCourant()->parentWidget(), FFenetre->ZoneEcran());
   // The settings screen shown follows the server: read-only in service, editable once stopped.
+  // (The start shows the plannings' list first.)
+  FFenetre->Demarrer();
+  ASSERT_TRUE(FFenetre->Serveur()->EstTcpActif());
   navigation.Acces.SetActionUtilisateur(true);
   ASSERT_TRUE(navigation.AfficherAffichage(QStringLiteral("PRM_SECR"), QStringLiteral("LISTE"), false));
   parametres = dynamic_cast<TFicheParametreSecuriteClientServeur*>(navigation.EcranCourant());
   ASSERT_TRUE(parametres);
-  FFenetre->Demarrer();
-  ASSERT_TRUE(FFenetre->Serveur()->EstTcpActif());
   EXPECT_TRUE(parametres->EnLectureSeule());
   FFenetre->Serveur()->DesactiverTransports(TypeModeDeconnexionApplicatif::MDA_Aucun, 0, true);
   EXPECT_FALSE(parametres->EnLectureSeule());

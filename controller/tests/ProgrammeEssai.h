@@ -64,8 +64,11 @@ struct TExecution {
 class TProgrammeEssai {
  public:
   TProgrammeEssai() {
-    for (const char* sous : {"programme", "donnees", "commun", "registre", "unites", "bin", "tmp"})
+    for (const char* sous : {"programme", "donnees", "commun", "registre", "unites", "bin", "tmp", "run"})
       EXPECT_TRUE(QDir(FRacine.path()).mkpath(QString::fromLatin1(sous)));
+    // The instances' slots of this test alone (the user's own runtime folder is shared).
+    QFile::setPermissions(Chemin(QStringLiteral("run")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     for (const char* fichier : {"Config.lng", "Francais.lng"})
       EXPECT_TRUE(QFile::copy(QStringLiteral(KV_TEST_HELPERS_DIR "/") + QString::fromLatin1(fichier),
                               Programme(QString::fromLatin1(fichier))));
@@ -99,6 +102,7 @@ class TProgrammeEssai {
     env.insert(QStringLiteral("KVCONTROLEUR_SYSLOG"), FSyslog.Chemin());
     env.insert(QStringLiteral("NOTIFY_SOCKET"), FNotifications.Chemin());
     env.insert(QStringLiteral("TMPDIR"), Chemin(QStringLiteral("tmp")));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), Chemin(QStringLiteral("run")));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("no_proxy"), QStringLiteral("*"));
     env.insert(QStringLiteral("KVCONTROLEUR_PORT_TCP"), QStringLiteral("0"));

@@ -95,7 +95,44 @@ void Coche(TPeintre& d, const QColor& c) {
 void Dessiner(TPeintre d) {
   const QString& n = d.Nom;
   auto a = [&](const char* mot) { return n.contains(QLatin1String(mot), Qt::CaseInsensitive); };
-  if (a("MessageInformation") || a("MessageConfirmation")) {
+  if (a("VerrouillerApplication")) {
+    // A padlock: closed (lock), its shackle raised and open (unlock).
+    const bool ouvert = a("Deverrouiller");
+    d.Plume(d.E.Trait, 2);
+    d.P.setBrush(Qt::NoBrush);
+    d.P.drawArc(QRect(d.Pt(0.3, ouvert ? 0.02 : 0.12), d.Pt(0.7, ouvert ? 0.42 : 0.52)), 0, 180 * 16);
+    d.Ligne(0.3, ouvert ? 0.22 : 0.32, 0.3, 0.48, d.E.Trait, 2);
+    if (!ouvert) d.Ligne(0.7, 0.32, 0.7, 0.48, d.E.Trait, 2);
+    d.Boite(0.18, 0.48, 0.82, 0.95, d.E.Detail);
+    d.Ligne(0.5, 0.62, 0.5, 0.8, Blanc, 2);
+  } else if (a("AffichageListe")) {
+    // A list: a sheet with its rows.
+    d.Boite(0.08, 0.08, 0.92, 0.92, Blanc);
+    d.Boite(0.08, 0.08, 0.92, 0.26, d.E.Detail);
+    for (double y : {0.42, 0.58, 0.74}) d.Ligne(0.2, y, 0.8, y, d.E.Trait);
+  } else if (a("AffichageProfilAutorisation")) {
+    // A person and the tick of its rights.
+    Tete(d);
+    Coche(d, d.E.Detail);
+  } else if (a("AffichageAffectation")) {
+    // A person given to a sheet.
+    const QRect bas(d.R.left(), d.R.top() + d.R.height() / 4, d.R.width() / 2, d.R.height() * 3 / 4);
+    TPeintre gauche{d.P, bas, d.E, d.Nom};
+    Tete(gauche);
+    d.Boite(0.58, 0.1, 0.95, 0.6, Blanc);
+    d.Ligne(0.65, 0.25, 0.88, 0.25, d.E.Detail);
+    d.Ligne(0.65, 0.42, 0.88, 0.42, d.E.Detail);
+    d.Ligne(0.45, 0.75, 0.75, 0.75, d.E.Trait, 2);
+    d.Ligne(0.75, 0.75, 0.75, 0.62, d.E.Trait, 2);
+  } else if (a("AffichageParametres")) {
+    // Settings: three sliders and their knobs.
+    const double curseurs[] = {0.3, 0.7, 0.45};
+    for (int i = 0; i < 3; ++i) {
+      const double y = 0.2 + 0.3 * i;
+      d.Ligne(0.1, y, 0.9, y, d.E.Trait);
+      d.Boite(curseurs[i] - 0.1, y - 0.1, curseurs[i] + 0.1, y + 0.1, d.E.Detail);
+    }
+  } else if (a("MessageInformation") || a("MessageConfirmation")) {
     // A disc with "i" (information) or "?" (confirmation).
     d.Plume(d.E.Trait);
     d.P.setBrush(d.E.Detail);
@@ -365,6 +402,13 @@ const TImageDecrite Images[] = {
     // The title band's maximise and restore buttons.
     {"PNG", "FenetreTailleMaximiser", 18, 18, true},
     {"PNG", "FenetreTaillePersonnalisee", 18, 18, true},
+    // The controller's lock button (lock, unlock) and the pictures of its displays.
+    {"PNG", "VerrouillerApplication", 24, 24, true},
+    {"PNG", "VerrouillerApplicationDeverrouiller", 24, 24, true},
+    {"PNG", "AffichageListe", 22, 22, true},
+    {"PNG", "AffichageProfilAutorisation", 22, 22, true},
+    {"PNG", "AffichageAffectation", 22, 22, true},
+    {"PNG", "AffichageParametres", 22, 22, true},
 };
 
 // A 32 × 32 cursor: an arrow whose tip is the hot spot, with the cursor's
