@@ -181,6 +181,11 @@ void TControleurEnService::Brancher(TBRServeurControleur& serveur, const TReglag
 void TControleurEnService::OuvrirBase() {
   FGestionBase->CreerBase();
   if (!FGestionBase->OuvrirBase(true)) throw Exception(ChargerChaine(ControleurEnService_RS_ProblemeFichierProfils));
+  DefinirMotDePasseSPR();
+  BrancherBase();
+}
+
+void TControleurEnService::DefinirMotDePasseSPR() {
   try {
     FMotDePasseSPR = DefinirMotDePasseInitialSPR(*FGestionBase->GetBaseXi(), FUtilisateurConnecte.get());
   } catch (const EFichierMotDePasseSPR& e) {
@@ -188,7 +193,6 @@ void TControleurEnService::OuvrirBase() {
                           e.Message());
     throw;
   }
-  BrancherBase();
 }
 
 void TControleurEnService::BrancherBase() {
@@ -207,6 +211,14 @@ bool TControleurEnService::RemplacerFichierBase(const QString& fichier) {
     throw;
   }
   BrancherBase();
+  // A recovered file's supervisor without a password gets the first one, as at the start.
+  if (remplace && FGestionBase->GetBaseXi()) {
+    try {
+      DefinirMotDePasseSPR();
+    } catch (const EFichierMotDePasseSPR&) {
+      // Journalled; the replacement stands.
+    }
+  }
   return remplace;
 }
 

@@ -94,7 +94,10 @@ class TControleurEnService {
   void OuvrirBase();
   // The base's file replaced by `fichier` (the manager's RemplacerFichierBase,
   // which makes a new base even when it fails); the base that stands then
-  // goes to the server and its services, whatever the outcome.
+  // goes to the server and its services, whatever the outcome. A base whose
+  // supervisor has no password gets the first password as at the start; a
+  // file of that password that cannot be used is journalled and leaves it
+  // without one (the replacement stands).
   bool RemplacerFichierBase(const QString& fichier);
   // Both transports in service; false (journalled, shown) on failure.
   bool Activer();
@@ -108,7 +111,7 @@ class TControleurEnService {
   const QString& EchecActivation() const { return FEchecActivation; }
   // "TCP 127.0.0.1:49300, UDP 127.0.0.1:49300" (the ports bound), or empty out of service.
   QString DescriptionEcoute() const;
-  // What the start did of the supervisor's first password.
+  // What the start, or the last replacement, did of the supervisor's first password.
   TypeMotDePasseInitialSPR MotDePasseSPR() const { return FMotDePasseSPR; }
   // The controller whose server is branched (Brancher to Arreter), else null.
   static TControleurEnService* Branche();
@@ -116,6 +119,8 @@ class TControleurEnService {
  private:
   // The manager's current base to the server and to its services.
   void BrancherBase();
+  // The first password of a supervisor without one; journals and raises an unusable file.
+  void DefinirMotDePasseSPR();
 
   QString FDossierDonnees;
   TMulticastEventsManager* FEvenements;

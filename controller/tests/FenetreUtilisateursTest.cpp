@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <optional>
 
 #include "controller/acces/NavigationControleur.h"
 #include "controller/application/InformationApplicationKV.h"
@@ -45,6 +46,7 @@
 #include "userbase/ecrans/WrappersBaseUtilisateurs.h"
 #include "userbase/gestion/GestionBaseUtilisateurs.h"
 #include "userbase/gestion/GestionUtilisateurConnecte.h"
+#include "userbase/instanciation/MotDePasseInitialSPR.h"
 #include "userbase/tables/BaseXiUtilisateurs.h"
 #include "userbase/tests/FichierAncienEssai.h"
 #include "userbase/tests/ServicesBaseUtilisateursEssai.h"
@@ -366,6 +368,53 @@ TEST_F(FenetreUtilisateurs, UnAncienFichierRecupereRemplaceLaBaseQueLeServeurEtS
       QStringLiteral("utilisateur 1 %1 DUR||Durand-Martin|").arg(Utilisateurs().IdentParNumero(dur))))
       << qPrintable(recues[0]);
   ArreterAvec(pair);
+}
+
+// A recovered file whose supervisor has no password: the first password's file applies as at the start.
+TEST_F(FenetreUtilisateurs, UnFichierRecupereDontLeSuperviseurNAPasDeMotDePassePrendLePremier) {
+  struct Cas {
+    const char* Nom;
+    QFileDevice::Permissions Droits;  // of the first password's file; none: no variable
+    std::optional<TypeMotDePasseInitialSPR> Etat;  // none: the state before
+    const char* MotDePasse;
+  };
+  const QFileDevice::Permissions proprietaire = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+  const Cas cas[] = {
+      {"a usable file", proprietaire, TypeMotDePasseInitialSPR::Defini, "SPR-REC-7"},
+      {"a file the others read", proprietaire | QFileDevice::ReadOther, std::nullopt, ""},
+      {"no variable", {}, TypeMotDePasseInitialSPR::SansFichier, ""},
+  };
+  QTemporaryDir ailleurs;
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    const uint32_t spr = ParLogin(QStringLiteral("SPR"));
+    TypeUtilisateur u = Utilisateurs().Lire(spr);
+    u.MotDePasse.SetValeur(QString());
+    ASSERT_TRUE(Utilisateurs().Modifier(spr, u));
+    ASSERT_TRUE(FControleur->GestionBase()->Enregistrer());
+    const QString copie = ailleurs.filePath(QStringLiteral("copie.profils"));
+    QFile::remove(copie);
+    ASSERT_TRUE(QFile::copy(FControleur->NomFichierBase(), copie));
+    // The base that stands has a password again: what the replacement finds is the copy's.
+    u.MotDePasse.SetValeur(MotDePasseSprFenetre);
+    ASSERT_TRUE(Utilisateurs().Modifier(spr, u));
+    ASSERT_TRUE(FControleur->GestionBase()->Enregistrer());
+    const QString fichierMdp = ailleurs.filePath(QStringLiteral("spr.txt"));
+    QFile::remove(fichierMdp);
+    if (c.Droits) {
+      ASSERT_TRUE(Ecrire(fichierMdp, "SPR-REC-7\n"));
+      ASSERT_TRUE(QFile::setPermissions(fichierMdp, c.Droits));
+      qputenv(VariableFichierMotDePasseSPR, QFile::encodeName(fichierMdp));
+    }
+    const TypeMotDePasseInitialSPR avant = FControleur->MotDePasseSPR();
+    const bool remplace = FControleur->RemplacerFichierBase(copie);
+    qunsetenv(VariableFichierMotDePasseSPR);
+    ASSERT_TRUE(remplace);
+    // An unusable file is journalled and leaves the state as it was.
+    EXPECT_EQ(FControleur->MotDePasseSPR(), c.Etat.value_or(avant));
+    EXPECT_EQ(Utilisateurs().Lire(ParLogin(QStringLiteral("SPR"))).MotDePasse.GetValeur(),
+              QString::fromLatin1(c.MotDePasse));
+  }
 }
 
 TEST_F(FenetreUtilisateurs, UneRecuperationQuiEchoueLaisseLaBaseRelueAuServeurEtLeDit) {

@@ -60,7 +60,10 @@ class TTrameEmise {
 
 struct TTrameDifferee {
   std::shared_ptr<TTrameEmise> Trame;
-  std::shared_ptr<TChiffreurClientServeur> Chiffreur;  // an emission cipher; null: it leaves clear
+  // An emission cipher (null: it leaves clear), held by its connection's
+  // queue and then by the write that takes it (TEcritureConnexion): one
+  // count a write on the loop rather than one a frame shared with a thread.
+  TChiffreurClientServeur* Chiffreur = nullptr;
   // Its bytes in the emission buffer (prepares the frame), and at most before.
   int64_t Taille() const;
   int64_t TailleMax() const;
@@ -81,6 +84,8 @@ struct TEcritureConnexion {
   uint64_t Serie = 0;  // which watch of that socket descriptor
   TRefBuffer Emission;
   std::vector<TTrameDifferee> Trames;
+  // The ciphers of its frames, held until it is back on the loop.
+  std::vector<std::shared_ptr<TChiffreurClientServeur>> ChiffreursTenus;
   // After Executer: the send failed (its error), or bytes wait for the socket to drain.
   bool Echec = false;
   int Erreur = 0;

@@ -107,6 +107,7 @@ TEcritureConnexion TCommunicationTcpServeur::PrendreEcriture(TSocketSurveillee& 
   e.Emission = client.BuffersCommunication[FluxEmission];
   e.Trames = std::move(s.Differees);
   s.Differees.clear();
+  e.ChiffreursTenus.swap(s.ChiffreursDifferes);
   s.TailleDifferee = 0;
   return e;
 }
@@ -134,7 +135,7 @@ void TCommunicationTcpServeur::EcrireChoisies() {
     FChiffreursSocket.clear();
     bool occupe = false;
     for (const TTrameDifferee& d : s.Differees) {
-      const void* c = d.Chiffreur.get();
+      const void* c = d.Chiffreur;
       if (!c || (!FChiffreursSocket.empty() && FChiffreursSocket.back() == c)) continue;
       if (FChiffreursEnEcriture.count(c)) occupe = true;
       if (std::find(FChiffreursSocket.begin(), FChiffreursSocket.end(), c) == FChiffreursSocket.end())
@@ -235,6 +236,7 @@ void TCommunicationTcpServeur::Rendre(std::unique_ptr<TEcritureConnexion> e, boo
   // Kept for the next write, holding nothing (its room kept).
   e->Emission = TRefBuffer();
   e->Trames.clear();
+  e->ChiffreursTenus.clear();
   FEcrituresLibres.push_back(std::move(e));
 }
 
@@ -257,6 +259,10 @@ void TCommunicationTcpServeur::ApresEcriture(TEcritureConnexion& e) {
   if (it->second->Differees.empty()) {
     e.Trames.clear();
     it->second->Differees.swap(e.Trames);
+  }
+  if (it->second->ChiffreursDifferes.empty()) {
+    e.ChiffreursTenus.clear();
+    it->second->ChiffreursDifferes.swap(e.ChiffreursTenus);
   }
   if (e.Echec) {
     // A socket that refused bytes for good cannot be written again.
@@ -346,7 +352,10 @@ void TCommunicationTcpServeur::Differer(const TypeInfosEchange& canal, const std
     const TypeInfosFlux& flux = client.InfosFluxDonnees[FluxEmission];
     if (flux.Mode == TypeModeFlux::Chiffre) {
       try {
-        d.Chiffreur = ChiffreurDe(s, flux);
+        const std::shared_ptr<TChiffreurClientServeur>& chiffreur = ChiffreurDe(s, flux);
+        d.Chiffreur = chiffreur.get();
+        if (s.ChiffreursDifferes.empty() || s.ChiffreursDifferes.back() != chiffreur)
+          s.ChiffreursDifferes.push_back(chiffreur);
       } catch (const Exception&) {
         continue;
       }

@@ -26,6 +26,8 @@ struct TSocketSurveilleeTcp {
   // The frames sent to it since its buffer was last written, and their bytes at most.
   std::vector<TTrameDifferee> Differees;
   int64_t TailleDifferee = 0;
+  // The ciphers those frames use, held for them (mostly one).
+  std::vector<std::shared_ptr<TChiffreurClientServeur>> ChiffreursDifferes;
   // The bytes its buffer held after its last write.
   int64_t TailleBuffer = 0;
   bool EnEcriture = false;  // in the write the threads have
