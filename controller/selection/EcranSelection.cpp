@@ -112,7 +112,7 @@ void TEcranSelec::Editer(int32_t row) {
   }
   std::vector<int> lignes;
   for (int n = 1; n <= FListe->Liste()->GetNombreLignesSelectionnees(); ++n)
-    lignes.push_back(FListe->Liste()->GetLigneSelectionnee(n) - FListe->Modele().FixedRows());
+    lignes.push_back(FListe->Liste()->GetLigneSelectionnee(n) - 1);  // 1-based data rows
   if (lignes.empty()) lignes.push_back(ligne);
   FSelection.AffecterSelection(lignes);
   Terminer(ResultatOk);
@@ -199,7 +199,7 @@ bool ChoisirUtilisateursAAffecter(QWidget* liste, uint32_t groupe, uint32_t plan
     std::vector<int> lignes;
     TTesselStringList* l = e->ListeSelection()->Liste();
     for (int n = 1; n <= l->GetNombreLignesSelectionnees(); ++n)
-      lignes.push_back(l->GetLigneSelectionnee(n) - e->ListeSelection()->Modele().FixedRows());
+      lignes.push_back(l->GetLigneSelectionnee(n) - 1);  // 1-based data rows
     e->Selection().AffecterSelection(lignes);
     return true;
   });

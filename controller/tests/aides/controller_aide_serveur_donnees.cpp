@@ -13,6 +13,9 @@
 //                             -> nom <nom> | delai <nom seen>
 //   attendre_groupe <nom>     the same until the copy has a usage profile of that name -> groupe <ident> | delai
 //   attendre_ordre <classe>   until an order of that class has come since the last such wait -> ordre <classe> | delai
+//   attendre_utilisateur <login>  the same until the copy has that user -> utilisateur <ident> | delai
+//   attendre_affectation <login> <ident planning> <groupe>  the same until that user has that usage
+//                             profile on that planning -> affectation <groupe> | delai
 // Every wait gives up after 20 s. Secrets are never printed. Exit code 0 at
 // the end of the input.
 
@@ -220,6 +223,22 @@ int main(int argc, char* argv[]) {
           const bool vu = Pomper(client, DelaiMs, [&] { return OrdresRecus().contains(classe); });
           OrdresRecus().clear();
           Ligne(vu ? QStringLiteral("ordre ") + classe : QStringLiteral("delai"));
+        } else if (commande == QLatin1String("attendre_utilisateur") && mots.size() == 2) {
+          uint32_t numero = 0;
+          const bool vu = Pomper(client, DelaiMs, [&] {
+            return (numero = base.Utilisateurs().RechercherParLogin(TServicesUTIEssai::Login(mots[1]))) != 0;
+          });
+          Ligne(vu ? QStringLiteral("utilisateur %1").arg(base.Utilisateurs().IdentParNumero(numero))
+                   : QStringLiteral("delai"));
+        } else if (commande == QLatin1String("attendre_affectation") && mots.size() == 4) {
+          const bool vu = Pomper(client, DelaiMs, [&] {
+            const uint32_t u = base.Utilisateurs().RechercherParLogin(TServicesUTIEssai::Login(mots[1]));
+            const uint32_t p = base.Profils().NumeroParIdent(mots[2].toUInt());
+            TypeAffectationUtilisateur a;
+            return u && p && base.Affectations().RechercherAffectation(u, p, a) &&
+                   a.NumeroGroupeUtilisateurs == base.Groupes().RechercherParNom(mots[3]);
+          });
+          Ligne(vu ? QStringLiteral("affectation ") + mots[3] : QStringLiteral("delai"));
         } else {
           Ligne(QStringLiteral("echec commande inconnue"));
         }
