@@ -249,6 +249,30 @@ INSTANTIATE_TEST_SUITE_P(
                                  xi.Supprimer(6);
                                },
                                {4, 2, 3, 5, 1}},
+                      // Unsigned 32-bit fields sort by their packed values: above 2^31 last,
+                      // reversed fields and a duplicate as by the comparers.
+                      CasIndex{"ChargementSurDesCardinaux",
+                               [](IndexXi&, TXiEssai& xi) {
+                                 return CreerIndex(xi, {QStringLiteral("Groupe"), QStringLiteral("Groupe")}, true);
+                               },
+                               [](auto& xi, auto&) {
+                                 ASSERT_TRUE(xi.DebuterChargement());
+                                 for (uint32_t g : {0x80000000u, 5u, 0xFFFFFFFFu, 0u, 7u}) xi.Inserer(Essai("x", 0, false, g));
+                                 EXPECT_TRUE(xi.TerminerChargement());
+                                 ASSERT_TRUE(xi.DebuterChargement());
+                                 xi.Inserer(Essai("y", 1, false, 7));
+                                 EXPECT_FALSE(xi.TerminerChargement());
+                                 xi.Supprimer(6);
+                               },
+                               {4, 2, 5, 1, 3}},
+                      CasIndex{"ChargementSurUnCardinalInverse",
+                               [](IndexXi&, TXiEssai& xi) { return CreerIndex(xi, {QStringLiteral("!Groupe")}, true); },
+                               [](auto& xi, auto&) {
+                                 ASSERT_TRUE(xi.DebuterChargement());
+                                 for (uint32_t g : {0x80000000u, 5u, 0xFFFFFFFFu, 0u, 7u}) xi.Inserer(Essai("x", 0, false, g));
+                                 EXPECT_TRUE(xi.TerminerChargement());
+                               },
+                               {3, 1, 5, 2, 4}},
                       CasIndex{"ChargementUniquesEtNonUniquesRefait",
                                [](IndexXi& f, TXiEssai&) { return static_cast<CasLimitesIndex&>(f).Mixte(); },
                                [](auto& xi, auto&) {

@@ -1,12 +1,14 @@
 #include "database/xi/IndexComparaison.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "database/xi/TriFusion.h"
 #include "foundation/dates/Format.h"
 #include "foundation/noyau/ChainesRessource.h"
 #include "foundation/reflexion/ChampsRTTI.h"
+#include "foundation/reflexion/ServicesTypes.h"
 #include "serialisation/options/OptionsLibrairies.h"
 
 RESOURCESTRING(XiIndex_RS_ChampFiltreInvalide_S,
@@ -29,6 +31,41 @@ std::size_t TailleMaxTamponIndex(int32_t nombre) {
   std::size_t t = 64;
   while (t * t < std::size_t(nombre)) t *= 2;
   return t;
+}
+
+uint32_t CardinalA(const void* enregistrement, std::size_t offset) {
+  uint32_t v;
+  std::memcpy(&v, static_cast<const char*>(enregistrement) + offset, sizeof v);
+  return v;
+}
+
+// The offsets ride in the key's data: the first in the high half.
+uint64_t CleUnCardinal(void* data, const void* enregistrement) {
+  return CardinalA(enregistrement, std::size_t(reinterpret_cast<uintptr_t>(data)));
+}
+
+uint64_t CleDeuxCardinaux(void* data, const void* enregistrement) {
+  const uint64_t offsets = reinterpret_cast<uintptr_t>(data);
+  return uint64_t(CardinalA(enregistrement, std::size_t(offsets >> 32))) << 32 |
+         CardinalA(enregistrement, std::size_t(offsets & 0xFFFFFFFFu));
+}
+
+// An index on one or two unsigned 32-bit fields, neither reversed: the load
+// sorts by their values packed in 64 bits, the order of the fields' comparers.
+void DonnerCleCardinaux(TIndexComparaison_& index, const QStringList& champs) {
+  static_assert(sizeof(uintptr_t) == 8);
+  const QList<TInfoChamp*>& cles = index.ChampsCles();
+  if (champs.isEmpty() || champs.size() > 2 || cles.size() != champs.size()) return;
+  uint64_t offsets = 0;
+  for (qsizetype i = 0; i < cles.size(); ++i) {
+    const TInfoChamp* c = cles[i];
+    if (champs[i].startsWith(QLatin1Char('!')) || !c || c->Comparateur() != &TBaseComparer::ComparerCardinal ||
+        c->TailleNative() != sizeof(uint32_t) || c->OffsetNatif() > 0xFFFFFFFFu)
+      return;
+    offsets = offsets << 32 | c->OffsetNatif();
+  }
+  index.SetCleTri(cles.size() == 1 ? &CleUnCardinal : &CleDeuxCardinaux,
+                  reinterpret_cast<void*>(static_cast<uintptr_t>(offsets)));
 }
 
 }  // namespace
@@ -609,7 +646,10 @@ QString TIndexComparaisonInterne_::ToString() const {
 TIndexComparaison_* CreerIndex(TXi& table, const QStringList& champs, bool unique, const QString& champFiltre) {
   auto comparateur = std::make_unique<TComparateurChamps>(champs, table.GetInfosChamps());
   TDeclIndexFiltre decl = CreerDeclIndexFiltre(table, champFiltre, unique);
-  return table.CreerHook<TIndexComparaison_>(std::move(decl.Filtre), decl.Declaration, std::move(comparateur));
+  TIndexComparaison_* index =
+      table.CreerHook<TIndexComparaison_>(std::move(decl.Filtre), decl.Declaration, std::move(comparateur));
+  DonnerCleCardinaux(*index, champs);
+  return index;
 }
 
 TIndexComparaison_* CreerIndexInterne(TXi& table, const QStringList& champs) {

@@ -179,11 +179,19 @@ QString DecrypterChaine(const uint8_t* tampon, int taille) {
   const int charge = taille - 4;
   if (charge % 2 != 0) throw ERangeError(ChargerChaine(Cryptage_RS_TaillePaire));
   if (charge < 2) return {};
+  QString r(charge / 2, Qt::Uninitialized);
+  r.truncate(DecrypterChaineDans(tampon, taille, reinterpret_cast<char16_t*>(r.data())));
+  return r;
+}
+
+qsizetype DecrypterChaineDans(const uint8_t* tampon, int taille, char16_t* texte) {
+  if (taille < 4) return 0;
+  const int charge = taille - 4;
+  if (charge % 2 != 0) throw ERangeError(ChargerChaine(Cryptage_RS_TaillePaire));
+  if (charge < 2) return 0;
   // Decrypted up to the first zero character only.
   TBrouilleur brouilleur(tampon, 4);
   const uint8_t* p = tampon + 4;
-  QString r(charge / 2, Qt::Uninitialized);
-  char16_t* texte = reinterpret_cast<char16_t*>(r.data());
   qsizetype n = 0;
   brouilleur.Generer(charge / 2, [&](uint16_t k) {
     const char16_t c = char16_t(uint8_t(p[2 * n] ^ uint8_t(k)) | uint8_t(p[2 * n + 1] ^ uint8_t(k >> 8)) << 8);
@@ -191,8 +199,7 @@ QString DecrypterChaine(const uint8_t* tampon, int taille) {
     texte[n++] = c;
     return true;
   });
-  r.truncate(n);
-  return r;
+  return n;
 }
 
 QByteArray DecrypterChaineAnsi(const uint8_t* tampon, int taille) {

@@ -35,6 +35,8 @@ void DecrypterTampon(const uint8_t* source, int longueurSource, uint8_t* destina
                      int tailleDestination);
 void CrypterChaine(const QString& texte, uint8_t* destination, int taille);
 QString DecrypterChaine(const uint8_t* tampon, int taille);
+// The same characters into `texte` (room for (taille - 4) / 2 of them); answers their count.
+qsizetype DecrypterChaineDans(const uint8_t* tampon, int taille, char16_t* texte);
 QByteArray DecrypterChaineAnsi(const uint8_t* tampon, int taille);
 int ComparerChainesCryptees(const uint8_t* a, const uint8_t* b, int taille);
 

@@ -18,15 +18,35 @@ TBinaryFormatter::TBinaryFormatter(const TEncodage* encodage, bool leverExceptio
                                    IInterface* controleur)
     : TCustomFormatterSur(encodage, leverExceptions, flux, possedeFlux, controleur) {}
 
-const char* TBinaryFormatter::PrendreEnPlace(int64_t nombre) {
+QBuffer* TBinaryFormatter::MemoireLisible() {
   // The stream of the moment (a descendant may change it), a QBuffer itself only.
   QIODevice* flux = GetFlux();
   if (!flux || flux->metaObject() != &QBuffer::staticMetaObject || !flux->isReadable()) return nullptr;
-  auto* memoire = static_cast<QBuffer*>(flux);
+  return static_cast<QBuffer*>(flux);
+}
+
+const char* TBinaryFormatter::PrendreEnPlace(int64_t nombre) {
+  QBuffer* memoire = MemoireLisible();
+  if (!memoire) return nullptr;
   const qint64 position = memoire->pos();
   const QByteArray& octets = memoire->data();
   if (position < 0 || nombre > octets.size() - position || !memoire->seek(position + nombre)) return nullptr;
   return octets.constData() + position;
+}
+
+const char* TBinaryFormatter::PrendreBlocEnPlace(int64_t& nombre) {
+  QBuffer* memoire = MemoireLisible();
+  if (!memoire) return nullptr;
+  const qint64 position = memoire->pos();
+  const QByteArray& octets = memoire->data();
+  if (position < 0 || octets.size() - position < 4) return nullptr;
+  const int32_t n = CodageOctets::LireLE<int32_t>(reinterpret_cast<const uint8_t*>(octets.constData() + position));
+  const int64_t compte = n > 0 ? n : 0;
+  // The checks of VerifierLongueur, the bytes left being those of the buffer.
+  if (compte > LimitesFlux::LongueurMaxFlux || compte > octets.size() - position - 4) return nullptr;
+  if (!memoire->seek(position + 4 + compte)) return nullptr;
+  nombre = compte;
+  return octets.constData() + position + 4;
 }
 
 // --- Raw transfer --------------------------------------------------------------
@@ -133,6 +153,10 @@ int32_t TBinaryFormatter::LireSimple(TValeurSimple<K>& valeur) {
     valeur.clear();
     const TEncodage* encodage = EncodageExige();
     int64_t nombre = 0;
+    if (const char* bloc = PrendreBlocEnPlace(nombre)) {
+      if (nombre > 0) valeur = encodage->GetString(QByteArray::fromRawData(bloc, qsizetype(nombre)));
+      return int32_t(4 + nombre);
+    }
     if (LireCompte(nombre) < 0) return -1;
     if (nombre == 0) return 4;
     if (const char* enPlace = PrendreEnPlace(nombre)) {

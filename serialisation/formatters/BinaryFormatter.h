@@ -26,6 +26,8 @@
 
 #include "serialisation/formatters/Formatter.h"
 
+class QBuffer;
+
 class TBinaryFormatter : public TCustomFormatterSur<IBinaryFormatter> {
  public:
   static constexpr const char* NomClasse = "TBinaryFormatter";
@@ -81,4 +83,10 @@ class TBinaryFormatter : public TCustomFormatterSur<IBinaryFormatter> {
   // The next `nombre` bytes of a memory stream, the position moved past them;
   // null when the stream is not one or holds fewer bytes (read it then).
   const char* PrendreEnPlace(int64_t nombre);
+  // A count and its bytes in a memory stream, moved past with one seek: the
+  // bytes, their count in `nombre`; null, the position left, when the stream
+  // is not one or the count is short or refused (LireCompte then reads it).
+  const char* PrendreBlocEnPlace(int64_t& nombre);
+  // The stream of the moment when it is a readable QBuffer itself, else null.
+  QBuffer* MemoireLisible();
 };

@@ -263,6 +263,23 @@ TEST(BinaryFormatter, UneLecturecourteLeveOuRendMoinsUn) {
   EXPECT_EQ(v, 99);
 }
 
+// Strings read from memory: to the stream's last byte, one after another,
+// and a count cut short (the position then left where the count began).
+TEST(BinaryFormatter, LesChainesEnMemoireSeLisentJusquAuDernierOctet) {
+  TFormatterMemoire<TBinaryFormatter> f(true, Octets({3, 0, 0, 0, 'a', 'b', 'c', 2, 0, 0, 0, 0xC3, 0xA9, 1, 0}));
+  QString texte;
+  EXPECT_EQ(f->LireString(texte), 7);
+  EXPECT_EQ(texte, QStringLiteral("abc"));
+  EXPECT_EQ(f->LireString(texte), 6);
+  EXPECT_EQ(texte, QStringLiteral("\u00e9"));
+  EXPECT_EQ(f.Flux()->pos(), 13);
+  EXPECT_THROW(f->LireString(texte), EReadError);
+  TFormatterMemoire<TBinaryFormatter> sans(false, Octets({1, 0}));
+  texte = QStringLiteral("avant");
+  EXPECT_EQ(sans->LireString(texte), -1);
+  EXPECT_TRUE(texte.isEmpty());
+}
+
 // A length read from a stream is checked before anything is allocated.
 TEST(BinaryFormatter, UneLongueurAuDelaDuFluxEstRefuseeAvantAllocation) {
   const QByteArray cas[] = {

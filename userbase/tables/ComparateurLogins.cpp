@@ -22,11 +22,23 @@ bool MemesOctetsLogins(const std::array<uint8_t, TypeLoginCrypte::Taille>& a,
   return ta == tb && a == b;
 }
 
-uint64_t EmpreinteTexteLogin(const QString& texteReplie) {
+uint64_t EmpreinteTexteLogin(QStringView texteReplie) {
   return (uint64_t(qHash(texteReplie, 0x4B56)) << 32) ^ uint64_t(qHash(texteReplie, 0x2A1D7C3E));
 }
 
 uint64_t CalculerEmpreinteLogin(const uint8_t* octets, int taille) {
+  // An ASCII login is folded in place (its capitals only), without a string.
+  std::array<char16_t, TypeLoginCrypte::Taille / 2> texte;
+  if (taille >= 4 && taille <= TypeLoginCrypte::Taille) {
+    const qsizetype n = DecrypterChaineDans(octets, taille, texte.data());
+    char16_t hors = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+      const char16_t c = texte[std::size_t(i)];
+      hors |= c;
+      if (c >= u'A' && c <= u'Z') texte[std::size_t(i)] = char16_t(c + (u'a' - u'A'));
+    }
+    if (hors < 0x80) return EmpreinteTexteLogin(QStringView(texte.data(), n));
+  }
   return EmpreinteTexteLogin(DecrypterChaine(octets, taille).toCaseFolded());
 }
 

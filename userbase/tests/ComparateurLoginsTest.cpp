@@ -58,6 +58,28 @@ TEST(ComparateurLogins, LaRechercheParLoginTrouveCeQueTrouveLIndex) {
   }
 }
 
+// A record's digest (ASCII logins folded in place, others through the
+// string) and a search's (always through the string) agree in any case.
+TEST(ComparateurLogins, LesLoginsAsciiEtNonAsciiSeRetrouventDansUneAutreCasse) {
+  TBaseUtilisateursEssai e;
+  const QString longAscii = QStringLiteral("AbCdEfGhIjKlMnOpQrStUvWxYz@_-.09");
+  const struct {
+    QString Stocke, Demande;
+  } cas[] = {{QStringLiteral("Dupont.J"), QStringLiteral("dUPONT.j")},
+             {QStringLiteral("\u00c9lodie"), QStringLiteral("\u00e9LODIE")},
+             {QStringLiteral("stra\u00dfe"), QStringLiteral("STRA\u00dfE")},
+             {QStringLiteral("\u041f\u0415\u0422\u0420"), QStringLiteral("\u043f\u0435\u0442\u0440")},
+             {longAscii, longAscii.toLower()}};
+  std::vector<uint32_t> numeros;
+  for (const auto& c : cas) numeros.push_back(e.Utilisateur(c.Stocke, c.Stocke.toUpper()));
+  TXiUtilisateur& utilisateurs = e.Base.Utilisateurs();
+  for (std::size_t i = 0; i < std::size(cas); ++i) {
+    ASSERT_NE(numeros[i], 0u) << i;
+    EXPECT_EQ(utilisateurs.RechercherParLogin(LoginBrut(cas[i].Demande)), numeros[i]) << i;
+    EXPECT_EQ(utilisateurs.RechercherParLogin(LoginBrut(cas[i].Stocke)), numeros[i]) << i;
+  }
+}
+
 TEST(ComparateurLogins, LEmpreinteGardeeDansLEnregistrementSuitSonLogin) {
   TXiTypee<TypeUtilisateur> table;
   TComparateurLogins comparateur(table);
