@@ -25,6 +25,7 @@
 #include "controller/fenetre/FormControleur.h"
 #include "controller/programme/ApplicationControleur.h"
 #include "controller/tests/AppelantProfilsEssai.h"
+#include "controller/tests/EnvironnementProgrammeEssai.h"
 #include "controller/tests/ReponsesFenetreEssai.h"
 #include "controls/boutons/BRbsSkinButton.h"
 #include "controls/enveloppes/EditsSkin.h"
@@ -88,26 +89,7 @@ class FenetreDansLeProgramme : public testing::Test {
     EnregistrerClassesControleur();
   }
   void SetUp() override {
-    ASSERT_TRUE(QDir().mkpath(FDossier.filePath("run")));
-    QFile::setPermissions(FDossier.filePath("run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    QFile spr(FDossier.filePath("spr.txt"));
-    ASSERT_TRUE(spr.open(QIODevice::WriteOnly));
-    spr.write(MotDePasseSPR.toUtf8() + "\n");
-    spr.close();
-    spr.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    for (const auto& [nom, valeur] : std::initializer_list<std::pair<const char*, QString>>{
-             {"XDG_DATA_HOME", FDossier.filePath("donnees")},
-             {"XDG_RUNTIME_DIR", FDossier.filePath("run")},
-             {"KV_DONNEES_COMMUNES", FDossier.filePath("commun")},
-             {"KV_REPERTOIRE_PROGRAMME", FDossier.filePath("programme")},
-             {"KVCONTROLEUR_PORT_TCP", "0"},
-             {"KVCONTROLEUR_PORT_UDP", "0"},
-             {"KVCONTROLEUR_ARRET_APRES_DEMARRAGE", ""},
-             {"KVCONTROLEUR_MOT_DE_PASSE_SPR_FICHIER", FDossier.filePath("spr.txt")}}) {
-      FAnciennes.append({nom, qgetenv(nom)});
-      if (valeur.isEmpty()) qunsetenv(nom);
-      else qputenv(nom, valeur.toLocal8Bit());
-    }
+    FEnvironnement = std::make_unique<TEnvironnementProgrammeEssai>(FDossier, MotDePasseSPR);
     FMagasin = std::make_unique<TMagasinRegistreFichier>(FDossier.filePath("utilisateur"), FDossier.filePath("machine"));
     DefinirMagasinRegistre(FMagasin.get());
     FApplication = Creer<TApplicationScenarioEssai>();
@@ -119,10 +101,7 @@ class FenetreDansLeProgramme : public testing::Test {
     LibererApplicationBrenmoor();
     LibererRegistreApplication();
     DefinirMagasinRegistre(nullptr);
-    for (const auto& [nom, valeur] : FAnciennes) {
-      if (valeur.isNull()) qunsetenv(nom);
-      else qputenv(nom, valeur);
-    }
+    FEnvironnement.reset();
   }
 
   // The program run with `scenario` on its window, shown and locked; its exit code.
@@ -194,7 +173,7 @@ class FenetreDansLeProgramme : public testing::Test {
   }
 
   QTemporaryDir FDossier;
-  QList<std::pair<const char*, QByteArray>> FAnciennes;
+  std::unique_ptr<TEnvironnementProgrammeEssai> FEnvironnement;
   std::unique_ptr<TMagasinRegistreFichier> FMagasin;
   TApplicationScenarioEssai* FApplication = nullptr;
   IPtr<TReponsesFenetreEssai> FQuestions{Creer<TReponsesFenetreEssai>()};

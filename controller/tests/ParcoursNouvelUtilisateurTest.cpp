@@ -37,6 +37,7 @@
 #include "controller/programme/ApplicationControleur.h"
 #include "controller/selection/EcranSelection.h"
 #include "controller/tests/AppelantProfilsEssai.h"
+#include "controller/tests/EnvironnementProgrammeEssai.h"
 #include "controller/tests/ReponsesFenetreEssai.h"
 #include "controller/utilisateurs/FicheListeUtilisateurs.h"
 #include "controller/traitements/TraitementsBaseUtilisateurs.h"
@@ -91,27 +92,7 @@ class ParcoursNouvelUtilisateur : public testing::Test {
     EnregistrerClassesControleur();
   }
   void SetUp() override {
-    ASSERT_TRUE(QDir().mkpath(FDossier.filePath("run")));
-    QFile::setPermissions(FDossier.filePath("run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    // As the README says: the first password on the first line of a file only its owner reads.
-    QFile spr(FDossier.filePath("spr.txt"));
-    ASSERT_TRUE(spr.open(QIODevice::WriteOnly));
-    spr.write(MotDePasseSPRParcours.toUtf8() + "\n");
-    spr.close();
-    spr.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    for (const auto& [nom, valeur] : std::initializer_list<std::pair<const char*, QString>>{
-             {"XDG_DATA_HOME", FDossier.filePath("donnees")},
-             {"XDG_RUNTIME_DIR", FDossier.filePath("run")},
-             {"KV_DONNEES_COMMUNES", FDossier.filePath("commun")},
-             {"KV_REPERTOIRE_PROGRAMME", FDossier.filePath("programme")},
-             {"KVCONTROLEUR_PORT_TCP", "0"},
-             {"KVCONTROLEUR_PORT_UDP", "0"},
-             {"KVCONTROLEUR_ARRET_APRES_DEMARRAGE", ""},
-             {"KVCONTROLEUR_MOT_DE_PASSE_SPR_FICHIER", FDossier.filePath("spr.txt")}}) {
-      FAnciennes.append({nom, qgetenv(nom)});
-      if (valeur.isEmpty()) qunsetenv(nom);
-      else qputenv(nom, valeur.toLocal8Bit());
-    }
+    FEnvironnement = std::make_unique<TEnvironnementProgrammeEssai>(FDossier, MotDePasseSPRParcours);
     FCaptures = qEnvironmentVariable("KV_PARCOURS_CAPTURES");
     if (!FCaptures.isEmpty()) QDir().mkpath(FCaptures);
     DefinirHorloge(&FHorloge);
@@ -127,10 +108,7 @@ class ParcoursNouvelUtilisateur : public testing::Test {
     LibererRegistreApplication();
     DefinirMagasinRegistre(nullptr);
     DefinirHorloge(nullptr);
-    for (const auto& [nom, valeur] : FAnciennes) {
-      if (valeur.isNull()) qunsetenv(nom);
-      else qputenv(nom, valeur);
-    }
+    FEnvironnement.reset();
   }
 
   // The window as the user sees it, into the screenshots' folder when there is one.
@@ -206,7 +184,7 @@ class ParcoursNouvelUtilisateur : public testing::Test {
   }
 
   QTemporaryDir FDossier;
-  QList<std::pair<const char*, QByteArray>> FAnciennes;
+  std::unique_ptr<TEnvironnementProgrammeEssai> FEnvironnement;
   THorlogeManuelle FHorloge;
   std::unique_ptr<TMagasinRegistreFichier> FMagasin;
   TApplicationParcoursEssai* FApplication = nullptr;
