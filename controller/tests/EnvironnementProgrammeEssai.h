@@ -2,7 +2,8 @@
 // The variables of the whole program run in the test process: its folders in
 // `dossier`, free ports, no stop after the start, and the supervisor's first
 // password in a file only its owner reads (as the README says). Put back as
-// they were when it goes.
+// they were when it goes. TApplicationScenarioEssai is the program itself,
+// running a scenario at its first idle turn.
 
 #include <gtest/gtest.h>
 
@@ -11,8 +12,12 @@
 #include <QFile>
 #include <QList>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
 #include <initializer_list>
 #include <utility>
+
+#include "controller/programme/ApplicationControleur.h"
 
 class TEnvironnementProgrammeEssai {
  public:
@@ -49,4 +54,20 @@ class TEnvironnementProgrammeEssai {
 
  private:
   QList<std::pair<const char*, QByteArray>> FAnciennes;
+};
+
+// The program, with the scenario run at its first idle turn and its end asked after.
+class TApplicationScenarioEssai : public TApplicationControleur {
+ public:
+  std::function<void()> Scenario;
+
+ protected:
+  void VerifierInstallation() override {}
+  void Demarrer() override {
+    TApplicationControleur::Demarrer();
+    QTimer::singleShot(0, [this] {
+      if (Scenario) Scenario();
+      DemanderTerminaison();
+    });
+  }
 };

@@ -51,21 +51,6 @@ namespace {
 const QString MotDePasseSPR = QStringLiteral("MAITRE-64");
 const QString MotDePasseServeurDonnees = QStringLiteral("SERV-ESSAI64");
 
-// The program, with the scenario run at its first idle turn and its end asked after.
-class TApplicationScenarioEssai : public TApplicationControleur {
- public:
-  std::function<void()> Scenario;
-
- protected:
-  void VerifierInstallation() override {}
-  void Demarrer() override {
-    TApplicationControleur::Demarrer();
-    QTimer::singleShot(0, [this] {
-      if (Scenario) Scenario();
-      DemanderTerminaison();
-    });
-  }
-};
 
 
 // Blocking work on a thread of its own, the program's loop running meanwhile.

@@ -68,21 +68,6 @@ namespace {
 const QString MotDePasseSPRParcours = QStringLiteral("PARCOURS-77");
 const QString MotDePasseServeurParcours = QStringLiteral("SERV-PARC77");
 
-// The program, with the walk run at its first idle turn and its end asked after.
-class TApplicationParcoursEssai : public TApplicationControleur {
- public:
-  std::function<void()> Parcours;
-
- protected:
-  void VerifierInstallation() override {}
-  void Demarrer() override {
-    TApplicationControleur::Demarrer();
-    QTimer::singleShot(0, [this] {
-      if (Parcours) Parcours();
-      DemanderTerminaison();
-    });
-  }
-};
 
 class ParcoursNouvelUtilisateur : public testing::Test {
  protected:
@@ -98,7 +83,7 @@ class ParcoursNouvelUtilisateur : public testing::Test {
     DefinirHorloge(&FHorloge);
     FMagasin = std::make_unique<TMagasinRegistreFichier>(FDossier.filePath("utilisateur"), FDossier.filePath("machine"));
     DefinirMagasinRegistre(FMagasin.get());
-    FApplication = Creer<TApplicationParcoursEssai>();
+    FApplication = Creer<TApplicationScenarioEssai>();
     FApplication->EnregistrerInstance();
   }
   void TearDown() override {
@@ -187,7 +172,7 @@ class ParcoursNouvelUtilisateur : public testing::Test {
   std::unique_ptr<TEnvironnementProgrammeEssai> FEnvironnement;
   THorlogeManuelle FHorloge;
   std::unique_ptr<TMagasinRegistreFichier> FMagasin;
-  TApplicationParcoursEssai* FApplication = nullptr;
+  TApplicationScenarioEssai* FApplication = nullptr;
   IPtr<TReponsesFenetreEssai> FQuestions{Creer<TReponsesFenetreEssai>()};
   std::unique_ptr<TProcessusEssai> FPair;
   QString FCaptures;
@@ -198,7 +183,7 @@ class ParcoursNouvelUtilisateur : public testing::Test {
 TEST_F(ParcoursNouvelUtilisateur, ConnexionCreationProfilAffectationVerrouillageEtDeverrouillage) {
   RepondreConnexionAuClavier(MotDePasseSPRParcours);
   bool parcouru = false;
-  FApplication->Parcours = [&] {
+  FApplication->Scenario = [&] {
     TFormControleur* fenetre = FenetrePrincipale();
     ASSERT_TRUE(fenetre);
     const IPtr<IPileGestionMessageSimple> pile = GetService<IPileGestionMessageSimple>();
