@@ -13,6 +13,8 @@
 
 void EnregistrerEcransFenetre(TFormControleur& fenetre) {
   TNavigationControleur& navigation = fenetre.Navigation();
+  // The screens ask the logged-in user at every check.
+  const auto connecte = [&fenetre] { return fenetre.GetNumeroUtilisateurConnecte(); };
   navigation.EnregistrerClasseEcran(QStringLiteral("TFicheParametresControleur"), [&fenetre](QWidget* proprietaire) {
     auto* ecran = new TFicheParametresControleur(proprietaire, &fenetre);
     ecran->Actualiser();
@@ -22,16 +24,15 @@ void EnregistrerEcransFenetre(TFormControleur& fenetre) {
                                     [&fenetre](QWidget* proprietaire) {
                                       return TFicheListeUtilisateurs::CreerPourFenetre(proprietaire, fenetre.Serveur());
                                     });
-  navigation.EnregistrerClasseEcran(QStringLiteral("TFrameListeProfilsServeur"), [&fenetre](QWidget* proprietaire) {
-    return new TFrameListeProfilsServeur(proprietaire, [&fenetre] { return fenetre.GetNumeroUtilisateurConnecte(); });
+  navigation.EnregistrerClasseEcran(QStringLiteral("TFrameListeProfilsServeur"), [connecte](QWidget* proprietaire) {
+    return new TFrameListeProfilsServeur(proprietaire, connecte);
   });
-  navigation.EnregistrerClasseEcran(QStringLiteral("TFicheProfilsUtilisateurs"), [&fenetre](QWidget* proprietaire) {
-    return new TFicheProfilsUtilisateurs(proprietaire, [&fenetre] { return fenetre.GetNumeroUtilisateurConnecte(); });
+  navigation.EnregistrerClasseEcran(QStringLiteral("TFicheProfilsUtilisateurs"), [connecte](QWidget* proprietaire) {
+    return new TFicheProfilsUtilisateurs(proprietaire, connecte);
   });
   navigation.EnregistrerClasseEcran(QStringLiteral("TFicheListesAffectationUtilisateurs"),
-                                    [&fenetre](QWidget* proprietaire) {
-                                      return new TFicheListesAffectationUtilisateurs(
-                                          proprietaire, [&fenetre] { return fenetre.GetNumeroUtilisateurConnecte(); });
+                                    [connecte](QWidget* proprietaire) {
+                                      return new TFicheListesAffectationUtilisateurs(proprietaire, connecte);
                                     });
   navigation.EnregistrerClasseEcran(QStringLiteral("TFicheParametreSecuriteClientServeur"),
                                     [&fenetre](QWidget* proprietaire) {

@@ -31,23 +31,6 @@
 #include "network/connexions/ClientIP.h"
 #include "userbase/ecrans/WrappersBaseUtilisateurs.h"
 
-namespace {
-
-void EtatPlanning(TBaseConnecteeEssai& base, uint32_t n, bool charge, bool enService, const QString& poste, uint32_t ip,
-                  const QString& fichier) {
-  TypeProfilServeur p = base.Base->Profils().Lire(n);
-  p.Charge = charge;
-  p.EnService = enService;
-  p.PosteHote = poste;
-  p.AdresseHote = sockaddr_in{};
-  p.AdresseHote.sin_family = AF_INET;
-  p.AdresseHote.sin_addr.s_addr = htonl(ip);
-  p.BaseAssociee = fichier;
-  (void)base.Base->Profils().ModifierArticle(n, p);
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
   const QString capture = ArgumentGalerie(QStringLiteral("--capture"));
@@ -67,11 +50,11 @@ int main(int argc, char** argv) {
     const uint32_t lycee = base.Profil(QStringLiteral("Lycée Voltaire"), QStringLiteral("49301"));
     const uint32_t college = base.Profil(QStringLiteral("Collège Camus"), QStringLiteral("49302"));
     const uint32_t ecole = base.Profil(QStringLiteral("École Prévert"), QStringLiteral("49303"));
-    EtatPlanning(base, lycee, true, true, QStringLiteral("SERVEUR1"), 0x7F000001,
-                 QStringLiteral("D:\\Bases\\Lycee.kvb"));
-    EtatPlanning(base, college, true, false, QStringLiteral("POSTE2"), 0xC0A8010B,
-                 QStringLiteral("serveur:College.kvb"));
-    EtatPlanning(base, ecole, false, false, QString(), 0, QStringLiteral("Ecole.kvb"));
+    (void)base.EtatPlanning(lycee, true, true, QStringLiteral("SERVEUR1"), 0x7F000001,
+                            QStringLiteral("D:\\Bases\\Lycee.kvb"));
+    (void)base.EtatPlanning(college, true, false, QStringLiteral("POSTE2"), 0xC0A8010B,
+                            QStringLiteral("serveur:College.kvb"));
+    (void)base.EtatPlanning(ecole, false, false, QString(), 0, QStringLiteral("Ecole.kvb"));
     const uint32_t admin = base.Base->Groupes().NumeroGroupeAdministration();
     const uint32_t profs = base.Groupe(QStringLiteral("Professeurs"));
     const uint32_t vie = base.Groupe(QStringLiteral("Vie scolaire"), TypeGenreAutorisation::GA_Consult);

@@ -43,12 +43,7 @@ class EcransPlanningsTest : public ::testing::Test {
   }
   void TearDown() override { TSingletonDictionnaireExtensions::SupprimerExtension(IInformationApplication::IID); }
   TypeProfilServeur Planning(uint32_t n) const { return Env.E.Base->Profils().Lire(n); }
-  void Etat(uint32_t n, bool charge, bool enService) {
-    TypeProfilServeur p = Planning(n);
-    p.Charge = charge;
-    p.EnService = enService;
-    ASSERT_TRUE(Env.E.Base->Profils().ModifierArticle(n, p));
-  }
+  void Etat(uint32_t n, bool charge, bool enService) { ASSERT_TRUE(Env.E.EtatPlanning(n, charge, enService)); }
   QStringList Messages() const { return Env.Messages(); }
 
   TEcransControleurEssai Env;

@@ -41,14 +41,7 @@ class ListePlanningsTest : public ::testing::Test {
     E.Affectation(Zeta, Autre, Admin);
   }
   void Etat(uint32_t n, bool charge, bool enService, const QString& poste = QString(), uint32_t ip = 0) {
-    TypeProfilServeur p = E.Base->Profils().Lire(n);
-    p.Charge = charge;
-    p.EnService = enService;
-    p.PosteHote = poste;
-    p.AdresseHote = sockaddr_in{};
-    p.AdresseHote.sin_family = AF_INET;
-    p.AdresseHote.sin_addr.s_addr = htonl(ip);
-    ASSERT_TRUE(E.Base->Profils().ModifierArticle(n, p));
+    ASSERT_TRUE(E.EtatPlanning(n, charge, enService, poste, ip));
   }
   void ConnecterEn(uint32_t numero) { Connecte = E.Base->Utilisateurs().IdentParNumero(numero); }
   TypeProfilServeur Lire(uint32_t n) const { return E.Base->Profils().Lire(n); }

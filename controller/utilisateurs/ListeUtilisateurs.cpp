@@ -64,6 +64,16 @@ namespace {
 
 TMessageEcran MessageUtil(const TChaineRessource& texte) { return {ChargerChaine(texte), QString()}; }
 
+// The typed login, encrypted; false when it cannot be.
+bool LoginSaisi(const QString& texte, TypeLoginCrypte& login) {
+  try {
+    login.SetValeur(texte);
+    return true;
+  } catch (const Exception&) {
+    return false;
+  }
+}
+
 // The text of the supervisor's row's refusals: text + " '" + Nom + "' !".
 TMessageEcran RefusSuperviseur(const TChaineRessource& texte, const QString& nom) {
   return {ChargerChaine(texte) + QStringLiteral(" '") + nom + QStringLiteral("' !"), QString()};
@@ -304,13 +314,7 @@ TResultatEdition TListeUtilisateurs::ValiderEdition(int col, int row, bool creat
     switch (col) {
       case 0: {
         TypeLoginCrypte login;
-        try {
-          login.SetValeur(texte);
-        } catch (const Exception&) {
-          r.Valide = false;
-          return r;
-        }
-        if (login.GetValeur().isEmpty()) return r.Valide = false, r;
+        if (!LoginSaisi(texte, login) || login.GetValeur().isEmpty()) return r.Valide = false, r;
         if (table.RechercherParLogin(login)) {
           r.Valide = false;
           r.Message = MessageUtil(Chaines_KV_RS_LoginExistant);
@@ -353,12 +357,7 @@ TResultatEdition TListeUtilisateurs::ValiderEdition(int col, int row, bool creat
   switch (col) {
     case 0: {
       TypeLoginCrypte login;
-      try {
-        login.SetValeur(texte);
-      } catch (const Exception&) {
-        r.Valide = false;
-        return r;
-      }
+      if (!LoginSaisi(texte, login)) return r.Valide = false, r;
       const uint32_t autre = table.RechercherParLogin(login);
       if (autre && autre != n) {
         r.Message = MessageUtil(Chaines_KV_RS_LoginExistant);

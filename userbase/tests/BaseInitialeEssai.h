@@ -5,6 +5,8 @@
 // (IGestionBaseUtilisateurs and IGestionNetBaseUtilisateurs) for its life
 // when asked. A few words make its articles through the services.
 
+#include <arpa/inet.h>
+
 #include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -56,6 +58,20 @@ class TBaseInitialeEssai {
     uint32_t n = 0;
     GetServiceProfilServeur(*Liste)->Creer(nom, port, n);
     return n;
+  }
+  // A planning as its data server leaves it: loaded, in service, its host
+  // (none by default) and, when given, its base file.
+  bool EtatPlanning(uint32_t n, bool charge, bool enService, const QString& poste = QString(), uint32_t ip = 0,
+                    const QString& fichier = QString()) {
+    TypeProfilServeur p = Base->Profils().Lire(n);
+    p.Charge = charge;
+    p.EnService = enService;
+    p.PosteHote = poste;
+    p.AdresseHote = sockaddr_in{};
+    p.AdresseHote.sin_family = AF_INET;
+    p.AdresseHote.sin_addr.s_addr = htonl(ip);
+    if (!fichier.isEmpty()) p.BaseAssociee = fichier;
+    return Base->Profils().ModifierArticle(n, p);
   }
   uint32_t Affectation(uint32_t profil, uint32_t utilisateur, uint32_t groupe) {
     uint32_t n = 0;
